@@ -4,7 +4,8 @@
 #include <vector>
 
 // The process's command line as handed to pre-initialisation, kept unchanged, and the two mode switches derived
-// from it. Written on the main thread during start-up only.
+// from it. Written on the main thread during start-up only. The array is referred to, not copied: it must stay
+// alive while the command line is in use (main's argv does).
 void SetCommandLine(int argc, const char* const* argv);
 
 // True when some argument equals "-" followed by the name, ignoring ASCII case.
