@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Runtime/Math/SteppedKeyframes.h"
+#include "Runtime/Math/KeyframeHelpers.h"
 
 namespace
 {
@@ -13,7 +13,7 @@ struct Key
 const float inf = kInfinity;
 } // namespace
 
-TEST(SteppedKeyframes, FloatSegments)
+TEST(KeyframeHelpers, FloatSegments)
 {
     struct Case
     {
@@ -35,7 +35,7 @@ TEST(SteppedKeyframes, FloatSegments)
     }
 }
 
-TEST(SteppedKeyframes, VectorComponentsStepOnTheirOwn)
+TEST(KeyframeHelpers, VectorComponentsStepOnTheirOwn)
 {
     Key<Vector3f> l{0, Vector3f(1, 2, 3), Vector3f(), Vector3f(inf, 0, 0)};
     Key<Vector3f> r{1, Vector3f(4, 5, 6), Vector3f(0, 0, inf), Vector3f()};
@@ -54,7 +54,7 @@ TEST(SteppedKeyframes, VectorComponentsStepOnTheirOwn)
     EXPECT_FALSE(HandleSteppedCurve(smooth, smooth, value));
 }
 
-TEST(SteppedKeyframes, QuaternionStepsWhole)
+TEST(KeyframeHelpers, QuaternionStepsWhole)
 {
     Key<Quaternionf> l{0, Quaternionf(0.1f, 0.2f, 0.3f, 0.9f), Quaternionf(0, 0, 0, 0), Quaternionf(0, inf, 0, 0)};
     Key<Quaternionf> r{1, Quaternionf(0, 0, 0, 1), Quaternionf(0, 0, 0, 0), Quaternionf(0, 0, 0, 0)};
@@ -73,4 +73,24 @@ TEST(SteppedKeyframes, QuaternionStepsWhole)
     Key<Quaternionf> smooth{0, Quaternionf(0, 0, 0, 1), Quaternionf(0, 0, 0, 0), Quaternionf(1, 1, 1, 1)};
     EXPECT_FALSE(HandleSteppedCurve(smooth, smooth, value));
     EXPECT_FALSE(HandleSteppedCoefficients(smooth, smooth, coefficients));
+}
+
+TEST(KeyframeHelpers, ScaleKeyframeTimesKeepsTheShape)
+{
+    // Twice as long: times double, slopes halve, so values at matching times stay the same.
+    Key<float> keys[2] = {{1, 0, 4, 2}, {3, 1, -6, inf}};
+    ScaleKeyframeTimes(keys, 2, 2.0f);
+    EXPECT_EQ(keys[0].time, 2.0f);
+    EXPECT_EQ(keys[0].inSlope, 2.0f);
+    EXPECT_EQ(keys[0].outSlope, 1.0f);
+    EXPECT_EQ(keys[1].time, 6.0f);
+    EXPECT_EQ(keys[1].inSlope, -3.0f);
+    EXPECT_EQ(keys[1].outSlope, inf); // a step stays a step
+    EXPECT_EQ(keys[1].value, 1.0f);
+
+    Key<Vector3f> vectorKey{1, Vector3f(1, 2, 3), Vector3f(2, 4, 6), Vector3f(-2, 0, inf)};
+    ScaleKeyframeTimes(&vectorKey, 1, 0.5f);
+    EXPECT_EQ(vectorKey.time, 0.5f);
+    EXPECT_EQ(vectorKey.inSlope, Vector3f(4, 8, 12));
+    EXPECT_EQ(vectorKey.outSlope, Vector3f(-4, 0, inf));
 }

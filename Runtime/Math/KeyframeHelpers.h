@@ -1,11 +1,15 @@
 #pragma once
 
-// Stepped segments of keyframed curves. A component of the segment between two keys is stepped when the left key's
+// Helpers that the keyframed curves share.
+//
+// Stepped segments. A component of the segment between two keys is stepped when the left key's
 // out slope or the right key's in slope of that component is +infinity: the segment then holds the left key's value.
 //
 // Key is any keyframe type with the members value, inSlope and outSlope (float, Vector3f or Quaternionf). Cubic
 // coefficients are passed as an array of four values: cubic, quadratic, linear, constant. Every helper answers
 // whether any component was stepped and leaves the non-stepped components as they were.
+
+#include <cstddef>
 
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector3.h"
@@ -134,4 +138,17 @@ bool HandleSteppedCoefficients(const Key& lhs, const Key& rhs, Quaternionf coeff
     coefficients[0] = coefficients[1] = coefficients[2] = Quaternionf(0.0f, 0.0f, 0.0f, 0.0f);
     coefficients[3] = lhs.value;
     return true;
+}
+
+// Stretches a curve in time: every key's time is multiplied by factor and its slopes are divided by it. The curve
+// that owns the keys invalidates its evaluation caches afterwards.
+template <class Key>
+void ScaleKeyframeTimes(Key* keys, std::size_t count, float factor)
+{
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        keys[i].time *= factor;
+        keys[i].inSlope = keys[i].inSlope / factor;
+        keys[i].outSlope = keys[i].outSlope / factor;
+    }
 }
