@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 #include "Runtime/Math/MathUtility.h"
 
@@ -48,6 +49,9 @@ inline ColorRGBAf Lerp(const ColorRGBAf& from, const ColorRGBAf& to, float t)
     return ColorRGBAf(Lerp(from.r, to.r, t), Lerp(from.g, to.g, t), Lerp(from.b, to.b, t), Lerp(from.a, to.a, t));
 }
 
+static_assert(sizeof(ColorRGBAf) == 4 * sizeof(float) && std::is_trivially_copyable<ColorRGBAf>::value,
+              "ColorRGBAf must stay four packed floats");
+
 // Colour as four bytes in the order R, G, B, A.
 struct ColorRGBA32
 {
@@ -92,3 +96,6 @@ private:
         return std::uint8_t(clamp01(v) * 255.0f + 0.5f);
     }
 };
+
+static_assert(sizeof(ColorRGBA32) == 4 && std::is_trivially_copyable<ColorRGBA32>::value,
+              "ColorRGBA32 must stay four bytes");

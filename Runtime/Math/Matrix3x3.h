@@ -1,5 +1,7 @@
 #pragma once
 
+#include <type_traits>
+
 #include "Runtime/Math/Vector3.h"
 
 class Matrix4x4f;
@@ -67,6 +69,11 @@ public:
 
     static Matrix3x3f Identity();
 };
+
+// Stored, serialized and handed to managed code as 9 packed floats.
+static_assert(sizeof(Matrix3x3f) == 9 * sizeof(float) && std::is_standard_layout<Matrix3x3f>::value &&
+                  std::is_trivially_copyable<Matrix3x3f>::value,
+              "Matrix3x3f must stay 9 packed floats");
 
 inline Vector3f operator*(const Matrix3x3f& m, const Vector3f& v)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <type_traits>
+
 #include <cstddef>
 
 #include "Runtime/Math/Quaternion.h"
@@ -113,6 +115,11 @@ public:
 
     static Matrix4x4f Identity();
 };
+
+// Stored, serialized and handed to managed code as 16 packed floats.
+static_assert(sizeof(Matrix4x4f) == 16 * sizeof(float) && std::is_standard_layout<Matrix4x4f>::value &&
+                  std::is_trivially_copyable<Matrix4x4f>::value,
+              "Matrix4x4f must stay 16 packed floats");
 
 // out = a x b. All of a and b are read before out is written, so out may be a or b.
 void MultiplyMatrices4x4(const Matrix4x4f& a, const Matrix4x4f& b, Matrix4x4f& out);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <type_traits>
+
 #include "Runtime/Math/Vector3.h"
 
 class Matrix3x3f;
@@ -38,6 +40,11 @@ struct Quaternionf
 
     static Quaternionf identity() { return Quaternionf(0.0f, 0.0f, 0.0f, 1.0f); }
 };
+
+// Stored, serialized and handed to managed code as 4 packed floats.
+static_assert(sizeof(Quaternionf) == 4 * sizeof(float) && std::is_standard_layout<Quaternionf>::value &&
+                  std::is_trivially_copyable<Quaternionf>::value,
+              "Quaternionf must stay 4 packed floats");
 
 inline Quaternionf operator*(const Quaternionf& a, const Quaternionf& b)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <type_traits>
+
 #include "Runtime/Math/MathUtility.h"
 
 struct Vector2f
@@ -53,6 +55,11 @@ struct Vector2f
     static const Vector2f zero;
     static const Vector2f one;
 };
+
+// Stored, serialized and handed to managed code as 2 packed floats.
+static_assert(sizeof(Vector2f) == 2 * sizeof(float) && std::is_standard_layout<Vector2f>::value &&
+                  std::is_trivially_copyable<Vector2f>::value,
+              "Vector2f must stay 2 packed floats");
 
 inline const Vector2f Vector2f::zero(0.0f, 0.0f);
 inline const Vector2f Vector2f::one(1.0f, 1.0f);

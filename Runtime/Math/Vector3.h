@@ -1,5 +1,7 @@
 #pragma once
 
+#include <type_traits>
+
 #include "Runtime/Math/MathUtility.h"
 
 // Three floats x, y, z. The coordinate system is left-handed with X right, Y up and Z forward.
@@ -65,6 +67,11 @@ struct Vector3f
     static const Vector3f zAxis;
     static const Vector3f infinityVec;
 };
+
+// Stored, serialized and handed to managed code as 3 packed floats.
+static_assert(sizeof(Vector3f) == 3 * sizeof(float) && std::is_standard_layout<Vector3f>::value &&
+                  std::is_trivially_copyable<Vector3f>::value,
+              "Vector3f must stay 3 packed floats");
 
 inline const Vector3f Vector3f::zero(0.0f, 0.0f, 0.0f);
 inline const Vector3f Vector3f::one(1.0f, 1.0f, 1.0f);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <type_traits>
+
 #include "Runtime/Math/Vector3.h"
 
 struct Vector4f
@@ -32,6 +34,11 @@ struct Vector4f
 
     static const Vector4f zero;
 };
+
+// Stored, serialized and handed to managed code as 4 packed floats.
+static_assert(sizeof(Vector4f) == 4 * sizeof(float) && std::is_standard_layout<Vector4f>::value &&
+                  std::is_trivially_copyable<Vector4f>::value,
+              "Vector4f must stay 4 packed floats");
 
 inline const Vector4f Vector4f::zero(0.0f, 0.0f, 0.0f, 0.0f);
 
