@@ -49,6 +49,15 @@ JobScheduler::~JobScheduler()
 
 void JobScheduler::Lock()
 {
+    // The lock is held only for a scan of the groups: try briefly to take it uncontended before queueing on the
+    // semaphore, which would hand it over through a sleep and a wake-up.
+    for (int spin = 0; spin < 256; ++spin)
+    {
+        int expected = 0;
+        if (m_LockCount.load(std::memory_order_relaxed) == 0 && m_LockCount.compare_exchange_weak(expected, 1))
+            return;
+        __builtin_ia32_pause();
+    }
     if (m_LockCount.fetch_add(1) + 1 != 1)
         m_LockSemaphore.WaitForSignal();
 }
@@ -203,6 +212,25 @@ void JobScheduler::WaitForGroup(int groupIndex)
     group.refCount.fetch_sub(1);
 }
 
+bool JobScheduler::SpinForWork() const
+{
+    // A submitter usually queues its jobs one after another: a worker that ran dry looks out for the next one for a
+    // few microseconds before it goes to sleep, so that every job does not cost a sleep and a wake-up.
+    for (int spin = 0; spin < kSpinsBeforeSleep; ++spin)
+    {
+        if (m_Quit.load(std::memory_order_relaxed))
+            return true;
+        for (int i = 0; i < m_GroupCount; ++i)
+        {
+            const JobGroup& group = m_Groups[i];
+            if (group.nextJob.load(std::memory_order_relaxed) < group.submittedJobs.load(std::memory_order_relaxed))
+                return true;
+        }
+        __builtin_ia32_pause();
+    }
+    return false;
+}
+
 int32_t JobScheduler::WorkerLoop(void* self)
 {
     JobScheduler& scheduler = *static_cast<JobScheduler*>(self);
@@ -241,7 +269,7 @@ int32_t JobScheduler::WorkerLoop(void* self)
         {
             scheduler.RunJob(*from, job);
         }
-        else
+        else if (!scheduler.SpinForWork())
         {
             scheduler.m_SleepingWorkers.fetch_add(1);
             scheduler.m_WakeSemaphore.WaitForSignal();

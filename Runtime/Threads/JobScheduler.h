@@ -15,7 +15,7 @@ typedef int32_t (*JobFunction)(void* userData);
 class JobScheduler
 {
 public:
-    enum { kGroupCount = 16, kMaxWorkers = 128 };
+    enum { kGroupCount = 16, kMaxWorkers = 128, kSpinsBeforeSleep = 2000 };
 
     // Creates processorCount - 1 workers (at most 128; none on a single processor).
     explicit JobScheduler(int processorCount);
@@ -52,6 +52,7 @@ private:
 
     static int32_t WorkerLoop(void* self);
     bool TakeJob(JobGroup& group, Job& job);
+    bool SpinForWork() const;
     void RunJob(JobGroup& group, const Job& job);
     void Lock();
     void Unlock();
