@@ -125,3 +125,33 @@ TEST(Matrix3x3, MatrixToEulerBranches)
     EXPECT_TRUE(MatrixToEuler(m, e));
     EXPECT_TRUE(NearVec(e, Vector3f(1.5f, 0.2f, 0.3f), 1e-4f));
 }
+
+TEST(Matrix3x3, AxisAngleMatchesElementaryRotations)
+{
+    struct Case
+    {
+        Vector3f axis;
+        float angle;
+        Ref3 expected;
+    };
+    const Case cases[] = {
+        {Vector3f(1, 0, 0), 0.7f, RefRotX(0.7f)},
+        {Vector3f(0, 1, 0), -1.9f, RefRotY(-1.9f)},
+        {Vector3f(0, 0, 1), 2.5f, RefRotZ(2.5f)},
+    };
+    for (const Case& c : cases)
+    {
+        Matrix3x3f m;
+        m.SetAxisAngle(c.axis, c.angle);
+        EXPECT_TRUE(Near3x3(m, c.expected));
+        Matrix3x3f fromQuaternion;
+        QuaternionToMatrix(AxisAngleToQuaternion(c.axis, c.angle), fromQuaternion);
+        EXPECT_TRUE(Near3x3(fromQuaternion, c.expected));
+    }
+    // An oblique axis agrees with the quaternion form.
+    Vector3f axis = Normalize(Vector3f(1, -2, 0.5f));
+    Matrix3x3f m, q;
+    m.SetAxisAngle(axis, 1.1f);
+    QuaternionToMatrix(AxisAngleToQuaternion(axis, 1.1f), q);
+    EXPECT_TRUE(CompareApproximately(m, q));
+}
