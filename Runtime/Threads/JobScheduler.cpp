@@ -15,6 +15,15 @@ namespace
     const int kReservedGroup = 0;
     const int kFreeGroup = -1;
     const size_t kJobStorageGranularity = 256;
+
+    inline void CpuRelax()
+    {
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#elif defined(__aarch64__)
+        asm volatile("yield");
+#endif
+    }
 }
 
 JobScheduler::JobScheduler(int processorCount)
@@ -56,7 +65,7 @@ void JobScheduler::Lock()
         int expected = 0;
         if (m_LockCount.load(std::memory_order_relaxed) == 0 && m_LockCount.compare_exchange_weak(expected, 1))
             return;
-        __builtin_ia32_pause();
+        CpuRelax();
     }
     if (m_LockCount.fetch_add(1) + 1 != 1)
         m_LockSemaphore.WaitForSignal();
@@ -226,7 +235,7 @@ bool JobScheduler::SpinForWork() const
             if (group.nextJob.load(std::memory_order_relaxed) < group.submittedJobs.load(std::memory_order_relaxed))
                 return true;
         }
-        __builtin_ia32_pause();
+        CpuRelax();
     }
     return false;
 }
