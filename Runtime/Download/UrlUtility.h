@@ -1,0 +1,29 @@
+#pragma once
+
+// URL helpers of the download layer.
+
+#include <string>
+
+struct UrlParts
+{
+    std::string scheme;
+    std::string user;
+    std::string password;
+    std::string host;      // as written, brackets of an IPv6 literal included
+    std::string port;      // digits, empty when none
+    std::string path;      // from the first "/" after the authority, without query and fragment
+    std::string query;     // without "?"
+    std::string fragment;  // without "#"
+    bool hasQuery = false;
+    bool hasFragment = false;
+};
+
+// Splits an absolute URL "scheme://[user[:password]@]host[:port][/path][?query][#fragment]". False when there is
+// no "scheme://".
+bool SplitUrl(const std::string& url, UrlParts& parts);
+// The URL without its user information (the query and fragment are kept).
+std::string UrlWithoutCredentials(const UrlParts& parts);
+// A form of the URL safe to log: no user information and no query string.
+std::string RedactUrlForLog(const std::string& url);
+// Percent-decoding of user and password text.
+std::string PercentDecode(const std::string& text);

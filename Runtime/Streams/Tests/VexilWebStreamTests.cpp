@@ -1,0 +1,241 @@
+#include "Runtime/Streams/Tests/StreamTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace streamtest;
+
+namespace
+{
+    struct StreamRef
+    {
+        VexilWebStream* stream;
+        explicit StreamRef(uint32_t crc = 0) : stream(new VexilWebStream(nullptr, 0, crc)) { stream->Retain(); }
+        ~StreamRef() { stream->Release(); }
+        VexilWebStream* operator->() { return stream; }
+        VexilWebStream& operator*() { return *stream; }
+    };
+
+    uint32_t CrcOfFiles(const std::vector<WebStreamArchiveFile>& files)
+    {
+        uint32_t crc = 0xFFFFFFFFu;
+        for (const auto& f : files)
+            crc = Crc32Update(crc, f.data.data(), f.data.size());
+        return ~crc;
+    }
+
+    void PutBigEndian(std::vector<uint8_t>& bytes, size_t at, uint32_t v)
+    {
+        for (int i = 0; i < 4; ++i)
+            bytes[at + size_t(i)] = uint8_t(v >> (24 - 8 * i));
+    }
+
+    // An archive whose data section is replaced by `section` (header fields fixed up to match).
+    std::vector<uint8_t> WithSection(bool compressed, const std::vector<uint8_t>& section, uint32_t uncompressedEnd)
+    {
+        WebStreamArchiveOptions options;
+        options.compressed = compressed;
+        std::vector<uint8_t> archive = BuildWebStreamArchive({{"CAB-a", {1, 2, 3}, 0}}, options);
+        WebStreamHeader header;
+        EXPECT_EQ(0, ReadWebStreamHeader(header, archive.data(), archive.data() + archive.size()));
+        archive.resize(header.headerSize);
+        archive.insert(archive.end(), section.begin(), section.end());
+        // One level: compressed end, uncompressed end, then the complete file size.
+        size_t complete = header.headerSize - 4;
+        PutBigEndian(archive, complete - 8, uint32_t(section.size()));
+        PutBigEndian(archive, complete - 4, uncompressedEnd);
+        PutBigEndian(archive, complete, uint32_t(archive.size()));
+        return archive;
+    }
+}
+
+class VexilWebStreamTest : public ::testing::TestWithParam<bool>
+{
+};
+
+TEST_P(VexilWebStreamTest, FedInSmallPiecesCompletesLevelsInOrder)
+{
+    std::vector<WebStreamArchiveFile> files = MakeBundleFiles();
+    WebStreamArchiveOptions options;
+    options.compressed = GetParam();
+    std::vector<uint8_t> archive = BuildWebStreamArchive(files, options);
+    ASSERT_FALSE(archive.empty());
+
+    StreamRef stream;
+    std::vector<int> levels;
+    std::vector<float> progress;
+    FeedInPieces(*stream, archive, 1024, &levels, &progress);
+    ASSERT_TRUE(WaitDone(*stream)) << stream->GetError();
+    ASSERT_FALSE(stream->HasError()) << stream->GetError();
+    levels.push_back(stream->GetCompleteLevels());
+    progress.push_back(stream->GetProgress());
+
+    EXPECT_EQ(2, levels.back());
+    for (size_t i = 1; i < levels.size(); ++i)
+        ASSERT_LE(levels[i - 1], levels[i]);
+    for (size_t i = 1; i < progress.size(); ++i)
+        ASSERT_LE(progress[i - 1], progress[i]) << i;
+    EXPECT_FLOAT_EQ(1.0f, progress.back());
+    EXPECT_FALSE(stream->IsInActiveList());
+
+    std::vector<ArchiveFileEntry> entries = stream->GetFileStream()->CopyFileEntries();
+    ASSERT_EQ(files.size(), entries.size());
+    for (size_t i = 0; i < files.size(); ++i)
+        EXPECT_EQ(files[i].data, ReadEntry(entries[i])) << files[i].name;
+}
+
+INSTANTIATE_TEST_SUITE_P(CompressedAndRaw, VexilWebStreamTest, ::testing::Values(true, false));
+
+TEST(VexilWebStream, BadInputEndsWithAnError)
+{
+    std::vector<WebStreamArchiveFile> files = MakeBundleFiles();
+    WebStreamArchiveOptions compressed;
+    std::vector<uint8_t> good = BuildWebStreamArchive(files, compressed);
+    WebStreamHeader header;
+    ReadWebStreamHeader(header, good.data(), good.data() + good.size());
+
+    std::vector<uint8_t> tooManyLevels = good;
+    // levels to download sits right after the header size: make it 3 of 2.
+    {
+        size_t at = 9 + 4 + header.firstVersionText.size() + 1 + header.secondVersionText.size() + 1 + 4 + 4;
+        PutBigEndian(tooManyLevels, at, 3);
+    }
+
+    std::vector<uint8_t> shortLzma(good.begin() + header.headerSize, good.begin() + header.headerSize + 12);
+    std::vector<uint8_t> cutDirectory = {0, 0, 0, 1, 'C', 'A', 'B', '-', 'a', 'b'};
+    std::vector<uint8_t> evilDirectory = {0, 0, 0, 1, '.', '.', '/', 'e', 'v', 'i', 'l', 0,
+                                          0, 0, 0, 20, 0, 0, 0, 4, 'e', 'v', 'i', 'l'};
+    std::vector<uint8_t> hugeClaim(good.begin() + header.headerSize, good.end());
+    hugeClaim[5] = hugeClaim[6] = hugeClaim[7] = hugeClaim[8] = 0xFF;
+    std::vector<uint8_t> truncated(good.begin(), good.end() - 100);
+
+    struct Case
+    {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        uint32_t crc;
+        std::string error;
+    };
+    std::vector<Case> cases = {
+        {"LZMA header too short", WithSection(true, shortLzma, 100), 0,
+         "Invalid Vexil Web File (LZMA header to short, got 12, needed 13)."},
+        {"more levels to download than levels", tooManyLevels, 0, "Invalid Vexil Web File (Can't parse header)."},
+        {"not an archive", std::vector<uint8_t>(5000, 'x'), 0, "Invalid Vexil Web File (Can't parse header)."},
+        {"directory cut inside a name", WithSection(false, cutDirectory, uint32_t(cutDirectory.size())), 0,
+         "Invalid Vexil Web File (Can't read Directory)."},
+        {"entry named ../evil", WithSection(false, evilDirectory, uint32_t(evilDirectory.size())), 0,
+         "Invalid Vexil Web File (Bad file name in Directory)."},
+        {"CRC mismatch", good, CrcOfFiles(files) ^ 0x10u, "CRC Mismatch. Expected"},
+        {"huge claimed size", WithSection(true, hugeClaim, 100), 0, "Bad file length."},
+        {"truncated download", truncated, 0, "Bad file length."},
+    };
+    for (const Case& c : cases)
+    {
+        StreamRef stream(c.crc);
+        stream->FeedData(c.bytes.data(), c.bytes.size(), true);
+        ASSERT_TRUE(WaitDone(*stream)) << c.what;
+        EXPECT_TRUE(stream->HasError()) << c.what;
+        EXPECT_TRUE(stream->IsDone()) << c.what;
+        EXPECT_EQ(0u, stream->GetError().find(c.error)) << c.what << ": " << stream->GetError();
+    }
+}
+
+TEST(VexilWebStream, GoodCrcPasses)
+{
+    std::vector<WebStreamArchiveFile> files = MakeBundleFiles();
+    std::vector<uint8_t> archive = BuildWebStreamArchive(files, WebStreamArchiveOptions());
+    StreamRef stream(CrcOfFiles(files));
+    stream->FeedData(archive.data(), archive.size(), true);
+    ASSERT_TRUE(WaitDone(*stream));
+    EXPECT_FALSE(stream->HasError()) << stream->GetError();
+}
+
+TEST(VexilWebStream, PartialChunkWaitsForTheLastPiece)
+{
+    std::vector<uint8_t> archive = BuildWebStreamArchive({{"CAB-a", MakeBytes(3000, 9), 0}}, WebStreamArchiveOptions());
+    ASSERT_LT(archive.size(), size_t(kWebStreamChunkSize));
+    StreamRef stream;
+    stream->FeedData(archive.data(), archive.size(), false);
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    EXPECT_FALSE(stream->IsHeaderParsed());
+    EXPECT_EQ(0, stream->GetBytesReceived());
+
+    stream->FeedData(nullptr, 0, true);
+    ASSERT_TRUE(WaitDone(*stream));
+    EXPECT_FALSE(stream->HasError()) << stream->GetError();
+    EXPECT_EQ(1, stream->GetCompleteLevels());
+}
+
+TEST(VexilWebStream, WithACrcDoneWaitsForTheEnd)
+{
+    // Level 0 is complete within the first chunk; the CRC can only be known at the end.
+    std::vector<WebStreamArchiveFile> files = {{"CAB-a", MakeBytes(10000, 4), 0}, {"CAB-b", MakeBytes(400000, 5), 1}};
+    WebStreamArchiveOptions options;
+    options.compressed = false;
+    options.levelsToDownload = 1;
+    std::vector<uint8_t> archive = BuildWebStreamArchive(files, options);
+
+    StreamRef stream(CrcOfFiles(files));
+    size_t first = kWebStreamChunkSize + 100;
+    stream->FeedData(archive.data(), first, false);
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (stream->GetCompleteLevels() < 1 && std::chrono::steady_clock::now() < until)
+    {
+        stream->UpdateCompleteLevels();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_EQ(1, stream->GetCompleteLevels());
+    EXPECT_TRUE(stream->HasEnoughLevels());
+    EXPECT_FALSE(stream->IsDone());
+    EXPECT_FLOAT_EQ(1.0f, stream->GetProgressForLevel(0));
+
+    stream->FeedData(archive.data() + first, archive.size() - first, true);
+    ASSERT_TRUE(WaitDone(*stream));
+    EXPECT_FALSE(stream->HasError()) << stream->GetError();
+    EXPECT_TRUE(stream->IsDone());
+}
+
+TEST(VexilWebStream, ProgressIndexOutOfRangeIsReported)
+{
+    std::vector<uint8_t> archive = BuildWebStreamArchive({{"CAB-a", {1, 2}, 0}}, WebStreamArchiveOptions());
+    StreamRef stream;
+    CapturedMessages messages;
+    EXPECT_EQ(0.0f, stream->GetProgressForLevel(0));
+    stream->FeedData(archive.data(), archive.size(), true);
+    ASSERT_TRUE(WaitDone(*stream));
+    EXPECT_EQ(0.0f, stream->GetProgressForLevel(1));
+    EXPECT_EQ(0.0f, stream->GetProgressForLevel(-1));
+    EXPECT_TRUE(messages.Contains("GetProgressForLevel level index is out of range"));
+    EXPECT_EQ(1.0f, stream->GetProgressForLevel(0));
+}
+
+TEST(VexilWebStream, LevelsToDownloadZeroHasNoProgress)
+{
+    WebStreamArchiveOptions options;
+    std::vector<uint8_t> archive = BuildWebStreamArchive({{"CAB-a", {1, 2}, 0}}, options);
+    WebStreamHeader header;
+    ReadWebStreamHeader(header, archive.data(), archive.data() + archive.size());
+    size_t at = 9 + 4 + header.firstVersionText.size() + 1 + header.secondVersionText.size() + 1 + 4 + 4;
+    PutBigEndian(archive, at, 0);
+
+    StreamRef stream;
+    CapturedMessages messages;
+    stream->FeedData(archive.data(), archive.size(), true);
+    ASSERT_TRUE(WaitDone(*stream));
+    EXPECT_EQ(0.0f, stream->GetProgress());
+    EXPECT_TRUE(messages.Contains("GetProgressForLevel level index is out of range"));
+}
+
+TEST(VexilWebStream, ChunkPoolKeepsAtMostFourBuffers)
+{
+    std::vector<uint8_t> archive = BuildWebStreamArchive({{"CAB-a", MakeBytes(1500000, 6), 0}},
+                                                         WebStreamArchiveOptions{false});
+    {
+        StreamRef stream;
+        stream->FeedData(archive.data(), archive.size(), true);
+        ASSERT_TRUE(WaitDone(*stream));
+        EXPECT_FALSE(stream->HasError());
+    }
+    EXPECT_LE(GetPooledWebStreamChunkCount(), int(kWebStreamMaxPooledChunks));
+    CleanupWebStreamChunkPool();
+    EXPECT_EQ(0, GetPooledWebStreamChunkCount());
+}

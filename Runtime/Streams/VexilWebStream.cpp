@@ -1,0 +1,478 @@
+#include "Runtime/Streams/VexilWebStream.h"
+
+#include "Runtime/Streams/ArchiveFileStreamDiskCache.h"
+#include "Runtime/Utilities/LogAssert.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace
+{
+    // Guards the list of active streams, every stream's reference count and the creation of file streams.
+    Mutex& GlobalMutex()
+    {
+        static Mutex mutex;
+        return mutex;
+    }
+    VexilWebStream* g_FirstActive = nullptr;
+    int g_ActiveCount = 0;
+
+    struct ChunkPool
+    {
+        Mutex mutex;
+        std::vector<uint8_t*> free;
+    };
+    ChunkPool& Pool()
+    {
+        static ChunkPool* pool = new ChunkPool();
+        return *pool;
+    }
+
+    void SleepMilliseconds(int ms)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    }
+}
+
+void CleanupWebStreamChunkPool()
+{
+    ChunkPool& pool = Pool();
+    Mutex::AutoLock lock(pool.mutex);
+    for (uint8_t* buffer : pool.free)
+        free(buffer);
+    pool.free.clear();
+}
+
+int GetPooledWebStreamChunkCount()
+{
+    ChunkPool& pool = Pool();
+    Mutex::AutoLock lock(pool.mutex);
+    return int(pool.free.size());
+}
+
+int GetActiveWebStreamCount()
+{
+    Mutex::AutoLock lock(GlobalMutex());
+    return g_ActiveCount;
+}
+
+VexilWebStream::VexilWebStream(const char* cacheKey, int version, uint32_t crc)
+    : m_CacheKey(cacheKey != nullptr ? cacheKey : ""), m_Version(version), m_ExpectedCrc(crc)
+{
+    {
+        Mutex::AutoLock lock(GlobalMutex());
+        m_Next = g_FirstActive;
+        if (g_FirstActive != nullptr)
+            g_FirstActive->m_Previous = this;
+        g_FirstActive = this;
+        m_Linked = true;
+        ++g_ActiveCount;
+    }
+    m_Thread = std::thread(&VexilWebStream::DecompressionThread, this);
+}
+
+VexilWebStream::~VexilWebStream()
+{
+    m_Abort.store(true, std::memory_order_release);
+    if (m_Thread.joinable())
+        m_Thread.join();
+    {
+        Mutex::AutoLock lock(GlobalMutex());
+        delete m_FileStream;
+        m_FileStream = nullptr;
+    }
+    for (DataChunk& chunk : m_Queue)
+        ReleaseChunkBuffer(chunk.buffer);
+    m_Queue.clear();
+    UnlinkFromActiveList();
+}
+
+void VexilWebStream::UnlinkFromActiveList()
+{
+    Mutex::AutoLock lock(GlobalMutex());
+    if (!m_Linked)
+        return;
+    if (m_Previous != nullptr)
+        m_Previous->m_Next = m_Next;
+    else
+        g_FirstActive = m_Next;
+    if (m_Next != nullptr)
+        m_Next->m_Previous = m_Previous;
+    m_Previous = m_Next = nullptr;
+    m_Linked = false;
+    --g_ActiveCount;
+}
+
+bool VexilWebStream::IsInActiveList()
+{
+    Mutex::AutoLock lock(GlobalMutex());
+    return m_Linked;
+}
+
+void VexilWebStream::Retain()
+{
+    Mutex::AutoLock lock(GlobalMutex());
+    ++m_ReferenceCount;
+}
+
+void VexilWebStream::Release()
+{
+    bool destroy;
+    {
+        Mutex::AutoLock lock(GlobalMutex());
+        destroy = --m_ReferenceCount == 0;
+    }
+    if (destroy)
+        delete this;
+}
+
+std::string VexilWebStream::GetCacheKey()
+{
+    Mutex::AutoLock lock(GlobalMutex());
+    return m_CacheKey;
+}
+
+int VexilWebStream::GetReferenceCount()
+{
+    Mutex::AutoLock lock(GlobalMutex());
+    return m_ReferenceCount;
+}
+
+std::string VexilWebStream::GetError()
+{
+    Mutex::AutoLock lock(m_ErrorMutex);
+    return m_ErrorText;
+}
+
+void VexilWebStream::SetError(const std::string& error)
+{
+    {
+        Mutex::AutoLock lock(m_ErrorMutex);
+        m_ErrorText = error;
+    }
+    m_Error.store(true, std::memory_order_release);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Feeding (main thread)
+
+uint8_t* VexilWebStream::AcquireChunkBuffer()
+{
+    while (m_InFlight.fetch_add(1) + 1 > kWebStreamMaxChunksInFlight)
+    {
+        m_InFlight.fetch_sub(1);
+        if (HasError() || m_Abort.load() || m_Finished.load())
+            return nullptr;
+        SleepMilliseconds(50);
+    }
+    ChunkPool& pool = Pool();
+    {
+        Mutex::AutoLock lock(pool.mutex);
+        if (!pool.free.empty())
+        {
+            uint8_t* buffer = pool.free.back();
+            pool.free.pop_back();
+            return buffer;
+        }
+    }
+    uint8_t* buffer = static_cast<uint8_t*>(malloc(kWebStreamChunkSize));
+    if (buffer == nullptr)
+        m_InFlight.fetch_sub(1);
+    return buffer;
+}
+
+void VexilWebStream::ReleaseChunkBuffer(uint8_t* buffer)
+{
+    m_InFlight.fetch_sub(1);
+    ChunkPool& pool = Pool();
+    Mutex::AutoLock lock(pool.mutex);
+    if (pool.free.size() >= kWebStreamMaxPooledChunks)
+        free(buffer);
+    else
+        pool.free.push_back(buffer);
+}
+
+bool VexilWebStream::FeedData(const uint8_t* data, size_t size, bool isLast)
+{
+    while (size > 0)
+    {
+        DataChunk chunk;
+        {
+            m_QueueMutex.Lock();
+            if (!m_Queue.empty() && m_Queue.back().used < kWebStreamChunkSize)
+            {
+                chunk = m_Queue.back();
+                m_Queue.pop_back();
+                m_QueueMutex.Unlock();
+            }
+            else
+            {
+                m_QueueMutex.Unlock();
+                chunk.buffer = AcquireChunkBuffer();
+                if (chunk.buffer == nullptr)
+                    return false;
+            }
+        }
+        size_t n = std::min<size_t>(kWebStreamChunkSize - chunk.used, size);
+        memcpy(chunk.buffer + chunk.used, data, n);
+        chunk.used += uint32_t(n);
+        data += n;
+        size -= n;
+        Mutex::AutoLock lock(m_QueueMutex);
+        m_Queue.push_back(chunk);
+    }
+    if (isLast)
+        m_AllDataQueued.store(true, std::memory_order_release);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Decompression thread
+
+void VexilWebStream::DecompressionThread()
+{
+    while (!m_Abort.load(std::memory_order_acquire))
+    {
+        bool allQueued = m_AllDataQueued.load(std::memory_order_acquire);
+        m_QueueMutex.Lock();
+        if (m_Queue.empty())
+        {
+            m_QueueMutex.Unlock();
+            if (allQueued)
+            {
+                EndOfData();
+                return;
+            }
+            SleepMilliseconds(50);
+            continue;
+        }
+        if (!allQueued && m_Queue.front().used < kWebStreamChunkSize)
+        {
+            m_QueueMutex.Unlock();
+            SleepMilliseconds(50);
+            continue;
+        }
+        DataChunk chunk = m_Queue.front();
+        m_Queue.pop_front();
+        m_QueueMutex.Unlock();
+
+        bool ok = ProcessChunk(chunk.buffer, chunk.used);
+        ReleaseChunkBuffer(chunk.buffer);
+        if (!ok)
+            return;
+    }
+
+    // Aborted: an in-memory stream releases its decoder; a disk-cache stream must not move a partial download
+    // into the cache, so it is left to its destructor, which removes the temporary folder.
+    if (m_FileStream != nullptr && m_FileStream->IsInMemory())
+        m_FileStream->Finish();
+}
+
+bool VexilWebStream::ParseHeader(const uint8_t*& data, uint32_t& size)
+{
+    WebStreamHeader header;
+    if (ReadWebStreamHeader(header, data, data + size) != kWebStreamHeaderComplete)
+    {
+        SetError("Invalid Vexil Web File (Can't parse header).");
+        m_Abort.store(true, std::memory_order_release);
+        return false;
+    }
+    m_Header = header;
+    data += header.headerSize;
+    size -= header.headerSize;
+    m_HeaderParsed.store(true, std::memory_order_release);
+    return true;
+}
+
+void VexilWebStream::CreateFileStream()
+{
+    Mutex::AutoLock lock(GlobalMutex());
+    // A version-1 header has no complete file size; its archive ends where its last level ends.
+    uint32_t rawSize = 0;
+    if (m_Header.streamVersion < 2)
+        rawSize = m_Header.levels.empty() ? 0 : m_Header.levels.back().second;
+    else if (m_Header.completeFileSize > m_Header.headerSize)
+        rawSize = m_Header.completeFileSize - m_Header.headerSize;
+    if (m_Header.compressed)
+    {
+        if (!m_CacheKey.empty())
+            m_FileStream = new CompressedFileStreamDiskCache(m_CacheKey, m_Version);
+        else
+            m_FileStream = new CompressedFileStreamMemory();
+    }
+    else
+    {
+        UncompressedFileStream* raw;
+        if (!m_CacheKey.empty())
+            raw = new UncompressedFileStreamDiskCache(m_CacheKey, m_Version);
+        else
+            raw = new UncompressedFileStream();
+        raw->SetTotalSize(rawSize);
+        m_FileStream = raw;
+    }
+    m_FileStream->SetExpectedCrc(m_ExpectedCrc);
+}
+
+bool VexilWebStream::ProcessChunk(const uint8_t* data, uint32_t size)
+{
+    if (!m_HeaderParsed.load(std::memory_order_acquire) && !ParseHeader(data, size))
+        return false;
+
+    bool createdHere = false;
+    if (m_FileStream == nullptr)
+    {
+        CreateFileStream();
+        createdHere = true;
+    }
+
+    m_FileStream->Process(data, size);
+    if (m_FileStream->HasError())
+    {
+        if (createdHere && !m_CacheKey.empty())
+        {
+            // The disk cache failed on its first piece: keep the archive in memory instead.
+            m_FileStream->Finish();
+            {
+                Mutex::AutoLock lock(GlobalMutex());
+                delete m_FileStream;
+                m_FileStream = nullptr;
+                m_CacheKey.clear();
+            }
+            CreateFileStream();
+            m_FileStream->Process(data, size);
+            if (!m_FileStream->HasError())
+            {
+                m_BytesReceived.fetch_add(int(size), std::memory_order_acq_rel);
+                return true;
+            }
+        }
+        SetError(m_FileStream->GetError());
+        m_FileStream->Finish();
+        return false;
+    }
+    m_BytesReceived.fetch_add(int(size), std::memory_order_acq_rel);
+    return true;
+}
+
+void VexilWebStream::EndOfData()
+{
+    if (m_FileStream == nullptr)
+    {
+        if (!HasError())
+            SetError("Invalid Vexil Web File (Can't parse header).");
+        m_Finished.store(true, std::memory_order_release);
+        return;
+    }
+
+    uint32_t processed = m_FileStream->GetProcessedSize();
+    // The levels that must be complete have to be covered by the data as well; otherwise the stream would never
+    // report done.
+    uint32_t needed = 0;
+    if (m_Header.levelsToDownload > 0 && m_Header.levelsToDownload <= m_Header.levels.size())
+        needed = m_Header.levels[m_Header.levelsToDownload - 1].second;
+    if ((processed != m_FileStream->GetTotalSize() || processed < needed) && !HasError())
+    {
+        SetError("Bad file length.");
+        m_Finished.store(true, std::memory_order_release);
+        if (m_FileStream->IsInMemory())
+            m_FileStream->Finish();
+        return;
+    }
+
+    m_FileStream->Finish();
+    std::string error = m_FileStream->GetError();
+    if (!error.empty())
+        SetError(error);
+    m_Finished.store(true, std::memory_order_release);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Levels and progress (main thread)
+
+void VexilWebStream::UpdateCompleteLevels()
+{
+    Mutex::AutoLock lock(GlobalMutex());
+    if (HasError() || m_FileStream == nullptr || !m_HeaderParsed.load(std::memory_order_acquire))
+        return;
+    int levelCount = int(m_Header.levels.size());
+    if (m_LevelsComplete >= levelCount)
+        return;
+
+    uint32_t processed = m_FileStream->GetProcessedSize();
+    int complete = m_LevelsComplete;
+    while (complete < levelCount && processed >= m_Header.levels[size_t(complete)].second)
+        ++complete;
+    if (complete == m_LevelsComplete)
+        return;
+
+    if (m_FileStream->IsInMemory())
+    {
+        if (!ReadDirectoryFromFirstBlock(*m_FileStream, true))
+            return;
+    }
+    else if (!IsFinished())
+        return;
+
+    m_LevelsComplete = complete;
+    m_EnoughLevels = m_LevelsComplete >= int(m_Header.levelsToDownload);
+    if (m_LevelsComplete >= levelCount)
+        UnlinkFromActiveList();
+}
+
+void UpdateAllWebStreams()
+{
+    Mutex::AutoLock lock(GlobalMutex());
+    VexilWebStream* stream = g_FirstActive;
+    while (stream != nullptr)
+    {
+        VexilWebStream* next = stream->m_Next;
+        stream->UpdateCompleteLevels();
+        stream = next;
+    }
+}
+
+void VexilWebStream::WaitForThreadAndUpdate()
+{
+    if (m_Thread.joinable())
+        m_Thread.join();
+    UpdateCompleteLevels();
+}
+
+bool VexilWebStream::IsDone()
+{
+    if (HasError())
+        return true;
+    if (m_ExpectedCrc == 0 || IsFinished())
+        return m_EnoughLevels;
+    return false;
+}
+
+float VexilWebStream::GetProgress()
+{
+    if (!IsHeaderParsed())
+        return 0.0f;
+    return GetProgressForLevel(int(m_Header.levelsToDownload) - 1);
+}
+
+float VexilWebStream::GetProgressForLevel(int index)
+{
+    int levelCount = IsHeaderParsed() ? int(m_Header.levels.size()) : 0;
+    if (index < 0 || index >= levelCount)
+    {
+        ErrorString("GetProgressForLevel level index is out of range");
+        return 0.0f;
+    }
+    if (index < m_LevelsComplete)
+        return 1.0f;
+    uint32_t end = m_Header.levels[size_t(index)].first;
+    if (end == 0)
+        return 1.0f;
+    float progress = float(GetBytesReceived()) / float(end);
+    if (progress < 0.0f)
+        return 0.0f;
+    if (progress > 1.0f)
+        return 1.0f;
+    return progress;
+}
