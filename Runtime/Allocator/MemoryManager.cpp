@@ -1,77 +1,466 @@
 #include "Runtime/Allocator/MemoryManager.h"
 
-#include <cstdint>
+#include "Runtime/Allocator/BaseAllocator.h"
+#include "Runtime/Allocator/DynamicHeapAllocator.h"
+#include "Runtime/Allocator/IphoneNewLabelAllocator.h"
+#include "Runtime/Allocator/LowLevelAllocator.h"
+#include "Runtime/Allocator/MemoryRouter.h"
+#include "Runtime/Allocator/StackAllocator.h"
+#include "Runtime/Allocator/TLSAllocator.h"
+#include "Runtime/Allocator/VexilDefaultAllocator.h"
+#include "Runtime/Threads/CurrentThread.h"
+#include "Runtime/Utilities/LogAssert.h"
+
+#include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-// Interim router: every label is served by the system heap.
+#if defined(VEXIL_SANITIZE)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace
 {
-    struct Prefix
-    {
-        void* base;
-        size_t size;
-    };
+    typedef DynamicHeapAllocator<LowLevelAllocator> FallbackAllocator;
+    typedef VexilDefaultAllocator<LowLevelAllocator> DefaultAllocator;
+    typedef TLSAllocator<StackAllocator> TempAllocator;
 
-    size_t RoundAlignment(size_t alignment)
+    // The router and every allocator it creates live in this arena: the memory system never asks itself for memory
+    // while it starts. Nothing in it is ever given back.
+    constexpr size_t kArenaAlignment = 64;
+    constexpr size_t ArenaSlot(size_t size)
     {
-        if (alignment < 16)
-            return 16;
-        return (alignment + 15) & ~size_t(15);
+        return (size + kArenaAlignment - 1) / kArenaAlignment * kArenaAlignment;
     }
+    constexpr size_t kArenaSize = ArenaSlot(sizeof(MemoryRouter)) + ArenaSlot(sizeof(FallbackAllocator)) +
+                                  ArenaSlot(sizeof(TempAllocator)) + 4 * ArenaSlot(sizeof(DefaultAllocator)) +
+                                  ArenaSlot(sizeof(IphoneNewLabelAllocator));
+
+    alignas(kArenaAlignment) char g_Arena[kArenaSize];
+    size_t g_ArenaUsed = 0;
+
+    template<typename T, typename... Args>
+    T* ArenaNew(Args&&... args)
+    {
+        static_assert(alignof(T) <= kArenaAlignment, "arena alignment");
+        size_t slot = ArenaSlot(sizeof(T));
+        if (g_ArenaUsed + slot > kArenaSize)
+            return nullptr;
+        void* memory = g_Arena + g_ArenaUsed;
+        g_ArenaUsed += slot;
+        return new (memory) T(std::forward<Args>(args)...);
+    }
+
+    std::atomic<MemoryRouter*> g_Router{nullptr};
+    std::atomic<int> g_RouterCreation{0};
+
+    thread_local bool t_ReportingOutOfMemory = false;
+}
+
+MemoryRouter* GetMemoryRouter()
+{
+    MemoryRouter* router = g_Router.load(std::memory_order_acquire);
+    if (router != nullptr)
+        return router;
+    // The first call is the process's first allocation, on the main thread during static initialisation; a racing
+    // thread waits for it.
+    int expected = 0;
+    if (g_RouterCreation.compare_exchange_strong(expected, 1))
+    {
+        InitializeMemoryLabelVariables();
+        router = ArenaNew<MemoryRouter>();
+        g_Router.store(router, std::memory_order_release);
+        return router;
+    }
+    while ((router = g_Router.load(std::memory_order_acquire)) == nullptr)
+    {
+    }
+    return router;
+}
+
+MemoryRouter::MemoryRouter()
+    : m_TempAllocator(nullptr), m_FallbackAllocator(nullptr), m_Allocators(), m_NumAllocators(0),
+      m_AllocatorsCreated(false), m_Active(false), m_LabelAllocators()
+{
+    m_FallbackAllocator = ArenaNew<FallbackAllocator>(1024 * 1024, 0, true, "ALLOC_FALLBACK");
+    for (BaseAllocator*& entry : m_LabelAllocators)
+        entry = m_FallbackAllocator;
+}
+
+void MemoryRouter::RegisterAllocator(BaseAllocator* allocator)
+{
+    if (allocator != nullptr && m_NumAllocators < kMaxAllocators)
+        m_Allocators[m_NumAllocators++] = allocator;
+}
+
+void MemoryRouter::CreateAllocators()
+{
+    TempAllocator* temp = ArenaNew<TempAllocator>("ALLOC_TEMP_THREAD");
+    m_TempAllocator = temp;
+
+    BaseAllocator* defaultAllocator = ArenaNew<DefaultAllocator>("ALLOC_DEFAULT");
+    RegisterAllocator(defaultAllocator);
+    for (BaseAllocator*& entry : m_LabelAllocators)
+        entry = defaultAllocator;
+    m_LabelAllocators[kMemTempAlloc] = temp;
+    m_LabelAllocators[kMemStaticString] = m_FallbackAllocator;
+
+    BaseAllocator* newDelete = ArenaNew<IphoneNewLabelAllocator>();
+    RegisterAllocator(newDelete);
+    m_LabelAllocators[kMemNewDelete] = newDelete;
+
+    BaseAllocator* gameObject = ArenaNew<DefaultAllocator>("ALLOC_GAMEOBJECT");
+    BaseAllocator* gfx = ArenaNew<DefaultAllocator>("ALLOC_GFX");
+    BaseAllocator* profiler = ArenaNew<DefaultAllocator>("ALLOC_PROFILER");
+    RegisterAllocator(gameObject);
+    RegisterAllocator(gfx);
+    RegisterAllocator(profiler);
+
+    m_LabelAllocators[kMemBaseObject] = gameObject;
+    for (MemoryLabel label : {kMemDynamicGeometry, kMemVertexData, kMemImmediateGeometry, kMemGeometry,
+                              kMemBatchedGeometry, kMemTexture})
+        m_LabelAllocators[label] = gfx;
+    for (MemoryLabel label : {kMemProfiler, kMemMemoryProfiler, kMemMemoryProfilerString})
+        m_LabelAllocators[label] = profiler;
+
+    m_AllocatorsCreated = true;
+    m_Active = true;
+}
+
+void MemoryRouter::ShutDown()
+{
+    m_TempAllocator = nullptr;
+    m_Active = false;
+    for (int i = 0; i < m_NumAllocators; ++i)
+    {
+        m_Allocators[i]->~BaseAllocator();
+        m_Allocators[i] = nullptr;
+    }
+    m_NumAllocators = 0;
+    for (BaseAllocator*& entry : m_LabelAllocators)
+        entry = m_FallbackAllocator;
+}
+
+BaseAllocator* MemoryRouter::GetAllocatorForLabel(MemoryLabel label) const
+{
+    if (label < 0 || label >= kMemLabelCount)
+        return nullptr;
+    return m_LabelAllocators[label];
+}
+
+BaseAllocator* MemoryRouter::RouteLabel(MemoryLabel label) const
+{
+    // Labels outside the table have no allocator of their own: they are served like Default.
+    if (label < 0 || label >= kMemLabelCount)
+        label = kMemDefault;
+    return m_LabelAllocators[label];
+}
+
+BaseAllocator* MemoryRouter::GetAllocatorContainingPtr(const void* ptr) const
+{
+    if (m_TempAllocator != nullptr && m_TempAllocator->Contains(ptr))
+        return m_TempAllocator;
+    for (int i = 0; i < m_NumAllocators; ++i)
+    {
+        BaseAllocator* allocator = m_Allocators[i];
+        if (allocator->IsAvailable() && allocator->Contains(ptr))
+            return allocator;
+    }
+    if (m_FallbackAllocator->Contains(ptr))
+        return m_FallbackAllocator;
+    return nullptr;
+}
+
+void* MemoryRouter::Allocate(size_t size, size_t alignment, MemoryLabel label, int options, const char* file,
+                             int line)
+{
+    alignment = RoundAllocationAlignment(alignment);
+    if (!m_Active)
+        return m_FallbackAllocator->Allocate(size, alignment);
+    if (label == kMemTempAlloc)
+    {
+        if (void* ptr = m_TempAllocator->Allocate(size, alignment))
+            return ptr;
+        label = kMemDefault; // a thread without a stack
+    }
+    void* ptr = RouteLabel(label)->Allocate(size, alignment);
+    if (ptr == nullptr && (options & kAllocateOptionReturnNullIfOutOfMemory) == 0)
+        ReportOutOfMemory(size, alignment, label, line, file);
+    return ptr;
+}
+
+void MemoryRouter::FreeInAnyAllocator(void* ptr)
+{
+    if (BaseAllocator* owner = GetAllocatorContainingPtr(ptr))
+    {
+        owner->Deallocate(ptr);
+        return;
+    }
+    if (m_Active)
+    {
+        // Memory the engine was handed by the system or a library.
+        std::free(ptr);
+        return;
+    }
+    // After shutdown: blocks of the global operators are still released; blocks of the destroyed allocators stay
+    // where they are.
+    if (IphoneNewLabelAllocator::IsTaggedBlock(ptr))
+    {
+        IphoneNewLabelAllocator::FreeTaggedBlock(ptr);
+        return;
+    }
+#if defined(VEXIL_SANITIZE)
+    __lsan_ignore_object(ptr);
+#endif
+}
+
+void MemoryRouter::Free(void* ptr, MemoryLabel label)
+{
+    if (ptr == nullptr)
+        return;
+    if (m_Active)
+    {
+        if (label == kMemTempAlloc)
+        {
+            if (static_cast<TempAllocator*>(m_TempAllocator)->TryDeallocate(ptr))
+                return;
+        }
+        else
+        {
+            BaseAllocator* allocator = RouteLabel(label);
+            if (allocator->Contains(ptr))
+            {
+                allocator->Deallocate(ptr);
+                return;
+            }
+        }
+    }
+    FreeInAnyAllocator(ptr);
+}
+
+void* MemoryRouter::Reallocate(void* ptr, size_t size, size_t alignment, MemoryLabel label, int options,
+                               const char* file, int line)
+{
+    if (ptr == nullptr)
+        return Allocate(size, alignment, label, options, file, line);
+    alignment = RoundAllocationAlignment(alignment);
+    if (!m_Active)
+    {
+        if (m_FallbackAllocator->Contains(ptr))
+            return m_FallbackAllocator->Reallocate(ptr, size, alignment);
+        // A block of an allocator that has been shut down: only a block of the global operators has a known size.
+        if (!IphoneNewLabelAllocator::IsTaggedBlock(ptr))
+        {
+            ErrorString("Reallocating a block whose allocator has been shut down");
+            return nullptr;
+        }
+        void* fresh = m_FallbackAllocator->Allocate(size, alignment);
+        if (fresh == nullptr)
+            return nullptr;
+        size_t oldSize = IphoneNewLabelAllocator::GetTaggedBlockSize(ptr);
+        std::memcpy(fresh, ptr, oldSize < size ? oldSize : size);
+        IphoneNewLabelAllocator::FreeTaggedBlock(ptr);
+        return fresh;
+    }
+    if (label == kMemTempAlloc)
+    {
+        if (void* fresh = m_TempAllocator->Reallocate(ptr, size, alignment))
+            return fresh;
+        label = kMemDefault;
+    }
+    BaseAllocator* allocator = RouteLabel(label);
+    if (allocator->Contains(ptr))
+    {
+        void* fresh = allocator->Reallocate(ptr, size, alignment);
+        if (fresh == nullptr && (options & kAllocateOptionReturnNullIfOutOfMemory) == 0)
+            ReportOutOfMemory(size, alignment, label, line, file);
+        return fresh;
+    }
+    // The block belongs to another allocator: move it.
+    void* fresh = Allocate(size, alignment, label, options, file, line);
+    if (fresh == nullptr)
+        return nullptr;
+    BaseAllocator* owner = GetAllocatorContainingPtr(ptr);
+    size_t oldSize = owner != nullptr ? owner->GetBlockSize(ptr) : 0;
+    std::memcpy(fresh, ptr, oldSize < size ? oldSize : size);
+    if (owner != nullptr)
+        owner->Deallocate(ptr);
+    else
+        std::free(ptr);
+    return fresh;
+}
+
+void MemoryRouter::ThreadInitializeTempAllocator(size_t size)
+{
+    size_t stackSize = 64 * 1024;
+    if (IsMainThread() && !m_AllocatorsCreated)
+    {
+        CreateAllocators();
+        stackSize = 128 * 1024;
+    }
+    TempAllocator* temp = static_cast<TempAllocator*>(m_TempAllocator);
+    if (temp == nullptr || temp->GetCurrentAllocator() != nullptr)
+        return; // not active yet (or any more), or this thread already has its stack
+    void* memory = AllocForLabel(sizeof(StackAllocator), kMemManager, alignof(StackAllocator), "", __LINE__);
+    if (memory == nullptr)
+        return;
+    StackAllocator* stack = new (memory) StackAllocator(size != 0 ? size : stackSize, "ALLOC_TEMP_THREAD");
+    temp->ThreadInitialize(stack);
+}
+
+void MemoryRouter::ThreadCleanupTempAllocator()
+{
+    for (int i = 0; i < m_NumAllocators; ++i)
+        m_Allocators[i]->ThreadCleanup();
+    if (m_TempAllocator != nullptr)
+        m_TempAllocator->ThreadCleanup();
+    if (IsMainThread() && m_AllocatorsCreated)
+        ShutDown();
+}
+
+void MemoryRouter::FrameMaintenance(bool cleanup)
+{
+    if (m_TempAllocator != nullptr)
+        m_TempAllocator->FrameMaintenance(cleanup);
+    for (int i = 0; i < m_NumAllocators; ++i)
+        m_Allocators[i]->FrameMaintenance(cleanup);
+}
+
+size_t MemoryRouter::AppendMemoryOverview(char* text, size_t capacity, size_t length) const
+{
+    auto append = [&](const char* format, auto... args) {
+        if (length + 1 >= capacity)
+            return;
+        int written = std::snprintf(text + length, capacity - length, format, args...);
+        if (written > 0)
+            length += size_t(written) < capacity - length ? size_t(written) : capacity - length - 1;
+    };
+    append("%s", "Memory overview\n\n");
+    for (int i = 0; i < m_NumAllocators; ++i)
+    {
+        BaseAllocator* allocator = m_Allocators[i];
+        append("\n[ %s ] used: %zuB | peak: %zuB | reserved: %zuB \n", allocator->GetName(),
+               allocator->GetUsedBytes(), allocator->GetPeakBytes(), allocator->GetReservedBytes());
+    }
+    return length;
+}
+
+// Entry points
+
+void* AllocForLabel(size_t size, MemoryLabel label, size_t alignment, const char* file, int line)
+{
+    return GetMemoryRouter()->Allocate(size, alignment, label, kAllocateOptionNone, file, line);
 }
 
 void* AllocForLabelEx(size_t size, size_t alignment, MemoryLabel label, int options, const char* file, int line)
 {
-    alignment = RoundAlignment(alignment);
-    if (size > (size_t(1) << 40))
-        return nullptr;
-    char* base = static_cast<char*>(std::malloc(size + alignment + sizeof(Prefix)));
-    if (base == nullptr)
-        return nullptr;
-    uintptr_t user = (reinterpret_cast<uintptr_t>(base) + sizeof(Prefix) + alignment - 1) / alignment * alignment;
-    Prefix* prefix = reinterpret_cast<Prefix*>(user) - 1;
-    prefix->base = base;
-    prefix->size = size;
-    return reinterpret_cast<void*>(user);
-}
-
-void* AllocForLabel(size_t size, MemoryLabel label, size_t alignment, const char* file, int line)
-{
-    return AllocForLabelEx(size, alignment, label, 0, file, line);
+    return GetMemoryRouter()->Allocate(size, alignment, label, options, file, line);
 }
 
 void* ReallocForLabel(void* ptr, size_t size, size_t alignment, MemoryLabel label, int options, const char* file,
                       int line)
 {
-    void* fresh = AllocForLabelEx(size, alignment, label, options, file, line);
-    if (ptr == nullptr || fresh == nullptr)
-        return fresh;
-    Prefix* prefix = static_cast<Prefix*>(ptr) - 1;
-    std::memcpy(fresh, ptr, prefix->size < size ? prefix->size : size);
-    FreeForLabel(ptr, label);
-    return fresh;
+    return GetMemoryRouter()->Reallocate(ptr, size, alignment, label, options, file, line);
 }
 
 void FreeForLabel(void* ptr, MemoryLabel label)
 {
     if (ptr == nullptr)
         return;
-    std::free((static_cast<Prefix*>(ptr) - 1)->base);
+    GetMemoryRouter()->Free(ptr, label);
 }
 
-void* GlobalNew(size_t size) { return std::malloc(size ? size : 4); }
-void* GlobalNewArray(size_t size) { return std::malloc(size ? size : 4); }
-void* GlobalNewAligned(size_t size, size_t alignment) { return AllocForLabel(size, kMemNewDelete, alignment, "", 0); }
-void GlobalDelete(void* ptr) { std::free(ptr); }
-void GlobalDeleteArray(void* ptr) { std::free(ptr); }
-void ThreadInitializeTempAllocator(size_t) {}
-void ThreadCleanupTempAllocator() {}
-void MemoryManagerFrameMaintenance(bool) {}
-void ReportOutOfMemory(size_t, size_t, MemoryLabel, int, const char*) {}
-void PrintMemoryOverview(std::string&) {}
-BaseAllocator* GetAllocatorForLabel(MemoryLabel) { return nullptr; }
-BaseAllocator* GetAllocatorContainingPtr(const void*) { return nullptr; }
-bool IsMemoryRouterActive() { return false; }
-void RegisterExternalAllocation(void*, size_t, void*, const char*, int) {}
-void UnregisterExternalAllocation(void*) {}
+void* GlobalNew(size_t size)
+{
+    return GetMemoryRouter()->Allocate(size != 0 ? size : 4, 16, kMemNewDelete, kAllocateOptionNone,
+                                       "Overloaded New", 0);
+}
+
+void* GlobalNewArray(size_t size)
+{
+    return GetMemoryRouter()->Allocate(size != 0 ? size : 4, 16, kMemNewDelete, kAllocateOptionNone,
+                                       "Overloaded New[]", 0);
+}
+
+void* GlobalNewAligned(size_t size, size_t alignment)
+{
+    return GetMemoryRouter()->Allocate(size != 0 ? size : 4, alignment, kMemNewDelete, kAllocateOptionNone,
+                                       "Overloaded New", 0);
+}
+
+void GlobalDelete(void* ptr)
+{
+    FreeForLabel(ptr, kMemNewDelete);
+}
+
+void GlobalDeleteArray(void* ptr)
+{
+    FreeForLabel(ptr, kMemNewDelete);
+}
+
+void ThreadInitializeTempAllocator(size_t size)
+{
+    GetMemoryRouter()->ThreadInitializeTempAllocator(size);
+}
+
+void ThreadCleanupTempAllocator()
+{
+    GetMemoryRouter()->ThreadCleanupTempAllocator();
+}
+
+void MemoryManagerFrameMaintenance(bool cleanup)
+{
+    GetMemoryRouter()->FrameMaintenance(cleanup);
+}
+
+void ReportOutOfMemory(size_t size, size_t alignment, MemoryLabel label, int line, const char* file)
+{
+    // Reporting allocates; a failure inside the report is not reported again.
+    if (t_ReportingOutOfMemory)
+        return;
+    t_ReportingOutOfMemory = true;
+    constexpr size_t kCapacity = 30 * 1024;
+    char* text = static_cast<char*>(std::malloc(kCapacity));
+    if (text != nullptr)
+    {
+        int head = std::snprintf(text, kCapacity,
+                                 "Could not allocate memory: System out of memory!\n"
+                                 "Trying to allocate: %zuB with %d alignment. MemoryLabel: %s\n"
+                                 "Allocation happend at: Line:%d in %s\n",
+                                 size, int(alignment), GetMemoryLabelName(label), line, file != nullptr ? file : "");
+        size_t length = head > 0 ? (size_t(head) < kCapacity ? size_t(head) : kCapacity - 1) : 0;
+        GetMemoryRouter()->AppendMemoryOverview(text, kCapacity, length);
+        LogPrintf("%s", text);
+        ReportMessage(text, 0, "", 793, kReportOutOfMemory, 0, 0);
+        std::free(text);
+    }
+    t_ReportingOutOfMemory = false;
+}
+
+void PrintMemoryOverview(std::string& text)
+{
+    constexpr size_t kCapacity = 30 * 1024;
+    char* buffer = static_cast<char*>(std::malloc(kCapacity));
+    if (buffer == nullptr)
+        return;
+    buffer[0] = '\0';
+    GetMemoryRouter()->AppendMemoryOverview(buffer, kCapacity, 0);
+    text += buffer;
+    std::free(buffer);
+}
+
+BaseAllocator* GetAllocatorForLabel(MemoryLabel label)
+{
+    return GetMemoryRouter()->GetAllocatorForLabel(label);
+}
+
+BaseAllocator* GetAllocatorContainingPtr(const void* ptr)
+{
+    return GetMemoryRouter()->GetAllocatorContainingPtr(ptr);
+}
+
+bool IsMemoryRouterActive()
+{
+    return GetMemoryRouter()->IsActive();
+}

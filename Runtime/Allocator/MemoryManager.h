@@ -58,6 +58,8 @@ bool IsMemoryRouterActive();
 // reported. realPtr null means the pointer itself.
 void RegisterExternalAllocation(void* ptr, size_t size, void* realPtr, const char* file, int line);
 void UnregisterExternalAllocation(void* ptr);
+// The entry registered for ptr; false when there is none. Out-parameters may be null.
+bool GetExternalAllocation(void* ptr, size_t* size, void** realPtr, const char** file, int* line);
 
 template<typename T>
 inline void DeleteForLabel(T* ptr, MemoryLabel label)
