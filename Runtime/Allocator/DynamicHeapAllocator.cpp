@@ -304,7 +304,11 @@ void* DynamicHeapAllocator<LLAllocator>::Reallocate(void* ptr, size_t size, size
     void* start = AllocationHeader::GetBlockStart(ptr);
     if (HeapPool* pool = FindPool(start))
     {
-        void* block = tlsf_realloc(pool->tlsf, start, length);
+        // The data keeps its offset through TLSF's resize; the block must still hold it there before it moves to
+        // the new pad.
+        size_t keep = Min(oldSize, size);
+        size_t needed = oldPad + AllocationHeader::kHeaderSize + keep;
+        void* block = tlsf_realloc(pool->tlsf, start, length > needed ? length : needed);
         if (block != nullptr)
         {
             size_t blockSize = tlsf_block_size(block);
@@ -313,7 +317,7 @@ void* DynamicHeapAllocator<LLAllocator>::Reallocate(void* ptr, size_t size, size
             if (newPad != oldPad)
             {
                 char* base = static_cast<char*>(block) + AllocationHeader::kHeaderSize;
-                std::memmove(base + newPad, base + oldPad, Min(oldSize, size));
+                std::memmove(base + newPad, base + oldPad, keep);
             }
             void* fresh = AllocationHeader::Place(block, size, alignment);
             pool->usedBytes = pool->usedBytes - oldSize + size;

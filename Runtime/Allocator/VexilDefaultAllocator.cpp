@@ -89,6 +89,12 @@ void* VexilDefaultAllocator<LLAllocator>::Reallocate(void* ptr, size_t size, siz
     size_t oldPad = AllocationHeader::GetPad(ptr);
     void* oldBlock = AllocationHeader::GetBlockStart(ptr);
 
+    // The data keeps its offset through the system's resize; the block must still hold it there before it moves to
+    // the new pad.
+    size_t keep = oldSize < size ? oldSize : size;
+    if (request < oldPad + AllocationHeader::kHeaderSize + keep)
+        request = oldPad + AllocationHeader::kHeaderSize + keep;
+
     Mutex::AutoLock lock(m_Mutex);
     VEXIL_UNPOISON_MEMORY(oldBlock, LowLevelAllocator::GetSize(oldBlock));
     void* block = LLAllocator::Realloc(oldBlock, request);
@@ -103,7 +109,7 @@ void* VexilDefaultAllocator<LLAllocator>::Reallocate(void* ptr, size_t size, siz
     char* oldData = static_cast<char*>(block) + oldPad + AllocationHeader::kHeaderSize;
     char* newData = static_cast<char*>(block) + newPad + AllocationHeader::kHeaderSize;
     if (newPad != oldPad)
-        std::memmove(newData, oldData, oldSize < size ? oldSize : size);
+        std::memmove(newData, oldData, keep);
     void* fresh = AllocationHeader::Place(block, size, alignment);
 
     m_Registry.Unregister(ptr);
