@@ -1,45 +1,22 @@
 #include "Runtime/Download/CacheFiles.h"
 
-#include <chrono>
+#include "Platform/Foundation/Foundation.h"
+#include "Runtime/Utilities/File.h"
+#include "Runtime/Utilities/GUID.h"
+
 #include <cstdio>
-#include <cstdlib>
-#include <fcntl.h>
-#include <pwd.h>
-#include <sys/random.h>
 #include <sys/xattr.h>
-#include <thread>
-#include <unistd.h>
 
 std::string GetLibraryFolderPath()
 {
-    const char* home = getenv("VEXIL_HOME");
-    if (home != nullptr && home[0] != '\0')
-        return std::string(home) + "/Library";
-    const char* dataHome = getenv("XDG_DATA_HOME");
-    if (dataHome != nullptr && dataHome[0] != '\0')
-        return std::string(dataHome) + "/Vexil/Library";
-    const char* userHome = getenv("HOME");
-    if (userHome == nullptr || userHome[0] == '\0')
-    {
-        const passwd* pw = getpwuid(getuid());
-        userHome = pw != nullptr ? pw->pw_dir : "/tmp";
-    }
-    return std::string(userHome) + "/.local/share/Vexil/Library";
+    return GetLibraryFolder();
 }
 
 std::string NewGuidText()
 {
-    unsigned char bytes[16];
-    if (getrandom(bytes, sizeof(bytes), 0) != ssize_t(sizeof(bytes)))
-        return std::string();
-    static const char digits[] = "0123456789abcdef";
-    std::string text;
-    for (unsigned char b : bytes)
-    {
-        text += digits[b >> 4];
-        text += digits[b & 15];
-    }
-    return text;
+    VexilGUID guid;
+    CreateGUID(guid);
+    return GUIDToString(guid);
 }
 
 bool ReadWholeFile(const std::string& path, std::string& text, size_t maxSize)
@@ -68,18 +45,11 @@ bool ReadWholeFile(const std::string& path, std::string& text, size_t maxSize)
 
 bool WriteWholeFileWithRetries(const std::string& path, const std::string& text)
 {
-    FILE* file = nullptr;
-    for (int attempt = 0; attempt < 5 && file == nullptr; ++attempt)
-    {
-        if (attempt > 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        file = fopen(path.c_str(), "wb");
-    }
-    if (file == nullptr)
+    File file;
+    if (!FileOpen(file, path, kWritePermission, kFileFlagSilent | kFileFlagRetry))
         return false;
-    bool ok = fwrite(text.data(), 1, text.size(), file) == text.size();
-    ok = fclose(file) == 0 && ok;
-    return ok;
+    bool ok = FileWrite(file, text.data(), text.size());
+    return FileClose(file) && ok;
 }
 
 void ExcludeFileFromBackup(const std::string& path)

@@ -3,10 +3,9 @@
 // Small file services of the download cache: the Library folder, GUID names, whole-file reads and writes.
 
 #include <cstddef>
-#include <filesystem>
 #include <string>
 
-// The application's Library folder ($VEXIL_HOME/Library).
+// The application's Library folder (from the platform layer); empty when there is none.
 std::string GetLibraryFolderPath();
 // A new GUID in its 32-digit text form; empty when no random bytes are available.
 std::string NewGuidText();

@@ -2,6 +2,7 @@
 
 #include "Runtime/Download/CacheFiles.h"
 #include "Runtime/Streams/ArchiveFileStream.h"
+#include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 #include <algorithm>
@@ -10,9 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
+#include <filesystem>
 
 namespace fs = std::filesystem;
 
@@ -26,7 +25,10 @@ int32_t CacheTimeNow()
 
 std::string ResolveCachePath(const std::string& relativePath, bool create)
 {
-    std::string root = GetLibraryFolderPath() + "/VexilCache";
+    std::string library = GetLibraryFolderPath();
+    if (library.empty())
+        return std::string();
+    std::string root = library + "/VexilCache";
     std::string path = relativePath.empty() ? root : root + "/" + relativePath;
     if (create)
     {
@@ -138,20 +140,7 @@ bool ReadCacheInfo(const std::string& folder, int32_t* time, std::vector<std::st
 
 bool IsCacheFolderInUse(const std::string& folder)
 {
-    std::error_code ec;
-    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-    {
-        if (!it->is_regular_file(ec))
-            continue;
-        int fd = open(it->path().c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0)
-            continue;
-        bool locked = flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-        close(fd);
-        if (locked)
-            return true;
-    }
-    return false;
+    return IsDirectory(folder) && IsFileOrDirectoryInUse(folder);
 }
 
 uint64_t GetFolderSize(const std::string& folder)

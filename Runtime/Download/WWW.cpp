@@ -1,5 +1,6 @@
 #include "Runtime/Download/WWW.h"
 
+#include "Platform/Foundation/Foundation.h"
 #include "Runtime/Streams/VexilWebStream.h"
 #include "Runtime/Streams/WebStreamHeader.h"
 
@@ -8,8 +9,7 @@
 
 double WWWTimeSinceStartup()
 {
-    static const auto start = std::chrono::steady_clock::now();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return TimeSinceStartup();
 }
 
 WWW::WWW(bool cached, int version, uint32_t crc) : m_Cached(cached), m_Version(version), m_Crc(crc)

@@ -443,7 +443,24 @@ bool CompressedFileStream::ReadLzmaHeader(const uint8_t*& data, uint32_t& size)
         return false;
     }
     LzmaDec_Construct(&m_Decoder->decoder);
-    SRes res = LzmaDec_Allocate(&m_Decoder->decoder, data, LZMA_PROPS_SIZE, &g_LzmaAllocator);
+    m_TotalSize = uint32_t(data[5]) | (uint32_t(data[6]) << 8) | (uint32_t(data[7]) << 16) | (uint32_t(data[8]) << 24);
+
+    // Back-references never reach before the start of the output, so a dictionary larger than the whole output
+    // is never used: the claimed size is bounded by what the archive can produce, and by a fixed ceiling.
+    uint8_t props[LZMA_PROPS_SIZE];
+    memcpy(props, data, LZMA_PROPS_SIZE);
+    uint32_t dictionary = uint32_t(props[1]) | (uint32_t(props[2]) << 8) | (uint32_t(props[3]) << 16) |
+                          (uint32_t(props[4]) << 24);
+    uint32_t needed = std::min(dictionary, std::max<uint32_t>(m_TotalSize, 4096));
+    SRes res = SZ_OK;
+    if (needed > kLzmaMaxDictionarySize)
+        res = SZ_ERROR_UNSUPPORTED;
+    else
+    {
+        for (int i = 0; i < 4; ++i)
+            props[1 + i] = uint8_t(needed >> (8 * i));
+        res = LzmaDec_Allocate(&m_Decoder->decoder, props, LZMA_PROPS_SIZE, &g_LzmaAllocator);
+    }
     if (res != SZ_OK)
     {
         SetError(Format("Invalid Vexil Web File (Couldn't Decode LZMA Header, Error %d, props: %02x%02x%02x%02x%02x)",
@@ -452,7 +469,6 @@ bool CompressedFileStream::ReadLzmaHeader(const uint8_t*& data, uint32_t& size)
     }
     m_DecoderAllocated = true;
     LzmaDec_Init(&m_Decoder->decoder);
-    m_TotalSize = uint32_t(data[5]) | (uint32_t(data[6]) << 8) | (uint32_t(data[7]) << 16) | (uint32_t(data[8]) << 24);
     m_OutputBuffer = static_cast<uint8_t*>(malloc(kLzmaOutputBufferSize));
     if (m_OutputBuffer == nullptr)
     {

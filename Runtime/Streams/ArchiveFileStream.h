@@ -18,6 +18,8 @@ enum
     kLzmaOutputBufferSize = 262144,
     kLzmaHeaderSize = 13,
     kLzmaSharedDictionarySize = 8388608,
+    // Archives whose decoder would need a larger dictionary are refused.
+    kLzmaMaxDictionarySize = 64 << 20,
 };
 
 enum FileStreamKind

@@ -3,6 +3,7 @@
 // Helpers of the stream and download tests: deterministic member files, reading a member file back out of an
 // in-memory stream, a private cache root per test and capture of reported messages.
 
+#include "Platform/Foundation/Foundation.h"
 #include "Runtime/Streams/ArchiveFileStream.h"
 #include "Runtime/Streams/VexilWebStream.h"
 #include "Runtime/Streams/WebStreamHeader.h"
@@ -100,6 +101,7 @@ namespace streamtest
             char pattern[] = "/tmp/vexil-web-test-XXXXXX";
             path = mkdtemp(pattern);
             setenv("VEXIL_HOME", path.c_str(), 1);
+            SetHomeFolder(path);
         }
         ~TempHome()
         {
@@ -130,7 +132,13 @@ namespace streamtest
         {
             List().clear();
             SetLogMessageHook(Hook, true);
-            SetLogOutputHook([](int, const char*, va_list) { return 0; });
+            SetLogOutputHook([](int, const char* format, va_list args) {
+                char buffer[4096];
+                vsnprintf(buffer, sizeof(buffer), format, args);
+                std::lock_guard<std::mutex> lock(Lock());
+                List().push_back(buffer);
+                return 0;
+            });
         }
         ~CapturedMessages()
         {
