@@ -1,0 +1,119 @@
+#include "Runtime/BaseClasses/NativeClassList.h"
+
+#include "Runtime/BaseClasses/ClassRegistry.h"
+#include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/NamedObject.h"
+#include "Runtime/Scene/Behaviour.h"
+#include "Runtime/Scene/DelayedCallManager.h"
+#include "Runtime/Scene/Transform.h"
+
+namespace
+{
+// Classes whose module is not built yet have no functions; their issue fills the entry in.
+const NativeClassEntry kNativeClasses[] = {
+    {1, "GameObject", &GameObject::RegisterClass, &GameObject::InitializeClass, nullptr, &GameObject::CleanupClass},
+    {2, "Component", &Component::RegisterClass, nullptr, nullptr, nullptr},
+    {3, "LevelGameManager", &LevelGameManager::RegisterClass, nullptr, nullptr, nullptr},
+    {4, "Transform", &Transform::RegisterClass, nullptr, nullptr, nullptr},
+    {8, "Behaviour", &Behaviour::RegisterClass, &Behaviour::InitializeClass, nullptr, &Behaviour::CleanupClass},
+    {9, "GameManager", &GameManager::RegisterClass, nullptr, nullptr, nullptr},
+    {12, "ParticleAnimator", nullptr, nullptr, nullptr, nullptr},
+    {15, "EllipsoidParticleEmitter", nullptr, nullptr, nullptr, nullptr},
+    {18, "EditorExtension", &EditorExtension::RegisterClass, nullptr, nullptr, nullptr},
+    {20, "Camera", nullptr, nullptr, nullptr, nullptr},
+    {21, "Material", nullptr, nullptr, nullptr, nullptr},
+    {23, "MeshRenderer", nullptr, nullptr, nullptr, nullptr},
+    {25, "Renderer", nullptr, nullptr, nullptr, nullptr},
+    {26, "ParticleRenderer", nullptr, nullptr, nullptr, nullptr},
+    {27, "Texture", nullptr, nullptr, nullptr, nullptr},
+    {28, "Texture2D", nullptr, nullptr, nullptr, nullptr},
+    {29, "SceneSettings", nullptr, nullptr, nullptr, nullptr},
+    {33, "MeshFilter", nullptr, nullptr, nullptr, nullptr},
+    {43, "Mesh", nullptr, nullptr, nullptr, nullptr},
+    {48, "Shader", nullptr, nullptr, nullptr, nullptr},
+    {49, "TextAsset", nullptr, nullptr, nullptr, nullptr},
+    {56, "Collider", nullptr, nullptr, nullptr, nullptr},
+    {64, "MeshCollider", nullptr, nullptr, nullptr, nullptr},
+    {74, "AnimationClip", nullptr, nullptr, nullptr, nullptr},
+    {81, "AudioListener", nullptr, nullptr, nullptr, nullptr},
+    {82, "AudioSource", nullptr, nullptr, nullptr, nullptr},
+    {83, "AudioClip", nullptr, nullptr, nullptr, nullptr},
+    {87, "MeshParticleEmitter", nullptr, nullptr, nullptr, nullptr},
+    {88, "ParticleEmitter", nullptr, nullptr, nullptr, nullptr},
+    {90, "Avatar", nullptr, nullptr, nullptr, nullptr},
+    {91, "AnimatorController", nullptr, nullptr, nullptr, nullptr},
+    {92, "GUILayer", nullptr, nullptr, nullptr, nullptr},
+    {93, "RuntimeAnimatorController", nullptr, nullptr, nullptr, nullptr},
+    {95, "Animator", nullptr, nullptr, nullptr, nullptr},
+    {96, "TrailRenderer", nullptr, nullptr, nullptr, nullptr},
+    {102, "TextMesh", nullptr, nullptr, nullptr, nullptr},
+    {104, "RenderSettings", nullptr, nullptr, nullptr, nullptr},
+    {108, "Light", nullptr, nullptr, nullptr, nullptr},
+    {111, "Animation", nullptr, nullptr, nullptr, nullptr},
+    {114, "MonoBehaviour", nullptr, nullptr, nullptr, nullptr},
+    {115, "MonoScript", nullptr, nullptr, nullptr, nullptr},
+    {121, "Flare", nullptr, nullptr, nullptr, nullptr},
+    {123, "LensFlare", nullptr, nullptr, nullptr, nullptr},
+    {124, "FlareLayer", nullptr, nullptr, nullptr, nullptr},
+    {127, "HaloManager", nullptr, nullptr, nullptr, nullptr},
+    {128, "Font", nullptr, nullptr, nullptr, nullptr},
+    {130, "NamedObject", &NamedObject::RegisterClass, nullptr, nullptr, nullptr},
+    {131, "GUITexture", nullptr, nullptr, nullptr, nullptr},
+    {133, "GUIElement", nullptr, nullptr, nullptr, nullptr},
+    {137, "SkinnedMeshRenderer", nullptr, nullptr, nullptr, nullptr},
+    {157, "LightmapSettings", nullptr, nullptr, nullptr, nullptr},
+    {180, "AudioBehaviour", nullptr, nullptr, nullptr, nullptr},
+    {196, "NavMeshSettings", nullptr, nullptr, nullptr, nullptr},
+    {199, "ParticleSystemRenderer", nullptr, nullptr, nullptr, nullptr},
+    {207, "Motion", nullptr, nullptr, nullptr, nullptr},
+    {150, "PreloadData", nullptr, nullptr, nullptr, nullptr},
+    {89, "Cubemap", nullptr, nullptr, nullptr, nullptr},
+    {205, "LODGroup", nullptr, nullptr, nullptr, nullptr},
+    {55, "PhysicsManager", nullptr, nullptr, nullptr, nullptr},
+    {54, "Rigidbody", nullptr, nullptr, nullptr, nullptr},
+    {84, "RenderTexture", nullptr, nullptr, nullptr, nullptr},
+    {198, "ParticleSystem", nullptr, nullptr, nullptr, nullptr},
+    {5, "TimeManager", nullptr, nullptr, nullptr, nullptr},
+    {11, "AudioManager", nullptr, nullptr, nullptr, nullptr},
+    {13, "InputManager", nullptr, nullptr, nullptr, nullptr},
+    {30, "GraphicsSettings", nullptr, nullptr, nullptr, nullptr},
+    {47, "QualitySettings", nullptr, nullptr, nullptr, nullptr},
+    {78, "TagManager", nullptr, nullptr, nullptr, nullptr},
+    {94, "ScriptMapper", nullptr, nullptr, nullptr, nullptr},
+    {98, "DelayedCallManager", &DelayedCallManager::RegisterClass, nullptr, nullptr, nullptr},
+    {116, "MonoManager", nullptr, nullptr, nullptr, nullptr},
+    {126, "NavMeshLayers", nullptr, nullptr, nullptr, nullptr},
+    {129, "PlayerSettings", nullptr, nullptr, nullptr, nullptr},
+    {141, "BuildSettings", nullptr, nullptr, nullptr, nullptr},
+    {147, "ResourceManager", nullptr, nullptr, nullptr, nullptr},
+    {155, "MasterServerInterface", nullptr, nullptr, nullptr, nullptr},
+    {142, "AssetBundle", nullptr, nullptr, nullptr, nullptr},
+    {143, "CharacterController", nullptr, nullptr, nullptr, nullptr},
+    {53, "Collider2D", nullptr, nullptr, nullptr, nullptr},
+    {135, "SphereCollider", nullptr, nullptr, nullptr, nullptr},
+    {75, "ConstantForce", nullptr, nullptr, nullptr, nullptr},
+    {132, "GUIText", nullptr, nullptr, nullptr, nullptr},
+    {148, "NetworkView", nullptr, nullptr, nullptr, nullptr},
+    {59, "HingeJoint", nullptr, nullptr, nullptr, nullptr},
+    {149, "NetworkManager", nullptr, nullptr, nullptr, nullptr},
+    {19, "Physics2DSettings", nullptr, nullptr, nullptr, nullptr},
+    {50, "Rigidbody2D", nullptr, nullptr, nullptr, nullptr},
+    {230, "Joint2D", nullptr, nullptr, nullptr, nullptr},
+    {62, "PhysicsMaterial2D", nullptr, nullptr, nullptr, nullptr},
+};
+} // namespace
+
+const NativeClassEntry* GetNativeClassList(int& count)
+{
+    count = (int)(sizeof(kNativeClasses) / sizeof(kNativeClasses[0]));
+    return kNativeClasses;
+}
+
+void RegisterNativeClasses()
+{
+    for (const NativeClassEntry& entry : kNativeClasses)
+        if (entry.registerFunc != nullptr)
+            AddClassRegistration(entry.classID, entry.registerFunc, entry.initFunc, entry.graphicsInitFunc,
+                                 entry.cleanupFunc);
+}

@@ -1,0 +1,240 @@
+#pragma once
+
+// Starts the object system once per test program the way engine start-up does: the start-up class list plus a
+// set of stand-in component classes under the IDs and names of classes whose modules are not built yet, the class
+// table, the message registry and the class initialisations.
+
+#include <gtest/gtest.h>
+
+#include <cstdarg>
+#include <string>
+#include <vector>
+
+#include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/BaseClasses/ClassRegistry.h"
+#include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/BaseClasses/NamedObject.h"
+#include "Runtime/BaseClasses/NativeClassList.h"
+#include "Runtime/Scene/Behaviour.h"
+#include "Runtime/Scene/GameObjectUtility.h"
+#include "Runtime/Scene/Transform.h"
+#include "Runtime/Utilities/LogAssert.h"
+
+namespace testobjects
+{
+// A component whose class ID is chosen by its factory, standing in for classes of modules not built yet.
+class StandInComponent : public Component
+{
+public:
+    StandInComponent(MemoryLabel label, ObjectCreationMode mode) : Component(label, mode) {}
+    int GetClassID() const override { return m_ClassID; }
+    void Awake(AwakeFromLoadMode mode) override
+    {
+        Component::Awake(mode);
+        awakeModes.push_back(mode);
+        if (onAwake)
+            onAwake(*this, mode);
+    }
+    void Deactivate(DeactivateOperation operation) override { deactivations.push_back(operation); }
+    int m_ClassID = 0;
+    std::vector<int> awakeModes;
+    std::vector<int> deactivations;
+    void (*onAwake)(StandInComponent&, int) = nullptr;
+};
+
+// A behaviour stand-in that joins the Update manager with a chosen execution order.
+class StandInBehaviour : public Behaviour
+{
+public:
+    StandInBehaviour(MemoryLabel label, ObjectCreationMode mode) : Behaviour(label, mode), m_UpdateLink(this) {}
+    int GetClassID() const override { return m_ClassID; }
+    void AddToManager() override
+    {
+        ++addCount;
+        GetBehaviourManager().Join(m_UpdateLink, executionOrder);
+    }
+    void RemoveFromManager() override
+    {
+        ++removeCount;
+        BaseBehaviourManager::Leave(m_UpdateLink);
+    }
+    void Update() override
+    {
+        if (onUpdate)
+            onUpdate(*this);
+    }
+    int m_ClassID = 0;
+    int executionOrder = 0;
+    int addCount = 0;
+    int removeCount = 0;
+    void (*onUpdate)(StandInBehaviour&) = nullptr;
+    void* userData = nullptr;
+    ManagerListLink m_UpdateLink;
+};
+
+template<int ID>
+Object* ProduceStandInComponent(MemoryLabel label, ObjectCreationMode mode)
+{
+    void* memory = VEXIL_MALLOC_ALIGNED(label, sizeof(StandInComponent), alignof(StandInComponent));
+    StandInComponent* component = new (memory) StandInComponent(label, mode);
+    component->m_ClassID = ID;
+    return component;
+}
+
+template<int ID>
+Object* ProduceStandInBehaviour(MemoryLabel label, ObjectCreationMode mode)
+{
+    void* memory = VEXIL_MALLOC_ALIGNED(label, sizeof(StandInBehaviour), alignof(StandInBehaviour));
+    StandInBehaviour* behaviour = new (memory) StandInBehaviour(label, mode);
+    behaviour->m_ClassID = ID;
+    return behaviour;
+}
+
+inline void DeclareStandInClasses()
+{
+    const int component = sizeof(StandInComponent);
+    const int behaviour = sizeof(StandInBehaviour);
+    DeclareClassType(kClassRenderer, kClassComponent, "Renderer", component, nullptr, true);
+    DeclareClassType(kClassMeshRenderer, kClassRenderer, "MeshRenderer", component,
+                     &ProduceStandInComponent<kClassMeshRenderer>, false);
+    DeclareClassType(kClassMeshFilter, kClassComponent, "MeshFilter", component,
+                     &ProduceStandInComponent<kClassMeshFilter>, false);
+    DeclareClassType(kClassTextMesh, kClassComponent, "TextMesh", component, &ProduceStandInComponent<kClassTextMesh>,
+                     false);
+    DeclareClassType(kClassCamera, kClassBehaviour, "Camera", behaviour, &ProduceStandInBehaviour<kClassCamera>, false);
+    DeclareClassType(kClassFlareLayer, kClassBehaviour, "FlareLayer", behaviour,
+                     &ProduceStandInBehaviour<kClassFlareLayer>, false);
+    DeclareClassType(kClassLight, kClassBehaviour, "Light", behaviour, &ProduceStandInBehaviour<kClassLight>, false);
+    DeclareClassType(kClassRigidbody, kClassComponent, "Rigidbody", component, &ProduceStandInComponent<kClassRigidbody>,
+                     false);
+    DeclareClassType(kClassRigidbody2D, kClassComponent, "Rigidbody2D", component,
+                     &ProduceStandInComponent<kClassRigidbody2D>, false);
+    DeclareClassType(kClassJoint, kClassComponent, "Joint", component, nullptr, true);
+    DeclareClassType(kClassHingeJoint, kClassJoint, "HingeJoint", component, &ProduceStandInComponent<kClassHingeJoint>,
+                     false);
+    DeclareClassType(kClassCollider, kClassComponent, "Collider", component, nullptr, true);
+    DeclareClassType(kClassBoxCollider, kClassCollider, "BoxCollider", component,
+                     &ProduceStandInComponent<kClassBoxCollider>, false);
+    DeclareClassType(kClassSphereCollider, kClassCollider, "SphereCollider", component,
+                     &ProduceStandInComponent<kClassSphereCollider>, false);
+    DeclareClassType(kClassMeshCollider, kClassCollider, "MeshCollider", component,
+                     &ProduceStandInComponent<kClassMeshCollider>, false);
+    DeclareClassType(kClassAudioBehaviour, kClassBehaviour, "AudioBehaviour", behaviour, nullptr, true);
+    DeclareClassType(kClassAudioListener, kClassAudioBehaviour, "AudioListener", behaviour,
+                     &ProduceStandInBehaviour<kClassAudioListener>, false);
+    DeclareClassType(kClassAudioSource, kClassAudioBehaviour, "AudioSource", behaviour,
+                     &ProduceStandInBehaviour<kClassAudioSource>, false);
+    DeclareClassType(kClassAudioLowPassFilter, kClassBehaviour, "AudioLowPassFilter", behaviour,
+                     &ProduceStandInBehaviour<kClassAudioLowPassFilter>, false);
+    DeclareClassType(kClassAssetBundle, kClassNamedObject, "AssetBundle", sizeof(NamedObject), nullptr, true);
+}
+
+// Message handlers registered by the stand-ins' class initialisation; tests read what they saw.
+struct ReceivedMessage
+{
+    Object* receiver;
+    int messageID;
+    int data;
+};
+inline std::vector<ReceivedMessage>& Received()
+{
+    static std::vector<ReceivedMessage> received;
+    return received;
+}
+inline void RecordMessage(Object* receiver, int messageID, MessageData& data)
+{
+    Received().push_back(ReceivedMessage{receiver, messageID, (int)data.data});
+}
+
+// Renderers forward OnApplicationQuit here, so that tests can act during a broadcast.
+inline void (*&QuitHandler())(Object*)
+{
+    static void (*handler)(Object*) = nullptr;
+    return handler;
+}
+inline void RelayQuit(Object* receiver, int, MessageData&)
+{
+    if (QuitHandler())
+        QuitHandler()(receiver);
+}
+
+inline void RegisterStandInHandlers()
+{
+    AddClassMessageHandler(kClassRenderer, kOnApplicationQuit, &RelayQuit, 0);
+    // Renderer handles transform changes and layer changes; its derived classes inherit them.
+    AddClassMessageHandler(kClassRenderer, kOnTransformChanged, &RecordMessage, kMessageParamInt);
+    AddClassMessageHandler(kClassRenderer, kOnLayersChanged, &RecordMessage, 0);
+    AddClassMessageHandler(kClassCamera, kOnTransformChanged, &RecordMessage, 0);
+    // A declared parameter type that differs from the message's: the class must not handle the message.
+    AddClassMessageHandler(kClassTextMesh, kOnDidAddComponent, &RecordMessage, 1);
+}
+
+// Collects reported errors while alive.
+class ErrorCapture
+{
+public:
+    ErrorCapture()
+    {
+        Texts().clear();
+        SetLogMessageHook(&Hook, true);
+    }
+    ~ErrorCapture() { SetLogMessageHook(nullptr, true); }
+    const std::vector<std::string>& texts() const { return Texts(); }
+    bool Contains(const std::string& part) const
+    {
+        for (const std::string& text : Texts())
+            if (text.find(part) != std::string::npos)
+                return true;
+        return false;
+    }
+    size_t Count(const std::string& part) const
+    {
+        size_t count = 0;
+        for (const std::string& text : Texts())
+            if (text.find(part) != std::string::npos)
+                ++count;
+        return count;
+    }
+
+private:
+    static std::vector<std::string>& Texts()
+    {
+        static std::vector<std::string> texts;
+        return texts;
+    }
+    static void Hook(const std::string& message, const std::string&, LogType) { Texts().push_back(message); }
+};
+
+class ObjectsEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        InitializeObjectSystem();
+        RegisterNativeClasses();
+        AddClassRegistration(kClassRenderer, &DeclareStandInClasses, &RegisterStandInHandlers, nullptr, nullptr);
+        InitializeClassTable();
+        InitializeManagerClassIds();
+        InitializeMessageRegistry();
+        RunClassStaticInits();
+        BuildMessageSupport();
+    }
+};
+
+inline ::testing::Environment* const gObjectsEnvironment =
+    ::testing::AddGlobalTestEnvironment(new ObjectsEnvironment());
+
+// A new active game object with the named components.
+inline GameObject* MakeGameObject(const char* name, std::vector<const char*> components = {"Transform"})
+{
+    return CreateGameObjectWithComponents(name, true, 0, components);
+}
+
+template<class T = StandInComponent>
+T* Stand(Component* component)
+{
+    return static_cast<T*>(component);
+}
+} // namespace testobjects
