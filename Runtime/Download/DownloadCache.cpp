@@ -216,14 +216,20 @@ void DownloadCache::Open()
     }
     m_Ready.store(false);
     m_QuitScan.store(false);
-    m_ScanThread = std::thread(&DownloadCache::ScanThread, this);
+    m_ScanThread.SetName("VexilCacheScan");
+    m_ScanThread.Run(&DownloadCache::ScanThreadEntry, this);
+}
+
+int32_t DownloadCache::ScanThreadEntry(void* self)
+{
+    static_cast<DownloadCache*>(self)->ScanThread();
+    return 0;
 }
 
 void DownloadCache::StopScan()
 {
     m_QuitScan.store(true);
-    if (m_ScanThread.joinable())
-        m_ScanThread.join();
+    m_ScanThread.WaitForExit(true);
 }
 
 void DownloadCache::ScanThread()

@@ -4,12 +4,12 @@
 // folder per bundle named by a digest of the URL's file name and version, each with an "__info" file.
 
 #include "Runtime/Threads/Mutex.h"
+#include "Runtime/Threads/Thread.h"
 
 #include <atomic>
 #include <cstdint>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 struct CacheEntry
@@ -47,6 +47,7 @@ public:
     Mutex& GetMutex() { return m_Mutex; }
 
 private:
+    static int32_t ScanThreadEntry(void* self);
     void ScanThread();
 
     friend void AddCacheEntry(DownloadCache& cache, const std::string& folder, uint64_t size);
@@ -60,7 +61,7 @@ private:
     uint64_t m_UsedBytes = 0;
     uint64_t m_MaximumBytes;
     int32_t m_ExpirationPeriod;
-    std::thread m_ScanThread;
+    Thread m_ScanThread;
     std::atomic<bool> m_Ready{false};
     std::atomic<bool> m_QuitScan{false};
     Mutex m_Mutex;

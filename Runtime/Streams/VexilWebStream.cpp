@@ -1,9 +1,9 @@
 #include "Runtime/Streams/VexilWebStream.h"
 
 #include "Runtime/Streams/ArchiveFileStreamDiskCache.h"
+#include "Runtime/Utilities/InitCleanup.h"
 #include "Runtime/Utilities/LogAssert.h"
 
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -32,8 +32,20 @@ namespace
 
     void SleepMilliseconds(int ms)
     {
-        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        ThreadSleep(ms / 1000.0);
     }
+
+    void CleanupWebStreamMemory()
+    {
+        CleanupWebStreamChunkPool();
+        CleanupLzmaSharedBlock();
+    }
+
+    // The pooled chunk buffers and the shared decoder dictionary are released at engine shutdown.
+    struct RegisterWebStreamCleanup
+    {
+        RegisterWebStreamCleanup() { RegisterInitCleanup(nullptr, CleanupWebStreamMemory, 0); }
+    } s_RegisterWebStreamCleanup;
 }
 
 void CleanupWebStreamChunkPool()
@@ -70,14 +82,26 @@ VexilWebStream::VexilWebStream(const char* cacheKey, int version, uint32_t crc)
         m_Linked = true;
         ++g_ActiveCount;
     }
-    m_Thread = std::thread(&VexilWebStream::DecompressionThread, this);
+    m_Thread.SetName("VexilWebStream");
+    m_Thread.Run(&VexilWebStream::DecompressionThreadEntry, this);
+}
+
+int32_t VexilWebStream::DecompressionThreadEntry(void* self)
+{
+    static_cast<VexilWebStream*>(self)->DecompressionThread();
+    return 0;
+}
+
+void VexilWebStream::SetThreadPriority(int priority)
+{
+    m_ThreadPriority = priority;
+    m_Thread.SetPriority(priority);
 }
 
 VexilWebStream::~VexilWebStream()
 {
     m_Abort.store(true, std::memory_order_release);
-    if (m_Thread.joinable())
-        m_Thread.join();
+    m_Thread.WaitForExit(true);
     {
         Mutex::AutoLock lock(GlobalMutex());
         delete m_FileStream;
@@ -435,8 +459,7 @@ void UpdateAllWebStreams()
 
 void VexilWebStream::WaitForThreadAndUpdate()
 {
-    if (m_Thread.joinable())
-        m_Thread.join();
+    m_Thread.WaitForExit(false);
     UpdateCompleteLevels();
 }
 

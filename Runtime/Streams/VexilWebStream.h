@@ -6,12 +6,12 @@
 #include "Runtime/Streams/ArchiveFileStream.h"
 #include "Runtime/Streams/WebStreamHeader.h"
 #include "Runtime/Threads/Mutex.h"
+#include "Runtime/Threads/Thread.h"
 
 #include <atomic>
 #include <cstdint>
 #include <list>
 #include <string>
-#include <thread>
 
 enum
 {
@@ -44,7 +44,7 @@ public:
     void UpdateCompleteLevels();
     void WaitForThreadAndUpdate();
 
-    void SetThreadPriority(int priority) { m_ThreadPriority = priority; }
+    void SetThreadPriority(int priority);
     int GetThreadPriority() const { return m_ThreadPriority; }
 
     FileStream* GetFileStream() { return m_FileStream; }
@@ -69,6 +69,7 @@ private:
     VexilWebStream(const VexilWebStream&) = delete;
     VexilWebStream& operator=(const VexilWebStream&) = delete;
 
+    static int32_t DecompressionThreadEntry(void* self);
     void DecompressionThread();
     bool ProcessChunk(const uint8_t* data, uint32_t size);
     bool ParseHeader(const uint8_t*& data, uint32_t& size);
@@ -103,7 +104,7 @@ private:
 
     WebStreamHeader m_Header;
     int m_ThreadPriority = 2;
-    std::thread m_Thread;
+    Thread m_Thread;
     FileStream* m_FileStream = nullptr;
     std::list<DataChunk> m_Queue;
     Mutex m_QueueMutex;
