@@ -1,0 +1,4 @@
+using System.Runtime.CompilerServices;
+
+[assembly: InternalsVisibleTo("VexilEngine.Tests")]
+[assembly: InternalsVisibleTo("VexilMono.EngineTests")]

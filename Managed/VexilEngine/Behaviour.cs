@@ -1,0 +1,7 @@
+namespace VexilEngine
+{
+    // A component that can be enabled and disabled.
+    public class Behaviour : Component
+    {
+    }
+}

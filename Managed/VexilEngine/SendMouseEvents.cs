@@ -1,0 +1,9 @@
+namespace VexilEngine
+{
+    internal class SendMouseEvents
+    {
+        static void DoSendMouseEvents(int mouseUsed, int skipRTCameras)
+        {
+        }
+    }
+}

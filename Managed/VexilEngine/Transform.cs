@@ -1,0 +1,6 @@
+namespace VexilEngine
+{
+    public class Transform : Component
+    {
+    }
+}

@@ -1,0 +1,10 @@
+namespace VexilEngine
+{
+    internal sealed class VexilString
+    {
+        public static string Format(string fmt, params object[] args)
+        {
+            return string.Format(fmt, args);
+        }
+    }
+}

@@ -1,0 +1,8 @@
+namespace VexilEngine
+{
+    [System.Runtime.InteropServices.StructLayout(System.Runtime.InteropServices.LayoutKind.Sequential)]
+    public sealed class WaitForSeconds
+    {
+        internal float m_Seconds;
+    }
+}

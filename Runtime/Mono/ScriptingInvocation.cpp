@@ -1,0 +1,290 @@
+#include "Runtime/Mono/ScriptingInvocation.h"
+
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingUtility.h"
+#include "Runtime/Utilities/LogAssert.h"
+
+#include <cstring>
+#include <string>
+
+// ---- Argument list ----
+
+ScriptingArguments::ScriptingArguments()
+{
+    memset(static_cast<void*>(this), 0, sizeof(*this));
+}
+
+bool ScriptingArguments::Reserve()
+{
+    if (count < kMaxArguments)
+        return true;
+    ErrorString("A managed call takes at most 10 arguments; the extra argument is dropped");
+    return false;
+}
+
+void ScriptingArguments::AddBoolean(bool value)
+{
+    if (!Reserve())
+        return;
+    values[count].intValue = 0;
+    values[count].boolValue = value ? 1 : 0;
+    arguments[count] = &values[count];
+    kinds[count++] = kBoolean;
+}
+
+void ScriptingArguments::AddInt(int value)
+{
+    if (!Reserve())
+        return;
+    values[count].intValue = value;
+    arguments[count] = &values[count];
+    kinds[count++] = kInt;
+}
+
+void ScriptingArguments::AddFloat(float value)
+{
+    if (!Reserve())
+        return;
+    values[count].floatValue = value;
+    arguments[count] = &values[count];
+    kinds[count++] = kFloat;
+}
+
+int ScriptingArguments::AddString(const char* text)
+{
+    if (!Reserve())
+        return count;
+    arguments[count] = ScriptingStringFromCString(text);
+    kinds[count++] = kString;
+    return count;
+}
+
+void ScriptingArguments::AddObject(ScriptingObjectPtr object)
+{
+    if (!Reserve())
+        return;
+    arguments[count] = object;
+    kinds[count++] = kObject;
+}
+
+void ScriptingArguments::AddArray(ScriptingArrayPtr array)
+{
+    if (!Reserve())
+        return;
+    arguments[count] = array;
+    kinds[count++] = kArray;
+}
+
+bool ScriptingArguments::MatchesMethod(ScriptingMethodPtr method) const
+{
+    MonoMethodSignature* signature = mono_method_signature(method->method);
+    if (signature == nullptr || (int)mono_signature_get_param_count(signature) != count)
+        return false;
+    void* iterator = nullptr;
+    for (int i = 0; i < count; ++i)
+    {
+        MonoType* parameter = mono_signature_get_params(signature, &iterator);
+        if (kinds[i] != kObject || arguments[i] == nullptr || parameter == nullptr)
+            continue;  // a null object fits every reference parameter
+        MonoClass* parameterClass = mono_class_from_mono_type(parameter);
+        MonoClass* argumentClass = mono_object_get_class(static_cast<MonoObject*>(arguments[i]));
+        if (!mono_class_is_subclass_of(argumentClass, parameterClass, false))
+            return false;
+    }
+    return true;
+}
+
+void ScriptingArguments::AdjustArgumentCountToMethod(ScriptingMethodPtr method)
+{
+    if (method == nullptr)
+        return;
+    int parameters = GetScriptingMethodParamCount(method);
+    if (parameters < count)
+        count = parameters;
+}
+
+// ---- Invocations ----
+
+namespace
+{
+    ScriptingArguments& EmptyArguments()
+    {
+        static ScriptingArguments arguments;
+        return arguments;
+    }
+}
+
+ScriptingInvocationNoArgs::ScriptingInvocationNoArgs()
+    : method(nullptr), object(nullptr), logContext(0), logException(true), exception(nullptr)
+{
+}
+
+ScriptingInvocationNoArgs::ScriptingInvocationNoArgs(ScriptingMethodPtr m)
+    : method(m), object(nullptr), logContext(0), logException(true), exception(nullptr)
+{
+}
+
+ScriptingObjectPtr ScriptingInvocationNoArgs::InvokeWithArguments(ScriptingArguments& arguments,
+                                                                  ScriptingExceptionPtr* exceptionOut)
+{
+    *exceptionOut = nullptr;
+    ScriptingObjectPtr result = InvokeScriptingMethod(method, object, arguments, exceptionOut);
+    if (*exceptionOut == nullptr)
+        return result;
+    exception = *exceptionOut;
+    if (logException)
+        LogScriptingException(exception, logContext, std::string());
+    return nullptr;
+}
+
+ScriptingObjectPtr ScriptingInvocationNoArgs::Invoke(ScriptingExceptionPtr* exceptionOut)
+{
+    return InvokeWithArguments(EmptyArguments(), exceptionOut);
+}
+
+bool ScriptingInvocationNoArgs::Check()
+{
+    if (method == nullptr)
+    {
+        ErrorString("Failed to call function because it was null");
+        return false;
+    }
+    MonoMethodSignature* signature = mono_method_signature(method->method);
+    bool instance = signature && mono_signature_is_instance(signature);
+    if (instance && object == nullptr)
+    {
+        std::string message = "Failed to call instance function ";
+        message += GetScriptingMethodName(method);
+        message += " because the no object was provided";
+        ErrorStringObject(message.c_str(), logContext);
+        return false;
+    }
+    if (!instance && object != nullptr)
+    {
+        std::string message = "Failed to call static function ";
+        message += GetScriptingMethodName(method);
+        message += " because an object was provided";
+        ErrorStringObject(message.c_str(), logContext);
+        return false;
+    }
+    return true;
+}
+
+ScriptingInvocation::ScriptingInvocation() {}
+
+ScriptingInvocation::ScriptingInvocation(ScriptingMethodPtr m) : ScriptingInvocationNoArgs(m) {}
+
+ScriptingInvocation::ScriptingInvocation(const char* ns, const char* className, const char* methodName)
+{
+    if (ScriptingManagerExists())
+        method = GetScriptingManager().GetScriptingMethodRegistry().GetMethod(ns, className, methodName, 0);
+}
+
+ScriptingInvocation::ScriptingInvocation(ScriptingClassPtr klass, const char* methodName)
+{
+    if (ScriptingManagerExists())
+        method = GetScriptingManager().GetScriptingMethodRegistry().GetMethod(klass, methodName, 0);
+}
+
+ScriptingObjectPtr ScriptingInvocation::InvokeWithException(ScriptingExceptionPtr* exceptionOut)
+{
+    return InvokeWithArguments(arguments, exceptionOut);
+}
+
+ScriptingObjectPtr ScriptingInvocation::Invoke()
+{
+    ScriptingExceptionPtr local = nullptr;
+    return Invoke(&local);
+}
+
+bool ScriptingInvocation::Check()
+{
+    if (!ScriptingInvocationNoArgs::Check())
+        return false;
+    return arguments.MatchesMethod(method);
+}
+
+ScriptingObjectPtr ScriptingInvocation::InvokeChecked()
+{
+    if (!Check())
+        return nullptr;
+    return Invoke();
+}
+
+bool ScriptingInvocation::InvokeReturningBool(ScriptingExceptionPtr* exceptionOut)
+{
+    *exceptionOut = nullptr;
+    if (method->directEntry != nullptr && method->returnKind == kScriptingReturnBool)
+    {
+        // The hot path of coroutine steps: no boxing.
+        MonoBoolean value = reinterpret_cast<ScriptingDirectBoolEntry>(method->directEntry)(object, exceptionOut);
+        if (*exceptionOut == nullptr)
+            return value != 0;
+        exception = *exceptionOut;
+        if (logException)
+            LogScriptingException(exception, logContext, std::string());
+        return false;
+    }
+    ScriptingObjectPtr result = Invoke(exceptionOut);
+    if (*exceptionOut != nullptr)
+        return false;
+    return ScriptingBoolValue(result);
+}
+
+// ---- Direct static calls ----
+
+ScriptingObjectPtr CallStaticMethod(ScriptingClassPtr klass, const char* methodName, void** parameters,
+                                    ScriptingExceptionPtr* exception)
+{
+    MonoMethod* method = klass ? mono_class_get_method_from_name(klass, methodName, -1) : nullptr;
+    if (method == nullptr)
+    {
+        std::string message = "Couldn't call method ";
+        message += methodName;
+        message += " in class ";
+        message += GetScriptingClassName(klass);
+        message += " because it wasn't found.";
+        ErrorString(message.c_str());
+        return nullptr;
+    }
+    ScriptingExceptionPtr local = nullptr;
+    return CallRuntimeMethod(method, parameters, exception ? exception : &local);
+}
+
+ScriptingObjectPtr CallStaticMethodByClassName(const char* className, const char* methodName, void** parameters,
+                                               ScriptingExceptionPtr* exception)
+{
+    ScriptingMethodPtr method = nullptr;
+    if (MonoManager* manager = GetMonoManagerPtr())
+        method = manager->FindEngineMethod(className, methodName);
+    if (method == nullptr)
+    {
+        std::string message = "Couldn't call method ";
+        message += methodName;
+        message += " because the class ";
+        message += className;
+        message += " couldn't be found.";
+        ErrorString(message.c_str());
+        return nullptr;
+    }
+    ScriptingExceptionPtr local = nullptr;
+    return CallRuntimeMethod(method->method, parameters, exception ? exception : &local);
+}
+
+ScriptingObjectPtr CallRuntimeMethod(ScriptingRuntimeMethodPtr method, void** parameters,
+                                     ScriptingExceptionPtr* exception)
+{
+    *exception = nullptr;
+    if (!IsCurrentThreadAttachedToScripting())
+    {
+        ErrorString("Thread is not attached to scripting runtime");
+        return nullptr;
+    }
+    ScriptingObjectPtr result = mono_runtime_invoke(method, nullptr, parameters, reinterpret_cast<MonoObject**>(exception));
+    if (*exception != nullptr)
+    {
+        LogScriptingException(*exception, 0, std::string());
+        return nullptr;
+    }
+    return result;
+}

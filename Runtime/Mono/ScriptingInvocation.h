@@ -1,0 +1,108 @@
+#pragma once
+// Calls from native code into managed code: the argument list, the invocation objects with exception capture and
+// the direct static calls. A managed exception never crosses back into native code: it is caught, stored, logged
+// unless asked not to, and the call answers null.
+
+#include "Runtime/Mono/ScriptingMethod.h"
+
+#include <cstdint>
+
+struct ScriptingArguments
+{
+    enum Kind
+    {
+        kBoolean = 0,
+        kInt = 1,
+        kFloat = 2,
+        kString = 3,
+        kObject = 4,
+        kArray = 6,
+    };
+    enum { kMaxArguments = 10 };
+
+    // Boolean, int and float arguments live here; arguments[i] points at them.
+    union Value
+    {
+        int32_t intValue;
+        float floatValue;
+        MonoBoolean boolValue;
+    };
+    Value values[kMaxArguments];
+    // The array handed to the runtime's invoke: a value's address, or the managed object itself.
+    void* arguments[kMaxArguments];
+    int32_t kinds[kMaxArguments];
+    int32_t count;
+
+    ScriptingArguments();
+
+    void AddBoolean(bool value);
+    void AddInt(int value);
+    void AddFloat(float value);
+    // A managed string made from UTF-8 text (the empty managed string when the text cannot be converted).
+    int AddString(const char* text);
+    void AddObject(ScriptingObjectPtr object);
+    void AddArray(ScriptingArrayPtr array);
+
+    void** InArgs() { return count > 0 ? arguments : nullptr; }
+    // The method takes exactly these arguments; object arguments must be of the parameter's class or derive from it.
+    bool MatchesMethod(ScriptingMethodPtr method) const;
+    // Drops surplus arguments when the method takes fewer; never raises the count.
+    void AdjustArgumentCountToMethod(ScriptingMethodPtr method);
+
+private:
+    bool Reserve();
+};
+
+class ScriptingInvocationNoArgs
+{
+public:
+    ScriptingInvocationNoArgs();
+    explicit ScriptingInvocationNoArgs(ScriptingMethodPtr method);
+    virtual ~ScriptingInvocationNoArgs() {}
+
+    virtual ScriptingObjectPtr Invoke(ScriptingExceptionPtr* exception);
+    virtual bool Check();
+
+    ScriptingMethodPtr method;
+    ScriptingObjectPtr object;
+    int logContext;
+    bool logException;
+    ScriptingExceptionPtr exception;
+
+protected:
+    ScriptingObjectPtr InvokeWithArguments(ScriptingArguments& arguments, ScriptingExceptionPtr* exception);
+};
+
+class ScriptingInvocation : public ScriptingInvocationNoArgs
+{
+public:
+    ScriptingInvocation();
+    explicit ScriptingInvocation(ScriptingMethodPtr method);
+    ScriptingInvocation(const char* ns, const char* className, const char* methodName);
+    ScriptingInvocation(ScriptingClassPtr klass, const char* methodName);
+
+    ScriptingObjectPtr Invoke(ScriptingExceptionPtr* exception) override { return InvokeWithException(exception); }
+    ScriptingObjectPtr InvokeWithException(ScriptingExceptionPtr* exception);
+    ScriptingObjectPtr Invoke();
+    bool Check() override;
+    ScriptingObjectPtr InvokeChecked();
+    bool InvokeReturningBool(ScriptingExceptionPtr* exception);
+
+    void AddBoolean(bool value) { arguments.AddBoolean(value); }
+    void AddInt(int value) { arguments.AddInt(value); }
+    void AddFloat(float value) { arguments.AddFloat(value); }
+    void AddString(const char* text) { arguments.AddString(text); }
+    void AddObject(ScriptingObjectPtr value) { arguments.AddObject(value); }
+    void AddArray(ScriptingArrayPtr value) { arguments.AddArray(value); }
+    void AdjustArgumentCountToMethod() { arguments.AdjustArgumentCountToMethod(method); }
+
+    ScriptingArguments arguments;
+};
+
+// Direct static calls without an invocation object; exceptions are logged and answer null.
+ScriptingObjectPtr CallStaticMethod(ScriptingClassPtr klass, const char* methodName, void** parameters,
+                                    ScriptingExceptionPtr* exception = nullptr);
+ScriptingObjectPtr CallStaticMethodByClassName(const char* className, const char* methodName, void** parameters,
+                                               ScriptingExceptionPtr* exception = nullptr);
+ScriptingObjectPtr CallRuntimeMethod(ScriptingRuntimeMethodPtr method, void** parameters,
+                                     ScriptingExceptionPtr* exception);

@@ -1,0 +1,146 @@
+#include "Runtime/Mono/ScriptingManager.h"
+
+#include "Runtime/BaseClasses/ClassRegistry.h"
+#include "Runtime/Mono/ScriptingUtility.h"
+#include "Runtime/Utilities/LogAssert.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace
+{
+    ScriptingManager* g_ScriptingManager = nullptr;
+
+    bool LessByClass(const std::pair<ScriptingClassPtr, int>& a, const std::pair<ScriptingClassPtr, int>& b)
+    {
+        return a.first < b.first;
+    }
+}
+
+ScriptingManager::ScriptingManager(IScriptingTypeProvider* provider, IScriptingMethodFactory* factory)
+{
+    m_TypeRegistry = new ScriptingTypeRegistry(provider);
+    m_MethodRegistry = new ScriptingMethodRegistry(factory, m_TypeRegistry);
+    m_MethodFactory = factory;
+    g_ScriptingManager = this;
+}
+
+ScriptingManager::~ScriptingManager()
+{
+    if (g_ScriptingManager == this)
+        g_ScriptingManager = nullptr;
+    delete m_MethodRegistry;  // invalidates, releasing every method record through the factory
+    delete m_TypeRegistry;
+    delete m_MethodFactory;
+}
+
+ScriptingManager& GetScriptingManager()
+{
+    return *g_ScriptingManager;
+}
+
+bool ScriptingManagerExists()
+{
+    return g_ScriptingManager != nullptr;
+}
+
+void ScriptingManager::RebuildClassIDToScriptingClass()
+{
+    std::vector<int> classIDs;
+    FindAllDerivedClasses(kClassObject, classIDs, false);
+    int largest = classIDs.empty() ? 0 : *std::max_element(classIDs.begin(), classIDs.end());
+    m_ClassIDToScriptingClass.assign((size_t)largest + 1, nullptr);
+    m_ScriptingClassToClassID.clear();
+
+    ScriptingClassPtr engineObject = m_TypeRegistry->GetType("VexilEngine", "Object");
+    auto managedClassNamed = [&](int classID) -> ScriptingClassPtr {
+        const char* name = ClassIDToName(classID);
+        if (name == nullptr || *name == '\0' || engineObject == nullptr)
+            return nullptr;
+        ScriptingClassPtr klass = m_TypeRegistry->GetType("VexilEngine", name);
+        if (klass == nullptr || !mono_class_is_subclass_of(klass, engineObject, false))
+            return nullptr;
+        return klass;
+    };
+
+    for (int classID : classIDs)
+    {
+        // The nearest engine ancestor with a managed class of its own.
+        ScriptingClassPtr klass = nullptr;
+        for (int current = classID; current >= 0;)
+        {
+            klass = managedClassNamed(current);
+            if (klass != nullptr || current == kClassObject)
+                break;
+            int base = GetBaseClassId(current);
+            if (base == current)
+                break;
+            current = base;
+        }
+        m_ClassIDToScriptingClass[classID] = klass;
+
+        if (ScriptingClassPtr own = managedClassNamed(classID))
+        {
+            std::pair<ScriptingClassPtr, int> entry(own, classID);
+            auto position = std::lower_bound(m_ScriptingClassToClassID.begin(), m_ScriptingClassToClassID.end(), entry,
+                                             LessByClass);
+            if (position != m_ScriptingClassToClassID.end() && position->first == own)
+                position->second = classID;
+            else
+                m_ScriptingClassToClassID.insert(position, entry);
+        }
+    }
+}
+
+int ScriptingManager::ScriptingClassToClassID(ScriptingClassPtr klass) const
+{
+    std::pair<ScriptingClassPtr, int> key(klass, 0);
+    auto position =
+        std::lower_bound(m_ScriptingClassToClassID.begin(), m_ScriptingClassToClassID.end(), key, LessByClass);
+    if (position != m_ScriptingClassToClassID.end() && position->first == klass)
+        return position->second;
+    return -1;
+}
+
+int GetEngineClassIDForScriptingClass(ScriptingClassPtr klass)
+{
+    for (; klass != nullptr; klass = mono_class_get_parent(klass))
+    {
+        if (strcmp(mono_class_get_namespace(klass), "VexilEngine") != 0)
+            continue;
+        const char* name = mono_class_get_name(klass);
+        if (strcmp(name, "ScriptableObject") == 0)
+            name = "MonoBehaviour";
+        int classID = FindClassIdByName(name);
+        if (classID != -1)
+            return classID;
+    }
+    return -1;
+}
+
+ScriptingObjectPtr CreateScriptingObjectOfClass(ScriptingClassPtr klass)
+{
+    return klass ? CreateScriptingObject(klass) : nullptr;
+}
+
+std::string ScriptingStringToUtf8(ScriptingStringPtr string)
+{
+    return ScriptingStringToString(string);
+}
+
+int ScriptingStringLength(ScriptingStringPtr string)
+{
+    return string ? mono_string_length(string) : 0;
+}
+
+void LogScriptingException(ScriptingExceptionPtr exception, int instanceID, const std::string& prefix)
+{
+    if (exception == nullptr)
+        return;
+    ScriptingExceptionInfo info;
+    if (!ExtractExceptionInfo(exception, info))
+        return;
+    std::string message = prefix.empty() ? info.message : prefix + info.message;
+    FormatMessageText(message.c_str(), info.processedStackTrace.c_str(), info.processedStackTrace.c_str(), 0,
+                      info.file.c_str(), info.line, kReportScriptException, instanceID, 0);
+}

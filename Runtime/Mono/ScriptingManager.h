@@ -1,0 +1,59 @@
+#pragma once
+// The manager through which native code reaches the managed runtime's classes: the type and method registries, the
+// common class table, and the table binding every engine class ID to its managed class and back.
+
+#include "Runtime/Mono/CommonScriptingClasses.h"
+#include "Runtime/Mono/ScriptingRegistry.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+class ScriptingManager
+{
+public:
+    ScriptingManager(IScriptingTypeProvider* provider, IScriptingMethodFactory* factory);
+    virtual ~ScriptingManager();
+    ScriptingManager(const ScriptingManager&) = delete;
+    ScriptingManager& operator=(const ScriptingManager&) = delete;
+
+    // Rebuilds the class-ID table and its reverse after the script assemblies are loaded.
+    virtual void RebuildClassIDToScriptingClass();
+
+    ScriptingClassPtr ClassIDToScriptingClass(int classID) const
+    {
+        return (size_t)classID < m_ClassIDToScriptingClass.size() ? m_ClassIDToScriptingClass[classID] : nullptr;
+    }
+    // Exact classes only; -1 when the class is not the managed counterpart of an engine class.
+    int ScriptingClassToClassID(ScriptingClassPtr klass) const;
+
+    CommonScriptingClasses& GetCommonClasses() { return m_CommonScriptingClasses; }
+    ScriptingMethodRegistry& GetScriptingMethodRegistry() { return *m_MethodRegistry; }
+    ScriptingTypeRegistry& GetScriptingTypeRegistry() { return *m_TypeRegistry; }
+    size_t GetClassIDTableSize() const { return m_ClassIDToScriptingClass.size(); }
+
+    // The script assets by instance ID (serialized and searched by the MonoManager).
+    std::vector<int> m_Scripts;
+
+protected:
+    CommonScriptingClasses m_CommonScriptingClasses;
+    std::vector<ScriptingClassPtr> m_ClassIDToScriptingClass;
+    std::vector<std::pair<ScriptingClassPtr, int>> m_ScriptingClassToClassID;
+    ScriptingMethodRegistry* m_MethodRegistry;
+    ScriptingTypeRegistry* m_TypeRegistry;
+    IScriptingMethodFactory* m_MethodFactory;
+};
+
+ScriptingManager& GetScriptingManager();
+bool ScriptingManagerExists();
+
+// The engine class ID of a managed class: its own or its nearest engine ancestor's ("ScriptableObject" counts as
+// "MonoBehaviour"); -1 when none.
+int GetEngineClassIDForScriptingClass(ScriptingClassPtr klass);
+ScriptingObjectPtr CreateScriptingObjectOfClass(ScriptingClassPtr klass);
+
+std::string ScriptingStringToUtf8(ScriptingStringPtr string);
+int ScriptingStringLength(ScriptingStringPtr string);
+
+// Reports a managed exception with its stack trace, file and line, attributed to the instance ID (0 = none).
+void LogScriptingException(ScriptingExceptionPtr exception, int instanceID, const std::string& prefix);

@@ -1,0 +1,64 @@
+#pragma once
+#include "Runtime/Mono/ScriptingTypes.h"
+
+#include <cstdint>
+
+// What a direct entry hands back, so that it is called with the right native signature.
+enum ScriptingReturnKind : uint8_t
+{
+    kScriptingReturnVoid = 0,
+    kScriptingReturnObject = 1,  // a reference (class, string, array, interface)
+    kScriptingReturnBool = 2,
+    kScriptingReturnValue = 3,   // any other value type; never called through a direct entry
+};
+
+// A managed method as the engine holds it. Made and released only by the method factory.
+struct ScriptingMethod
+{
+    ScriptingRuntimeMethodPtr method = nullptr;
+    // Native entry that calls the method without the runtime's generic invoke: (this, exception slot).
+    void* directEntry = nullptr;
+    // Bit 0: the method has a `this`.
+    uint8_t instance = 0;
+    uint8_t returnKind = kScriptingReturnVoid;
+};
+
+// The signatures a direct entry is called with.
+typedef ScriptingObjectPtr (*ScriptingDirectObjectEntry)(ScriptingObjectPtr self, ScriptingExceptionPtr* exception);
+typedef void (*ScriptingDirectVoidEntry)(ScriptingObjectPtr self, ScriptingExceptionPtr* exception);
+typedef MonoBoolean (*ScriptingDirectBoolEntry)(ScriptingObjectPtr self, ScriptingExceptionPtr* exception);
+
+// Lookup flags given to every method lookup.
+enum MethodLookupFlags
+{
+    kMethodLookupAny = 0,
+    kMethodLookupInstanceOnly = 1,
+    kMethodLookupStaticOnly = 2,
+    kMethodLookupNoParameters = 4,
+    kMethodLookupNoBaseClasses = 8,
+};
+
+// Creates and releases method records (one instance, owned by the scripting manager).
+class IScriptingMethodFactory
+{
+public:
+    virtual ~IScriptingMethodFactory() {}
+    virtual ScriptingMethodPtr FindMethod(ScriptingClassPtr klass, const char* name, int searchFlags) = 0;
+    virtual ScriptingMethodPtr CreateMethod(ScriptingRuntimeMethodPtr method) = 0;
+    virtual void DestroyMethod(ScriptingMethodPtr method) = 0;
+};
+
+class ScriptingMethodFactory_Mono : public IScriptingMethodFactory
+{
+public:
+    ScriptingMethodPtr FindMethod(ScriptingClassPtr klass, const char* name, int searchFlags) override;
+    ScriptingMethodPtr CreateMethod(ScriptingRuntimeMethodPtr method) override;
+    void DestroyMethod(ScriptingMethodPtr method) override;
+};
+
+// True when a method with this instance flag and parameter count passes the lookup flags.
+bool MethodPassesLookupFlags(bool isInstance, int parameterCount, int flags);
+
+// Direct entries are made only while this is on (set before the runtime starts; on by default).
+void SetScriptingDirectCallsEnabled(bool enabled);
+bool GetScriptingDirectCallsEnabled();
