@@ -1,0 +1,73 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/BaseClasses/ClassRegistry.h"
+#include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/BaseClasses/NativeClassList.h"
+#include "Runtime/IMGUI/InputManager.h"
+#include "Runtime/IMGUI/TimeManager.h"
+
+// Starts the object system with the time and input manager classes.
+class IMGUIEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        InitializeObjectSystem();
+        RegisterNativeClasses();
+        if (!IsClassDeclared(kClassTimeManager))
+            TimeManager::RegisterClass();
+        if (!IsClassDeclared(kClassInputManager))
+            InputManager::RegisterClass();
+        InitializeClassTable();
+        InitializeManagerClassIds();
+        InitializeMessageRegistry();
+        RunClassStaticInits();
+    }
+};
+
+inline ::testing::Environment* const gIMGUIEnvironment = ::testing::AddGlobalTestEnvironment(new IMGUIEnvironment());
+
+// A virtual real-time clock for the time manager.
+struct VirtualClock
+{
+    static double& Now()
+    {
+        static double now = 0.0;
+        return now;
+    }
+    static double Read() { return Now(); }
+    VirtualClock()
+    {
+        Now() = 100.0;
+        SetTimeManagerRealtimeSource(&Read);
+    }
+    ~VirtualClock() { SetTimeManagerRealtimeSource(nullptr); }
+    void Advance(double seconds) { Now() += seconds; }
+};
+
+#include "Runtime/Serialize/CacheReaders.h"
+#include "Runtime/Serialize/SerializeByteArray.h"
+#include "Runtime/Serialize/SerializeTransfer.h"
+
+// Writes one object's fields and reads them into another (the stored form without a serialized file).
+inline bool CopyThroughStream(Object& from, Object& to)
+{
+    SerializeByteArray bytes;
+    {
+        MemoryCacheWriter sink(bytes);
+        StreamWriteTransfer writer;
+        writer.GetCachedWriter().InitWrite(sink);
+        from.TransferWrite(writer);
+        if (!writer.GetCachedWriter().CompleteWriting())
+            return false;
+    }
+    MemoryCacheReader source(bytes);
+    StreamReadTransfer reader;
+    reader.GetCachedReader().InitRead(source, 0, bytes.size());
+    to.TransferRead(reader);
+    return !reader.HasFailed();
+}

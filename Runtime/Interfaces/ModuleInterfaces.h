@@ -1,0 +1,96 @@
+#pragma once
+
+#include "Runtime/Math/AABB.h"
+#include "Runtime/Math/Vector3.h"
+
+// Optional engine modules are reached only through these interfaces. Each module stores its interface here when
+// it registers at start-up and stores null when it is cleaned up; users fetch the pointer at the point of use and
+// skip the feature when it is null. The registry owns nothing.
+
+class NonCopyable
+{
+public:
+    NonCopyable() = default;
+    NonCopyable(const NonCopyable&) = delete;
+    NonCopyable& operator=(const NonCopyable&) = delete;
+};
+
+// The audio module as the player calls it.
+class IAudio
+{
+public:
+    virtual ~IAudio() = default;
+    virtual void SetPause(bool paused) = 0;
+    virtual void FixedUpdate() = 0;
+    virtual void Update() = 0;
+    virtual void UpdateVideoTextures() = 0;
+    virtual void StopVideoTextures() = 0;
+    virtual void PauseVideoTextures() = 0;
+};
+
+// Interfaces whose operations are specified with their modules.
+class IPhysics : public NonCopyable
+{
+public:
+    virtual ~IPhysics() = default;
+    virtual Vector3f GetGravity() = 0;
+};
+class IRaycast : public NonCopyable
+{
+public:
+    virtual ~IRaycast() = default;
+};
+class IAnimation : public NonCopyable
+{
+public:
+    virtual ~IAnimation() = default;
+};
+class IAnimationStateNetworkProvider
+{
+public:
+    virtual ~IAnimationStateNetworkProvider() = default;
+};
+class ITerrainManager
+{
+public:
+    virtual ~ITerrainManager() = default;
+};
+class IPhysics2D
+{
+public:
+    virtual ~IPhysics2D() = default;
+};
+
+IAnimationStateNetworkProvider* GetIAnimationStateNetworkProvider();
+void SetIAnimationStateNetworkProvider(IAnimationStateNetworkProvider* provider);
+IPhysics* GetIPhysics();
+void SetIPhysics(IPhysics* physics);
+IRaycast* GetIRaycast();
+void SetIRaycast(IRaycast* raycast);
+ITerrainManager* GetITerrainManager();
+void SetITerrainManager(ITerrainManager* terrain);
+IAudio* GetIAudio();
+void SetIAudio(IAudio* audio);
+void SetIPhysics2D(IPhysics2D* physics2D);
+IAnimation* GetIAnimation();
+void SetIAnimation(IAnimation* animation);
+
+// -1 without player settings; the player settings' colour space when the device supports linear rendering; else 0
+// (gamma).
+int GetActiveColorSpace();
+// What the colour-space answer reads: the player settings' "m_ActiveColorSpace" (installed by the player settings)
+// and the device's linear colour-space flag (installed by the graphics device).
+void SetActiveColorSpaceSources(int (*playerSettingsColorSpace)(), bool (*deviceSupportsLinear)());
+
+// A segment of the batch raycast: a leading value, then start and end.
+struct CollisionSegment
+{
+    int particleIndex;
+    Vector3f start;
+    Vector3f end;
+};
+
+// The box around every start and end; an empty list keeps min +infinity and max -infinity.
+MinMaxAABB SegmentListBounds(const CollisionSegment* segments, int count);
+// True as soon as the segment's box overlaps one of the boxes (touching counts); false for count 0.
+bool SegmentOverlapsAnyBox(const CollisionSegment& segment, const AABB* boxes, int count);
