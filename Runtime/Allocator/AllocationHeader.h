@@ -25,7 +25,8 @@ struct AllocationHeader
     static size_t PadFor(const void* start, size_t alignment)
     {
         uintptr_t first = reinterpret_cast<uintptr_t>(start) + kHeaderSize;
-        uintptr_t aligned = (first + alignment - 1) / alignment * alignment;
+        uintptr_t aligned = (alignment & (alignment - 1)) == 0 ? (first + alignment - 1) & ~uintptr_t(alignment - 1)
+                                                               : (first + alignment - 1) / alignment * alignment;
         return static_cast<size_t>(aligned - first);
     }
 

@@ -13,18 +13,3 @@ BaseAllocator::BaseAllocator(const char* name)
 {
 }
 
-void BaseAllocator::CountAllocation(size_t size, size_t overhead)
-{
-    m_UsedBytes += size;
-    m_OverheadBytes += overhead;
-    ++m_LiveAllocations;
-    if (m_UsedBytes > m_PeakBytes)
-        m_PeakBytes = m_UsedBytes;
-}
-
-void BaseAllocator::UncountAllocation(size_t size, size_t overhead)
-{
-    m_UsedBytes -= size;
-    m_OverheadBytes -= overhead;
-    --m_LiveAllocations;
-}

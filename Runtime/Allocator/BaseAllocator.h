@@ -41,8 +41,20 @@ public:
     uint32_t GetLiveAllocations() const { return m_LiveAllocations; }
 
 protected:
-    void CountAllocation(size_t size, size_t overhead);
-    void UncountAllocation(size_t size, size_t overhead);
+    void CountAllocation(size_t size, size_t overhead)
+    {
+        m_UsedBytes += size;
+        m_OverheadBytes += overhead;
+        ++m_LiveAllocations;
+        if (m_UsedBytes > m_PeakBytes)
+            m_PeakBytes = m_UsedBytes;
+    }
+    void UncountAllocation(size_t size, size_t overhead)
+    {
+        m_UsedBytes -= size;
+        m_OverheadBytes -= overhead;
+        --m_LiveAllocations;
+    }
 
     const char* m_Name;
     int m_AllocatorIndex;
@@ -61,7 +73,10 @@ inline size_t RoundAllocationAlignment(size_t alignment)
     return (alignment + 15) & ~size_t(15);
 }
 
+// Alignments are multiples of 16 and nearly always powers of two; the division is only for the others.
 inline uintptr_t AlignUp(uintptr_t value, size_t alignment)
 {
+    if ((alignment & (alignment - 1)) == 0)
+        return (value + alignment - 1) & ~uintptr_t(alignment - 1);
     return (value + alignment - 1) / alignment * alignment;
 }

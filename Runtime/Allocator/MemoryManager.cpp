@@ -58,25 +58,37 @@ namespace
     thread_local bool t_ReportingOutOfMemory = false;
 }
 
+namespace
+{
+    __attribute__((noinline)) MemoryRouter* CreateMemoryRouter()
+    {
+        // The first call is the process's first allocation, on the main thread during static initialisation; a
+        // racing thread waits for it.
+        int expected = 0;
+        if (g_RouterCreation.compare_exchange_strong(expected, 1))
+        {
+            InitializeMemoryLabelVariables();
+            MemoryRouter* router = ArenaNew<MemoryRouter>();
+            g_Router.store(router, std::memory_order_release);
+            return router;
+        }
+        MemoryRouter* router;
+        while ((router = g_Router.load(std::memory_order_acquire)) == nullptr)
+        {
+        }
+        return router;
+    }
+
+    inline MemoryRouter* Router()
+    {
+        MemoryRouter* router = g_Router.load(std::memory_order_acquire);
+        return router != nullptr ? router : CreateMemoryRouter();
+    }
+}
+
 MemoryRouter* GetMemoryRouter()
 {
-    MemoryRouter* router = g_Router.load(std::memory_order_acquire);
-    if (router != nullptr)
-        return router;
-    // The first call is the process's first allocation, on the main thread during static initialisation; a racing
-    // thread waits for it.
-    int expected = 0;
-    if (g_RouterCreation.compare_exchange_strong(expected, 1))
-    {
-        InitializeMemoryLabelVariables();
-        router = ArenaNew<MemoryRouter>();
-        g_Router.store(router, std::memory_order_release);
-        return router;
-    }
-    while ((router = g_Router.load(std::memory_order_acquire)) == nullptr)
-    {
-    }
-    return router;
+    return Router();
 }
 
 MemoryRouter::MemoryRouter()
@@ -180,7 +192,7 @@ void* MemoryRouter::Allocate(size_t size, size_t alignment, MemoryLabel label, i
         return m_FallbackAllocator->Allocate(size, alignment);
     if (label == kMemTempAlloc)
     {
-        if (void* ptr = m_TempAllocator->Allocate(size, alignment))
+        if (void* ptr = static_cast<TempAllocator*>(m_TempAllocator)->TempAllocator::Allocate(size, alignment))
             return ptr;
         label = kMemDefault; // a thread without a stack
     }
@@ -350,42 +362,42 @@ size_t MemoryRouter::AppendMemoryOverview(char* text, size_t capacity, size_t le
 
 void* AllocForLabel(size_t size, MemoryLabel label, size_t alignment, const char* file, int line)
 {
-    return GetMemoryRouter()->Allocate(size, alignment, label, kAllocateOptionNone, file, line);
+    return Router()->Allocate(size, alignment, label, kAllocateOptionNone, file, line);
 }
 
 void* AllocForLabelEx(size_t size, size_t alignment, MemoryLabel label, int options, const char* file, int line)
 {
-    return GetMemoryRouter()->Allocate(size, alignment, label, options, file, line);
+    return Router()->Allocate(size, alignment, label, options, file, line);
 }
 
 void* ReallocForLabel(void* ptr, size_t size, size_t alignment, MemoryLabel label, int options, const char* file,
                       int line)
 {
-    return GetMemoryRouter()->Reallocate(ptr, size, alignment, label, options, file, line);
+    return Router()->Reallocate(ptr, size, alignment, label, options, file, line);
 }
 
 void FreeForLabel(void* ptr, MemoryLabel label)
 {
     if (ptr == nullptr)
         return;
-    GetMemoryRouter()->Free(ptr, label);
+    Router()->Free(ptr, label);
 }
 
 void* GlobalNew(size_t size)
 {
-    return GetMemoryRouter()->Allocate(size != 0 ? size : 4, 16, kMemNewDelete, kAllocateOptionNone,
+    return Router()->Allocate(size != 0 ? size : 4, 16, kMemNewDelete, kAllocateOptionNone,
                                        "Overloaded New", 0);
 }
 
 void* GlobalNewArray(size_t size)
 {
-    return GetMemoryRouter()->Allocate(size != 0 ? size : 4, 16, kMemNewDelete, kAllocateOptionNone,
+    return Router()->Allocate(size != 0 ? size : 4, 16, kMemNewDelete, kAllocateOptionNone,
                                        "Overloaded New[]", 0);
 }
 
 void* GlobalNewAligned(size_t size, size_t alignment)
 {
-    return GetMemoryRouter()->Allocate(size != 0 ? size : 4, alignment, kMemNewDelete, kAllocateOptionNone,
+    return Router()->Allocate(size != 0 ? size : 4, alignment, kMemNewDelete, kAllocateOptionNone,
                                        "Overloaded New", 0);
 }
 
@@ -401,17 +413,17 @@ void GlobalDeleteArray(void* ptr)
 
 void ThreadInitializeTempAllocator(size_t size)
 {
-    GetMemoryRouter()->ThreadInitializeTempAllocator(size);
+    Router()->ThreadInitializeTempAllocator(size);
 }
 
 void ThreadCleanupTempAllocator()
 {
-    GetMemoryRouter()->ThreadCleanupTempAllocator();
+    Router()->ThreadCleanupTempAllocator();
 }
 
 void MemoryManagerFrameMaintenance(bool cleanup)
 {
-    GetMemoryRouter()->FrameMaintenance(cleanup);
+    Router()->FrameMaintenance(cleanup);
 }
 
 void ReportOutOfMemory(size_t size, size_t alignment, MemoryLabel label, int line, const char* file)
@@ -430,7 +442,7 @@ void ReportOutOfMemory(size_t size, size_t alignment, MemoryLabel label, int lin
                                  "Allocation happend at: Line:%d in %s\n",
                                  size, int(alignment), GetMemoryLabelName(label), line, file != nullptr ? file : "");
         size_t length = head > 0 ? (size_t(head) < kCapacity ? size_t(head) : kCapacity - 1) : 0;
-        GetMemoryRouter()->AppendMemoryOverview(text, kCapacity, length);
+        Router()->AppendMemoryOverview(text, kCapacity, length);
         LogPrintf("%s", text);
         ReportMessage(text, 0, "", 793, kReportOutOfMemory, 0, 0);
         std::free(text);
@@ -445,22 +457,22 @@ void PrintMemoryOverview(std::string& text)
     if (buffer == nullptr)
         return;
     buffer[0] = '\0';
-    GetMemoryRouter()->AppendMemoryOverview(buffer, kCapacity, 0);
+    Router()->AppendMemoryOverview(buffer, kCapacity, 0);
     text += buffer;
     std::free(buffer);
 }
 
 BaseAllocator* GetAllocatorForLabel(MemoryLabel label)
 {
-    return GetMemoryRouter()->GetAllocatorForLabel(label);
+    return Router()->GetAllocatorForLabel(label);
 }
 
 BaseAllocator* GetAllocatorContainingPtr(const void* ptr)
 {
-    return GetMemoryRouter()->GetAllocatorContainingPtr(ptr);
+    return Router()->GetAllocatorContainingPtr(ptr);
 }
 
 bool IsMemoryRouterActive()
 {
-    return GetMemoryRouter()->IsActive();
+    return Router()->IsActive();
 }

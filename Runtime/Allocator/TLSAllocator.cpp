@@ -36,7 +36,7 @@ template<class UnderlyingAllocator>
 void* TLSAllocator<UnderlyingAllocator>::Allocate(size_t size, size_t alignment)
 {
     UnderlyingAllocator* stack = t_ThreadStack;
-    return stack != nullptr ? stack->Allocate(size, alignment) : nullptr;
+    return stack != nullptr ? stack->StackAllocator::Allocate(size, alignment) : nullptr;
 }
 
 template<class UnderlyingAllocator>
@@ -60,9 +60,9 @@ template<class UnderlyingAllocator>
 bool TLSAllocator<UnderlyingAllocator>::TryDeallocate(void* ptr)
 {
     UnderlyingAllocator* stack = t_ThreadStack;
-    if (stack == nullptr || !stack->Contains(ptr))
+    if (stack == nullptr || !stack->StackAllocator::Contains(ptr))
         return false;
-    stack->Deallocate(ptr);
+    stack->StackAllocator::Deallocate(ptr);
     return true;
 }
 
