@@ -156,5 +156,19 @@ template <class K, class V, class Cmp, class A> struct SerializeContainerValue<s
     typedef std::pair<K, V> type;
 };
 
-// Instance ID of an object reference; PPtr-like types give the transfer their instance ID through
-// `transfer.TransferPPtr(instanceID, typeString)`.
+// Object references: "PPtr<" + class name + ">". Reference-like types give the transfer their instance ID
+// through `transfer.TransferPPtr(instanceID, typeString)`.
+template <class T> class PPtr;
+template <class T> struct SerializeTraits<PPtr<T>>
+{
+    static std::string GetTypeString() { return std::string("PPtr<") + T::GetClassStringStatic() + ">"; }
+    template <class TransferFunction> static void Transfer(PPtr<T>& data, TransferFunction& transfer)
+    {
+        int32_t instanceID = data.GetInstanceID();
+        transfer.TransferPPtr(instanceID, GetTypeString());
+        if (instanceID != data.GetInstanceID())
+            data.SetInstanceID(instanceID);
+    }
+    static constexpr bool IsBasicType() { return false; }
+    static constexpr size_t MinimumStoredSize() { return 8; }
+};
