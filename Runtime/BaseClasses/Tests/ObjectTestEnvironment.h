@@ -37,11 +37,17 @@ public:
         if (onAwake)
             onAwake(*this, mode);
     }
-    void Deactivate(DeactivateOperation operation) override { deactivations.push_back(operation); }
+    void Deactivate(DeactivateOperation operation) override
+    {
+        deactivations.push_back(operation);
+        if (onDeactivate)
+            onDeactivate(*this, operation);
+    }
     int m_ClassID = 0;
     std::vector<int> awakeModes;
     std::vector<int> deactivations;
     void (*onAwake)(StandInComponent&, int) = nullptr;
+    void (*onDeactivate)(StandInComponent&, int) = nullptr;
 };
 
 // A behaviour stand-in that joins the Update manager with a chosen execution order.

@@ -1,0 +1,288 @@
+#include "Runtime/BaseClasses/Tests/ObjectTestEnvironment.h"
+
+#include <cmath>
+
+using namespace testobjects;
+
+namespace
+{
+// The OnTransformChanged masks one game object's MeshRenderer received.
+std::vector<int> MasksOf(GameObject* go)
+{
+    std::vector<int> masks;
+    Component* renderer = go->FindComponentByClass(kClassMeshRenderer);
+    for (const ReceivedMessage& m : Received())
+        if (m.receiver == renderer && m.messageID == kOnTransformChanged.messageID)
+            masks.push_back(m.data);
+    return masks;
+}
+
+void ExpectNear(const Vector3f& a, const Vector3f& b, float tolerance = 1e-4f)
+{
+    EXPECT_NEAR(a.x, b.x, tolerance);
+    EXPECT_NEAR(a.y, b.y, tolerance);
+    EXPECT_NEAR(a.z, b.z, tolerance);
+}
+
+void ExpectSameRotation(const Quaternionf& a, const Quaternionf& b)
+{
+    EXPECT_NEAR(1.0f, std::fabs(Dot(a, b)), 1e-4f);
+}
+
+struct TransformFixture : ::testing::Test
+{
+    std::vector<int> made;
+    GameObject* last = nullptr;
+    GameObject* Make(const char* name, std::vector<const char*> components = {"Transform"})
+    {
+        last = MakeGameObject(name, components);
+        made.push_back(last->GetInstanceID());
+        return last;
+    }
+    void TearDown() override
+    {
+        // Roots first; their descendants go with them.
+        for (int id : made)
+        {
+            GameObject* go = dynamic_pptr_cast<GameObject>(FindLoadedObject(id));
+            if (go != nullptr && go->GetTransform().GetParent() == nullptr)
+                DestroyObjectImmediate(go);
+        }
+    }
+};
+} // namespace
+
+TEST_F(TransformFixture, KeepingTheWorldPoseAcrossSetParent)
+{
+    GameObject* parent = Make("Parent");
+    GameObject* child = Make("Child", {"Transform", "MeshRenderer"});
+    Transform& p = parent->GetTransform();
+    Transform& c = child->GetTransform();
+    p.SetLocalTRS(Vector3f(1, 2, 3), EulerToQuaternion(Vector3f(0.3f, 0.5f, 0.7f)), Vector3f(2, 2, 2));
+    c.SetLocalTRS(Vector3f(-4, 5, 0.5f), EulerToQuaternion(Vector3f(1.0f, -0.2f, 0.1f)), Vector3f(1.5f, 1.5f, 1.5f));
+    const Vector3f position = c.GetPosition();
+    const Quaternionf rotation = c.GetRotation();
+    const Vector3f scale = c.GetLossyScale();
+
+    Received().clear();
+    ASSERT_TRUE(c.SetParent(&p, Transform::kWorldPositionStays));
+    EXPECT_EQ(&p, c.GetParent());
+    EXPECT_EQ(&c, p.GetChildPtr(0));
+    ExpectNear(position, c.GetPosition());
+    ExpectSameRotation(rotation, c.GetRotation());
+    ExpectNear(scale, c.GetLossyScale());
+    EXPECT_EQ((std::vector<int>{2, 1, 11, 32}), MasksOf(child));
+}
+
+TEST_F(TransformFixture, ReparentingWithoutTheOptionKeepsLocalValuesAndSends43)
+{
+    GameObject* parent = Make("Parent");
+    GameObject* child = Make("Child", {"Transform", "MeshRenderer"});
+    GameObject* grandchild = Make("Grandchild", {"Transform", "MeshRenderer"});
+    ASSERT_TRUE(grandchild->GetTransform().SetParent(&child->GetTransform(), 0));
+    parent->GetTransform().SetLocalPosition(Vector3f(10, 0, 0));
+    child->GetTransform().SetLocalPosition(Vector3f(1, 0, 0));
+
+    Received().clear();
+    ASSERT_TRUE(child->GetTransform().SetParent(&parent->GetTransform(), 0));
+    ExpectNear(Vector3f(1, 0, 0), child->GetTransform().GetLocalPosition());
+    ExpectNear(Vector3f(11, 0, 0), child->GetTransform().GetPosition());
+    EXPECT_EQ((std::vector<int>{43}), MasksOf(child));
+    EXPECT_EQ((std::vector<int>{43}), MasksOf(grandchild));
+    EXPECT_EQ(2, grandchild->GetTransform().GetDepth());
+    EXPECT_EQ(&parent->GetTransform(), &grandchild->GetTransform().GetRoot());
+    EXPECT_TRUE(grandchild->GetTransform().IsChildOf(parent->GetTransform()));
+
+    // Parenting to itself or to a descendant is refused and changes nothing.
+    Transform& c = child->GetTransform();
+    EXPECT_FALSE(c.SetParent(&c));
+    EXPECT_FALSE(c.SetParent(&grandchild->GetTransform()));
+    EXPECT_FALSE(parent->GetTransform().SetParent(&grandchild->GetTransform()));
+    EXPECT_EQ(&parent->GetTransform(), c.GetParent());
+    EXPECT_EQ(nullptr, parent->GetTransform().GetParent());
+    EXPECT_EQ(1, c.GetChildrenCount());
+}
+
+TEST_F(TransformFixture, ATransformNobodyListensToStillInvalidatesCaches)
+{
+    GameObject* parent = Make("Quiet");
+    GameObject* child = Make("QuietChild");
+    child->GetTransform().SetParent(&parent->GetTransform(), 0);
+    Matrix4x4f m;
+    child->GetTransform().GetLocalToWorldMatrix(m);
+    EXPECT_TRUE(child->GetTransform().IsCacheValid());
+    EXPECT_FALSE(parent->GetTransform().GetSendsTransformChanged());
+    Received().clear();
+    parent->GetTransform().SetLocalPosition(Vector3f(0, 1, 0));
+    EXPECT_TRUE(Received().empty());
+    EXPECT_FALSE(child->GetTransform().IsCacheValid());
+    EXPECT_TRUE(child->GetTransform().GetHasChanged());
+}
+
+TEST_F(TransformFixture, SettersSendTheirMasks)
+{
+    GameObject* go = Make("Setters", {"Transform", "MeshRenderer"});
+    Transform& t = go->GetTransform();
+    Received().clear();
+    t.SetLocalScale(Vector3f(1, 2, 3));
+    t.SetLocalPosition(Vector3f(1, 2, 3));
+    t.SetLocalRotation(Quaternionf(0, 0, 0, 2));
+    t.RotateAroundLocal(Vector3f(0, 0, 0), 1.0f);
+    t.SetPositionSilently(Vector3f(4, 5, 6));
+    t.SetRotation(Quaternionf(0, 0, 0, 0));
+    EXPECT_EQ((std::vector<int>{11, 1, 2, 2}), MasksOf(go));
+    EXPECT_EQ(Quaternionf(0, 0, 0, 1), t.GetLocalRotation());
+    ExpectNear(Vector3f(4, 5, 6), t.GetLocalPosition());
+}
+
+TEST_F(TransformFixture, FindFollowsExactSegments)
+{
+    GameObject* root = Make("Cube");
+    GameObject* a = Make("a");
+    GameObject* ab = Make("ab");
+    GameObject* deep = Make("deep");
+    a->GetTransform().SetParent(&root->GetTransform(), 0);
+    ab->GetTransform().SetParent(&root->GetTransform(), 0);
+    deep->GetTransform().SetParent(&ab->GetTransform(), 0);
+    Make("Cube2");
+    Transform& r = root->GetTransform();
+
+    struct Case
+    {
+        const char* path;
+        Transform* expected;
+    };
+    const Case cases[] = {
+        {"", &r},
+        {"a", &a->GetTransform()},
+        {"ab", &ab->GetTransform()},
+        {"ab/deep", &deep->GetTransform()},
+        {"a/deep", nullptr},
+        {"abc", nullptr},
+        {"..", nullptr},
+        {"../Cube", nullptr},
+        {"/Cube", &r},
+        {"/Cube/ab/deep", &deep->GetTransform()},
+        {"/Cub", nullptr},
+        {"/", nullptr},
+        {"/deep", nullptr},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.expected, r.Find(c.path)) << c.path;
+    EXPECT_EQ(&r, deep->GetTransform().Find("../.."));
+    EXPECT_EQ(&a->GetTransform(), deep->GetTransform().Find("../../a"));
+    EXPECT_EQ(&deep->GetTransform(), Transform::FindActiveTransformWithPath("ab/deep"));
+    EXPECT_EQ(nullptr, Transform::FindActiveTransformWithPath("/ab/deep"));
+    EXPECT_EQ(&last->GetTransform(), Transform::FindActiveTransformWithPath("Cube2"));
+}
+
+TEST_F(TransformFixture, ConsistencyRepairsRotationsChildListsAndCycles)
+{
+    ErrorCapture errors;
+    GameObject* parent = Make("P");
+    GameObject* child = Make("C");
+    Transform& p = parent->GetTransform();
+    Transform& c = child->GetTransform();
+    c.SetParent(&p, 0);
+    p.GetChildrenInternal().push_back(TaggedObjectRef<Transform>(&c));
+    p.GetChildrenInternal().push_back(TaggedObjectRef<Transform>::FromInstanceID(-999996));
+
+    Transform& loose = Make("Loose")->GetTransform();
+    // A rotation with a component that is not a number, loaded straight into the fields.
+    Quaternionf& rotation = const_cast<Quaternionf&>(loose.GetLocalRotation());
+    rotation = Quaternionf(std::nanf(""), 0, 0, 2);
+    loose.CheckConsistency();
+    EXPECT_EQ(Quaternionf(0, 0, 0, 1), loose.GetLocalRotation());
+    rotation = Quaternionf(0, 0, 0, 0);
+    loose.CheckConsistency();
+    EXPECT_EQ(Quaternionf(0, 0, 0, 1), loose.GetLocalRotation());
+
+    p.CheckConsistency();
+    EXPECT_EQ(1, p.GetChildrenCount());
+    EXPECT_EQ(1u, errors.Count("CheckConsistency: Transform child is linked multiple times to parent"));
+    EXPECT_EQ(1u, errors.Count("CheckConsistency: Transform child can't be loaded"));
+
+    // A parent chain loaded as a cycle is cut at the transform being checked.
+    p.GetParentInternal() = &c;
+    c.GetChildrenInternal().push_back(TaggedObjectRef<Transform>(&p));
+    p.CheckConsistency();
+    EXPECT_TRUE(errors.Contains("cycle"));
+    EXPECT_EQ(nullptr, p.GetParent());
+    EXPECT_EQ(0, c.GetChildrenCount());
+    EXPECT_EQ(&p, c.GetParent());
+}
+
+TEST_F(TransformFixture, SpaceConversionsWithScale)
+{
+    GameObject* parent = Make("Scaled");
+    GameObject* child = Make("Inner");
+    Transform& p = parent->GetTransform();
+    Transform& c = child->GetTransform();
+    p.SetLocalScale(Vector3f(2, 2, 2));
+    c.SetParent(&p, 0);
+    c.SetLocalPosition(Vector3f(1, 0, 0));
+    ExpectNear(Vector3f(2, 0, 0), c.GetPosition());
+    ExpectNear(Vector3f(0, 0, 0), c.InverseTransformPoint(Vector3f(2, 0, 0)));
+    ExpectNear(Vector3f(1, 0, 0), p.InverseTransformPoint(Vector3f(2, 0, 0)));
+
+    // A zero scale axis maps back to 0 instead of dividing by zero.
+    p.SetLocalScale(Vector3f(1, 0, 1));
+    const Vector3f back = p.InverseTransformPoint(Vector3f(3, 7, 5));
+    EXPECT_EQ(0.0f, back.y);
+    EXPECT_NEAR(3.0f, back.x, 1e-5f);
+
+    // A root's world matrix is its TRS matrix.
+    Transform& root = Make("Root")->GetTransform();
+    root.SetLocalTRS(Vector3f(1, 2, 3), EulerToQuaternion(Vector3f(0.1f, 0.2f, 0.3f)), Vector3f(1, 2, 3));
+    Matrix4x4f trs;
+    trs.SetTRS(Vector3f(1, 2, 3), root.GetLocalRotation(), Vector3f(1, 2, 3));
+    EXPECT_TRUE(CompareApproximately(trs, root.GetLocalToWorldMatrix(), 1e-5f));
+    ExpectNear(Vector3f(1, 2, 3), root.GetPosition());
+}
+
+TEST_F(TransformFixture, DeepChainsCacheThirtyOneAncestors)
+{
+    std::vector<Transform*> chain;
+    for (int i = 0; i < 40; ++i)
+    {
+        Transform& t = Make("Link")->GetTransform();
+        t.SetLocalTRS(Vector3f(0.5f, (float)(i % 3), 0.25f), EulerToQuaternion(Vector3f(0.05f * i, 0.1f, 0.0f)),
+                      Vector3f(1.01f, 1.0f, 0.99f));
+        if (!chain.empty())
+            t.SetParent(chain.back(), 0);
+        chain.push_back(&t);
+    }
+    Transform& leaf = *chain.back();
+    Matrix4x4f world;
+    leaf.GetLocalToWorldMatrix(world);
+    Matrix4x4f inverse;
+    ASSERT_TRUE(leaf.GetWorldToLocalMatrix().Invert(inverse));
+    EXPECT_TRUE(CompareApproximately(world, inverse, 1e-3f));
+    // The leaf (index 39), its 30 nearest ancestors (38..9) and the 31st (8) are cached; 0..7 are not.
+    for (int i = 0; i < 40; ++i)
+        EXPECT_EQ(i >= 8, chain[i]->IsCacheValid()) << i;
+
+    // Mirroring: one negative parent sets the bit, two cancel.
+    Transform& m1 = Make("Mirror1")->GetTransform();
+    Transform& m2 = Make("Mirror2")->GetTransform();
+    Transform& inner = Make("MirrorChild")->GetTransform();
+    m1.SetLocalScale(Vector3f(-1, 1, 1));
+    inner.SetParent(&m1, 0);
+    Matrix4x4f unused;
+    EXPECT_TRUE(inner.GetLocalToWorldMatrix(unused) & kScaleMirrored);
+    m2.SetLocalScale(Vector3f(-1, 1, 1));
+    m1.SetParent(&m2, 0);
+    EXPECT_FALSE(inner.GetLocalToWorldMatrix(unused) & kScaleMirrored);
+}
+
+TEST_F(TransformFixture, DestroyingATransformIsRefused)
+{
+    ErrorCapture errors;
+    GameObject* go = Make("Holder");
+    Transform* t = go->QueryTransform();
+    DestroyObjectImmediate(t);
+    EXPECT_EQ(t, go->QueryTransform());
+    EXPECT_TRUE(errors.Contains("Can't destroy Transform component of 'Holder'. If you want to destroy the game "
+                                "object, please call 'Destroy' on the game object instead. Destroying the transform "
+                                "component is not allowed."));
+}
