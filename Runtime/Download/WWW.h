@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 
+class Object;
 class VexilWebStream;
 
 typedef std::map<std::string, std::string> WWWHeaders;
@@ -85,6 +86,11 @@ protected:
 // Makes a platform download with one reference. No post data or a length of 0 or less makes a GET.
 WWW* CreateWWW(const char* url, const uint8_t* postData, int postLength, const WWWHeaders& headers, bool cached,
                int version, uint32_t crc);
+
+// Calls callback(object, userData) on the main thread once the download is done (checked after Update each frame);
+// the download is retained meanwhile. cleanup(userData) runs when the call is over or dropped with its object.
+void CallDelayedAfterDownload(WWW* download, void (*callback)(Object* object, void* userData), Object* object,
+                              void* userData, void (*cleanup)(void* userData));
 
 // Seconds since the first call, from the monotonic clock.
 double WWWTimeSinceStartup();

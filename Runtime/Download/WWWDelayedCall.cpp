@@ -1,0 +1,62 @@
+#include "Runtime/Download/WWW.h"
+
+#include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/Scene/DelayedCallManager.h"
+
+namespace
+{
+    struct DelayedDownloadCall
+    {
+        WWW* download;
+        DelayedCallFunc callback;
+        int object;
+        void* userData;
+        DelayedCallCleanupFunc cleanup;
+        bool running;
+    };
+
+    void FreeRecord(DelayedDownloadCall* record)
+    {
+        record->download->Release();
+        if (record->cleanup != nullptr)
+            record->cleanup(record->userData);
+        delete record;
+    }
+
+    // The scheduler's clean-up: the call was dropped (its object went away) or cancelled below.
+    void CleanupAfterDownload(void* userData)
+    {
+        auto* record = static_cast<DelayedDownloadCall*>(userData);
+        if (!record->running)
+            FreeRecord(record);
+    }
+
+    bool IsSameRecord(void* callUserData, void* cancelUserData)
+    {
+        return callUserData == cancelUserData;
+    }
+
+    void RunAfterDownload(Object* object, void* userData)
+    {
+        auto* record = static_cast<DelayedDownloadCall*>(userData);
+        if (!record->download->IsDone())
+            return;
+        // Leave the schedule before the callback runs (the callback may destroy the object, which drops its calls);
+        // the record stays alive through the cancel and is freed after the callback.
+        record->running = true;
+        GetDelayedCallManager().Cancel(record->object, &RunAfterDownload, &IsSameRecord, record);
+        record->callback(object, record->userData);
+        FreeRecord(record);
+    }
+}
+
+void CallDelayedAfterDownload(WWW* download, DelayedCallFunc callback, Object* object, void* userData,
+                              DelayedCallCleanupFunc cleanup)
+{
+    download->Retain();
+    auto* record = new DelayedDownloadCall{download, callback, object != nullptr ? object->GetInstanceID() : 0,
+                                           userData, cleanup, false};
+    // Runs after Update from the next frame on, every frame until the download is done.
+    ScheduleDelayedCall(&RunAfterDownload, PPtr<Object>::FromInstanceID(record->object), -1.0f, record, -1.0f,
+                        &CleanupAfterDownload, kDelayedCallAfterUpdate | kDelayedCallNextFrame);
+}
