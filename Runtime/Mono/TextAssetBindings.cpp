@@ -1,0 +1,68 @@
+// Native bodies of VexilEngine.TextAsset.
+
+#include "Runtime/Mono/ScriptingManager.h"
+#include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Mono/ScriptingUtility.h"
+#include "Runtime/Mono/TextAsset.h"
+
+#include <cstring>
+
+// The native text asset of a managed one: the cached pointer when there is one, else the object found by
+// instance ID when it is a text asset.
+TextAsset* ScriptingToTextAsset(ScriptingObjectPtr object)
+{
+    if (object == nullptr)
+        return nullptr;
+    if (void* cached = GetScriptingObjectCachedPtr(object))
+        return static_cast<TextAsset*>(cached);
+    return dynamic_pptr_cast<TextAsset>(ResolveObjectPPtr(GetScriptingObjectInstanceId(object)));
+}
+
+TextAsset* ScriptingToTextAssetOrRaise(ScriptingObjectPtr object)
+{
+    TextAsset* asset = ScriptingToTextAsset(object);
+    if (asset == nullptr)
+        RaiseNullReferenceExceptionNoMessage();
+    return asset;
+}
+
+TextAsset* AsTextAsset(Object* object)
+{
+    return dynamic_pptr_cast<TextAsset>(object);
+}
+
+// The text up to its first zero byte.
+static ScriptingStringPtr TextAsset_Get_Custom_PropText(ScriptingObjectPtr self)
+{
+    TextAsset* asset = ScriptingToTextAssetOrRaise(self);
+    if (asset == nullptr)
+        return nullptr;
+    return ScriptingStringFromCString(asset->GetScript().c_str());
+}
+
+// Every byte of the text, zero bytes included.
+static ScriptingArrayPtr TextAsset_Get_Custom_PropBytes(ScriptingObjectPtr self)
+{
+    TextAsset* asset = ScriptingToTextAssetOrRaise(self);
+    if (asset == nullptr)
+        return nullptr;
+    const std::string& script = asset->GetScript();
+    ScriptingClassPtr byteClass = ScriptingManagerExists() ? GetScriptingManager().GetCommonClasses().byteClass
+                                                           : nullptr;
+    if (byteClass == nullptr)
+        byteClass = mono_get_byte_class();
+    ScriptingArrayPtr array = mono_array_new(mono_domain_get(), byteClass, script.size());
+    if (!script.empty())
+        std::memcpy(GetScriptingArrayElementAddress(array, 0, 1), script.data(), script.size());
+    return array;
+}
+
+void Register_VexilEngine_TextAsset_get_text()
+{
+    ScriptingAddInternalCall("VexilEngine.TextAsset::get_text", (const void*)&TextAsset_Get_Custom_PropText);
+}
+
+void Register_VexilEngine_TextAsset_get_bytes()
+{
+    ScriptingAddInternalCall("VexilEngine.TextAsset::get_bytes", (const void*)&TextAsset_Get_Custom_PropBytes);
+}
