@@ -1,0 +1,38 @@
+#include "Runtime/Graphics/RenderBufferManager.h"
+
+namespace
+{
+TempBufferPool* s_Pool = nullptr;
+} // namespace
+
+void TempBufferPool::GarbageCollect(int frames)
+{
+}
+
+void TempBufferPool::ReleaseAll()
+{
+    m_Count = 0;
+}
+
+void CreateTempBufferPool()
+{
+    if (s_Pool == nullptr)
+        s_Pool = new TempBufferPool();
+}
+
+void DestroyTempBufferPool()
+{
+    delete s_Pool;
+    s_Pool = nullptr;
+}
+
+TempBufferPool* GetTempBufferPool()
+{
+    return s_Pool;
+}
+
+void ReleaseAllTempBuffers()
+{
+    if (s_Pool)
+        s_Pool->ReleaseAll();
+}

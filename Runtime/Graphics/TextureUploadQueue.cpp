@@ -1,0 +1,10 @@
+#include "Runtime/Graphics/TextureUploadQueue.h"
+
+void UploadQueuedTextures()
+{
+}
+
+int GetQueuedTextureUploadCount()
+{
+    return 0;
+}

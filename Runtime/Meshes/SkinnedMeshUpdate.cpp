@@ -1,0 +1,5 @@
+#include "Runtime/Meshes/SkinnedMeshUpdate.h"
+
+void UpdateSkinnedMeshes(bool visibleOnly)
+{
+}

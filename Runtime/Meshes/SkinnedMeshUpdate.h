@@ -1,0 +1,4 @@
+#pragma once
+
+// The skinned-mesh update pass of the frame.
+void UpdateSkinnedMeshes(bool visibleOnly);

@@ -1,0 +1,13 @@
+#include "Runtime/Particles/ParticleSystem.h"
+
+void ParticleSystem::BeginUpdateAll()
+{
+}
+
+void ParticleSystem::EndUpdateAll()
+{
+}
+
+void UpdateAllParticleEmitters()
+{
+}

@@ -1,0 +1,9 @@
+#include "Runtime/Text/TextLayoutCache.h"
+
+void PurgeTextLayouts()
+{
+}
+
+void ClearTextLayouts()
+{
+}
