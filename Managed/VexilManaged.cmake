@@ -94,8 +94,9 @@ function(vexil_nunit_tests)
 endfunction()
 
 # vexil_managed_engine_tests(NAME <name> SOURCES ... [REFERENCES ...] [SYSTEM_REFERENCES ...])
-# Managed code that needs the engine: a test assembly whose [Test] methods the native test host runs inside the
-# engine's runtime, each reported as one CTest test (managed-engine.<name>.<Class>.<Method>).
+# Managed code that needs the engine: a test assembly whose [Test] methods a native host runs inside the engine's
+# runtime (started once per process), each reported as one CTest test (managed-engine.<name>.<Class>.<Method>).
+# The host is built per assembly (<name>.Host) with the assembly's path compiled in.
 function(vexil_managed_engine_tests)
   if(NOT VEXIL_TESTS)
     return()
@@ -104,13 +105,16 @@ function(vexil_managed_engine_tests)
   set(dir ${CMAKE_BINARY_DIR}/ManagedTests)
   vexil_managed_assembly(NAME ${E_NAME} SOURCES ${E_SOURCES} REFERENCES VexilEngine ${E_REFERENCES}
                          SYSTEM_REFERENCES ${E_SYSTEM_REFERENCES} PACKAGES nunit OUTPUT_DIR ${dir})
+  set(host ${E_NAME}.Host)
+  add_executable(${host} ${CMAKE_SOURCE_DIR}/Runtime/Mono/Tests/Support/ManagedTestHost.cpp)
+  target_compile_definitions(${host} PRIVATE VEXIL_MANAGED_TEST_ASSEMBLY="${dir}/${E_NAME}.dll")
+  target_link_libraries(${host} PRIVATE VexilMonoTestSupport GTest::gtest Threads::Threads)
+  add_dependencies(${host} managed_${E_NAME} managed_VexilEngine)
   include(GoogleTest)
-  gtest_discover_tests(VexilManagedTestHost
-                       EXTRA_ARGS --managed-tests=${dir}/${E_NAME}.dll
+  gtest_discover_tests(${host}
                        TEST_PREFIX "managed-engine.${E_NAME}."
                        DISCOVERY_MODE PRE_TEST
                        DISCOVERY_TIMEOUT 120
                        PROPERTIES LABELS "managed"
                        WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
-  add_dependencies(VexilManagedTestHost managed_${E_NAME})
 endfunction()

@@ -1,5 +1,6 @@
 #include "Runtime/Mono/ScriptingRuntime.h"
 
+#include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "Runtime/Threads/CurrentThread.h"
 #include "Runtime/Threads/Mutex.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -121,6 +122,7 @@ bool InitializeScriptingRuntime(const std::vector<std::string>& searchFolders, c
     mono_domain_set_config(domain, configBase.c_str(), kDomainConfigFile);
 
     mono_thread_set_main(mono_thread_current());
+    InstallScriptingWrapperHooks();
 
     RegisterScriptBindings();
     for (ScriptingStartupCallback callback : g_StartupCallbacks)

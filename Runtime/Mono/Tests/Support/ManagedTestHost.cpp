@@ -1,5 +1,6 @@
 // Runs the [Test] methods of a managed test assembly inside the engine's runtime, one GoogleTest test per method:
-//   VexilManagedTestHost --managed-tests=<assembly.dll> [gtest options]
+//   <Name>.Host [--managed-tests=<assembly.dll>] [gtest options]
+// (built once per test assembly, whose path is the default).
 // The runtime starts once (the global environment) with the engine module in slot 0 and the test assembly in slot 2.
 // NUnit's attributes and assertions are used: [Test], [SetUp], [TearDown]; an exception fails the test with its
 // message and stack trace, Assert.Ignore skips it.
@@ -169,7 +170,11 @@ namespace
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+#if defined(VEXIL_MANAGED_TEST_ASSEMBLY)
+    std::string assembly = VEXIL_MANAGED_TEST_ASSEMBLY;
+#else
     std::string assembly;
+#endif
     for (int i = 1; i < argc; ++i)
     {
         const char* prefix = "--managed-tests=";

@@ -1,0 +1,15 @@
+namespace VexilMonoTests
+{
+    // Script components: their instances are made without running a constructor.
+    public class PlayerScript : VexilEngine.MonoBehaviour
+    {
+    }
+
+    public class FastPlayerScript : PlayerScript
+    {
+    }
+
+    public class EnemyScript : VexilEngine.MonoBehaviour
+    {
+    }
+}
