@@ -1,0 +1,137 @@
+// Calls of an empty parameterless managed method from native code, in one run:
+//   BareThunk       the unmanaged thunk called in a loop (the baseline);
+//   EngineInvoke    the engine's path: an invocation object per call, the method's direct entry, exception capture;
+//   RuntimeInvoke   mono_runtime_invoke.
+// Each non-baseline benchmark also reports its time per call divided by the bare thunk's ("ratio_to_bare_thunk").
+
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingInvocation.h"
+#include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Mono/ScriptingUtility.h"
+#include "Runtime/Threads/CurrentThread.h"
+#include "Runtime/Utilities/LogAssert.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdarg>
+#include <cstdio>
+#include <filesystem>
+
+namespace
+{
+    MonoObject* g_Target = nullptr;
+    ScriptingMethodPtr g_Method = nullptr;
+
+    int QuietLog(int, const char*, va_list)
+    {
+        return 0;
+    }
+
+    bool StartRuntime()
+    {
+        namespace fs = std::filesystem;
+        const fs::path data = fs::path(VEXIL_BENCH_MANAGED_DIR).parent_path();
+        std::error_code error;
+        fs::copy_file(fs::path(VEXIL_MANAGED_DIR_PATH) / "VexilEngine.dll", fs::path(VEXIL_BENCH_MANAGED_DIR) / "VexilEngine.dll",
+                      fs::copy_options::overwrite_existing, error);
+        fs::copy_file(fs::path(VEXIL_MANAGED_DIR_PATH) / "Vexil.config", fs::path(VEXIL_BENCH_MANAGED_DIR) / "Vexil.config",
+                      fs::copy_options::overwrite_existing, error);
+
+        SetMainThread();
+        SetLogOutputHook(QuietLog);
+        SetScriptingDataFolder(data.string());
+        if (!InitializeScriptingRuntime({VEXIL_BENCH_MANAGED_DIR}, VEXIL_BENCH_MANAGED_DIR))
+            return false;
+        MonoManager* manager = new MonoManager();
+        manager->m_AssemblyNames = {"VexilEngine.dll", "", "VexilBenchScripts.dll"};
+        manager->AwakeFromLoad(0);
+        SetLogOutputHook(nullptr);
+        MonoClass* klass = manager->FindClass("VexilBench", "Target");
+        if (klass == nullptr)
+            return false;
+        g_Target = CreateScriptingObject(klass);
+        mono_gchandle_new(g_Target, true);
+        g_Method = manager->GetScriptingMethodRegistry().GetMethod(klass, "Empty", kMethodLookupInstanceOnly);
+        return g_Method != nullptr && g_Method->directEntry != nullptr;
+    }
+
+    inline void BareThunkCall()
+    {
+        MonoException* exception = nullptr;
+        reinterpret_cast<ScriptingDirectVoidEntry>(g_Method->directEntry)(g_Target, &exception);
+        benchmark::DoNotOptimize(exception);
+    }
+
+    inline void EngineCall()
+    {
+        ScriptingInvocationNoArgs invocation(g_Method);
+        invocation.object = g_Target;
+        ScriptingExceptionPtr exception = nullptr;
+        benchmark::DoNotOptimize(invocation.Invoke(&exception));
+    }
+
+    inline void RuntimeInvokeCall()
+    {
+        MonoObject* exception = nullptr;
+        benchmark::DoNotOptimize(mono_runtime_invoke(g_Method->method, g_Target, nullptr, &exception));
+    }
+
+    template<class F>
+    double SecondsPerCall(F call, int count)
+    {
+        auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < count; ++i)
+            call();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / count;
+    }
+
+    template<class F>
+    void ReportRatio(benchmark::State& state, F call)
+    {
+        const int count = 2000000;
+        SecondsPerCall(BareThunkCall, count / 10);
+        double bare = SecondsPerCall(BareThunkCall, count);
+        double measured = SecondsPerCall(call, count);
+        state.counters["ratio_to_bare_thunk"] = measured / bare;
+    }
+
+    void BareThunk(benchmark::State& state)
+    {
+        for (auto _ : state)
+            BareThunkCall();
+    }
+
+    void EngineInvoke(benchmark::State& state)
+    {
+        for (auto _ : state)
+            EngineCall();
+        ReportRatio(state, EngineCall);
+    }
+
+    void RuntimeInvoke(benchmark::State& state)
+    {
+        for (auto _ : state)
+            RuntimeInvokeCall();
+        ReportRatio(state, RuntimeInvokeCall);
+    }
+}
+
+BENCHMARK(BareThunk);
+BENCHMARK(EngineInvoke);
+BENCHMARK(RuntimeInvoke);
+
+int main(int argc, char** argv)
+{
+    if (!StartRuntime())
+    {
+        fprintf(stderr, "the managed runtime did not start\n");
+        return 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,9 @@
+namespace VexilBench
+{
+    public class Target
+    {
+        public void Empty()
+        {
+        }
+    }
+}
