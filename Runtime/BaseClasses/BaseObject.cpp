@@ -9,6 +9,11 @@
 #include "Runtime/Threads/CurrentThread.h"
 #include "Runtime/Threads/Mutex.h"
 
+namespace detail
+{
+InstanceIDMap* gLoadedObjectMap;
+}
+
 namespace
 {
 const size_t kInitialLoadedObjectBuckets = 131072;
@@ -20,16 +25,16 @@ Mutex& ObjectLock()
 }
 
 int gInstanceIdCounter = -10;
-InstanceIDMap* gLoadedObjects;
 bool gImmediateDestroyDisallowed;
 const PersistentManagerHooks* gPersistentHooks;
 const ScriptingWrapperHooks* gScriptingHooks;
 
 InstanceIDMap& LoadedObjects()
 {
-    if (gLoadedObjects == nullptr)
-        gLoadedObjects = VEXIL_NEW(InstanceIDMap, kMemBaseObject)(kInitialLoadedObjectBuckets, kMemBaseObject);
-    return *gLoadedObjects;
+    if (detail::gLoadedObjectMap == nullptr)
+        detail::gLoadedObjectMap =
+            VEXIL_NEW(InstanceIDMap, kMemBaseObject)(kInitialLoadedObjectBuckets, kMemBaseObject);
+    return *detail::gLoadedObjectMap;
 }
 
 ObjectEventEntry* NewEventEntry()
@@ -214,10 +219,10 @@ void InitializeObjectSystem()
 
 void CleanupObjectSystem()
 {
-    if (gLoadedObjects != nullptr)
+    if (detail::gLoadedObjectMap != nullptr)
     {
-        VEXIL_DELETE(gLoadedObjects, kMemBaseObject);
-        gLoadedObjects = nullptr;
+        VEXIL_DELETE(detail::gLoadedObjectMap, kMemBaseObject);
+        detail::gLoadedObjectMap = nullptr;
     }
     CleanupClassTypes();
 }
@@ -343,22 +348,11 @@ Object* FindLoadedObjectLocked(int instanceID)
     return LoadedObjects().Find(instanceID);
 }
 
-Object* ObjectFromInstanceId(int instanceID)
+Object* LoadObjectFromPersistentManager(int instanceID)
 {
-    if (instanceID <= 0)
-        return nullptr;
-    if (gPersistentHooks == nullptr || gPersistentHooks->loadObject == nullptr)
+    if (instanceID <= 0 || gPersistentHooks == nullptr || gPersistentHooks->loadObject == nullptr)
         return nullptr;
     return gPersistentHooks->loadObject(instanceID);
-}
-
-Object* ResolveObjectPPtr(int instanceID)
-{
-    if (instanceID == 0)
-        return nullptr;
-    if (Object* object = LoadedObjects().Find(instanceID))
-        return object;
-    return ObjectFromInstanceId(instanceID);
 }
 
 Object* InstanceIdToObjectThreadSafe(int instanceID)

@@ -8,11 +8,11 @@
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/BaseClasses/ClassRegistry.h"
+#include "Runtime/BaseClasses/InstanceIDMap.h"
 #include "Runtime/BaseClasses/ObjectDefines.h"
 #include "Runtime/Serialize/SerializeFwd.h"
 
 class Object;
-class InstanceIDMap;
 
 // Event kinds sent to an object's listeners.
 enum ObjectEventKind
@@ -216,8 +216,32 @@ T* CreateObjectFromCode(MemoryLabel label = kMemBaseObject)
 
 Object* FindLoadedObject(int instanceID);
 Object* FindLoadedObjectLocked(int instanceID);
-Object* ResolveObjectPPtr(int instanceID);
-Object* ObjectFromInstanceId(int instanceID);
+// Asks the persistent manager for an object that is not loaded; IDs of 0 or less give null.
+Object* LoadObjectFromPersistentManager(int instanceID);
+
+namespace detail
+{
+// The loaded-object map (null before the object system starts). Read it through the functions below.
+extern InstanceIDMap* gLoadedObjectMap;
+} // namespace detail
+
+inline Object* ObjectFromInstanceId(int instanceID)
+{
+    if (instanceID <= 0)
+        return nullptr;
+    return LoadObjectFromPersistentManager(instanceID);
+}
+
+// The hottest lookup of the engine: the loaded objects first, then the persistent manager. Main thread only.
+inline Object* ResolveObjectPPtr(int instanceID)
+{
+    if (instanceID == 0)
+        return nullptr;
+    if (detail::gLoadedObjectMap != nullptr)
+        if (Object* object = detail::gLoadedObjectMap->Find(instanceID))
+            return object;
+    return ObjectFromInstanceId(instanceID);
+}
 Object* InstanceIdToObjectThreadSafe(int instanceID);
 bool IsInstanceIdAlive(int instanceID);
 

@@ -14,10 +14,10 @@ size_t RoundUpPowerOfTwo(size_t n)
 } // namespace
 
 InstanceIDMap::InstanceIDMap(size_t initialBuckets, MemoryLabel label)
-    : m_Buckets(nullptr), m_BucketCount(RoundUpPowerOfTwo(initialBuckets)), m_Live(0), m_Deleted(0),
+    : m_Buckets(nullptr), m_BucketCount(0), m_GroupCount(0), m_GroupShift(64), m_Live(0), m_Deleted(0),
       m_ConsiderShrink(false), m_Label(label)
 {
-    m_Buckets = Allocate(m_BucketCount);
+    Allocate(RoundUpPowerOfTwo(initialBuckets));
 }
 
 InstanceIDMap::~InstanceIDMap()
@@ -25,33 +25,47 @@ InstanceIDMap::~InstanceIDMap()
     VEXIL_FREE(m_Label, m_Buckets);
 }
 
-InstanceIDMap::Bucket* InstanceIDMap::Allocate(size_t count)
+void InstanceIDMap::Allocate(size_t count)
 {
-    Bucket* buckets = static_cast<Bucket*>(VEXIL_MALLOC(m_Label, count * sizeof(Bucket)));
+    m_Buckets = static_cast<Bucket*>(VEXIL_MALLOC_ALIGNED(m_Label, count * sizeof(Bucket), 64));
     for (size_t i = 0; i < count; ++i)
     {
-        buckets[i].key = kEmptyKey;
-        buckets[i].value = nullptr;
+        m_Buckets[i].key = kEmptyKey;
+        m_Buckets[i].value = nullptr;
     }
-    return buckets;
+    m_BucketCount = count;
+    m_GroupCount = count / kGroupSize;
+    unsigned bits = 0;
+    while (((size_t)1 << bits) < m_GroupCount)
+        ++bits;
+    m_GroupShift = 64 - bits;
+}
+
+InstanceIDMap::Bucket* InstanceIDMap::FindFreeBucket(int key)
+{
+    const size_t groupMask = m_GroupCount - 1;
+    size_t group = HomeGroup(key);
+    for (size_t probe = 1;; ++probe)
+    {
+        Bucket* buckets = m_Buckets + group * kGroupSize;
+        const unsigned free = MatchGroup(buckets, kEmptyKey) | MatchGroup(buckets, kDeletedKey);
+        if (free != 0)
+            return buckets + __builtin_ctz(free);
+        group = (group + probe) & groupMask;
+    }
 }
 
 void InstanceIDMap::Rehash(size_t newBucketCount)
 {
     Bucket* old = m_Buckets;
     const size_t oldCount = m_BucketCount;
-    m_Buckets = Allocate(newBucketCount);
-    m_BucketCount = newBucketCount;
+    Allocate(newBucketCount);
     m_Deleted = 0;
-    const size_t mask = m_BucketCount - 1;
     for (size_t i = 0; i < oldCount; ++i)
     {
         if (old[i].key == kEmptyKey || old[i].key == kDeletedKey)
             continue;
-        size_t index = Hash(old[i].key) & mask;
-        for (size_t probe = 1; m_Buckets[index].key != kEmptyKey; ++probe)
-            index = (index + probe) & mask;
-        m_Buckets[index] = old[i];
+        *FindFreeBucket(old[i].key) = old[i];
     }
     VEXIL_FREE(m_Label, old);
 }
@@ -72,8 +86,8 @@ void InstanceIDMap::PrepareInsert()
     }
 
     // Grow when this insertion would bring the live count above half of the buckets. Deleted keys are cleared
-    // out by a rehash as well once live and deleted keys together would fill three quarters, so that probing always
-    // finds an empty bucket.
+    // out by a rehash as well once live and deleted keys together would fill three quarters, so that every probe
+    // sequence keeps meeting empty keys.
     const bool grow = (m_Live + 1) * 2 > m_BucketCount;
     const bool purge = (m_Live + m_Deleted + 1) * 4 > m_BucketCount * 3;
     if (!grow && !purge)
@@ -88,79 +102,29 @@ void InstanceIDMap::Insert(int key, Object* value)
 {
     if (key == kEmptyKey || key == kDeletedKey)
         return;
-
-    const size_t mask0 = m_BucketCount - 1;
-    size_t index = Hash(key) & mask0;
-    for (size_t probe = 1;; ++probe)
+    if (Bucket* existing = const_cast<Bucket*>(FindBucket(key)))
     {
-        Bucket& bucket = m_Buckets[index];
-        if (bucket.key == key)
-        {
-            bucket.value = value;
-            return;
-        }
-        if (bucket.key == kEmptyKey)
-            break;
-        index = (index + probe) & mask0;
+        existing->value = value;
+        return;
     }
-
     PrepareInsert();
-
-    const size_t mask = m_BucketCount - 1;
-    index = Hash(key) & mask;
-    for (size_t probe = 1;; ++probe)
-    {
-        Bucket& bucket = m_Buckets[index];
-        if (bucket.key == kEmptyKey || bucket.key == kDeletedKey)
-        {
-            if (bucket.key == kDeletedKey)
-                --m_Deleted;
-            bucket.key = key;
-            bucket.value = value;
-            ++m_Live;
-            return;
-        }
-        index = (index + probe) & mask;
-    }
+    Bucket* bucket = FindFreeBucket(key);
+    if (bucket->key == kDeletedKey)
+        --m_Deleted;
+    bucket->key = key;
+    bucket->value = value;
+    ++m_Live;
 }
 
 bool InstanceIDMap::Erase(int key)
 {
-    if (key == kEmptyKey || key == kDeletedKey)
+    Bucket* bucket = const_cast<Bucket*>(FindBucket(key));
+    if (bucket == nullptr)
         return false;
-    const size_t mask = m_BucketCount - 1;
-    size_t index = Hash(key) & mask;
-    for (size_t probe = 1;; ++probe)
-    {
-        Bucket& bucket = m_Buckets[index];
-        if (bucket.key == key)
-        {
-            bucket.key = kDeletedKey;
-            bucket.value = nullptr;
-            --m_Live;
-            ++m_Deleted;
-            m_ConsiderShrink = true;
-            return true;
-        }
-        if (bucket.key == kEmptyKey)
-            return false;
-        index = (index + probe) & mask;
-    }
-}
-
-bool InstanceIDMap::Contains(int key) const
-{
-    if (key == kEmptyKey || key == kDeletedKey)
-        return false;
-    const size_t mask = m_BucketCount - 1;
-    size_t index = Hash(key) & mask;
-    for (size_t probe = 1;; ++probe)
-    {
-        const Bucket& bucket = m_Buckets[index];
-        if (bucket.key == key)
-            return true;
-        if (bucket.key == kEmptyKey)
-            return false;
-        index = (index + probe) & mask;
-    }
+    bucket->key = kDeletedKey;
+    bucket->value = nullptr;
+    --m_Live;
+    ++m_Deleted;
+    m_ConsiderShrink = true;
+    return true;
 }

@@ -7,16 +7,22 @@
 
 class Object;
 
-// Open-addressing map from instance ID to object. The empty key is -1 and the deleted key -2; the bucket count
-// is a power of two of at least 32. It grows when an insertion would fill more than half of the buckets and,
-// on the first insertion after an erasure, shrinks while fewer than a fifth of the buckets are live.
-// Keys are hashed with Robert Jenkins' 32-bit integer hash and probed quadratically.
+// Open-addressing map from instance ID to object. Buckets are (key, value) pairs; the empty key is -1 and the
+// deleted key -2; the bucket count is a power of two of at least 32. It grows when an insertion would bring the
+// live count above half of the buckets and, on the first insertion after an erasure, shrinks while fewer than a
+// fifth of the buckets are live.
+//
+// Probing works on groups of four buckets, one 64-byte cache line each: a key's home group comes from a
+// multiplicative (Fibonacci) hash of the ID, and groups are visited in triangular (quadratic) order. A lookup is
+// nearly always decided by its home group: a matching key, or an empty key that ends the search. Run-time and
+// file IDs are dense even numbers, which the multiplicative hash spreads evenly at the cost of one multiply.
 class InstanceIDMap
 {
 public:
     static const int kEmptyKey = -1;
     static const int kDeletedKey = -2;
     static const size_t kMinBuckets = 32;
+    static const size_t kGroupSize = 4;
 
     struct Bucket
     {
@@ -35,21 +41,10 @@ public:
     bool Erase(int key);
     Object* Find(int key) const
     {
-        if (key == kEmptyKey || key == kDeletedKey)
-            return nullptr;
-        const size_t mask = m_BucketCount - 1;
-        size_t index = Hash(key) & mask;
-        for (size_t probe = 1;; ++probe)
-        {
-            const Bucket& bucket = m_Buckets[index];
-            if (bucket.key == key)
-                return bucket.value;
-            if (bucket.key == kEmptyKey)
-                return nullptr;
-            index = (index + probe) & mask;
-        }
+        const Bucket* bucket = FindBucket(key);
+        return bucket ? bucket->value : nullptr;
     }
-    bool Contains(int key) const;
+    bool Contains(int key) const { return FindBucket(key) != nullptr; }
 
     size_t size() const { return m_Live; }
     size_t bucket_count() const { return m_BucketCount; }
@@ -66,25 +61,47 @@ public:
         }
     }
 
-    static inline uint32_t Hash(int key)
+private:
+    // Bit i set when the key of bucket i of the group equals value.
+    static inline unsigned MatchGroup(const Bucket* group, int value)
     {
-        uint32_t a = (uint32_t)key;
-        a = (a + 0x7ed55d16u) + (a << 12);
-        a = (a ^ 0xc761c23cu) ^ (a >> 19);
-        a = (a + 0x165667b1u) + (a << 5);
-        a = (a + 0xd3a2646cu) ^ (a << 9);
-        a = (a + 0xfd7046c5u) + (a << 3);
-        a = (a ^ 0xb55a4f09u) ^ (a >> 16);
-        return a;
+        return (unsigned)(group[0].key == value) | ((unsigned)(group[1].key == value) << 1) |
+               ((unsigned)(group[2].key == value) << 2) | ((unsigned)(group[3].key == value) << 3);
     }
 
-private:
+    size_t HomeGroup(int key) const
+    {
+        return (size_t)(((uint64_t)(uint32_t)key * 0x9E3779B97F4A7C15ull) >> m_GroupShift);
+    }
+
+    const Bucket* FindBucket(int key) const
+    {
+        if (key == kEmptyKey || key == kDeletedKey)
+            return nullptr;
+        const size_t groupMask = m_GroupCount - 1;
+        size_t group = HomeGroup(key);
+        for (size_t probe = 1;; ++probe)
+        {
+            const Bucket* buckets = m_Buckets + group * kGroupSize;
+            const unsigned match = MatchGroup(buckets, key);
+            if (match != 0)
+                return buckets + __builtin_ctz(match);
+            if (MatchGroup(buckets, kEmptyKey) != 0)
+                return nullptr;
+            group = (group + probe) & groupMask;
+        }
+    }
+
     void PrepareInsert();
     void Rehash(size_t newBucketCount);
-    Bucket* Allocate(size_t count);
+    void Allocate(size_t count);
+    // The first empty or deleted bucket along the key's probe sequence.
+    Bucket* FindFreeBucket(int key);
 
     Bucket* m_Buckets;
     size_t m_BucketCount;
+    size_t m_GroupCount;
+    unsigned m_GroupShift;
     size_t m_Live;
     size_t m_Deleted;
     bool m_ConsiderShrink;
