@@ -93,7 +93,7 @@ MemoryRouter* GetMemoryRouter()
 
 MemoryRouter::MemoryRouter()
     : m_TempAllocator(nullptr), m_FallbackAllocator(nullptr), m_Allocators(), m_NumAllocators(0),
-      m_AllocatorsCreated(false), m_Active(false), m_LabelAllocators()
+      m_AllocatorsCreated(false), m_Active(false), m_LabelAllocators(), m_CreatorThread()
 {
     m_FallbackAllocator = ArenaNew<FallbackAllocator>(1024 * 1024, 0, true, "ALLOC_FALLBACK");
     for (BaseAllocator*& entry : m_LabelAllocators)
@@ -136,6 +136,7 @@ void MemoryRouter::CreateAllocators()
     for (MemoryLabel label : {kMemProfiler, kMemMemoryProfiler, kMemMemoryProfilerString})
         m_LabelAllocators[label] = profiler;
 
+    m_CreatorThread = pthread_self();
     m_AllocatorsCreated = true;
     m_Active = true;
 }
@@ -327,7 +328,10 @@ void MemoryRouter::ThreadCleanupTempAllocator()
         m_Allocators[i]->ThreadCleanup();
     if (m_TempAllocator != nullptr)
         m_TempAllocator->ThreadCleanup();
-    if (IsMainThread() && m_AllocatorsCreated)
+    // Only the recorded main thread that created the allocators shuts them down: a worker's cleanup in a program
+    // that never recorded its main thread must not take the allocators away from everyone else.
+    bool mainThreadRecorded = !pthread_equal(GetMainThreadId(), pthread_t());
+    if (m_Active && mainThreadRecorded && IsMainThread() && pthread_equal(m_CreatorThread, pthread_self()))
         ShutDown();
 }
 

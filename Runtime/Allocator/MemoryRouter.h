@@ -3,6 +3,7 @@
 #include "Runtime/Allocator/MemoryLabels.h"
 
 #include <cstddef>
+#include <pthread.h>
 
 class BaseAllocator;
 
@@ -50,6 +51,7 @@ private:
     bool m_AllocatorsCreated;
     bool m_Active;
     BaseAllocator* m_LabelAllocators[kMemLabelCount];
+    pthread_t m_CreatorThread; // the main thread that created the allocators
 };
 
 MemoryRouter* GetMemoryRouter();
