@@ -212,6 +212,12 @@ void MemoryRouter::FreeInAnyAllocator(void* ptr)
     }
     if (m_Active)
     {
+        // Temporary memory belongs to the thread that allocated it; another thread cannot give it back.
+        if (static_cast<TempAllocator*>(m_TempAllocator)->InAnotherThreadsStack(ptr))
+        {
+            ErrorString("Temporary memory can only be freed by the thread that allocated it");
+            return;
+        }
         // Memory the engine was handed by the system or a library.
         std::free(ptr);
         return;

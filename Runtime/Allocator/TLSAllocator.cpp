@@ -67,6 +67,16 @@ bool TLSAllocator<UnderlyingAllocator>::TryDeallocate(void* ptr)
 }
 
 template<class UnderlyingAllocator>
+bool TLSAllocator<UnderlyingAllocator>::InAnotherThreadsStack(const void* ptr) const
+{
+    Mutex::AutoLock lock(m_TableMutex);
+    for (UnderlyingAllocator* stack : m_Stacks)
+        if (stack != nullptr && stack != t_ThreadStack && stack->InBuffer(ptr))
+            return true;
+    return false;
+}
+
+template<class UnderlyingAllocator>
 bool TLSAllocator<UnderlyingAllocator>::Contains(const void* ptr)
 {
     UnderlyingAllocator* stack = t_ThreadStack;

@@ -32,6 +32,8 @@ public:
 
     // If the calling thread's stack owns the block, frees it there and answers true.
     bool TryDeallocate(void* ptr);
+    // True when the block lies in the buffer of another live thread's stack.
+    bool InAnotherThreadsStack(const void* ptr) const;
     UnderlyingAllocator* GetCurrentAllocator();
 
 private:

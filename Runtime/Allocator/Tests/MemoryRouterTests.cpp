@@ -291,6 +291,17 @@ namespace
         worker.join();
     }
 
+    TEST(MemoryRouter, TempMemoryOfAnotherThreadIsNotFreedThere)
+    {
+        void* mine = AllocForLabel(64, kMemTempAlloc, 16, "", __LINE__);
+        LogCapture capture;
+        std::thread worker([mine] { FreeForLabel(mine, kMemTempAlloc); });
+        worker.join();
+        EXPECT_NE(std::string::npos, capture.text().find("can only be freed by the thread that allocated it"));
+        EXPECT_EQ(GetAllocatorForLabel(kMemTempAlloc), GetAllocatorContainingPtr(mine));
+        FreeForLabel(mine, kMemTempAlloc);
+    }
+
     TEST(MemoryRouter, ThreadsGetTheirOwnTempStacks)
     {
         BaseAllocator* temp = GetAllocatorForLabel(kMemTempAlloc);
