@@ -17,6 +17,14 @@ public:
     virtual void Deallocate(void* ptr) = 0;
     // True when the block belongs to this allocator.
     virtual bool Contains(const void* ptr) = 0;
+    // Frees the block if it belongs to this allocator; false (nothing done) otherwise.
+    virtual bool TryDeallocate(void* ptr)
+    {
+        if (!Contains(ptr))
+            return false;
+        Deallocate(ptr);
+        return true;
+    }
     // True when the allocator can serve the calling thread.
     virtual bool IsAvailable() { return true; }
     virtual bool CheckIntegrity() { return true; }

@@ -247,12 +247,8 @@ void MemoryRouter::Free(void* ptr, MemoryLabel label)
         }
         else
         {
-            BaseAllocator* allocator = RouteLabel(label);
-            if (allocator->Contains(ptr))
-            {
-                allocator->Deallocate(ptr);
+            if (RouteLabel(label)->TryDeallocate(ptr))
                 return;
-            }
         }
     }
     FreeInAnyAllocator(ptr);

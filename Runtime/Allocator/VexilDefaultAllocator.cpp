@@ -62,12 +62,21 @@ void* VexilDefaultAllocator<LLAllocator>::Allocate(size_t size, size_t alignment
 template<class LLAllocator>
 void VexilDefaultAllocator<LLAllocator>::Deallocate(void* ptr)
 {
-    if (ptr == nullptr)
-        return;
-    size_t size = AllocationHeader::GetSize(ptr);
-    void* block = AllocationHeader::GetBlockStart(ptr);
+    if (ptr != nullptr)
+        TryDeallocate(ptr);
+}
+
+template<class LLAllocator>
+bool VexilDefaultAllocator<LLAllocator>::TryDeallocate(void* ptr)
+{
+    size_t size;
+    void* block;
     {
         Mutex::AutoLock lock(m_Mutex);
+        if (!m_Registry.Contains(ptr))
+            return false;
+        size = AllocationHeader::GetSize(ptr);
+        block = AllocationHeader::GetBlockStart(ptr);
         m_Registry.Unregister(ptr);
         UncountAllocation(size, BlockOverhead());
         m_ReservedBytes -= size + BlockOverhead();
@@ -75,6 +84,7 @@ void VexilDefaultAllocator<LLAllocator>::Deallocate(void* ptr)
     }
     VEXIL_UNPOISON_MEMORY(block, LowLevelAllocator::GetSize(block));
     LLAllocator::Free(block);
+    return true;
 }
 
 template<class LLAllocator>

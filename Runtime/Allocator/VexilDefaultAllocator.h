@@ -18,6 +18,7 @@ public:
     void* Reallocate(void* ptr, size_t size, size_t alignment) override;
     void Deallocate(void* ptr) override;
     bool Contains(const void* ptr) override;
+    bool TryDeallocate(void* ptr) override;
     size_t GetBlockSize(const void* ptr) override;
     void* GetBlockAddress(void* ptr) override { return ptr; }
 
