@@ -242,7 +242,7 @@ void MemoryRouter::Free(void* ptr, MemoryLabel label)
     {
         if (label == kMemTempAlloc)
         {
-            if (static_cast<TempAllocator*>(m_TempAllocator)->TryDeallocate(ptr))
+            if (static_cast<TempAllocator*>(m_TempAllocator)->TempAllocator::TryDeallocate(ptr))
                 return;
         }
         else

@@ -31,7 +31,7 @@ public:
     void ThreadCleanup() override;
 
     // If the calling thread's stack owns the block, frees it there and answers true.
-    bool TryDeallocate(void* ptr);
+    bool TryDeallocate(void* ptr) override;
     // True when the block lies in the buffer of another live thread's stack.
     bool InAnotherThreadsStack(const void* ptr) const;
     UnderlyingAllocator* GetCurrentAllocator();

@@ -57,10 +57,6 @@ namespace
 
     inline size_t AlignUp(size_t x, size_t align) { return (x + (align - 1)) & ~(align - 1); }
     inline size_t AlignDown(size_t x, size_t align) { return x - (x & (align - 1)); }
-    inline void* AlignPtr(const void* ptr, size_t align)
-    {
-        return reinterpret_cast<void*>(AlignUp(reinterpret_cast<uintptr_t>(ptr), align));
-    }
 
     VEXIL_NO_SANITIZE_ADDRESS inline size_t BlockSize(const BlockHeader* block)
     {
