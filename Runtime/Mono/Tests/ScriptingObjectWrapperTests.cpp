@@ -1,5 +1,7 @@
 #include "Runtime/BaseClasses/Tests/ObjectTestEnvironment.h"
+#include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
+#include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Mono/ScriptingUtility.h"
 #include "Runtime/Mono/Tests/MonoTestEnvironment.h"
 
@@ -207,4 +209,42 @@ TEST_F(WrapperTest, GetComponentByName)
     EXPECT_EQ(GetComponentByName(*go, "VexilMonoTests.PlayerScript"), script->GetManagedWrapper()) << "a subclass matches";
     EXPECT_EQ(GetComponentByName(*go, "VexilMonoTests.EnemyScript"), nullptr);
     EXPECT_EQ(GetComponentByName(*go, "NoSuchThing"), nullptr);
+}
+
+namespace
+{
+    bool Object_CompareBaseObjectsInternal(MonoObject* lhs, MonoObject* rhs)
+    {
+        return CompareScriptingObjects(lhs, rhs);
+    }
+
+    std::string CallSemantics(const char* method, ScriptingObjectPtr a, ScriptingObjectPtr b, int id)
+    {
+        ScriptingInvocation invocation("VexilMonoTests", "ObjectSemantics", method);
+        invocation.AddObject(a);
+        if (b != nullptr)
+            invocation.AddObject(b);
+        else
+            invocation.AddInt(id);
+        return ScriptingStringToString(reinterpret_cast<ScriptingStringPtr>(invocation.InvokeChecked()));
+    }
+}
+
+TEST_F(WrapperTest, ManagedEqualityTreatsADestroyedObjectAsNull)
+{
+    // The comparison's internal call, with the wrapper comparison as its body.
+    ScriptingAddInternalCall("VexilEngine.Object::CompareBaseObjectsInternal",
+                             (const void*)&Object_CompareBaseObjectsInternal);
+    int id = go->GetInstanceID();
+    ScriptingObjectPtr wrapper = GetScriptingWrapper(go);
+    EXPECT_EQ(CallSemantics("Describe", wrapper, nullptr, id), "TFTFFT");
+
+    // A second managed object bound to the same native object by instance ID only.
+    ScriptingObjectPtr twin = CreateScriptingObjectForClassID(kClassGameObject);
+    SetScriptingObjectInstanceId(twin, id);
+    EXPECT_EQ(CallSemantics("Compare", wrapper, twin, 0), "TTT");
+
+    DestroyObjectImmediate(go);
+    go = nullptr;
+    EXPECT_EQ(CallSemantics("Describe", wrapper, nullptr, id), "FTFTTT");
 }
