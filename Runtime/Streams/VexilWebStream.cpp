@@ -439,8 +439,8 @@ void VexilWebStream::UpdateCompleteLevels()
     else if (!IsFinished())
         return;
 
+    m_EnoughLevels = complete >= int(m_Header.levelsToDownload);
     m_LevelsComplete = complete;
-    m_EnoughLevels = m_LevelsComplete >= int(m_Header.levelsToDownload);
     if (m_LevelsComplete >= levelCount)
         UnlinkFromActiveList();
 }

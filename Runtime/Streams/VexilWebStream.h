@@ -88,12 +88,12 @@ private:
     std::atomic<int> m_InFlight{0};
     std::string m_CacheKey;
     int m_Version = 0;
-    int m_LevelsComplete = 0;
+    std::atomic<int> m_LevelsComplete{0};
     std::atomic<int> m_BytesReceived{0};
     int m_BundleInstanceID = 0;
     uint32_t m_ExpectedCrc = 0;
 
-    bool m_EnoughLevels = false;
+    std::atomic<bool> m_EnoughLevels{false};
     std::atomic<bool> m_HeaderParsed{false};
     std::atomic<bool> m_Abort{false};
     std::atomic<bool> m_AllDataQueued{false};
