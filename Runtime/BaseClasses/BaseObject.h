@@ -11,6 +11,7 @@
 #include "Runtime/BaseClasses/InstanceIDMap.h"
 #include "Runtime/BaseClasses/ObjectDefines.h"
 #include "Runtime/Serialize/SerializeFwd.h"
+#include "Runtime/Serialize/SerializeMacros.h"
 
 class Object;
 
@@ -356,5 +357,6 @@ class EditorExtension : public Object
     VEXIL_DECLARE_OBJECT(EditorExtension, Object, kClassEditorExtension)
 public:
     EditorExtension(MemoryLabel label, ObjectCreationMode mode) : Object(label, mode) {}
+    DECLARE_OBJECT_SERIALIZE()
     virtual bool ExcludedFromActivation() const { return false; }
 };

@@ -66,8 +66,7 @@ public:
     virtual void OnDestroying() {}
     virtual void Deactivate(DeactivateOperation operation) {}
 
-    template<class TransferFunction>
-    void Transfer(TransferFunction& transfer);
+    DECLARE_OBJECT_SERIALIZE()
 
     GameObject* GetGameObjectPtr() const { return m_GameObject.Get(); }
     GameObject& GetGameObject() const { return *m_GameObject.Get(); }
@@ -111,8 +110,7 @@ public:
     void SetName(const char* name) override;
     void SetHideFlags(int flags) override;
 
-    template<class TransferFunction>
-    void Transfer(TransferFunction& transfer);
+    DECLARE_OBJECT_SERIALIZE()
 
     // Component list.
     int GetComponentCount() const { return (int)m_Component.size(); }

@@ -14,8 +14,7 @@ public:
     // Interns the new text with the object's own label, only when it differs from the current name.
     void SetName(const char* name) override;
 
-    template<class TransferFunction>
-    void Transfer(TransferFunction& transfer);
+    DECLARE_OBJECT_SERIALIZE()
 
 protected:
     ConstantString m_Name;

@@ -96,8 +96,7 @@ public:
     void Awake(AwakeFromLoadMode mode) override;
     void Deactivate(DeactivateOperation operation) override;
 
-    template<class TransferFunction>
-    void Transfer(TransferFunction& transfer);
+    DECLARE_OBJECT_SERIALIZE()
 
     virtual void Update() {}
     virtual void FixedUpdate() {}

@@ -49,6 +49,7 @@ public:
     };
 
     DelayedCallManager(MemoryLabel label, ObjectCreationMode mode);
+    DECLARE_OBJECT_SERIALIZE()
     ~DelayedCallManager() override;
 
     void Schedule(DelayedCallFunc callback, int objectInstanceID, float delay, void* userData, float repeatRate,

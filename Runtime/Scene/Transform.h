@@ -43,8 +43,7 @@ public:
     int GetMessageInterestMask() override;
     void SetMessageInterestMask(int mask) override;
 
-    template<class TransferFunction>
-    void Transfer(TransferFunction& transfer);
+    DECLARE_OBJECT_SERIALIZE()
 
     // Hierarchy.
     Transform* GetParent() const { return m_Father.Get(); }
