@@ -163,7 +163,7 @@ void FileStream::ClearError()
 
 bool IsValidArchiveFileName(const std::string& name)
 {
-    if (name.empty() || name == "." || name == ".." || name == "__info" || name == "__lock")
+    if (name.empty() || name == "." || name == "..")
         return false;
     for (unsigned char c : name)
     {
@@ -171,9 +171,12 @@ bool IsValidArchiveFileName(const std::string& name)
             return false;
     }
 
-    // The player's own build files (and their resource side files) are never shadowed by a download.
+    // The player's own build files (and their resource side files) are never shadowed by a download; the
+    // persistent manager matches path names without regard to case.
     std::string base = name;
-    for (const char* suffix : {".resG", ".resS", ".res"})
+    for (char& ch : base)
+        ch = char(tolower(static_cast<unsigned char>(ch)));
+    for (const char* suffix : {".resg", ".ress", ".res"})
     {
         size_t n = strlen(suffix);
         if (base.size() > n && base.compare(base.size() - n, n, suffix) == 0)
@@ -191,7 +194,8 @@ bool IsValidArchiveFileName(const std::string& name)
                 return false;
         return true;
     };
-    if (base == "mainData" || digitsBetween("level", "") || digitsBetween("sharedassets", ".assets"))
+    if (base == "__info" || base == "__lock" || base == "maindata" || digitsBetween("level", "") ||
+        digitsBetween("sharedassets", ".assets"))
         return false;
     return true;
 }

@@ -49,7 +49,8 @@ TEST(ArchiveFileName, OnlyPlainNamesThatShadowNothing)
         {"bad\nname", false},   {"tab\tname", false},          {"__info", false},
         {"__lock", false},      {"mainData", false},           {"level0", false},
         {"level12", false},     {"sharedassets0.assets", false}, {"sharedassets3.assets.resS", false},
-        {"mainData.res", false},
+        {"mainData.res", false},    {"MAINDATA", false},         {"Level3", false},
+        {"__INFO", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.valid, IsValidArchiveFileName(c.name)) << c.name;
