@@ -1,0 +1,139 @@
+#include "Platform/AppKit/Application.h"
+
+#include "Platform/AppKit/NotificationCenter.h"
+#include "Platform/AppKit/RunLoop.h"
+
+#include <atomic>
+#include <csignal>
+
+const char* const kLaunchOptionsLocalNotificationKey = "UIApplicationLaunchOptionsLocalNotificationKey";
+const char* const kLaunchOptionsRemoteNotificationKey = "UIApplicationLaunchOptionsRemoteNotificationKey";
+
+namespace
+{
+std::atomic<bool> s_TerminationSignal{false};
+
+void OnTerminationSignal(int)
+{
+    s_TerminationSignal.store(true);
+}
+} // namespace
+
+Application& Application::Shared()
+{
+    static Application* s_Application = new Application();
+    return *s_Application;
+}
+
+void Application::ResetForTests()
+{
+    m_Delegate = nullptr;
+    m_Active = false;
+    m_Terminating = false;
+    m_Terminated = false;
+}
+
+int Application::Main(ApplicationDelegate* delegate, plist_t launchOptions)
+{
+    m_Delegate = delegate;
+    struct sigaction action = {};
+    action.sa_handler = OnTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+
+    if (m_Delegate)
+        m_Delegate->DidFinishLaunching(launchOptions);
+    NotificationCenter::Default().Post(kApplicationDidFinishLaunchingNotification, this);
+    RunLoop::Main().Perform([this] {
+        if (!m_Terminating)
+            BecomeActive();
+    });
+
+    RunLoop& loop = RunLoop::Main();
+    while (!m_Terminating)
+    {
+        if (s_TerminationSignal.load())
+        {
+            Terminate();
+            break;
+        }
+        if (!loop.RunOnce(true))
+            break; // nothing left to run: the application has nothing more to do
+        if (loop.IsStopRequested())
+            break;
+    }
+    RunTermination();
+    return 0;
+}
+
+void Application::RunTermination()
+{
+    if (m_Terminated)
+        return;
+    m_Terminated = true;
+    if (m_Delegate)
+        m_Delegate->WillTerminate();
+    NotificationCenter::Default().Post(kApplicationWillTerminateNotification, this);
+}
+
+void Application::Terminate()
+{
+    m_Terminating = true;
+    RunLoop::Main().Stop();
+}
+
+void Application::ResignActive()
+{
+    if (!m_Active)
+        return;
+    m_Active = false;
+    if (m_Delegate)
+        m_Delegate->WillResignActive();
+    NotificationCenter::Default().Post(kApplicationWillResignActiveNotification, this);
+}
+
+void Application::BecomeActive()
+{
+    if (m_Active)
+        return;
+    m_Active = true;
+    if (m_Delegate)
+        m_Delegate->DidBecomeActive();
+    NotificationCenter::Default().Post(kApplicationDidBecomeActiveNotification, this);
+}
+
+void Application::EnterBackground()
+{
+    if (m_Delegate)
+        m_Delegate->DidEnterBackground();
+    NotificationCenter::Default().Post(kApplicationDidEnterBackgroundNotification, this);
+}
+
+void Application::EnterForeground()
+{
+    if (m_Delegate)
+        m_Delegate->WillEnterForeground();
+    NotificationCenter::Default().Post(kApplicationWillEnterForegroundNotification, this);
+}
+
+void Application::ReceiveMemoryWarning()
+{
+    if (m_Delegate)
+        m_Delegate->DidReceiveMemoryWarning();
+    NotificationCenter::Default().Post("UIApplicationDidReceiveMemoryWarningNotification", this);
+}
+
+const char* Application::RemoteNotificationsUnavailableText()
+{
+    return "remote notifications are not available on this platform";
+}
+
+void Application::RegisterForRemoteNotificationTypes(int types)
+{
+    (void)types;
+    RunLoop::Main().Perform([this] {
+        if (m_Delegate)
+            m_Delegate->DidFailToRegisterForRemoteNotifications(RemoteNotificationsUnavailableText());
+    });
+}
