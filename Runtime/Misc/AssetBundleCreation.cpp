@@ -2,6 +2,7 @@
 
 #include "Runtime/Download/UrlUtility.h"
 #include "Runtime/Download/WWW.h"
+#include "Runtime/Download/WWWCached.h"
 #include "Runtime/Misc/AssetBundle.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Serialize/PersistentManager.h"
@@ -138,7 +139,7 @@ AssetBundle* GetAssetBundleFromWWW(WWW& download)
         return nullptr;
     download.BlockUntilDone();
     if (download.GetType() == kWWWTypeCached)
-        return nullptr;
+        return static_cast<WWWCached&>(download).GetCachedBundle();
     // Bundle names appear in messages: no credentials or query strings.
     return CreateAssetBundleFromFiles(download.GetWebStream(), RedactUrlForLog(download.GetUrl()), true);
 }
