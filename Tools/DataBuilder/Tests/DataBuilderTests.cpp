@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+#include "Runtime/BaseClasses/ManagerLoading.h"
+#include "Runtime/BaseClasses/TagManager.h"
+#include "Runtime/Misc/BuildSettings.h"
+#include "Runtime/Misc/QualitySettings.h"
+#include "Runtime/Misc/ResourceManager.h"
+#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/Tests/LogCapture.h"
+#include "Tools/DataBuilder/DataBuilder.h"
+
+namespace
+{
+class DataBuilderTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        InitializeDataBuilderEngine();
+        Reset();
+        m_Folder = std::string(::testing::TempDir()) + "/vexil_builder_" + std::to_string(::getpid()) + "_" +
+                   std::to_string(s_Counter++);
+        ASSERT_EQ(std::system(("rm -rf '" + m_Folder + "' && mkdir -p '" + m_Folder + "'").c_str()), 0);
+    }
+    void TearDown() override
+    {
+        Reset();
+        ASSERT_EQ(std::system(("rm -rf '" + m_Folder + "'").c_str()), 0);
+    }
+    static void Reset()
+    {
+        std::vector<Object*> objects;
+        Object::FindAllDerivedObjectPtrs(kClassObject, objects, false);
+        for (Object* object : objects)
+            DeleteObjectLocked(object);
+        for (int i = 0; i < kManagerCount; ++i)
+            SetManagerSlot(i, nullptr);
+        ReleasePersistentManager();
+        CreatePathNamePersistentManager();
+    }
+    // Builds, forgets every object and opens the output as the player would.
+    void BuildAndRestart(const std::string& text)
+    {
+        DataDescription description;
+        std::string error;
+        ASSERT_TRUE(ParseDescription(text, description, error)) << error;
+        ASSERT_TRUE(BuildData(description, m_Folder, error)) << error;
+        Reset();
+        GetPersistentManager()->SetDataFolder(m_Folder);
+    }
+    template <class T> T* Load(const std::string& file, int32_t pathID)
+    {
+        return dynamic_pptr_cast<T>(
+            ResolveObjectPPtr(GetPersistentManager()->GetInstanceIDFromPathAndPathID(file, pathID)));
+    }
+
+    std::string m_Folder;
+    static int s_Counter;
+};
+int DataBuilderTest::s_Counter = 0;
+} // namespace
+
+TEST_F(DataBuilderTest, BuildsManagersWithEveryFieldKindAndReferences)
+{
+    BuildAndRestart(R"(
+# two files referring to each other
+file "mainData"
+object 1 "BuildSettings"
+  levels: ["Assets/Start.unity",
+           "Assets/Arena.unity"]   # continues over lines
+  isDebugBuild: false
+  runtimeClassHashes: [[4, 99], [1, 7]]
+object 2 "QualitySettings" reset
+  m_CurrentQuality: 1
+  m_QualitySettings: [{name: "Low", antiAliasing: 2, lodBias: 0.5}, {name: "High", softParticles: true}]
+object 3 "ResourceManager"
+  m_Container: [["icons/a", ref(1)], ["icons/b", ref("shared.assets", 7)]]
+  m_DependentAssets: [{m_Object: ref(1), m_Dependencies: [ref("shared.assets", 7), null]}]
+object 4 "TagManager"
+  tags: ["Enemy"]
+  "User Layer 9": "Water Layer"
+file "shared.assets" version 8
+object 7 "BuildSettings"
+  m_Version: "9.9.9"
+)");
+    BuildSettings* build = Load<BuildSettings>("mainData", 1);
+    ASSERT_TRUE(build);
+    EXPECT_EQ(build->levels, (std::vector<std::string>{"Assets/Start.unity", "Assets/Arena.unity"}));
+    EXPECT_FALSE(build->isDebugBuild);
+    EXPECT_TRUE(build->enableDynamicBatching);
+    EXPECT_EQ(build->GetRuntimeClassHash(4), 99u);
+
+    QualitySettings* quality = Load<QualitySettings>("mainData", 2);
+    ASSERT_TRUE(quality);
+    ASSERT_EQ(quality->m_QualitySettings.size(), 2u);
+    EXPECT_EQ(quality->m_QualitySettings[0].name, "Low");
+    EXPECT_EQ(quality->m_QualitySettings[0].antiAliasing, 2);
+    EXPECT_FLOAT_EQ(quality->m_QualitySettings[0].lodBias, 0.5f);
+    EXPECT_TRUE(quality->m_QualitySettings[1].softParticles);
+
+    ResourceManager* resources = Load<ResourceManager>("mainData", 3);
+    ASSERT_TRUE(resources);
+    EXPECT_EQ(resources->Load("icons/a", BuildSettings::kClassID), build);
+    BuildSettings* shared = dynamic_pptr_cast<BuildSettings>(resources->GetPathRange("icons/b").first->second.Get());
+    ASSERT_TRUE(shared);
+    EXPECT_EQ(shared->m_Version, "9.9.9");
+    ASSERT_EQ(resources->m_DependentAssets.size(), 1u);
+    EXPECT_EQ(resources->m_DependentAssets[0].m_Dependencies[1].GetInstanceID(), 0);
+
+    LogCapture log;
+    Load<TagManager>("mainData", 4);
+    EXPECT_EQ(StringToTag("Enemy"), 20000);
+    EXPECT_EQ(LayerToName(9), "Water Layer");
+}
+
+TEST_F(DataBuilderTest, DescriptionErrorsNameTheLine)
+{
+    struct Case
+    {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"object 1 \"BuildSettings\"", "line 1: object before any file"},
+        {"file \"../outside\"", "line 1: file name '../outside' must stay inside the output folder"},
+        {"file \"/abs\"", "must stay inside the output folder"},
+        {"file \"a\" version 1", "line 1: unsupported file version"},
+        {"file \"a\"\nobject 1 \"BuildSettings\"\nlevels: [\"x\"", "line 3: field 'levels': expected ']'"},
+        {"file \"a\"\nobject 1 \"X\"\nobject 1 \"Y\"", "line 3: path ID 1 is used twice"},
+        {"file \"a\"\nlevels: 1", "line 2: field outside an object"},
+        {"file \"a\"\nobject 1 \"B\"\nx: ref(\"f\")", "line 3: field 'x': expected ref("},
+    };
+    for (const Case& c : cases)
+    {
+        DataDescription description;
+        std::string error;
+        EXPECT_FALSE(ParseDescription(c.text, description, error)) << c.text;
+        EXPECT_NE(error.find(c.error), std::string::npos) << c.text << " -> " << error;
+    }
+
+    struct BuildCase
+    {
+        const char* text;
+        const char* error;
+    } buildCases[] = {
+        {"file \"a\"\nobject 1 \"NoSuchClass\"", "line 2: class 'NoSuchClass' cannot be made by this build"},
+        {"file \"a\"\nobject 1 \"BuildSettings\"\n  nothing: 1", "class BuildSettings has no stored field 'nothing'"},
+        {"file \"a\"\nobject 1 \"BuildSettings\"\n  levels: 3", "field 'levels' needs a list"},
+        {"file \"a\"\nobject 1 \"BuildSettings\"\n  isEmbedded: \"yes\"", "needs a number"},
+        {"file \"a\"\nobject 1 \"QualitySettings\"\n  m_QualitySettings: [{bogus: 1}]", "has no field 'bogus'"},
+    };
+    for (const BuildCase& c : buildCases)
+    {
+        DataDescription description;
+        std::string error;
+        ASSERT_TRUE(ParseDescription(c.text, description, error)) << error;
+        EXPECT_FALSE(BuildData(description, m_Folder, error)) << c.text;
+        EXPECT_NE(error.find(c.error), std::string::npos) << c.text << " -> " << error;
+    }
+}
+
+TEST_F(DataBuilderTest, SampleDataLoadsAsTheGlobalManagers)
+{
+    std::ifstream in(std::string(VEXIL_SOURCE_DIR) + "/Tools/DataBuilder/Samples/mainData.txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    ASSERT_FALSE(text.str().empty());
+    BuildAndRestart(text.str());
+    LogCapture log;
+    EXPECT_EQ(PlayerLoadGlobalManagers("mainData"), "");
+    ASSERT_TRUE(GetBuildSettingsPtr());
+    EXPECT_EQ(GetBuildSettings().GetLevelName(0), "Start");
+    ASSERT_TRUE(GetQualitySettingsPtr());
+    EXPECT_EQ(GetQualitySettings().m_QualitySettings.size(), 6u);
+    EXPECT_EQ(StringToTag("Pickup"), 20001);
+    EXPECT_EQ(NameToLayer("Characters"), 8);
+}
