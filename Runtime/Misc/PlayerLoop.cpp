@@ -15,6 +15,7 @@
 #include "Runtime/IMGUI/TimeManager.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/Meshes/SkinnedMeshUpdate.h"
+#include "Runtime/Misc/BuildSettingsAccess.h"
 #include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Scene/Behaviour.h"
@@ -290,7 +291,7 @@ bool PlayerLoop()
         gui->DispatchQueuedEvents();
 
     Phase("MouseEvents");
-    if (s_Services && s_Services->sendMouseEvents && s_Services->usesOnMouseEvents && s_Services->usesOnMouseEvents())
+    if (s_Services && s_Services->sendMouseEvents && BuildSettingsUsesOnMouseEvents())
         s_Services->sendMouseEvents(gui && gui->GetMouseUsed() ? 1 : 0, 1);
 
     Phase("NavMesh");

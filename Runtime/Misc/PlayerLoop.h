@@ -62,10 +62,8 @@ struct PlayerLoopServices
     void (*dispatchQueuedScriptMessages)();
     // Runs the Game Center callbacks queued from other threads.
     void (*dispatchSocialCallbacks)();
-    // "SendMouseEvents.DoSendMouseEvents" (mouse used by the GUI, 1).
+    // "SendMouseEvents.DoSendMouseEvents" (mouse used by the GUI, 1), called when the build uses mouse events.
     void (*sendMouseEvents)(int mouseUsed, int one);
-    // The build settings' "usesOnMouseEvents".
-    bool (*usesOnMouseEvents)();
 };
 void SetPlayerLoopServices(const PlayerLoopServices* services);
 

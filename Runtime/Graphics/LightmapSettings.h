@@ -1,0 +1,50 @@
+#pragma once
+
+#include <vector>
+
+#include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/Serialize/SerializeMacros.h"
+
+class Texture2D;
+
+// One baked lightmap: the lightmap and its indirect lightmap (texture references by instance ID).
+struct LightmapData
+{
+    DECLARE_SERIALIZE(LightmapData)
+    int lightmap = 0;
+    int indirectLightmap = 0;
+};
+
+// The level's baked lightmaps and its lightmaps mode. Level manager slot 20.
+class LightmapSettings : public LevelGameManager
+{
+    VEXIL_DECLARE_OBJECT(LightmapSettings, LevelGameManager, kClassLightmapSettings)
+public:
+    DECLARE_OBJECT_SERIALIZE()
+
+    enum
+    {
+        kMaxLightmaps = 254
+    };
+
+    LightmapSettings(MemoryLabel label, ObjectCreationMode mode) : LevelGameManager(label, mode) {}
+
+    const std::vector<LightmapData>& GetLightmaps() const { return m_Lightmaps; }
+    void SetLightmaps(const std::vector<LightmapData>& lightmaps) { m_Lightmaps = lightmaps; }
+    // Appends up to the 254-lightmap limit, reporting what does not fit.
+    void AppendLightmaps(const std::vector<LightmapData>& lightmaps);
+    int GetLightmapsMode() const { return m_LightmapsMode; }
+    void SetLightmapsMode(int mode) { m_LightmapsMode = mode; }
+
+private:
+    int m_LightProbes = 0;
+    std::vector<LightmapData> m_Lightmaps;
+    int m_LightmapsMode = 1;
+    int m_BakedColorSpace = 0;
+    bool m_UseDualLightmapsInForward = false;
+};
+
+// The current level's lightmap settings, or null.
+LightmapSettings* GetLightmapSettingsPtr();
+// "Single Lightmaps", "Dual Lightmaps", "Directional Lightmaps", "RNM"; "" for other values.
+const char* LightmapsModeName(int mode);

@@ -1,0 +1,50 @@
+#include "Runtime/Misc/PlayerClassRegistration.h"
+
+#include "Runtime/BaseClasses/ClassRegistry.h"
+#include "Runtime/BaseClasses/NativeClassList.h"
+#include "Runtime/Cameras/Camera.h"
+#include "Runtime/Cameras/GraphicsSettings.h"
+#include "Runtime/Graphics/LightmapSettings.h"
+#include "Runtime/Graphics/Renderer.h"
+#include "Runtime/IMGUI/InputManager.h"
+#include "Runtime/IMGUI/TimeManager.h"
+#include "Runtime/Misc/PreloadData.h"
+
+namespace
+{
+struct PlayerClassEntry
+{
+    int classID;
+    ClassHookFunction registerFunc;
+    ClassHookFunction initFunc;
+    ClassHookFunction cleanupFunc;
+};
+
+const PlayerClassEntry kPlayerClasses[] = {
+    {kClassTimeManager, &TimeManager::RegisterClass, nullptr, nullptr},
+    {kClassInputManager, &InputManager::RegisterClass, nullptr, nullptr},
+    {kClassGraphicsSettings, &GraphicsSettings::RegisterClass, &GraphicsSettings::InitializeClass,
+     &GraphicsSettings::CleanupClass},
+    {kClassCamera, &Camera::RegisterClass, nullptr, nullptr},
+    {kClassRenderer, &Renderer::RegisterClass, nullptr, nullptr},
+    {kClassLightmapSettings, &LightmapSettings::RegisterClass, nullptr, nullptr},
+    {kClassPreloadData, &PreloadData::RegisterClass, nullptr, nullptr},
+};
+
+bool ListProvides(int classID)
+{
+    int count = 0;
+    const NativeClassEntry* list = GetNativeClassList(count);
+    for (int i = 0; i < count; ++i)
+        if (list[i].classID == classID)
+            return list[i].registerFunc != nullptr;
+    return false;
+}
+} // namespace
+
+void RegisterPlayerModuleClasses()
+{
+    for (const PlayerClassEntry& entry : kPlayerClasses)
+        if (!ListProvides(entry.classID))
+            AddClassRegistration(entry.classID, entry.registerFunc, entry.initFunc, nullptr, entry.cleanupFunc);
+}

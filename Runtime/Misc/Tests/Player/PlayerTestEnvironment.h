@@ -1,0 +1,117 @@
+#pragma once
+
+// Starts the engine once per test program the way the player does, without data: pre-initialisation, the engine
+// without graphics, then graphics. Managers the tests need are created from code.
+
+#include <gtest/gtest.h>
+
+#include <cstdarg>
+#include <string>
+#include <vector>
+
+#include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/BaseClasses/ManagerLoading.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/IMGUI/InputManager.h"
+#include "Runtime/IMGUI/TimeManager.h"
+#include "Runtime/Misc/Player.h"
+#include "Runtime/Scene/DelayedCallManager.h"
+#include "Runtime/Utilities/LogAssert.h"
+
+namespace playertest
+{
+class EngineEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        PlayerPreInit();
+        InitializeEngine();
+        CreateGfxDevice();
+        InitializeEngineGraphics();
+    }
+};
+
+inline ::testing::Environment* const gEngineEnvironment = ::testing::AddGlobalTestEnvironment(new EngineEnvironment());
+
+// Puts a manager made from code into its slot (once).
+template<class T>
+T* EnsureManager(int slot)
+{
+    if (T* existing = dynamic_pptr_cast<T>(ManagerSlotPtr(slot)))
+        return existing;
+    T* manager = static_cast<T*>(CreateObjectOfClass(T::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    manager->Reset();
+    manager->Awake(kDefaultAwakeFromLoad);
+    SetManagerSlot(slot, manager);
+    return manager;
+}
+
+// A virtual real-time clock for the time manager.
+struct VirtualClock
+{
+    static double& Now()
+    {
+        static double now = 0.0;
+        return now;
+    }
+    static double Read() { return Now(); }
+    VirtualClock()
+    {
+        Now() = 50.0;
+        SetTimeManagerRealtimeSource(&Read);
+    }
+    ~VirtualClock() { SetTimeManagerRealtimeSource(nullptr); }
+    void Advance(double seconds) { Now() += seconds; }
+};
+
+// Collects the reports and printed texts made while alive; printed texts stay off the output.
+class OutputCapture
+{
+public:
+    OutputCapture()
+    {
+        Messages().clear();
+        Printed().clear();
+        SetLogMessageHook(&Hook, true);
+        SetLogOutputHook(&Output);
+    }
+    ~OutputCapture()
+    {
+        SetLogMessageHook(nullptr, true);
+        SetLogOutputHook(nullptr);
+    }
+    static std::vector<std::string>& Messages()
+    {
+        static std::vector<std::string> messages;
+        return messages;
+    }
+    static std::string& Printed()
+    {
+        static std::string printed;
+        return printed;
+    }
+    size_t Count(const std::string& part) const
+    {
+        size_t n = 0;
+        for (const std::string& m : Messages())
+            if (m.find(part) != std::string::npos)
+                ++n;
+        return n;
+    }
+    bool PrintedContains(const std::string& part) const { return Printed().find(part) != std::string::npos; }
+
+private:
+    static void Hook(const std::string& message, const std::string&, LogType) { Messages().push_back(message); }
+    static int Output(int, const char* format, va_list args)
+    {
+        char buffer[4096];
+        va_list copy;
+        va_copy(copy, args);
+        vsnprintf(buffer, sizeof(buffer), format, copy);
+        va_end(copy);
+        Printed() += buffer;
+        return 0;
+    }
+};
+} // namespace playertest
