@@ -1,0 +1,1012 @@
+#include "Runtime/Mono/ScriptFieldSerialization.h"
+
+#include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingManager.h"
+#include "Runtime/Mono/ScriptingObjectWrapper.h"
+#include "Runtime/Mono/ScriptingUtility.h"
+#include "Runtime/Serialize/SerializeTransfer.h"
+#include "Runtime/Utilities/LogAssert.h"
+
+#include <mono/metadata/attrdefs.h>
+#include <mono/metadata/reflection.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+namespace
+{
+// Meta flags of script field nodes.
+const uint32_t kScriptFieldMetaFlags = kDebugPropertyMask;   // 0x800
+const uint32_t kBooleanMetaFlags = kDebugPropertyMask | 0x100;
+const uint32_t kFlowMappingMetaFlag = kTransferVector2AsVector3; // 0x200000
+const uint32_t kBitFieldMetaFlags = 0x400001;
+
+const uint32_t kFieldAttributeSkipMask = 0xB0; // static, init-only, not-serialized
+
+template <class TF> constexpr bool kIsTypeTree = std::is_same<TF, TypeTreeBuilder>::value;
+template <class TF> constexpr bool kIsRead = std::is_same<TF, StreamReadTransfer>::value;
+template <class TF> constexpr bool kIsWrite = std::is_same<TF, StreamWriteTransfer>::value;
+template <class TF> constexpr bool kIsRemap = std::is_same<TF, RemapTransfer>::value;
+
+template <class TF> bool WritesIdentifiersBack(TF& transfer)
+{
+    if constexpr (kIsRead<TF>)
+        return true;
+    else if constexpr (kIsRemap<TF>)
+        return transfer.GetReadPPtrs();
+    else
+        return false;
+}
+
+template <class TF> bool HasFailed(TF& transfer)
+{
+    if constexpr (kIsRead<TF>)
+        return transfer.HasFailed();
+    else
+        return false;
+}
+
+template <class TF> bool IsThreaded(TF& transfer)
+{
+    return (transfer.GetFlags() & kThreadedLoad) != 0;
+}
+
+template <class TF> void AddFlowMappingFlag(TF& transfer)
+{
+    if constexpr (kIsTypeTree<TF>)
+        transfer.GetActiveNode()->m_MetaFlag |= kFlowMappingMetaFlag;
+}
+
+// ---- The stored forms of the managed value types; each has the managed struct's exact size ----
+
+struct ScriptVector2
+{
+    float v[2];
+    static const char* GetTypeString() { return "Vector2f"; }
+    template <class TF> void Transfer(TF& t)
+    {
+        AddFlowMappingFlag(t);
+        t.Transfer(v[0], "x");
+        t.Transfer(v[1], "y");
+    }
+};
+
+struct ScriptVector3
+{
+    float v[3];
+    static const char* GetTypeString() { return "Vector3f"; }
+    template <class TF> void Transfer(TF& t)
+    {
+        AddFlowMappingFlag(t);
+        t.Transfer(v[0], "x");
+        t.Transfer(v[1], "y");
+        t.Transfer(v[2], "z");
+    }
+};
+
+struct ScriptVector4
+{
+    float v[4];
+    static const char* GetTypeString() { return "Vector4f"; }
+    template <class TF> void Transfer(TF& t)
+    {
+        AddFlowMappingFlag(t);
+        t.Transfer(v[0], "x");
+        t.Transfer(v[1], "y");
+        t.Transfer(v[2], "z");
+        t.Transfer(v[3], "w");
+    }
+};
+
+struct ScriptQuaternion
+{
+    float v[4];
+    static const char* GetTypeString() { return "Quaternionf"; }
+    template <class TF> void Transfer(TF& t)
+    {
+        AddFlowMappingFlag(t);
+        t.Transfer(v[0], "x");
+        t.Transfer(v[1], "y");
+        t.Transfer(v[2], "z");
+        t.Transfer(v[3], "w");
+    }
+};
+
+struct ScriptRect
+{
+    float v[4];
+    static const char* GetTypeString() { return "Rectf"; }
+    template <class TF> void Transfer(TF& t)
+    {
+        t.SetVersion(2);
+        t.Transfer(v[0], "x");
+        t.Transfer(v[1], "y");
+        t.Transfer(v[2], "width");
+        t.Transfer(v[3], "height");
+    }
+};
+
+// Column-major in memory (row r, column c at c * 4 + r), stored row by row.
+struct ScriptMatrix
+{
+    float v[16];
+    static const char* GetTypeString() { return "Matrix4x4f"; }
+    template <class TF> void Transfer(TF& t)
+    {
+        static const char* const kNames[16] = {"e00", "e01", "e02", "e03", "e10", "e11", "e12", "e13",
+                                               "e20", "e21", "e22", "e23", "e30", "e31", "e32", "e33"};
+        for (int i = 0; i < 16; ++i)
+            t.Transfer(v[(i % 4) * 4 + i / 4], kNames[i]);
+    }
+};
+
+struct ScriptBounds
+{
+    ScriptVector3 center;
+    ScriptVector3 extent;
+    static const char* GetTypeString() { return "AABB"; }
+    template <class TF> void Transfer(TF& t)
+    {
+        t.Transfer(center, "m_Center");
+        t.Transfer(extent, "m_Extent");
+    }
+};
+
+struct ScriptColor
+{
+    float v[4];
+    static const char* GetTypeString() { return "ColorRGBA"; }
+    template <class TF> void Transfer(TF& t)
+    {
+        t.Transfer(v[0], "r");
+        t.Transfer(v[1], "g");
+        t.Transfer(v[2], "b");
+        t.Transfer(v[3], "a");
+    }
+};
+
+struct ScriptColor32
+{
+    uint32_t rgba;
+    static const char* GetTypeString() { return "ColorRGBA"; }
+    template <class TF> void Transfer(TF& t) { t.Transfer(rgba, "rgba"); }
+};
+
+struct ScriptBitField
+{
+    uint32_t bits;
+    static const char* GetTypeString() { return "BitField"; }
+    template <class TF> void Transfer(TF& t)
+    {
+        t.SetVersion(2);
+        t.Transfer(bits, "m_Bits", kBitFieldMetaFlags);
+    }
+};
+} // namespace
+
+// Readers check element counts against the stored size of one element.
+#define SCRIPT_STRUCT_TRAITS(Type)                                                                                  \
+    template <> struct SerializeTraits<Type>                                                                          \
+    {                                                                                                                 \
+        static std::string GetTypeString() { return Type::GetTypeString(); }                                          \
+        template <class TF> static void Transfer(Type& data, TF& transfer) { data.Transfer(transfer); }               \
+        static constexpr bool IsBasicType() { return false; }                                                         \
+        static constexpr size_t MinimumStoredSize() { return sizeof(Type); }                                          \
+    };
+SCRIPT_STRUCT_TRAITS(ScriptVector2)
+SCRIPT_STRUCT_TRAITS(ScriptVector3)
+SCRIPT_STRUCT_TRAITS(ScriptVector4)
+SCRIPT_STRUCT_TRAITS(ScriptQuaternion)
+SCRIPT_STRUCT_TRAITS(ScriptRect)
+SCRIPT_STRUCT_TRAITS(ScriptMatrix)
+SCRIPT_STRUCT_TRAITS(ScriptBounds)
+SCRIPT_STRUCT_TRAITS(ScriptColor)
+SCRIPT_STRUCT_TRAITS(ScriptColor32)
+SCRIPT_STRUCT_TRAITS(ScriptBitField)
+#undef SCRIPT_STRUCT_TRAITS
+
+// ---------------------------------------------------------------------------------------------------------------
+// Shared operations
+
+ScriptFieldVisit MakeRootScriptFieldVisit(ScriptingObjectPtr instance, ScriptingClassPtr klass,
+                                          const CommonScriptingClasses& classes)
+{
+    ScriptFieldVisit visit;
+    visit.instance = instance;
+    visit.klass = klass;
+    visit.serializePrivate = ClassHasSerializePrivateVariables(klass, classes);
+    visit.classes = &classes;
+    visit.depth = 0;
+    return visit;
+}
+
+static bool AttributesInclude(MonoCustomAttrInfo* info, ScriptingClassPtr attribute)
+{
+    if (info == nullptr)
+        return false;
+    const bool has = attribute != nullptr && mono_custom_attrs_has_attr(info, attribute);
+    mono_custom_attrs_free(info);
+    return has;
+}
+
+bool ClassHasSerializePrivateVariables(ScriptingClassPtr klass, const CommonScriptingClasses& classes)
+{
+    if (klass == nullptr)
+        return false;
+    return AttributesInclude(mono_custom_attrs_from_class(klass), classes.serializePrivateVariables);
+}
+
+bool FieldHasSerializeField(ScriptingClassPtr klass, ScriptingFieldPtr field, const CommonScriptingClasses& classes)
+{
+    return AttributesInclude(mono_custom_attrs_from_field(klass, field), classes.serializeField);
+}
+
+bool IsSerializableNestedClass(ScriptingClassPtr klass)
+{
+    if (klass == nullptr)
+        return false;
+    const uint32_t flags = mono_class_get_flags(klass);
+    if ((flags & MONO_TYPE_ATTR_SERIALIZABLE) == 0 || (flags & MONO_TYPE_ATTR_ABSTRACT) != 0 ||
+        (flags & MONO_TYPE_ATTR_INTERFACE) != 0)
+        return false;
+    const int typeCode = mono_type_get_type(mono_class_get_type(klass));
+    if (typeCode == MONO_TYPE_VAR || typeCode == MONO_TYPE_MVAR)
+        return false;
+    MonoImage* image = mono_class_get_image(klass);
+    if (image == mono_get_corlib())
+        return false;
+    MonoManager* manager = GetMonoManagerPtr();
+    return manager != nullptr && manager->GetImageIndex(image) != -1;
+}
+
+ScriptingObjectPtr InstanceIDToScriptingObject(int instanceID, bool threaded)
+{
+    if (instanceID == 0)
+        return nullptr;
+    if (!threaded)
+        return GetScriptingWrapperForInstanceID(instanceID);
+    return GetScriptingWrapper(InstanceIdToObjectThreadSafe(instanceID));
+}
+
+static ScriptingObjectPtr GetFieldObject(ScriptingObjectPtr owner, ScriptingFieldPtr field)
+{
+    ScriptingObjectPtr value = nullptr;
+    if (owner != nullptr)
+        mono_field_get_value(owner, field, &value);
+    return value;
+}
+
+static ScriptingObjectPtr NewConstructedObject(ScriptingClassPtr klass)
+{
+    ScriptingObjectPtr object = mono_object_new(mono_domain_get(), klass);
+    if (object != nullptr)
+        InvokeDefaultConstructorLogged(object);
+    return object;
+}
+
+ScriptingObjectPtr GetOrCreateFieldObject(ScriptingClassPtr klass, ScriptingFieldPtr field, ScriptingObjectPtr owner)
+{
+    if (owner == nullptr)
+        return nullptr;
+    ScriptingObjectPtr value = GetFieldObject(owner, field);
+    if (value == nullptr)
+    {
+        value = NewConstructedObject(klass);
+        mono_field_set_value(owner, field, value);
+    }
+    return value;
+}
+
+void MakeScriptPPtrTypeName(char (&buffer)[kScriptPPtrTypeNameSize], ScriptingClassPtr klass)
+{
+    const char* name = klass ? mono_class_get_name(klass) : "";
+    snprintf(buffer, sizeof(buffer), "PPtr<$%s>", name);
+    // A name longer than the buffer keeps its closing bracket.
+    const size_t length = strlen(buffer);
+    if (length == sizeof(buffer) - 1 && buffer[length - 1] != '>')
+        buffer[length - 1] = '>';
+}
+
+namespace
+{
+ScriptingClassPtr ClassOfType(ScriptingTypePtr type)
+{
+    return mono_class_from_mono_type(type);
+}
+
+bool IsEngineObjectClass(ScriptingClassPtr klass)
+{
+    return GetEngineClassIDForScriptingClass(klass) != -1;
+}
+
+// Scratch memory that stands in for an absent instance while type trees of array elements are built.
+char* TypeTreeScratch()
+{
+    alignas(16) static char scratch[256];
+    std::memset(scratch, 0, sizeof(scratch));
+    return scratch;
+}
+
+// The stored kinds of value-type fields and elements (other than enums).
+enum ValueKind
+{
+    kValueNone,
+    kValueVector2,
+    kValueVector3,
+    kValueVector4,
+    kValueQuaternion,
+    kValueRect,
+    kValueMatrix,
+    kValueBounds,
+    kValueColor,
+    kValueColor32,
+    kValueLayerMask
+};
+
+ValueKind ValueKindOf(ScriptingClassPtr klass, const CommonScriptingClasses& c)
+{
+    if (klass == nullptr)
+        return kValueNone;
+    if (klass == c.vector2)
+        return kValueVector2;
+    if (klass == c.vector3)
+        return kValueVector3;
+    if (klass == c.vector4)
+        return kValueVector4;
+    if (klass == c.quaternion)
+        return kValueQuaternion;
+    if (klass == c.rect)
+        return kValueRect;
+    if (klass == c.matrix4x4)
+        return kValueMatrix;
+    if (klass == c.bounds)
+        return kValueBounds;
+    if (klass == c.color)
+        return kValueColor;
+    if (klass == c.color32)
+        return kValueColor32;
+    if (klass == c.layerMask)
+        return kValueLayerMask;
+    return kValueNone;
+}
+
+// The stored form of a plain value copied out of managed memory, transferred, and copied back after a read.
+template <class T, class TF> void TransferMemoryValue(TF& t, void* address, const char* name, uint32_t metaFlags)
+{
+    T value;
+    std::memcpy(&value, address, sizeof(T));
+    t.Transfer(value, name, metaFlags);
+    if constexpr (kIsRead<TF>)
+    {
+        if (!t.HasFailed())
+            std::memcpy(address, &value, sizeof(T));
+    }
+}
+
+template <class TF> void TransferValueKind(TF& t, ValueKind kind, void* address, const char* name, uint32_t metaFlags)
+{
+    switch (kind)
+    {
+        case kValueVector2: TransferMemoryValue<ScriptVector2>(t, address, name, metaFlags); break;
+        case kValueVector3: TransferMemoryValue<ScriptVector3>(t, address, name, metaFlags); break;
+        case kValueVector4: TransferMemoryValue<ScriptVector4>(t, address, name, metaFlags); break;
+        case kValueQuaternion: TransferMemoryValue<ScriptQuaternion>(t, address, name, metaFlags); break;
+        case kValueRect: TransferMemoryValue<ScriptRect>(t, address, name, metaFlags); break;
+        case kValueMatrix: TransferMemoryValue<ScriptMatrix>(t, address, name, metaFlags); break;
+        case kValueBounds: TransferMemoryValue<ScriptBounds>(t, address, name, metaFlags); break;
+        case kValueColor: TransferMemoryValue<ScriptColor>(t, address, name, metaFlags); break;
+        case kValueColor32: TransferMemoryValue<ScriptColor32>(t, address, name, metaFlags); break;
+        case kValueLayerMask: TransferMemoryValue<ScriptBitField>(t, address, name, metaFlags); break;
+        case kValueNone: break;
+    }
+}
+
+size_t ValueKindSize(ValueKind kind)
+{
+    switch (kind)
+    {
+        case kValueVector2: return sizeof(ScriptVector2);
+        case kValueVector3: return sizeof(ScriptVector3);
+        case kValueVector4: return sizeof(ScriptVector4);
+        case kValueQuaternion: return sizeof(ScriptQuaternion);
+        case kValueRect: return sizeof(ScriptRect);
+        case kValueMatrix: return sizeof(ScriptMatrix);
+        case kValueBounds: return sizeof(ScriptBounds);
+        case kValueColor: return sizeof(ScriptColor);
+        case kValueColor32: return sizeof(ScriptColor32);
+        case kValueLayerMask: return sizeof(ScriptBitField);
+        case kValueNone: return 0;
+    }
+    return 0;
+}
+
+// The managed struct must have exactly the stored form's size, or it is not transferred at all.
+bool ValueKindMatchesClass(ValueKind kind, ScriptingClassPtr klass)
+{
+    uint32_t alignment = 0;
+    return kind != kValueNone && size_t(mono_class_value_size(klass, &alignment)) == ValueKindSize(kind);
+}
+
+// An enum's underlying type code (5 unsigned byte, 8 32-bit integer); reports and answers 0 for any other.
+int SupportedEnumTypeCode(ScriptingClassPtr enumClass, ScriptingClassPtr containingClass, const char* fieldName)
+{
+    MonoType* base = mono_class_enum_basetype(enumClass);
+    const int code = base ? mono_type_get_type(base) : 0;
+    if (code == MONO_TYPE_U1 || code == MONO_TYPE_I4)
+        return code;
+    std::string message;
+    ReportUnsupportedEnumField(message, mono_class_get_type(enumClass), containingClass, fieldName);
+    ErrorString(message.c_str());
+    return 0;
+}
+
+template <class TF> bool Walk(const ScriptFieldVisit& visit, TF& t);
+
+// ---------------------------------------------------------------------------------------------------------------
+// Arrays and lists
+
+struct ScriptArrayField
+{
+    ScriptingObjectPtr owner = nullptr;   // the instance holding the array field, or the list
+    ScriptingFieldPtr arrayField = nullptr;
+    ScriptingClassPtr elementClass = nullptr;
+    int elementTypeCode = 0;
+    int32_t* count = nullptr;             // the list's count word; null for plain arrays
+    ScriptingObjectPtr list = nullptr;
+};
+
+bool ResolveScriptArrayField(int typeCode, ScriptingTypePtr type, ScriptingFieldPtr field, ScriptingObjectPtr owner,
+                             ScriptArrayField& out)
+{
+    out = ScriptArrayField();
+    if (typeCode == MONO_TYPE_SZARRAY)
+    {
+        out.owner = owner;
+        out.arrayField = field;
+        out.elementClass = mono_class_get_element_class(ClassOfType(type));
+    }
+    else
+    {
+        ScriptingFieldPtr items = GetListItemsField(typeCode, type);
+        if (items == nullptr)
+            return false;
+        ScriptingClassPtr listClass = ClassOfType(type);
+        ScriptingFieldPtr size = mono_class_get_field_from_name(listClass, "_size");
+        if (size == nullptr || mono_type_get_type(mono_field_get_type(size)) != MONO_TYPE_I4)
+            return false;
+        if (owner != nullptr)
+        {
+            ScriptingObjectPtr list = GetFieldObject(owner, field);
+            if (list == nullptr)
+                list = NewConstructedObject(listClass);
+            if (list == nullptr)
+                return false;
+            out.list = list;
+            out.owner = list;
+            out.count = reinterpret_cast<int32_t*>(reinterpret_cast<char*>(list) + mono_field_get_offset(size));
+        }
+        out.arrayField = items;
+        out.elementClass = mono_class_get_element_class(ClassOfType(mono_field_get_type(items)));
+    }
+    if (out.elementClass == nullptr)
+        return false;
+    out.elementTypeCode = mono_type_get_type(mono_class_get_type(out.elementClass));
+    return true;
+}
+
+ScriptingArrayPtr CurrentArray(const ScriptArrayField& a)
+{
+    return reinterpret_cast<ScriptingArrayPtr>(GetFieldObject(a.owner, a.arrayField));
+}
+
+// The number of elements that belong to the field: the list's count, else the array's length (0 when null);
+// never more than the array holds.
+size_t CurrentCount(const ScriptArrayField& a, ScriptingArrayPtr array)
+{
+    const size_t length = array ? GetScriptingArrayLength(array) : 0;
+    if (a.count == nullptr)
+        return length;
+    const size_t count = *a.count > 0 ? size_t(*a.count) : 0;
+    return count < length ? count : length;
+}
+
+void StoreArray(const ScriptArrayField& a, ScriptingArrayPtr array, size_t count)
+{
+    mono_field_set_value(a.owner, a.arrayField, array);
+    if (a.count != nullptr)
+        *a.count = int32_t(count);
+}
+
+ScriptingArrayPtr NewArray(ScriptingClassPtr elementClass, size_t count)
+{
+    return mono_array_new(mono_domain_get(), elementClass, count);
+}
+
+// A field node named after the field around an array of the given element form.
+template <class TF, class F> void ArrayFieldNode(TF& t, const char* name, const char* typeName, uint32_t metaFlags,
+                                                 F&& body)
+{
+    if constexpr (kIsTypeTree<TF>)
+    {
+        t.BeginField(name, typeName, nullptr, metaFlags);
+        body();
+        t.EndField();
+    }
+    else
+        body();
+}
+
+// Elements whose stored form is their managed memory (bytes, integers, floats, the value types).
+template <class E, class TF>
+bool TransferPlainArray(TF& t, const ScriptArrayField& a, const char* name, uint32_t metaFlags, bool alignAfter)
+{
+    if constexpr (kIsRemap<TF>)
+        return true;
+    const int elementSize = int(sizeof(E));
+    if (mono_class_array_element_size(a.elementClass) != elementSize)
+        return false;
+    std::vector<E> values;
+    if constexpr (kIsWrite<TF>)
+    {
+        ScriptingArrayPtr array = CurrentArray(a);
+        values.resize(CurrentCount(a, array));
+        if (!values.empty())
+            std::memcpy(values.data(), GetScriptingArrayElementAddress(array, 0, elementSize),
+                        values.size() * sizeof(E));
+    }
+    ArrayFieldNode(t, name, "vector", metaFlags, [&] {
+        t.TransferSTLStyleArray(values);
+        if (alignAfter)
+            t.Align();
+    });
+    if constexpr (kIsRead<TF>)
+    {
+        if (t.HasFailed())
+            return false;
+        ScriptingArrayPtr array = NewArray(a.elementClass, values.size());
+        if (!values.empty())
+            std::memcpy(GetScriptingArrayElementAddress(array, 0, elementSize), values.data(),
+                        values.size() * sizeof(E));
+        StoreArray(a, array, values.size());
+    }
+    return true;
+}
+
+template <class TF> bool TransferStringArray(TF& t, const ScriptArrayField& a, const char* name, uint32_t metaFlags)
+{
+    if constexpr (kIsRemap<TF>)
+        return true;
+    std::vector<std::string> values;
+    if constexpr (kIsWrite<TF>)
+    {
+        ScriptingArrayPtr array = CurrentArray(a);
+        values.resize(CurrentCount(a, array));
+        for (size_t i = 0; i < values.size(); ++i)
+            values[i] = ScriptingStringToString(GetScriptingArrayElement<ScriptingStringPtr>(array, i));
+    }
+    ArrayFieldNode(t, name, "vector", metaFlags, [&] { t.TransferSTLStyleArray(values); });
+    if constexpr (kIsRead<TF>)
+    {
+        if (t.HasFailed())
+            return false;
+        ScriptingArrayPtr array = NewArray(a.elementClass, values.size());
+        for (size_t i = 0; i < values.size(); ++i)
+            SetScriptingArrayObjectElement(array, i,
+                                           reinterpret_cast<ScriptingObjectPtr>(ScriptingStringFromCString(values[i].c_str())));
+        StoreArray(a, array, values.size());
+    }
+    return true;
+}
+
+template <class TF>
+bool TransferEngineObjectArray(TF& t, const ScriptArrayField& a, const char* name, uint32_t metaFlags)
+{
+    char typeName[kScriptPPtrTypeNameSize];
+    MakeScriptPPtrTypeName(typeName, a.elementClass);
+    const std::string typeString(typeName);
+    if constexpr (kIsTypeTree<TF>)
+    {
+        t.BeginField(name, "vector", nullptr, metaFlags);
+        int32_t size = 0;
+        t.BeginArray("Array", "Array", &size, 0);
+        t.BeginField("data", typeName, nullptr, 0);
+        int32_t id = 0;
+        t.TransferPPtr(id, typeString);
+        t.EndField();
+        t.EndArray();
+        t.EndField();
+        return true;
+    }
+    else if constexpr (kIsWrite<TF>)
+    {
+        ScriptingArrayPtr array = CurrentArray(a);
+        const size_t count = CurrentCount(a, array);
+        int32_t stored = int32_t(count);
+        t.Transfer(stored, "size");
+        for (size_t i = 0; i < count; ++i)
+        {
+            int32_t id = GetScriptingObjectInstanceId(GetScriptingArrayElement<ScriptingObjectPtr>(array, i));
+            t.TransferPPtr(id, typeString);
+        }
+        return true;
+    }
+    else
+    {
+        std::vector<int32_t> ids;
+        if constexpr (kIsRead<TF>)
+        {
+            ids.resize(t.ReadCount(8));
+            if (t.HasFailed())
+                return false;
+            for (int32_t& id : ids)
+                t.TransferPPtr(id, typeString);
+            if (t.HasFailed())
+                return false;
+        }
+        else
+        {
+            ScriptingArrayPtr array = CurrentArray(a);
+            ids.resize(CurrentCount(a, array));
+            for (size_t i = 0; i < ids.size(); ++i)
+            {
+                ids[i] = GetScriptingObjectInstanceId(GetScriptingArrayElement<ScriptingObjectPtr>(array, i));
+                t.TransferPPtr(ids[i], typeString, kScriptFieldMetaFlags);
+            }
+        }
+        ScriptingArrayPtr array = kIsRead<TF> ? nullptr : CurrentArray(a);
+        if (array == nullptr || GetScriptingArrayLength(array) < ids.size())
+            array = NewArray(a.elementClass, ids.size());
+        const bool threaded = IsThreaded(t);
+        for (size_t i = 0; i < ids.size(); ++i)
+            SetScriptingArrayObjectElement(array, i, InstanceIDToScriptingObject(ids[i], threaded));
+        StoreArray(a, array, ids.size());
+        return true;
+    }
+}
+
+// Elements of a nested serializable class.
+template <class TF>
+bool TransferNestedClassArray(TF& t, const ScriptArrayField& a, const char* name, uint32_t metaFlags,
+                              const ScriptFieldVisit& holder)
+{
+    if (holder.depth > kMaxScriptNestingDepth || !IsSerializableNestedClass(a.elementClass))
+        return false;
+    ScriptFieldVisit element;
+    element.klass = a.elementClass;
+    element.serializePrivate = ClassHasSerializePrivateVariables(a.elementClass, *holder.classes);
+    element.classes = holder.classes;
+    element.depth = holder.depth + 1;
+
+    if constexpr (kIsTypeTree<TF>)
+    {
+        t.BeginField(name, mono_class_get_name(a.elementClass), nullptr, metaFlags);
+        int32_t size = 0;
+        t.BeginArray("Array", "Array", &size, 0);
+        t.BeginField("data", "Generic Mono", nullptr, 0);
+        Walk(element, t);
+        t.EndField();
+        t.EndArray();
+        t.EndField();
+        return true;
+    }
+    else
+    {
+        ScriptingArrayPtr array = CurrentArray(a);
+        size_t count = CurrentCount(a, array);
+        if constexpr (kIsWrite<TF>)
+        {
+            int32_t stored = int32_t(count);
+            t.Transfer(stored, "size");
+        }
+        else if constexpr (kIsRead<TF>)
+        {
+            // Every element takes at least one byte as far as the count check is concerned.
+            count = t.ReadCount(1);
+            if (t.HasFailed())
+                return false;
+            const size_t length = array ? GetScriptingArrayLength(array) : 0;
+            bool reuse;
+            if (a.count != nullptr)
+                reuse = array != nullptr && length >= count && size_t(*a.count > 0 ? *a.count : 0) <= count;
+            else
+                reuse = array != nullptr && length == count;
+            if (!reuse)
+                array = NewArray(a.elementClass, count);
+            StoreArray(a, array, count);
+        }
+        for (size_t i = 0; i < count; ++i)
+        {
+            ScriptingObjectPtr object = GetScriptingArrayElement<ScriptingObjectPtr>(array, i);
+            if (object == nullptr)
+            {
+                object = NewConstructedObject(a.elementClass);
+                SetScriptingArrayObjectElement(array, i, object);
+            }
+            element.instance = object;
+            Walk(element, t);
+            if (HasFailed(t))
+                return false;
+        }
+        return true;
+    }
+}
+
+template <class TF>
+bool TransferArrayElements(TF& t, const ScriptArrayField& a, const char* name, uint32_t metaFlags,
+                           const ScriptFieldVisit& holder, ScriptingClassPtr containingClass)
+{
+    const CommonScriptingClasses& c = *holder.classes;
+    const int code = a.elementTypeCode;
+    switch (code)
+    {
+        case MONO_TYPE_U1: return TransferPlainArray<uint8_t>(t, a, name, metaFlags, true);
+        case MONO_TYPE_I4: return TransferPlainArray<int32_t>(t, a, name, metaFlags, false);
+        case MONO_TYPE_R4: return TransferPlainArray<float>(t, a, name, metaFlags, false);
+        case MONO_TYPE_STRING: return TransferStringArray(t, a, name, metaFlags);
+        case MONO_TYPE_BOOLEAN: return TransferPlainArray<uint8_t>(t, a, name, metaFlags | 0x100, true);
+        default: break;
+    }
+    if (code == MONO_TYPE_VALUETYPE)
+    {
+        if (mono_class_is_enum(a.elementClass))
+        {
+            const int base = SupportedEnumTypeCode(a.elementClass, containingClass, name);
+            if (base == MONO_TYPE_U1)
+                return TransferPlainArray<uint8_t>(t, a, name, metaFlags, true);
+            if (base == MONO_TYPE_I4)
+                return TransferPlainArray<int32_t>(t, a, name, metaFlags, false);
+            return false;
+        }
+        const ValueKind kind = ValueKindOf(a.elementClass, c);
+        if (kind == kValueBounds || !ValueKindMatchesClass(kind, a.elementClass))
+            return false;
+        switch (kind)
+        {
+            case kValueVector3: return TransferPlainArray<ScriptVector3>(t, a, name, metaFlags, false);
+            case kValueVector2: return TransferPlainArray<ScriptVector2>(t, a, name, metaFlags, false);
+            case kValueVector4: return TransferPlainArray<ScriptVector4>(t, a, name, metaFlags, false);
+            case kValueQuaternion: return TransferPlainArray<ScriptQuaternion>(t, a, name, metaFlags, false);
+            case kValueMatrix: return TransferPlainArray<ScriptMatrix>(t, a, name, metaFlags, false);
+            case kValueColor: return TransferPlainArray<ScriptColor>(t, a, name, metaFlags, false);
+            case kValueColor32: return TransferPlainArray<ScriptColor32>(t, a, name, metaFlags, false);
+            case kValueRect: return TransferPlainArray<ScriptRect>(t, a, name, metaFlags, false);
+            case kValueLayerMask: return TransferPlainArray<ScriptBitField>(t, a, name, metaFlags, false);
+            default: return false;
+        }
+    }
+    if (code == MONO_TYPE_CLASS)
+    {
+        if (a.elementClass == c.rectOffset || a.elementClass == c.guiStyle)
+            return false;
+        if (IsEngineObjectClass(a.elementClass))
+            return TransferEngineObjectArray(t, a, name, metaFlags);
+        return TransferNestedClassArray(t, a, name, metaFlags, holder);
+    }
+    return false;
+}
+
+template <class TF>
+void TransferScriptArrayField(ScriptingObjectPtr instance, ScriptingClassPtr containingClass, ScriptingFieldPtr field,
+                              const char* name, const ScriptFieldVisit& holder, TF& t, ScriptingTypePtr type,
+                              int typeCode, uint32_t metaFlags)
+{
+    ScriptArrayField a;
+    if (!ResolveScriptArrayField(typeCode, type, field, instance, a))
+        return;
+    if (!TransferArrayElements(t, a, name, metaFlags, holder, containingClass))
+        return;
+    if (a.list != nullptr && instance != nullptr && !HasFailed(t))
+        mono_field_set_value(instance, field, a.list);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// The walk
+
+template <class TF> void TransferStringField(TF& t, ScriptingObjectPtr instance, ScriptingFieldPtr field,
+                                             const char* name)
+{
+    std::string text;
+    if constexpr (kIsWrite<TF>)
+        text = ScriptingStringToString(reinterpret_cast<ScriptingStringPtr>(GetFieldObject(instance, field)));
+    t.Transfer(text, name, kScriptFieldMetaFlags);
+    if constexpr (kIsRead<TF>)
+    {
+        if (!t.HasFailed() && instance != nullptr)
+            mono_field_set_value(instance, field, ScriptingStringFromCString(text.c_str()));
+    }
+}
+
+template <class TF> void TransferEngineObjectField(TF& t, ScriptingObjectPtr instance, ScriptingFieldPtr field,
+                                                   ScriptingClassPtr fieldClass, const char* name)
+{
+    char typeName[kScriptPPtrTypeNameSize];
+    MakeScriptPPtrTypeName(typeName, fieldClass);
+    const std::string typeString(typeName);
+    int32_t id = GetScriptingObjectInstanceId(GetFieldObject(instance, field));
+    if constexpr (kIsTypeTree<TF>)
+    {
+        t.BeginField(name, typeName, nullptr, kScriptFieldMetaFlags);
+        t.TransferPPtr(id, typeString);
+        t.EndField();
+    }
+    else if constexpr (kIsWrite<TF>)
+        t.TransferPPtr(id, typeString);
+    else
+    {
+        if constexpr (kIsRead<TF>)
+        {
+            id = 0;
+            t.TransferPPtr(id, typeString);
+            if (t.HasFailed())
+                return;
+        }
+        else
+            t.TransferPPtr(id, typeString, kScriptFieldMetaFlags);
+        if (instance != nullptr)
+            mono_field_set_value(instance, field, InstanceIDToScriptingObject(id, IsThreaded(t)));
+    }
+}
+
+// Transfers one field; false ends the walk of this class level (a nested class met beyond the depth limit).
+template <class TF> bool TransferField(const ScriptFieldVisit& visit, ScriptingFieldPtr field, TF& t)
+{
+    const CommonScriptingClasses& c = *visit.classes;
+    ScriptingObjectPtr instance = visit.instance;
+    const char* name = mono_field_get_name(field);
+    ScriptingTypePtr type = mono_field_get_type(field);
+    const int code = mono_type_get_type(type);
+    char* address = instance ? reinterpret_cast<char*>(instance) + mono_field_get_offset(field) : TypeTreeScratch();
+
+    switch (code)
+    {
+        case MONO_TYPE_BOOLEAN:
+            TransferMemoryValue<uint8_t>(t, address, name, kBooleanMetaFlags);
+            t.Align();
+            return true;
+        case MONO_TYPE_U1:
+            TransferMemoryValue<uint8_t>(t, address, name, kScriptFieldMetaFlags);
+            t.Align();
+            return true;
+        case MONO_TYPE_I4: TransferMemoryValue<int32_t>(t, address, name, kScriptFieldMetaFlags); return true;
+        case MONO_TYPE_R4: TransferMemoryValue<float>(t, address, name, kScriptFieldMetaFlags); return true;
+        case MONO_TYPE_R8: TransferMemoryValue<double>(t, address, name, kScriptFieldMetaFlags); return true;
+        case MONO_TYPE_STRING: TransferStringField(t, instance, field, name); return true;
+        case MONO_TYPE_SZARRAY:
+        case MONO_TYPE_GENERICINST:
+            TransferScriptArrayField(instance, visit.klass, field, name, visit, t, type, code, kScriptFieldMetaFlags);
+            return true;
+        case MONO_TYPE_VALUETYPE:
+        {
+            ScriptingClassPtr fieldClass = ClassOfType(type);
+            if (mono_class_is_enum(fieldClass))
+            {
+                const int base = SupportedEnumTypeCode(fieldClass, visit.klass, name);
+                if (base == MONO_TYPE_U1)
+                {
+                    TransferMemoryValue<uint8_t>(t, address, name, kScriptFieldMetaFlags);
+                    t.Align();
+                }
+                else if (base == MONO_TYPE_I4)
+                    TransferMemoryValue<int32_t>(t, address, name, kScriptFieldMetaFlags);
+                return true;
+            }
+            const ValueKind kind = ValueKindOf(fieldClass, c);
+            if (ValueKindMatchesClass(kind, fieldClass))
+                TransferValueKind(t, kind, address, name, kScriptFieldMetaFlags);
+            return true;
+        }
+        case MONO_TYPE_CLASS:
+        {
+            ScriptingClassPtr fieldClass = ClassOfType(type);
+            if (c.multicastDelegate && mono_class_is_subclass_of(fieldClass, c.multicastDelegate, false))
+                return true;
+            if (IsEngineObjectClass(fieldClass))
+            {
+                TransferEngineObjectField(t, instance, field, fieldClass, name);
+                return true;
+            }
+            if (fieldClass == c.animationCurve || fieldClass == c.gradient || fieldClass == c.rectOffset ||
+                fieldClass == c.guiStyle || fieldClass == visit.klass)
+                return true;
+            if (!IsSerializableNestedClass(fieldClass))
+                return true;
+            if (visit.depth > kMaxScriptNestingDepth)
+                return false;
+            ScriptFieldVisit nested;
+            nested.instance = instance ? GetOrCreateFieldObject(fieldClass, field, instance)
+                                       : mono_object_new(mono_domain_get(), fieldClass);
+            nested.klass = fieldClass;
+            nested.serializePrivate = ClassHasSerializePrivateVariables(fieldClass, c);
+            nested.classes = visit.classes;
+            nested.depth = visit.depth + 1;
+            if constexpr (kIsTypeTree<TF>)
+            {
+                t.BeginField(name, mono_class_get_name(fieldClass), nullptr, kScriptFieldMetaFlags);
+                Walk(nested, t);
+                t.EndField();
+            }
+            else
+                Walk(nested, t);
+            return true;
+        }
+        default: return true;
+    }
+}
+
+bool IsFieldSelected(const ScriptFieldVisit& visit, ScriptingFieldPtr field)
+{
+    const uint32_t flags = mono_field_get_flags(field);
+    if (flags & kFieldAttributeSkipMask)
+        return false;
+    const uint32_t access = flags & MONO_FIELD_ATTR_FIELD_ACCESS_MASK;
+    const bool nonPublic = (access & 1) != 0 || access == MONO_FIELD_ATTR_FAMILY;
+    if (!nonPublic)
+        return true;
+    return visit.serializePrivate || FieldHasSerializeField(visit.klass, field, *visit.classes);
+}
+
+void ApplyGUIStyle(ScriptingObjectPtr instance, ScriptingClassPtr guiStyle)
+{
+    MonoMethod* apply = mono_class_get_method_from_name(guiStyle, "Apply", 0);
+    if (apply == nullptr)
+        return;
+    MonoObject* exception = nullptr;
+    mono_runtime_invoke(apply, instance, nullptr, &exception);
+    if (exception != nullptr)
+        LogScriptingException(reinterpret_cast<ScriptingExceptionPtr>(exception), 0, "");
+}
+
+// Walks one class level; false when it ended early at the depth limit.
+template <class TF> bool Walk(const ScriptFieldVisit& visit, TF& t)
+{
+    const CommonScriptingClasses& c = *visit.classes;
+    ScriptingClassPtr parent = mono_class_get_parent(visit.klass);
+    if (parent != nullptr && parent != c.monoBehaviour && parent != c.scriptableObject)
+    {
+        ScriptFieldVisit base = visit;
+        base.klass = parent;
+        base.serializePrivate = ClassHasSerializePrivateVariables(parent, c);
+        Walk(base, t);
+    }
+
+    void* iterator = nullptr;
+    while (ScriptingFieldPtr field = mono_class_get_fields(visit.klass, &iterator))
+    {
+        if (!IsFieldSelected(visit, field))
+            continue;
+        if (!TransferField(visit, field, t))
+            return false;
+        if (HasFailed(t))
+            return true;
+    }
+
+    if (visit.klass == c.guiStyle && c.guiStyle != nullptr && visit.instance != nullptr && WritesIdentifiersBack(t) &&
+        !kIsTypeTree<TF>)
+        ApplyGUIStyle(visit.instance, c.guiStyle);
+    return true;
+}
+} // namespace
+
+void TransferScriptInstance(const ScriptFieldVisit& visit, StreamWriteTransfer& transfer)
+{
+    Walk(visit, transfer);
+}
+
+void TransferScriptInstance(const ScriptFieldVisit& visit, StreamReadTransfer& transfer)
+{
+    Walk(visit, transfer);
+}
+
+void TransferScriptInstance(const ScriptFieldVisit& visit, RemapTransfer& transfer)
+{
+    Walk(visit, transfer);
+}
+
+void TransferScriptInstance(const ScriptFieldVisit& visit, TypeTreeBuilder& transfer)
+{
+    Walk(visit, transfer);
+}
