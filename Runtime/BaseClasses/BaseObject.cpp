@@ -6,6 +6,8 @@
 #include "Runtime/BaseClasses/ConstantString.h"
 #include "Runtime/BaseClasses/InstanceIDMap.h"
 #include "Runtime/BaseClasses/NamedObject.h"
+#include "Runtime/Allocator/BaseAllocator.h"
+#include "Runtime/Allocator/MemoryPool.h"
 #include "Runtime/Threads/CurrentThread.h"
 #include "Runtime/Threads/Mutex.h"
 
@@ -37,14 +39,27 @@ InstanceIDMap& LoadedObjects()
     return *detail::gLoadedObjectMap;
 }
 
+// Event entries come from a fixed-block pool of one entry per block in 4,096-byte bubbles.
+MemoryPool* gEventPool;
+
+MemoryPool& EventPool()
+{
+    if (gEventPool == nullptr)
+    {
+        gEventPool = VEXIL_NEW(MemoryPool, kMemPoolAlloc)();
+        MemoryPoolInit(gEventPool, true, "EventManager", sizeof(ObjectEventEntry), 4096, kMemPoolAlloc);
+    }
+    return *gEventPool;
+}
+
 ObjectEventEntry* NewEventEntry()
 {
-    return static_cast<ObjectEventEntry*>(VEXIL_MALLOC(kMemBaseObject, sizeof(ObjectEventEntry)));
+    return static_cast<ObjectEventEntry*>(MemoryPoolAllocateBlock(&EventPool()));
 }
 
 void FreeEventEntry(ObjectEventEntry* entry)
 {
-    VEXIL_FREE(kMemBaseObject, entry);
+    MemoryPoolFree(&EventPool(), entry);
 }
 } // namespace
 
@@ -60,6 +75,9 @@ Object::Object(MemoryLabel label, ObjectCreationMode mode)
     : m_InstanceID(0), m_Bits(0), m_EventList(nullptr), m_ManagedHandle(0), m_ManagedWrapper(nullptr)
 {
     m_Bits = (uint32_t)label & kLabelMask;
+    if (BaseAllocator* allocator = GetAllocatorForLabel(label))
+        if (allocator->GetBlockAddress(this) != nullptr)
+            m_Bits |= kAllocatorOwnedBit;
 }
 
 Object::~Object()
@@ -214,6 +232,7 @@ void SetScriptingWrapperHooks(const ScriptingWrapperHooks* hooks)
 void InitializeObjectSystem()
 {
     LoadedObjects();
+    EventPool();
     InitializeRegisteredNames();
 }
 
@@ -225,6 +244,12 @@ void CleanupObjectSystem()
         detail::gLoadedObjectMap = nullptr;
     }
     CleanupClassTypes();
+    if (gEventPool != nullptr)
+    {
+        MemoryPoolDestroy(gEventPool);
+        VEXIL_DELETE(gEventPool, kMemPoolAlloc);
+        gEventPool = nullptr;
+    }
 }
 
 InstanceIDMap& GetLoadedObjectMap()

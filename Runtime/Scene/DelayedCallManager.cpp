@@ -1,5 +1,7 @@
 #include "Runtime/Scene/DelayedCallManager.h"
 
+#include "Runtime/Allocator/MemoryPool.h"
+
 namespace
 {
 const DelayedCallClock* gClock;
@@ -14,6 +16,36 @@ int CurrentFrame()
     return gClock && gClock->frameCount ? gClock->frameCount() : 0;
 }
 } // namespace
+
+namespace
+{
+// Every node of the set has the same size; the pool is made for the first node size asked for.
+MemoryPool* gNodePool;
+size_t gNodeSize;
+} // namespace
+
+void* AllocateDelayedCallNode(size_t size)
+{
+    if (gNodePool == nullptr)
+    {
+        gNodePool = VEXIL_NEW(MemoryPool, kMemPoolAlloc)();
+        MemoryPoolInit(gNodePool, true, "mempoolalloc", size, 32768, kMemPoolAlloc);
+        gNodeSize = size;
+    }
+    if (size == gNodeSize)
+        return MemoryPoolAllocateBlock(gNodePool);
+    return VEXIL_MALLOC(kMemManager, size);
+}
+
+void FreeDelayedCallNode(void* node, size_t size)
+{
+    if (node == nullptr)
+        return;
+    if (gNodePool != nullptr && size == gNodeSize)
+        MemoryPoolFree(gNodePool, node);
+    else
+        VEXIL_FREE(kMemManager, node);
+}
 
 void SetDelayedCallClock(const DelayedCallClock* clock)
 {

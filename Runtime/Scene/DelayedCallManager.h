@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <set>
 
 #include "Runtime/BaseClasses/GameManager.h"
@@ -28,6 +30,34 @@ struct DelayedCallClock
     int (*frameCount)();
 };
 void SetDelayedCallClock(const DelayedCallClock* clock);
+
+// Set nodes come one at a time from a fixed-block pool ("mempoolalloc", 32,768-byte bubbles) that lives as long as
+// the process; larger requests go to the general heap.
+void* AllocateDelayedCallNode(size_t size);
+void FreeDelayedCallNode(void* node, size_t size);
+
+template<class T>
+struct DelayedCallNodeAllocator
+{
+    typedef T value_type;
+    DelayedCallNodeAllocator() = default;
+    template<class U>
+    DelayedCallNodeAllocator(const DelayedCallNodeAllocator<U>&)
+    {
+    }
+    T* allocate(size_t count) { return static_cast<T*>(AllocateDelayedCallNode(count * sizeof(T))); }
+    void deallocate(T* pointer, size_t count) { FreeDelayedCallNode(pointer, count * sizeof(T)); }
+    template<class U>
+    bool operator==(const DelayedCallNodeAllocator<U>&) const
+    {
+        return true;
+    }
+    template<class U>
+    bool operator!=(const DelayedCallNodeAllocator<U>&) const
+    {
+        return false;
+    }
+};
 
 // Every deferred call of the engine: calls due at a time, bound to an object by instance ID, limited to some passes.
 class DelayedCallManager : public GlobalGameManager
@@ -69,7 +99,7 @@ private:
         static float Key(float time) { return time != time ? __builtin_inff() : time; }
         bool operator()(const Entry& a, const Entry& b) const { return Key(a.time) < Key(b.time); }
     };
-    typedef std::multiset<Entry, ByTime> Container;
+    typedef std::multiset<Entry, ByTime, DelayedCallNodeAllocator<Entry>> Container;
 
     void Remove(Container::iterator it, bool runCleanup);
 

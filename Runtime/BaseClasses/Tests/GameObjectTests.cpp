@@ -226,3 +226,69 @@ TEST(AwakeQueueTest, AwakesInBucketOrderSortedByIdAndSkipsDestroyed)
     EXPECT_EQ(0u, queue.GetBucket(AwakeQueue::kGameObjectAndComponentQueue).size());
     DestroyObjectImmediate(go);
 }
+
+namespace
+{
+int StandInExecutionOrder(Object* object)
+{
+    StandInBehaviour* behaviour = dynamic_cast<StandInBehaviour*>(object);
+    return behaviour ? behaviour->executionOrder : 0;
+}
+} // namespace
+
+TEST(AwakeQueueTest, ScriptBehavioursAwakeByExecutionOrderThenHigherIdFirst)
+{
+    GameObject* go = MakeGameObject("Scripts", {"Transform"});
+    std::vector<StandInBehaviour*> scripts;
+    for (int order : {5, -10, 0, 0})
+    {
+        Object* object = CreateObjectOfClass(kClassMonoBehaviour, 0, kMemBaseObject, kCreateObjectDefault);
+        StandInBehaviour* script = dynamic_cast<StandInBehaviour*>(object);
+        if (script == nullptr)
+        {
+            DeleteObjectNow(object);
+            DestroyObjectImmediate(go);
+            GTEST_SKIP() << "the scripting module provides MonoBehaviour";
+        }
+        script->executionOrder = order;
+        go->AddComponentInternal(script);
+        scripts.push_back(script);
+    }
+    SetScriptExecutionOrderFunc(&StandInExecutionOrder);
+    AwakeQueue queue(kMemTempAlloc);
+    for (StandInBehaviour* script : scripts)
+        queue.Add(*script);
+    // The pass sorts bucket 6 in place before awaking it.
+    queue.AwakeAllInActivationOrder(kDefaultAwakeFromLoad);
+    const dynamic_array<AwakeQueue::Item>& bucket = queue.GetBucket(AwakeQueue::kMonoBehaviourQueue);
+    ASSERT_EQ(4u, bucket.size());
+    // -10 first, the two 0s with the higher instance ID first (scripts[2] was made before scripts[3], so its ID
+    // is higher), then 5.
+    EXPECT_EQ(scripts[1], bucket[0].object);
+    EXPECT_EQ(scripts[2], bucket[1].object);
+    EXPECT_EQ(scripts[3], bucket[2].object);
+    EXPECT_EQ(scripts[0], bucket[3].object);
+    SetScriptExecutionOrderFunc(nullptr);
+
+    // Without an order function every script sorts with key 0: descending instance IDs.
+    queue.AwakeAllInActivationOrder(kDefaultAwakeFromLoad);
+    EXPECT_EQ(scripts[0], queue.GetBucket(AwakeQueue::kMonoBehaviourQueue)[0].object);
+    DestroyObjectImmediate(go);
+}
+
+TEST(MessageRegistryLife, TheGameObjectCleanupFreesTheRegistryOnce)
+{
+    GameObject::CleanupClass();
+    EXPECT_FALSE(IsMessageRegistryCreated());
+    GameObject::CleanupClass();
+    EXPECT_FALSE(IsMessageRegistryCreated());
+    // Start the class and the registry again for the tests that follow in this process.
+    InitializeMessageRegistry();
+    RunClassStaticInits();
+    BuildMessageSupport();
+    EXPECT_TRUE(IsMessageRegistryCreated());
+    EXPECT_EQ(53, GetMessageHandlerRegistry().GetMessageCount());
+    GameObject* go = MakeGameObject("Again");
+    EXPECT_TRUE(go->GetActiveListNode().IsInList());
+    DestroyObjectImmediate(go);
+}

@@ -135,6 +135,10 @@ inline void DeclareStandInClasses()
     DeclareClassType(kClassAudioLowPassFilter, kClassBehaviour, "AudioLowPassFilter", behaviour,
                      &ProduceStandInBehaviour<kClassAudioLowPassFilter>, false);
     DeclareClassType(kClassAssetBundle, kClassNamedObject, "AssetBundle", sizeof(NamedObject), nullptr, true);
+    // Script behaviours stand in for the scripting module's class while it is not part of the build.
+    if (!IsClassDeclared(kClassMonoBehaviour))
+        DeclareClassType(kClassMonoBehaviour, kClassBehaviour, "MonoBehaviour", behaviour,
+                         &ProduceStandInBehaviour<kClassMonoBehaviour>, false);
 }
 
 // Message handlers registered by the stand-ins' class initialisation; tests read what they saw.

@@ -80,7 +80,7 @@ TEST_F(RulesFixture, RefusalsCarryTheirTexts)
         {kClassTransform,
          "Can't add component 'Transform' to Thing because such a component is already added to the game object!"},
         {kClassGameObject, "Can't add component because 'GameObject' is not derived from Component."},
-        {kClassMonoBehaviour, "Can't add component because '' is not derived from Component."},
+        {kClassMonoBehaviour, "Can't add script behaviour because the script couldn't be found."},
     };
     for (const Case& c : cases)
     {
@@ -218,4 +218,51 @@ TEST_F(RulesFixture, AChildBeingActivatedSurvivesWithoutADanglingParent)
     busy->GetTransform().SetLocalPosition(Vector3f(1, 0, 0));
     EXPECT_EQ(1.0f, busy->GetTransform().GetPosition().x);
     DestroyObjectImmediate(busy);
+}
+
+TEST_F(RulesFixture, SearchesOverGameObjects)
+{
+    GameObject* camera = Empty("Camera");
+    AddComponent(*camera, kClassCamera);
+    camera->SetTag(5);
+    EXPECT_EQ(camera, FindMainCamera());
+    static_cast<Behaviour*>(camera->FindComponentByClass(kClassCamera))->SetEnabled(false);
+    EXPECT_EQ(nullptr, FindMainCamera());
+
+    GameObject* root = Empty("Root");
+    AddComponent(*root, kClassMeshFilter);
+    GameObject* child = Empty("Child");
+    AddComponent(*child, kClassMeshRenderer);
+    child->GetTransform().SetParent(&root->GetTransform(), 0);
+    GameObject* hidden = Empty("Hidden");
+    AddComponent(*hidden, kClassMeshRenderer);
+    hidden->GetTransform().SetParent(&child->GetTransform(), 0);
+    hidden->Deactivate(kDefaultDeactivate);
+
+    EXPECT_EQ(root->FindComponentByClass(kClassMeshFilter), FindComponentInParents(*hidden, kClassMeshFilter));
+    EXPECT_EQ(nullptr, FindComponentInParents(*root, kClassCamera));
+
+    std::vector<Component*> found;
+    CollectComponentsInChildren(*root, false, kClassRenderer, found);
+    EXPECT_EQ((std::vector<Component*>{child->FindComponentByClass(kClassMeshRenderer)}), found);
+    found.clear();
+    CollectComponentsInChildren(*root, true, kClassComponent, found);
+    EXPECT_EQ(6u, found.size());
+
+    EXPECT_EQ("null", ObjectToString(nullptr));
+    EXPECT_EQ("Child (VexilEngine.MeshRenderer)", ObjectToString(child->FindComponentByClass(kClassMeshRenderer)));
+    EXPECT_EQ("Root (VexilEngine.GameObject)", ObjectToString(root));
+
+    GameObject* inactive = CreateGameObjectWithHideFlags("Off", false, 1, "Transform", "MeshFilter", nullptr);
+    made.push_back(inactive->GetInstanceID());
+    EXPECT_FALSE(inactive->IsSelfActive());
+    EXPECT_EQ(1, inactive->GetHideFlags());
+    EXPECT_EQ(1, inactive->FindComponentByClass(kClassMeshFilter)->GetHideFlags());
+
+    // Batch deletion by ID skips IDs that are not loaded.
+    GameObject* loose = static_cast<GameObject*>(CreateObjectOfClass(kClassGameObject, 0, kMemBaseObject,
+                                                                     kCreateObjectDefault));
+    const int ids[] = {loose->GetInstanceID(), -777776};
+    DestroyObjectsByInstanceId(ids, 2);
+    EXPECT_EQ(nullptr, FindLoadedObject(ids[0]));
 }

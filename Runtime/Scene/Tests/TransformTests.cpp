@@ -286,3 +286,32 @@ TEST_F(TransformFixture, DestroyingATransformIsRefused)
                                 "object, please call 'Destroy' on the game object instead. Destroying the transform "
                                 "component is not allowed."));
 }
+
+TEST_F(TransformFixture, WorldMatrixSplitSeparatesNonUniformScale)
+{
+    GameObject* parent = Make("Stretched");
+    GameObject* child = Make("Inside");
+    parent->GetTransform().SetLocalTRS(Vector3f(1, 0, 0), EulerToQuaternion(Vector3f(0, 0.5f, 0)), Vector3f(1, 2, 3));
+    child->GetTransform().SetParent(&parent->GetTransform(), 0);
+    child->GetTransform().SetLocalPosition(Vector3f(0, 1, 0));
+
+    Matrix4x4f matrix, scale;
+    float uniform = 0;
+    const TransformScaleKindBits kind = child->GetTransform().GetWorldMatrixSplit(matrix, scale, uniform);
+    EXPECT_EQ(kScaleNonUniform, kind);
+    EXPECT_EQ(1.0f, uniform);
+    // TR part times scale part is the full world matrix.
+    const Matrix4x4f& world = child->GetTransform().GetLocalToWorldMatrix();
+    EXPECT_TRUE(CompareApproximately(world, matrix * scale, 1e-4f));
+    ExpectNear(child->GetTransform().GetPosition(), matrix.GetPosition());
+
+    Matrix4x4f worldScale;
+    EXPECT_EQ(kScaleNonUniform, child->GetTransform().GetWorldScaleMatrix(worldScale));
+    EXPECT_TRUE(CompareApproximately(scale, worldScale, 1e-4f));
+
+    // A uniform chain keeps the full matrix and reports the product of the x scales.
+    parent->GetTransform().SetLocalScale(Vector3f(2, 2, 2));
+    EXPECT_EQ(kScaleUniform, child->GetTransform().GetWorldMatrixSplit(matrix, scale, uniform));
+    EXPECT_EQ(2.0f, uniform);
+    EXPECT_TRUE(CompareApproximately(Matrix4x4f::Identity(), scale, 1e-6f));
+}
