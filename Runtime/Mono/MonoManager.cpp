@@ -1,6 +1,7 @@
 #include "Runtime/Mono/MonoManager.h"
 
 #include "Runtime/Mono/ScriptingInvocation.h"
+#include "Runtime/Serialize/SerializeTransfer.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Mono/ScriptingUtility.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -57,7 +58,11 @@ namespace
     std::chrono::steady_clock::time_point g_ReloadStart;
 }
 
-MonoManager::MonoManager() : ScriptingManager(this, new ScriptingMethodFactory_Mono())
+VEXIL_IMPLEMENT_OBJECT(MonoManager)
+IMPLEMENT_OBJECT_SERIALIZE(MonoManager)
+
+MonoManager::MonoManager(MemoryLabel label, ObjectCreationMode mode)
+    : ScriptingManager(label, mode, this, new ScriptingMethodFactory_Mono())
 {
     g_MonoManager = this;
     SetScriptingClassIDVTables(nullptr, 0);
@@ -81,7 +86,30 @@ MonoManager* GetMonoManagerPtr()
     return g_MonoManager;
 }
 
-void MonoManager::AwakeFromLoad(int mode)
+MonoManager* CreateMonoManagerFromCode()
+{
+    Object* manager = nullptr;
+    if (IsClassDeclared(kClassMonoManager))
+        manager = CreateObjectOfClass(kClassMonoManager, 0, kMemManager, kCreateObjectDefault);
+    if (manager == nullptr)
+    {
+        manager = MonoManager::Produce(kMemManager, kCreateObjectDefault);
+        if (manager != nullptr)
+            AssignRuntimeInstanceId(manager);
+    }
+    return static_cast<MonoManager*>(manager);
+}
+
+template<class TransferFunction>
+void MonoManager::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.SetVersion(2);
+    TRANSFER(m_Scripts);
+    TRANSFER(m_AssemblyNames);
+}
+
+void MonoManager::Awake(AwakeFromLoadMode mode)
 {
     std::vector<bool> mask(m_AssemblyNames.size(), false);
     for (size_t i = 0; i < m_AssemblyNames.size(); ++i)
@@ -108,6 +136,22 @@ MonoManager::AssemblyLoadFailure MonoManager::BeginReloadAssembly()
             ErrorString("Reload Assembly may not be called multiple times in the player");
             break;
         }
+    }
+
+    // Script behaviours lose their instances, every other object its wrapper.
+    std::vector<Object*> behaviours;
+    Object::FindAllDerivedObjectPtrs(kClassMonoBehaviour, behaviours, true);
+    for (Object* behaviour : behaviours)
+    {
+        SetScriptingObjectInstanceId(static_cast<ScriptingObjectPtr>(behaviour->GetManagedWrapper()), 0);
+        behaviour->SetManagedWrapper(nullptr);
+    }
+    std::vector<Object*> objects;
+    Object::FindAllDerivedObjectPtrs(kClassObject, objects, false);
+    for (Object* object : objects)
+    {
+        if (object->GetManagedWrapper() != nullptr)
+            object->SetManagedWrapper(nullptr);
     }
 
     m_CommonScriptingClasses.Clear();
@@ -196,7 +240,7 @@ bool MonoManager::LoadAssemblies(const std::vector<bool>& mask)
         if (loaded == nullptr)
         {
             std::string message = "Loading script assembly \"" + relative + "\" failed!";
-            ReportMessage(message.c_str(), 0, "", __LINE__, 68, 0, m_InstanceID);
+            ReportMessage(message.c_str(), 0, "", __LINE__, 68, 0, GetInstanceID());
             anyFailed = true;
         }
         else if (i == 0)
@@ -214,6 +258,10 @@ bool MonoManager::EndReloadAssembly(const std::vector<bool>& mask)
     bool failed = LoadAssemblies(mask);
     RebuildClassIDMaps();
     RebuildCommonClasses();
+    if (Object::FindAllDerivedObjects(kClassMonoBehaviour, nullptr, false) != 0)
+        ErrorString("Object::FindAllDerivedObjects (ClassID(MonoBehaviour), NULL) != 0");
+    if (Object::FindAllDerivedObjects(kClassMonoScript, nullptr, false) != 0)
+        ErrorString("Object::FindAllDerivedObjects (ClassID(MonoScript), NULL) != 0");
     double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - g_ReloadStart).count();
     LogPrintf("- Completed reload, in %6.3f seconds\n", seconds);

@@ -3,15 +3,18 @@
 // images in load order, finds classes by name across them and keeps per-class-ID runtime vtables.
 
 #include "Runtime/Mono/ScriptingManager.h"
+#include "Runtime/Serialize/SerializeMacros.h"
 
 #include <string>
 #include <vector>
 
 class MonoManager : public ScriptingManager, public IScriptingTypeProvider
 {
+    VEXIL_DECLARE_OBJECT(MonoManager, GlobalGameManager, kClassMonoManager)
 public:
-    MonoManager();
+    MonoManager(MemoryLabel label, ObjectCreationMode mode);
     ~MonoManager() override;
+    DECLARE_OBJECT_SERIALIZE()
 
     enum AssemblyLoadFailure
     {
@@ -20,7 +23,7 @@ public:
     };
 
     // Loads the assemblies (the manager's after-load step).
-    void AwakeFromLoad(int mode);
+    void Awake(AwakeFromLoadMode mode) override;
     AssemblyLoadFailure BeginReloadAssembly();
     bool EndReloadAssembly(const std::vector<bool>& mask);
     // Returns true when a load failed.
@@ -46,8 +49,6 @@ public:
 
     // The file names of the script assemblies in the "Managed" folder (serialized).
     std::vector<std::string> m_AssemblyNames;
-    // The instance ID that load failures are reported against.
-    int m_InstanceID = 0;
 
 private:
     std::vector<ScriptingImagePtr> m_ScriptImages;
@@ -56,6 +57,9 @@ private:
 
 MonoManager& GetMonoManager();
 MonoManager* GetMonoManagerPtr();
+// A manager made from code (when the first level's data brings none): through the class registry when the class is
+// declared there, otherwise directly; it takes manager slot 5.
+MonoManager* CreateMonoManagerFromCode();
 
 // mono_class_from_name(image, "VexilEngine", name); reports a missing class unless quiet.
 ScriptingClassPtr FindEngineClassInImage(ScriptingImagePtr image, const char* name, bool quiet);

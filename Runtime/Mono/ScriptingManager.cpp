@@ -1,15 +1,17 @@
 #include "Runtime/Mono/ScriptingManager.h"
 
 #include "Runtime/BaseClasses/ClassRegistry.h"
+#include "Runtime/Mono/ScriptingInvocation.h"
+#include "Runtime/Scene/DelayedCallManager.h"
 #include "Runtime/Mono/ScriptingUtility.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace
 {
-    ScriptingManager* g_ScriptingManager = nullptr;
 
     bool LessByClass(const std::pair<ScriptingClassPtr, int>& a, const std::pair<ScriptingClassPtr, int>& b)
     {
@@ -17,31 +19,36 @@ namespace
     }
 }
 
-ScriptingManager::ScriptingManager(IScriptingTypeProvider* provider, IScriptingMethodFactory* factory)
+ScriptingManager::ScriptingManager(MemoryLabel label, ObjectCreationMode mode, IScriptingTypeProvider* provider,
+                                   IScriptingMethodFactory* factory)
+    : GlobalGameManager(label, mode)
 {
     m_TypeRegistry = new ScriptingTypeRegistry(provider);
     m_MethodRegistry = new ScriptingMethodRegistry(factory, m_TypeRegistry);
     m_MethodFactory = factory;
-    g_ScriptingManager = this;
+    SetManagerSlot(kMonoManager, this);
 }
 
 ScriptingManager::~ScriptingManager()
 {
-    if (g_ScriptingManager == this)
-        g_ScriptingManager = nullptr;
     delete m_MethodRegistry;  // invalidates, releasing every method record through the factory
     delete m_TypeRegistry;
     delete m_MethodFactory;
 }
 
+ScriptingManager* GetScriptingManagerPtr()
+{
+    return dynamic_cast<ScriptingManager*>(ManagerSlotPtr(kMonoManager));
+}
+
 ScriptingManager& GetScriptingManager()
 {
-    return *g_ScriptingManager;
+    return *GetScriptingManagerPtr();
 }
 
 bool ScriptingManagerExists()
 {
-    return g_ScriptingManager != nullptr;
+    return GetScriptingManagerPtr() != nullptr;
 }
 
 void ScriptingManager::RebuildClassIDToScriptingClass()
@@ -143,4 +150,44 @@ void LogScriptingException(ScriptingExceptionPtr exception, int instanceID, cons
     std::string message = prefix.empty() ? info.message : prefix + info.message;
     FormatMessageText(message.c_str(), info.processedStackTrace.c_str(), info.processedStackTrace.c_str(), 0,
                       info.file.c_str(), info.line, kReportScriptException, instanceID, 0);
+}
+
+namespace
+{
+    // The delayed call of a script method by name: the name is the call's user data.
+    void InvokeMethodByName(Object* behaviour, void* userData)
+    {
+        if (behaviour == nullptr || !ScriptingManagerExists())
+            return;
+        ScriptingObjectPtr instance = static_cast<ScriptingObjectPtr>(behaviour->GetManagedWrapper());
+        if (instance == nullptr)
+            return;
+        ScriptingMethodPtr method = GetScriptingManager().GetScriptingMethodRegistry().GetMethod(
+            GetScriptingObjectClass(instance), static_cast<const char*>(userData), kMethodLookupNoParameters);
+        if (method == nullptr)
+            return;  // a missing method is skipped without a message
+        ScriptingInvocation invocation(method);
+        invocation.object = IsInstanceMethod(method) ? instance : nullptr;
+        invocation.logContext = behaviour->GetInstanceID();
+        invocation.Invoke();
+    }
+
+    void FreeMethodName(void* userData)
+    {
+        free(userData);
+    }
+}
+
+void ScriptingManager::InvokeDelayed(Object* behaviour, ScriptingStringPtr methodName, float delay, float repeatRate)
+{
+    std::string name = ScriptingStringToUtf8(methodName);
+    if (!(repeatRate > 0.00001f) && repeatRate != 0.0f)
+    {
+        RaiseVexilException("Invoke repeat rate has to be larger than 0.00001F)");
+        return;
+    }
+    char* copy = static_cast<char*>(malloc(name.size() + 1));
+    memcpy(copy, name.c_str(), name.size() + 1);
+    ScheduleDelayedCall(&InvokeMethodByName, PPtr<Object>(behaviour), delay, copy, repeatRate, &FreeMethodName,
+                        kDelayedCallFixedStep | kDelayedCallAfterUpdate);
 }

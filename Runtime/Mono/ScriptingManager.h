@@ -2,18 +2,30 @@
 // The manager through which native code reaches the managed runtime's classes: the type and method registries, the
 // common class table, and the table binding every engine class ID to its managed class and back.
 
+#include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
 #include "Runtime/Mono/ScriptingRegistry.h"
 
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
-class ScriptingManager
+// A reference to a script asset, serialized as "PPtr<MonoScript>".
+struct MonoScriptReference
+{
+    static const char* GetClassStringStatic() { return "MonoScript"; }
+    static const int kClassID = kClassMonoScript;
+};
+typedef std::set<PPtr<MonoScriptReference>> ScriptAssetSet;
+
+// The global manager in manager slot 5 (the MonoManager is the only one).
+class ScriptingManager : public GlobalGameManager
 {
 public:
-    ScriptingManager(IScriptingTypeProvider* provider, IScriptingMethodFactory* factory);
-    virtual ~ScriptingManager();
+    ScriptingManager(MemoryLabel label, ObjectCreationMode mode, IScriptingTypeProvider* provider,
+                     IScriptingMethodFactory* factory);
+    ~ScriptingManager() override;
     ScriptingManager(const ScriptingManager&) = delete;
     ScriptingManager& operator=(const ScriptingManager&) = delete;
 
@@ -32,8 +44,15 @@ public:
     ScriptingTypeRegistry& GetScriptingTypeRegistry() { return *m_TypeRegistry; }
     size_t GetClassIDTableSize() const { return m_ClassIDToScriptingClass.size(); }
 
-    // The script assets by instance ID (serialized and searched by the MonoManager).
-    std::vector<int> m_Scripts;
+    // Invokes a parameterless method of the behaviour's script by name after the delay (and then every repeat rate
+    // seconds unless 0); the body of MonoBehaviour.Invoke. A repeat rate in (0, 0.00001] raises.
+    void InvokeDelayed(Object* behaviour, ScriptingStringPtr methodName, float delay, float repeatRate);
+
+    // Answers 0; not overridden.
+    virtual int GetScriptingManagerQuery() { return 0; }
+
+    // The script assets (serialized and searched by the MonoManager).
+    ScriptAssetSet m_Scripts;
 
 protected:
     CommonScriptingClasses m_CommonScriptingClasses;
@@ -45,6 +64,7 @@ protected:
 };
 
 ScriptingManager& GetScriptingManager();
+ScriptingManager* GetScriptingManagerPtr();
 bool ScriptingManagerExists();
 
 // The engine class ID of a managed class: its own or its nearest engine ancestor's ("ScriptableObject" counts as

@@ -43,9 +43,9 @@ namespace
         SetScriptingDataFolder(data.string());
         if (!InitializeScriptingRuntime({VEXIL_BENCH_MANAGED_DIR}, VEXIL_BENCH_MANAGED_DIR))
             return false;
-        MonoManager* manager = new MonoManager();
+        MonoManager* manager = CreateMonoManagerFromCode();
         manager->m_AssemblyNames = {"VexilEngine.dll", "", "VexilBenchScripts.dll"};
-        manager->AwakeFromLoad(0);
+        manager->Awake(0);
         SetLogOutputHook(nullptr);
         MonoClass* klass = manager->FindClass("VexilBench", "Target");
         if (klass == nullptr)

@@ -18,6 +18,14 @@ namespace VexilMonoTests
         [MethodImpl(MethodImplOptions.InternalCall)]
         static extern int HandleValue(object handle);
 
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void InvokeDelayed(object behaviour, string name, float delay, float repeatRate);
+
+        public static string InvokeDelayedCall(object behaviour, string name, float delay, float repeatRate)
+        {
+            return Outcome(() => { InvokeDelayed(behaviour, name, delay, repeatRate); return "scheduled"; });
+        }
+
         static string Outcome(Func<string> call)
         {
             try

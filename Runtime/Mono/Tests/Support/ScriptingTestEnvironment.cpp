@@ -127,9 +127,9 @@ bool ScriptingTestEnvironment::Start(const ScriptingTestSetup& setup)
         g_StartupLog = capture.Text();
         return false;
     }
-    g_Manager = new MonoManager();
+    g_Manager = CreateMonoManagerFromCode();
     g_Manager->m_AssemblyNames = setup.assemblyNames;
-    g_Manager->AwakeFromLoad(0);
+    g_Manager->Awake(0);
     g_StartupLog = capture.Text();
     g_StartResult = g_Manager->GetEngineImage() != nullptr;
     if (getenv("VEXIL_PRINT_STARTUP_LOG"))
