@@ -10,7 +10,11 @@
 // pool is used by one thread at a time.
 struct MemoryPool
 {
-    MemoryPool() : bubbles(kMemPoolAlloc) {}
+    constexpr MemoryPool()
+        : blockSize(0), bubbleSize(0), blocksPerBubble(0), bubbles(kMemPoolAlloc), freeList(nullptr),
+          allocateNewBubbles(false), label(kMemPoolAlloc)
+    {
+    }
 
     size_t blockSize;       // at least one pointer: a free block holds the next free block
     size_t bubbleSize;

@@ -32,8 +32,9 @@ public:
 
     static constexpr size_t kNotOwnedBit = size_t(1) << (sizeof(size_t) * 8 - 1);
 
-    dynamic_array() : m_Data(nullptr), m_Label(kMemDynamicArray), m_Size(0), m_Capacity(0) {}
-    explicit dynamic_array(MemoryLabel label) : m_Data(nullptr), m_Label(label), m_Size(0), m_Capacity(0) {}
+    // Constant-initialised, so a static array is usable from any static initialiser.
+    constexpr dynamic_array() : m_Data(nullptr), m_Label(kMemDynamicArray), m_Size(0), m_Capacity(0) {}
+    constexpr explicit dynamic_array(MemoryLabel label) : m_Data(nullptr), m_Label(label), m_Size(0), m_Capacity(0) {}
     dynamic_array(size_t count, const T& value, MemoryLabel label = kMemDynamicArray)
         : m_Data(nullptr), m_Label(label), m_Size(0), m_Capacity(0)
     {
