@@ -358,3 +358,37 @@ TEST(ScriptingRuntime, FloatArithmeticIsDoubleRoundedAtStores)
         EXPECT_EQ(*static_cast<float*>(mono_object_unbox(result)), c.expected) << c.method;
     }
 }
+
+TEST(ScriptingExceptionLog, PrefixGoesBeforeTheMessage)
+{
+    ScriptingInvocation invocation("VexilMonoTests", "Thrower", "ThrowStatic");
+    invocation.logException = false;
+    ScriptingExceptionPtr exception = nullptr;
+    invocation.Invoke(&exception);
+    ASSERT_NE(exception, nullptr);
+    struct Case
+    {
+        const char* prefix;
+        const char* expected;
+    };
+    const Case cases[] = {{"", "InvalidOperationException: thrown on purpose\n"},
+                          {"Coroutine: ", "Coroutine: InvalidOperationException: thrown on purpose\n"}};
+    for (const Case& c : cases)
+    {
+        ScopedLogCapture capture;
+        LogScriptingException(exception, 0, c.prefix);
+        EXPECT_EQ(capture.Text().rfind(c.expected, 0), 0u) << capture.Text();
+    }
+}
+
+TEST(ScriptingExceptionLog, HelperThatThrowsIsReportedInsteadOfTheException)
+{
+    // Not an exception: the managed helper rejects it with an ArgumentException.
+    ScriptingObjectPtr notAnException = CreateScriptingObject(TestScriptClass("Calls"));
+    ScopedLogCapture capture;
+    LogScriptingException(reinterpret_cast<ScriptingExceptionPtr>(notAnException), 0, "prefix ");
+    EXPECT_TRUE(Contains(capture.Text(), "Couldn't extract exception string from exception (another exception of class "
+                                         "'ArgumentException' was thrown while processing the stack trace)"))
+        << capture.Text();
+    EXPECT_FALSE(Contains(capture.Text(), "prefix "));
+}
