@@ -1,5 +1,8 @@
 #include "Runtime/Mono/ScriptingRuntime.h"
 
+#include "Runtime/BaseClasses/ClassRegistry.h"
+#include "Runtime/BaseClasses/NativeClassList.h"
+#include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "Runtime/Threads/CurrentThread.h"
 #include "Runtime/Threads/Mutex.h"
@@ -45,6 +48,23 @@ namespace
         if (slash == std::string::npos)
             return std::string();
         return path.substr(0, slash);
+    }
+}
+
+namespace
+{
+    // The MonoManager's class joins the class registry with the runtime, unless the start-up class list already
+    // names its registration.
+    void RegisterMonoManagerClass()
+    {
+        int count = 0;
+        const NativeClassEntry* list = GetNativeClassList(count);
+        for (int i = 0; i < count; ++i)
+        {
+            if (list[i].classID == kClassMonoManager && list[i].registerFunc != nullptr)
+                return;
+        }
+        AddClassRegistration(kClassMonoManager, &MonoManager::RegisterClass, nullptr, nullptr, nullptr);
     }
 }
 
@@ -123,6 +143,7 @@ bool InitializeScriptingRuntime(const std::vector<std::string>& searchFolders, c
 
     mono_thread_set_main(mono_thread_current());
     InstallScriptingWrapperHooks();
+    RegisterMonoManagerClass();
 
     RegisterScriptBindings();
     for (ScriptingStartupCallback callback : g_StartupCallbacks)
