@@ -307,10 +307,7 @@ void LoadLevel(int index, const std::string& levelPath, AwakeQueue& queue)
     state.keptObjects.swap(alive);
     std::set<int32_t> closure;
     for (int id : state.keptObjects)
-    {
-        closure.insert(id);
         CollectStrongReferences(FindLoadedObject(id), closure);
-    }
     std::vector<int> flagged;
     for (int id : closure)
     {

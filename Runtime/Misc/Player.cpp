@@ -22,6 +22,7 @@
 #include "Runtime/Misc/CaptureScreenshot.h"
 #include "Runtime/Misc/PlayerClassRegistration.h"
 #include "Runtime/Misc/PlayerServices.h"
+#include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Serialize/PersistentManager.h"
@@ -60,6 +61,11 @@ void MouseLeftScreen()
         screen->SetMouseInsideScreen(false);
         screen->ReleaseCursor();
     }
+}
+
+bool DeviceSupportsLinearColorSpace()
+{
+    return GetGraphicsCaps().hasLinearColorSpace;
 }
 
 void CallNetworkQuitHook(int slot)
@@ -121,12 +127,14 @@ bool InitializeEngine()
     SetMainThread();
     RegisterNativeClasses();
     RegisterPlayerModuleClasses();
+    RegisterPlayerSettingsClasses();
     InitializeClassTable();
     InitializeMessageRegistry();
     InitializeManagerClassIds();
     CreateTempBufferPool();
     CreateScreenManager();
     CreateGUIManager();
+    SetActiveColorSpaceSources(&GetPlayerSettingsActiveColorSpace, &DeviceSupportsLinearColorSpace);
     RunClassStaticInits();
     return true;
 }

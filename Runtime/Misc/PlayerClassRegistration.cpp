@@ -8,7 +8,12 @@
 #include "Runtime/Graphics/Renderer.h"
 #include "Runtime/IMGUI/InputManager.h"
 #include "Runtime/IMGUI/TimeManager.h"
+#include "Runtime/BaseClasses/TagManager.h"
+#include "Runtime/Misc/BuildSettings.h"
+#include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Misc/PreloadData.h"
+#include "Runtime/Misc/QualitySettings.h"
+#include "Runtime/Misc/ResourceManager.h"
 
 namespace
 {
@@ -31,6 +36,14 @@ const PlayerClassEntry kPlayerClasses[] = {
     {kClassPreloadData, &PreloadData::RegisterClass, nullptr, nullptr},
 };
 
+const PlayerClassEntry kSettingsClasses[] = {
+    {kClassTagManager, &TagManager::RegisterClass, nullptr, nullptr},
+    {kClassQualitySettings, &QualitySettings::RegisterClass, nullptr, nullptr},
+    {kClassPlayerSettings, &PlayerSettings::RegisterClass, nullptr, nullptr},
+    {kClassBuildSettings, &BuildSettings::RegisterClass, nullptr, nullptr},
+    {kClassResourceManager, &ResourceManager::RegisterClass, nullptr, nullptr},
+};
+
 bool ListProvides(int classID)
 {
     int count = 0;
@@ -45,6 +58,13 @@ bool ListProvides(int classID)
 void RegisterPlayerModuleClasses()
 {
     for (const PlayerClassEntry& entry : kPlayerClasses)
+        if (!ListProvides(entry.classID))
+            AddClassRegistration(entry.classID, entry.registerFunc, entry.initFunc, nullptr, entry.cleanupFunc);
+}
+
+void RegisterPlayerSettingsClasses()
+{
+    for (const PlayerClassEntry& entry : kSettingsClasses)
         if (!ListProvides(entry.classID))
             AddClassRegistration(entry.classID, entry.registerFunc, entry.initFunc, nullptr, entry.cleanupFunc);
 }

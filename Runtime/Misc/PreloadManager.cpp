@@ -30,7 +30,7 @@ void SetPreloadScriptingHooks(const PreloadScriptingHooks* hooks)
 PreloadLevelOperation::PreloadLevelOperation(const std::string& levelPath, const std::string& assetPath,
                                              int levelIndex, int loadMode, bool mustCompleteNextFrame)
     : m_AllowSceneActivation(true), m_LevelIndex(levelIndex), m_LevelPath(levelPath), m_AssetPath(assetPath),
-      m_LoadMode(loadMode), m_MustCompleteNextFrame(mustCompleteNextFrame), m_AwakeQueue(kMemTempAlloc)
+      m_LoadMode(loadMode), m_MustCompleteNextFrame(mustCompleteNextFrame), m_AwakeQueue(kMemDynamicArray)
 {
 }
 
