@@ -1,0 +1,534 @@
+#include "Runtime/Misc/AssetBundle.h"
+#include "Runtime/Misc/AssetBundleCreateRequest.h"
+#include "Runtime/Misc/AssetBundleCreation.h"
+#include "Runtime/Download/DownloadCache.h"
+#include "Runtime/Download/Tests/TestHttpServer.h"
+#include "Runtime/Download/WWWCached.h"
+#include "Runtime/Download/iPhoneWWW.h"
+#include "Runtime/Misc/PreloadManager.h"
+#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Streams/Tests/StreamTestSupport.h"
+#include "Runtime/Threads/CurrentThread.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace streamtest;
+
+namespace
+{
+    // An asset class for the bundle tests (class ID 10 is free in this program).
+    class BundleTestAsset : public EditorExtension
+    {
+        VEXIL_DECLARE_OBJECT(BundleTestAsset, EditorExtension, 10)
+    public:
+        BundleTestAsset(MemoryLabel label, ObjectCreationMode mode) : EditorExtension(label, mode) {}
+        DECLARE_OBJECT_SERIALIZE()
+        std::string m_Text;
+    };
+
+    template <class TransferFunction> void BundleTestAsset::Transfer(TransferFunction& transfer)
+    {
+        Super::Transfer(transfer);
+        TRANSFER(m_Text);
+    }
+
+    VEXIL_IMPLEMENT_OBJECT(BundleTestAsset)
+    IMPLEMENT_OBJECT_SERIALIZE(BundleTestAsset)
+
+    void EnsureEnvironment()
+    {
+        static bool done = false;
+        if (done)
+            return;
+        done = true;
+        SetMainThread();
+        InitializeObjectSystem();
+        AddClassRegistration(AssetBundle::kClassID, &AssetBundle::RegisterClass, nullptr, nullptr, nullptr);
+        AddClassRegistration(BundleTestAsset::kClassID, &BundleTestAsset::RegisterClass, nullptr, nullptr, nullptr);
+        InitializeClassTable();
+    }
+
+    PersistentManager& PM() { return *GetPersistentManager(); }
+
+    // Forgets every object and file, as a new process would.
+    void ResetObjects()
+    {
+        std::vector<Object*> objects;
+        Object::FindAllDerivedObjectPtrs(kClassObject, objects, false);
+        for (Object* object : objects)
+            DeleteObjectLocked(object);
+        ReleasePersistentManager();
+        CreatePathNamePersistentManager();
+    }
+
+    template <class T> T* Make(const std::string& path, int32_t pathID)
+    {
+        int32_t id = PM().GetInstanceIDFromPathAndPathID(path, pathID);
+        return static_cast<T*>(CreateObjectOfClass(T::kClassID, id, kMemBaseObject, kCreateObjectDefault));
+    }
+
+    struct StreamRef
+    {
+        VexilWebStream* stream;
+        explicit StreamRef(uint32_t crc = 0) : stream(new VexilWebStream(nullptr, 0, crc)) { stream->Retain(); }
+        ~StreamRef() { stream->Release(); }
+        VexilWebStream* operator->() { return stream; }
+    };
+
+    uint32_t CrcOf(const std::vector<WebStreamArchiveFile>& files)
+    {
+        uint32_t crc = 0xFFFFFFFFu;
+        for (const auto& f : files)
+            crc = Crc32Update(crc, f.data.data(), f.data.size());
+        return ~crc;
+    }
+
+    class AssetBundleTest : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            EnsureEnvironment();
+            ResetObjects();
+        }
+        void TearDown() override { ResetObjects(); }
+
+        // A serialized file holding an AssetBundle (local ID 1, when withBundle) and one asset (local ID 2).
+        std::vector<uint8_t> BundleFile(const std::string& name, bool withBundle, uint32_t runtimeCompatibility = 1)
+        {
+            std::vector<Object*> objects;
+            auto* asset = Make<BundleTestAsset>(name, 2);
+            asset->m_Text = "hero data of " + name;
+            if (withBundle)
+            {
+                auto* bundle = Make<AssetBundle>(name, 1);
+                AssetInfo info;
+                info.preloadIndex = 0;
+                info.preloadSize = 1;
+                info.asset = PPtr<Object>(asset);
+                bundle->m_PreloadTable = {PPtr<Object>(asset)};
+                bundle->m_Container.insert({"assets/hero.prefab", info});
+                bundle->m_Container.insert({"Assets/Upper.prefab", info});
+                bundle->m_MainAsset = info;
+                bundle->m_RuntimeCompatibility = runtimeCompatibility;
+                objects.push_back(bundle);
+            }
+            objects.push_back(asset);
+            std::vector<uint8_t> bytes;
+            EXPECT_TRUE(PM().WriteFileToMemory(name, bytes, objects));
+            ResetObjects();
+            return bytes;
+        }
+
+        std::vector<WebStreamArchiveFile> BundleArchiveFiles(bool withBundle = true)
+        {
+            // Every member is a serialized file; the second one, big enough to span several storage blocks, makes
+            // a second level.
+            std::vector<uint8_t> second = BundleFile("CAB-second", false);
+            second.resize(second.size() + 250000, 0);
+            return {{"CAB-hero", BundleFile("CAB-hero", withBundle), 0}, {"CAB-second", second, 1}};
+        }
+
+        // Feeds the archive in 1 KB pieces and waits for the stream, as a download would.
+        void Feed(StreamRef& stream, const std::vector<WebStreamArchiveFile>& files, bool compressed = true,
+                  std::vector<int>* levels = nullptr, std::vector<float>* progress = nullptr)
+        {
+            WebStreamArchiveOptions options;
+            options.compressed = compressed;
+            FeedInPieces(*stream.stream, BuildWebStreamArchive(files, options), 1024, levels, progress);
+            ASSERT_TRUE(WaitDone(*stream.stream));
+        }
+    };
+}
+
+TEST_F(AssetBundleTest, ArchiveFedInPiecesYieldsABundleWithItsContainer)
+{
+    std::vector<WebStreamArchiveFile> files = BundleArchiveFiles();
+    StreamRef stream(CrcOf(files));
+    std::vector<int> levels;
+    std::vector<float> progress;
+    Feed(stream, files, true, &levels, &progress);
+    ASSERT_FALSE(stream->HasError()) << stream->GetError();
+    for (size_t i = 1; i < levels.size(); ++i)
+        ASSERT_LE(levels[i - 1], levels[i]);
+    for (size_t i = 1; i < progress.size(); ++i)
+        ASSERT_LE(progress[i - 1], progress[i]);
+    EXPECT_EQ(2, stream->GetCompleteLevels());
+    EXPECT_FLOAT_EQ(1.0f, stream->GetProgress());
+
+    AssetBundle* bundle = CreateAssetBundleFromFiles(stream.stream, "<unknown>", true);
+    ASSERT_NE(nullptr, bundle);
+    EXPECT_EQ(1u, bundle->m_RuntimeCompatibility);
+    EXPECT_EQ(4, bundle->GetHideFlags());
+    EXPECT_EQ(stream->GetBundleInstanceID(), bundle->GetInstanceID());
+    EXPECT_EQ(2, stream->GetReferenceCount());
+
+    // Lookups lower-case the name; a stored key with capitals is never found.
+    AssetBundle::AssetRange hero = FindContainerRange(*bundle, "Assets/HERO.prefab");
+    ASSERT_NE(hero.first, hero.second);
+    auto* asset = dynamic_pptr_cast<BundleTestAsset>(ResolveObjectPPtr(hero.first->second.asset.GetInstanceID()));
+    ASSERT_NE(nullptr, asset);
+    EXPECT_EQ("hero data of CAB-hero", asset->m_Text);
+    AssetBundle::AssetRange upper = FindContainerRange(*bundle, "Assets/Upper.prefab");
+    EXPECT_EQ(upper.first, upper.second);
+    EXPECT_EQ(asset, GetMainAsset(*bundle));
+
+    // The same stream gives the same bundle.
+    EXPECT_EQ(bundle, CreateAssetBundleFromFiles(stream.stream, "<unknown>", true));
+
+    UnloadAssetBundle(*bundle, true);
+    EXPECT_FALSE(PM().IsStreamLoaded("CAB-hero"));
+    EXPECT_EQ(1, stream->GetReferenceCount());
+}
+
+TEST_F(AssetBundleTest, RawArchiveAndUnloadKeepingObjects)
+{
+    std::vector<WebStreamArchiveFile> files = BundleArchiveFiles();
+    StreamRef stream;
+    Feed(stream, files, false);
+    AssetBundle* bundle = CreateAssetBundleFromFiles(stream.stream, "raw", true);
+    ASSERT_NE(nullptr, bundle);
+    Object* asset = GetMainAsset(*bundle);
+    ASSERT_NE(nullptr, asset);
+    int assetID = asset->GetInstanceID();
+
+    UnloadAssetBundle(*bundle, false);
+    // The asset stays as a run-time object; the files are gone.
+    ASSERT_EQ(asset, FindLoadedObject(assetID));
+    EXPECT_FALSE(asset->IsPersistent());
+    EXPECT_FALSE(PM().IsStreamLoaded("CAB-hero"));
+}
+
+TEST_F(AssetBundleTest, SecondBundleWithTheSameFilesIsRefused)
+{
+    std::vector<WebStreamArchiveFile> files = BundleArchiveFiles();
+    StreamRef first, second;
+    Feed(first, files);
+    Feed(second, files);
+    CapturedMessages messages;
+    AssetBundle* bundle = CreateAssetBundleFromFiles(first.stream, "one", true);
+    ASSERT_NE(nullptr, bundle);
+    EXPECT_EQ(nullptr, CreateAssetBundleFromFiles(second.stream, "two", true));
+    EXPECT_TRUE(messages.Contains("The asset bundle 'two' can't be loaded because another asset bundle with the same "
+                                  "files are already loaded"));
+    UnloadAssetBundle(*bundle, true);
+    EXPECT_NE(nullptr, CreateAssetBundleFromFiles(second.stream, "two", true));
+}
+
+TEST_F(AssetBundleTest, RefusedArchivesMakeNoBundleAndLeaveNothingRegistered)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<WebStreamArchiveFile> files;
+        uint32_t crcFlip;
+        const char* message;
+    };
+    std::vector<uint8_t> good = BundleFile("CAB-a", true);
+    std::vector<Case> cases = {
+        {"names of no bundle", {{"sharedstuff", good, 0}}, 0, "The vexil3d file is not a valid asset bundle."},
+        {"a member that is no serialized file", {{"CAB-a", good, 0}, {"CAB-b", MakeBytes(5000, 1), 0}}, 0,
+         "can't be loaded because it was not built with the right version or build target."},
+        {"CRC mismatch", {{"CAB-a", good, 0}}, 1, "CRC Mismatch. Expected"},
+    };
+    for (const Case& c : cases)
+    {
+        StreamRef stream(c.crcFlip ? CrcOf(c.files) ^ c.crcFlip : 0);
+        Feed(stream, c.files);
+        CapturedMessages messages;
+        EXPECT_EQ(nullptr, CreateAssetBundleFromFiles(stream.stream, "x", true)) << c.what;
+        EXPECT_TRUE(messages.Contains(c.message)) << c.what;
+        EXPECT_FALSE(PM().IsStreamLoaded("CAB-a")) << c.what;
+        EXPECT_EQ(0, stream->GetBundleInstanceID()) << c.what;
+    }
+}
+
+TEST_F(AssetBundleTest, ArchiveWithoutBundleObjectFailsTheRuntimeCheck)
+{
+    std::vector<WebStreamArchiveFile> files = {{"BuildPlayer-Level", BundleFile("BuildPlayer-Level", false), 0}};
+    {
+        StreamRef stream;
+        Feed(stream, files);
+        CapturedMessages messages;
+        EXPECT_EQ(nullptr, CreateAssetBundleFromFiles(stream.stream, "level", true));
+        EXPECT_TRUE(messages.Contains("The asset bundle 'level' could not be loaded because it is not compatible with "
+                                      "this newer version of the Vexil runtime."));
+        EXPECT_FALSE(PM().IsStreamLoaded("BuildPlayer-Level"));
+    }
+    {
+        // With the check disabled, the bundle made at run time loads.
+        StreamRef stream;
+        Feed(stream, files);
+        AssetBundle* bundle = CreateAssetBundleFromFiles(stream.stream, "level", false);
+        ASSERT_NE(nullptr, bundle);
+        EXPECT_EQ(0u, bundle->m_RuntimeCompatibility);
+        EXPECT_TRUE(bundle->m_Container.empty());
+        UnloadAssetBundle(*bundle, true);
+    }
+}
+
+TEST_F(AssetBundleTest, CompatibilityCheckCases)
+{
+    static const AssetBundleCompatibilityHooks hooks = {
+        [](const std::string& className, const std::string&, const std::string&, uint32_t* hash) {
+            if (className == "Missing")
+                return false;
+            *hash = 0x1234;
+            return true;
+        },
+        [](int classID) -> uint32_t { return classID == 10 ? 0xAAAA : 0; },
+    };
+    SetAssetBundleCompatibilityHooks(&hooks);
+    struct Case
+    {
+        const char* what;
+        std::vector<AssetBundleScriptInfo> scripts;
+        std::vector<std::pair<int32_t, uint32_t>> classes;
+        uint32_t runtime;
+        const char* error;
+    };
+    std::vector<Case> cases = {
+        {"all match", {{"Hero", "Game", "Assembly-CSharp", 0x1234}}, {{10, 0xAAAA}}, 1, ""},
+        {"script not loaded", {{"Missing", "", "Assembly-CSharp", 1}}, {}, 1, ""},
+        {"script hash differs", {{"Hero", "Game", "Assembly-CSharp", 1}}, {}, 1,
+         "The asset bundle 'b' could not be loaded because it references scripts that are not compatible"},
+        {"class unknown to the build", {}, {{99, 5}}, 1, ""},
+        {"class hash differs", {}, {{10, 5}}, 1,
+         "The asset bundle 'b' could not be loaded because it contains run-time classes of incompatible version."},
+        {"old runtime", {}, {}, 0, "The asset bundle 'b' could not be loaded because it is not compatible"},
+    };
+    for (const Case& c : cases)
+    {
+        AssetBundle* bundle = CreateObjectFromCode<AssetBundle>();
+        bundle->m_ScriptCompatibility = c.scripts;
+        bundle->m_ClassCompatibility = c.classes;
+        bundle->m_RuntimeCompatibility = c.runtime;
+        std::string error;
+        CapturedMessages messages;
+        EXPECT_EQ(*c.error == '\0', CheckBundleCompatibility(*bundle, "b", error)) << c.what;
+        EXPECT_EQ(0u, error.find(c.error)) << c.what << ": " << error;
+        DeleteObjectNow(bundle);
+    }
+    SetAssetBundleCompatibilityHooks(nullptr);
+}
+
+TEST_F(AssetBundleTest, BundleWithoutFilesCannotBeUnloaded)
+{
+    AssetBundle* bundle = CreateObjectFromCode<AssetBundle>();
+    CapturedMessages messages;
+    UnloadAssetBundle(*bundle, true);
+    EXPECT_TRUE(messages.Contains("Resource file has already been unloaded."));
+    DeleteObjectNow(bundle);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Cached downloads
+
+namespace
+{
+    class CachedDownloadTest : public AssetBundleTest
+    {
+    protected:
+        void SetUp() override
+        {
+            AssetBundleTest::SetUp();
+            GetCachingManager().Initialize();
+            for (int i = 0; i < 2000 && !GetCachingManager().GetCurrentCache()->IsReady(); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            files = BundleArchiveFiles();
+            archive = BuildWebStreamArchive(files, WebStreamArchiveOptions());
+            server.reset(new TestHttpServer([this](const TestHttpRequest&) {
+                TestHttpResponse r;
+                r.body.assign(archive.begin(), archive.end());
+                return r;
+            }));
+            url = server->Url("/bundles/hero.vexil3d?session=secret");
+        }
+        void TearDown() override
+        {
+            server.reset();
+            GetPreloadManager().WaitForAllAsyncOperationsToComplete();
+            AssetBundleTest::TearDown();
+        }
+
+        // Drives the frame steps until the download is done (bounded).
+        bool Pump(WWW& www)
+        {
+            for (int i = 0; i < 4000; ++i)
+            {
+                UpdateWWWConnections();
+                UpdateAllWebStreams();
+                GetPreloadManager().UpdatePreloading();
+                if (www.IsDone())
+                    return true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+            return false;
+        }
+
+        TempHome home;
+        std::vector<WebStreamArchiveFile> files;
+        std::vector<uint8_t> archive;
+        std::unique_ptr<TestHttpServer> server;
+        std::string url;
+    };
+
+    struct CachedRef
+    {
+        WWWCached* www;
+        CachedRef(const std::string& url, int version, uint32_t crc) : www(new WWWCached(url.c_str(), version, crc)) {}
+        ~CachedRef() { www->Release(); }
+        WWWCached* operator->() { return www; }
+    };
+}
+
+TEST_F(CachedDownloadTest, SecondRequestLoadsFromTheCacheWithoutATransfer)
+{
+    {
+        CachedRef www(url, 3, CrcOf(files));
+        ASSERT_TRUE(Pump(*www.www));
+        EXPECT_EQ(nullptr, www->GetError());
+        EXPECT_TRUE(www->IsReloadedFromCache());
+        EXPECT_FLOAT_EQ(1.0f, www->GetProgress());
+        AssetBundle* bundle = GetAssetBundleFromWWW(*www.www);
+        ASSERT_NE(nullptr, bundle);
+        ASSERT_NE(nullptr, bundle->GetCachedRecord());
+        EXPECT_EQ(3, bundle->GetCachedRecord()->version);
+        AssetBundle::AssetRange hero = FindContainerRange(*bundle, "assets/hero.prefab");
+        ASSERT_NE(hero.first, hero.second);
+        UnloadAssetBundle(*bundle, true);
+    }
+    EXPECT_EQ(1, server->GetRequestCount());
+    EXPECT_TRUE(IsVersionCached(url, 3));
+
+    {
+        CachedRef www(url, 3, CrcOf(files));
+        ASSERT_TRUE(Pump(*www.www));
+        EXPECT_EQ(nullptr, www->GetPlatformDownload());
+        AssetBundle* bundle = www->GetCachedBundle();
+        ASSERT_NE(nullptr, bundle);
+        auto* asset = dynamic_pptr_cast<BundleTestAsset>(GetMainAsset(*bundle));
+        ASSERT_NE(nullptr, asset);
+        EXPECT_EQ("hero data of CAB-hero", asset->m_Text);
+        UnloadAssetBundle(*bundle, true);
+    }
+    EXPECT_EQ(1, server->GetRequestCount());
+
+    EXPECT_TRUE(CleanCache());
+    EXPECT_FALSE(IsVersionCached(url, 3));
+}
+
+TEST_F(CachedDownloadTest, DataAccessorsRefuse)
+{
+    CachedRef www(url, 1, 0);
+    CapturedMessages messages;
+    EXPECT_EQ(nullptr, www->GetData());
+    EXPECT_EQ(0u, www->GetSize());
+    EXPECT_TRUE(messages.Contains("WWWCached data can only be accessed using the assetBundle property!"));
+    ASSERT_TRUE(Pump(*www.www));
+    if (AssetBundle* bundle = www->GetCachedBundle())
+        UnloadAssetBundle(*bundle, true);
+}
+
+TEST_F(CachedDownloadTest, CrcMismatchEndsWithoutABundle)
+{
+    CachedRef www(url, 2, CrcOf(files) ^ 0x40u);
+    ASSERT_TRUE(Pump(*www.www));
+    CapturedMessages messages;
+    EXPECT_EQ(nullptr, GetAssetBundleFromWWW(*www.www));
+    EXPECT_TRUE(messages.Contains("CRC Mismatch. Expected"));
+    EXPECT_FALSE(PM().IsStreamLoaded("CAB-hero"));
+    // The mismatching cached copy does not stay.
+    EXPECT_FALSE(IsVersionCached(url, 2));
+}
+
+TEST_F(CachedDownloadTest, TransferErrorIsTheDownloadsError)
+{
+    server.reset(new TestHttpServer([](const TestHttpRequest&) {
+        TestHttpResponse r;
+        r.status = 404;
+        return r;
+    }));
+    CachedRef missing(server->Url("/missing.vexil3d"), 1, 0);
+    ASSERT_TRUE(Pump(*missing.www));
+    ASSERT_NE(nullptr, missing->GetError());
+    EXPECT_STREQ("404: Not Found", missing->GetError());
+    CapturedMessages messages;
+    EXPECT_EQ(nullptr, GetAssetBundleFromWWW(*missing.www));
+    EXPECT_TRUE(messages.Contains("You are trying to load data from a www stream which had the following error"));
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Bundles from bytes in memory
+
+namespace
+{
+    bool PumpRequest(AssetBundleCreateRequest& request)
+    {
+        for (int i = 0; i < 4000; ++i)
+        {
+            GetPreloadManager().UpdatePreloading();
+            if (request.IsDone())
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return false;
+    }
+}
+
+TEST_F(AssetBundleTest, CreateRequestFromMemory)
+{
+    std::vector<WebStreamArchiveFile> files = BundleArchiveFiles();
+    std::vector<uint8_t> archive = BuildWebStreamArchive(files, WebStreamArchiveOptions());
+    auto* request = new AssetBundleCreateRequest(archive.data(), archive.size());
+    archive.assign(archive.size(), 0);  // the request keeps its own copy
+    ASSERT_NE(nullptr, request->GetWebStream());
+    EXPECT_EQ(nullptr, request->GetAssetBundle());
+    ASSERT_TRUE(PumpRequest(*request));
+    EXPECT_FLOAT_EQ(1.0f, request->GetProgress());
+    AssetBundle* bundle = request->GetAssetBundle();
+    ASSERT_NE(nullptr, bundle);
+    EXPECT_NE(nullptr, GetMainAsset(*bundle));
+    request->Release();
+    UnloadAssetBundle(*bundle, true);
+}
+
+TEST_F(AssetBundleTest, CreateRequestRefusesBytesThatAreNoArchive)
+{
+    std::vector<uint8_t> archive = BuildWebStreamArchive(BundleArchiveFiles(), WebStreamArchiveOptions());
+    struct Case
+    {
+        std::vector<uint8_t> bytes;
+        const char* message;
+    } cases[] = {
+        {{'N', 'o', 't', 'A', 'r', 'c', 'h', 'i', 'v', 'e', 0, 1, 2, 3}, "Error parsing asset bundle"},
+        {std::vector<uint8_t>(archive.begin(), archive.begin() + 20), "Asset bundle is incomplete"},
+    };
+    for (const Case& c : cases)
+    {
+        CapturedMessages messages;
+        auto* request = new AssetBundleCreateRequest(c.bytes.data(), c.bytes.size());
+        EXPECT_TRUE(request->IsDone());
+        EXPECT_FLOAT_EQ(1.0f, request->GetProgress());
+        EXPECT_EQ(nullptr, request->GetWebStream());
+        EXPECT_EQ(nullptr, request->GetAssetBundle());
+        EXPECT_TRUE(messages.Contains(c.message));
+        request->Release();
+    }
+}
+
+TEST_F(AssetBundleTest, CreateRequestWithChecksDisabledLoadsAnOldBundle)
+{
+    std::vector<WebStreamArchiveFile> files = {{"CAB-old", BundleFile("CAB-old", true, 0), 0}};
+    std::vector<uint8_t> archive = BuildWebStreamArchive(files, WebStreamArchiveOptions());
+    auto* request = new AssetBundleCreateRequest(archive.data(), archive.size());
+    request->DisableCompatibilityChecks();
+    ASSERT_TRUE(PumpRequest(*request));
+    AssetBundle* bundle = request->GetAssetBundle();
+    ASSERT_NE(nullptr, bundle);
+    EXPECT_EQ(0u, bundle->m_RuntimeCompatibility);
+    request->Release();
+    UnloadAssetBundle(*bundle, true);
+}
