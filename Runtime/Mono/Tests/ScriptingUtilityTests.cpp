@@ -175,3 +175,42 @@ TEST(ScriptingUtility, UnattachedThreadDoesNotCallManagedCode)
     EXPECT_EQ(result, nullptr);
     EXPECT_NE(capture.Text().find("Thread is not attached to scripting runtime"), std::string::npos);
 }
+
+TEST(ScriptingUtility, MethodAndFieldQueries)
+{
+    ScriptingTypeRegistry& types = GetScriptingManager().GetScriptingTypeRegistry();
+    ScriptingMethodPtr marked = TestScriptMethod("Reflected", "MarkedMethod");
+    ScriptingMethodPtr plain = TestScriptMethod("Reflected", "PlainMethod");
+    ASSERT_NE(marked, nullptr);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_TRUE(ScriptingMethodHasAttribute(marked, TestScriptClass("MarkedAttribute")));
+    EXPECT_FALSE(ScriptingMethodHasAttribute(plain, TestScriptClass("MarkedAttribute")));
+    EXPECT_EQ(GetScriptingMethodParamCount(marked), 2);
+    EXPECT_EQ(GetScriptingMethodFirstParamClass(marked, types), TestScriptClass("Calls"));
+    EXPECT_EQ(GetScriptingMethodFirstParamClass(plain, types), nullptr);
+    EXPECT_EQ(GetScriptingMethodReturnClass(plain), mono_get_void_class());
+
+    struct Case
+    {
+        const char* field;
+        bool itemsField;
+    };
+    const Case cases[] = {{"list", true}, {"array", false}, {"map", false}};
+    for (const Case& c : cases)
+    {
+        MonoClassField* field = mono_class_get_field_from_name(TestScriptClass("Reflected"), c.field);
+        MonoType* type = mono_field_get_type(field);
+        MonoClassField* items = GetListItemsField(mono_type_get_type(type), type);
+        EXPECT_EQ(items != nullptr, c.itemsField) << c.field;
+        if (items != nullptr)
+            EXPECT_EQ(mono_type_get_type(mono_field_get_type(items)), MONO_TYPE_SZARRAY) << c.field;
+    }
+}
+
+TEST(ScriptingUtility, CoreLibraryWinsOverAScriptClassOfTheSameName)
+{
+    MonoClass* found = GetMonoManager().FindClass("System", "Random");
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(mono_class_get_image(found), mono_get_corlib());
+    EXPECT_NE(mono_class_from_name(TestScriptsImage(), "System", "Random"), nullptr);
+}
