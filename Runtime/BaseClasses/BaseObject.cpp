@@ -8,6 +8,7 @@
 #include "Runtime/BaseClasses/NamedObject.h"
 #include "Runtime/Allocator/BaseAllocator.h"
 #include "Runtime/Allocator/MemoryPool.h"
+#include "Runtime/Serialize/PPtrConversion.h"
 #include "Runtime/Threads/CurrentThread.h"
 #include "Runtime/Threads/Mutex.h"
 
@@ -402,6 +403,16 @@ bool IsInstanceIdAlive(int instanceID)
     if (gPersistentHooks == nullptr || gPersistentHooks->isObjectAvailable == nullptr)
         return false;
     return gPersistentHooks->isObjectAvailable(instanceID);
+}
+
+void InstanceIdToFileRef(int instanceID, LocalObjectRef& fileRef)
+{
+    fileRef = InstanceIDToLocalObjectRef(instanceID);
+}
+
+void FileRefToInstanceId(const LocalObjectRef& fileRef, int& instanceID)
+{
+    instanceID = LocalObjectRefToInstanceID(fileRef);
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -245,6 +245,10 @@ inline Object* ResolveObjectPPtr(int instanceID)
 }
 Object* InstanceIdToObjectThreadSafe(int instanceID);
 bool IsInstanceIdAlive(int instanceID);
+// Conversions between instance IDs and in-file references, through the persistent manager's active file.
+struct LocalObjectRef;
+void InstanceIdToFileRef(int instanceID, LocalObjectRef& fileRef);
+void FileRefToInstanceId(const LocalObjectRef& fileRef, int& instanceID);
 
 void UnregisterObject(Object* object);
 void DeleteObjectInternal(Object* object);
