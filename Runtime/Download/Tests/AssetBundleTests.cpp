@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 using namespace streamtest;
@@ -418,6 +420,47 @@ TEST_F(CachedDownloadTest, SecondRequestLoadsFromTheCacheWithoutATransfer)
 
     EXPECT_TRUE(CleanCache());
     EXPECT_FALSE(IsVersionCached(url, 3));
+}
+
+TEST_F(CachedDownloadTest, CancelUnloadsABundleNotYetTaken)
+{
+    {
+        CachedRef first(url, 4, 0);
+        ASSERT_TRUE(Pump(*first.www));
+        AssetBundle* bundle = first->GetCachedBundle();
+        ASSERT_NE(nullptr, bundle);
+        // Cancelling after the bundle was taken leaves it loaded.
+        first->Cancel();
+        EXPECT_TRUE(PM().IsStreamLoaded("CAB-hero"));
+        UnloadAssetBundle(*bundle, true);
+    }
+    {
+        // A cache hit cancelled at once waits for the load and unloads what it made.
+        CachedRef second(url, 4, 0);
+        second->Cancel();
+        EXPECT_TRUE(second->IsDone());
+        EXPECT_FALSE(PM().IsStreamLoaded("CAB-hero"));
+    }
+    EXPECT_EQ(1, server->GetRequestCount());
+}
+
+TEST_F(CachedDownloadTest, FailedDiskCachingDownloadsAgainIntoMemory)
+{
+    // A file where the cache folder belongs: the archive arrives, but cannot be moved into the cache.
+    std::string shared = home.path + "/Library/VexilCache/Shared";
+    std::filesystem::create_directories(home.path + "/Library/VexilCache");
+    { std::ofstream(shared) << "not a folder"; }
+
+    CachedRef www(url, 5, 0);
+    ASSERT_TRUE(Pump(*www.www));
+    EXPECT_EQ(nullptr, www->GetError());
+    EXPECT_FALSE(www->IsReloadedFromCache());
+    ASSERT_NE(nullptr, www->GetPlatformDownload());
+    EXPECT_FALSE(www->GetPlatformDownload()->IsCached());
+    AssetBundle* bundle = GetAssetBundleFromWWW(*www.www);
+    ASSERT_NE(nullptr, bundle);
+    EXPECT_EQ(2, server->GetRequestCount());
+    UnloadAssetBundle(*bundle, true);
 }
 
 TEST_F(CachedDownloadTest, DataAccessorsRefuse)

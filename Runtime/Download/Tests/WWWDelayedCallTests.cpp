@@ -1,4 +1,5 @@
 #include "Runtime/BaseClasses/Tests/ObjectTestEnvironment.h"
+#include "Runtime/Download/Tests/FakeDownload.h"
 #include "Runtime/Download/WWW.h"
 #include "Runtime/Scene/DelayedCallManager.h"
 
@@ -8,30 +9,6 @@ using namespace testobjects;
 
 namespace
 {
-    // A download whose end the test decides.
-    class FakeDownload : public WWW
-    {
-    public:
-        FakeDownload() : WWW(false, 0, 0) {}
-        const uint8_t* GetData() override { return nullptr; }
-        const uint8_t* GetPartialData() override { return nullptr; }
-        size_t GetSize() override { return 0; }
-        size_t GetPartialSize() override { return 0; }
-        double GetETA() override { return 0; }
-        void LockPartialData() override {}
-        void UnlockPartialData() override {}
-        void Cancel() override {}
-        float GetProgress() override { return 0; }
-        float GetUploadProgress() override { return 0; }
-        const char* GetError() override { return nullptr; }
-        const char* GetUrl() override { return "fake://"; }
-        bool HasDownloaded() override { return true; }
-        void BlockUntilDone() override {}
-        int GetType() override { return kWWWTypePlatform; }
-        bool IsDownloadingDone() override { return done; }
-        bool done = false;
-    };
-
     double g_Now = 10.0;
     int g_Frame = 1;
     const DelayedCallClock kClock = {[] { return g_Now; }, [] { return g_Frame; }};

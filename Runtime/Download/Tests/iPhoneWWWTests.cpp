@@ -1,5 +1,6 @@
 #include "Runtime/Download/iPhoneWWW.h"
 #include "Runtime/Download/DownloadCache.h"
+#include "Runtime/Download/Tests/FakeDownload.h"
 #include "Runtime/Download/Tests/TestHttpServer.h"
 #include "Runtime/Download/UrlUtility.h"
 #include "Runtime/Streams/Tests/StreamTestSupport.h"
@@ -288,4 +289,36 @@ TEST(UrlUtility, SplitsAndRedacts)
               RedactUrlForLog("https://me:secret@example.com:8443/a/b.vexil3d?token=abc#top"));
     EXPECT_EQ("http://[::1]:80/x", RedactUrlForLog("http://[::1]:80/x?q"));
     EXPECT_FALSE(SplitUrl("no scheme", parts));
+}
+
+TEST(WWWFeed, ClassifiesArchivesAsTheBytesArrive)
+{
+    std::vector<uint8_t> archive = BuildWebStreamArchive(MakeBundleFiles(), WebStreamArchiveOptions());
+    {
+        // The header arrives in pieces: the stream appears once it is whole and gets every byte from the start.
+        FakeDownload* download = new FakeDownload();
+        download->Arrive(archive.data(), 12, false);
+        EXPECT_EQ(nullptr, download->GetWebStream());
+        download->Arrive(archive.data() + 12, 30, false);
+        EXPECT_EQ(nullptr, download->GetWebStream());
+        download->Arrive(archive.data() + 42, archive.size() - 42, true);
+        ASSERT_NE(nullptr, download->GetWebStream());
+        ASSERT_TRUE(WaitDone(*download->GetWebStream()));
+        EXPECT_FALSE(download->GetWebStream()->HasError()) << download->GetWebStream()->GetError();
+        EXPECT_TRUE(download->IsDone());
+        download->Release();
+    }
+    {
+        // Text before the signature makes plain data for good, whether its first NUL comes early or only with the
+        // archive bytes behind it.
+        for (const char* text : {"<html>\0 not an archive", "no terminator at all"})
+        {
+            FakeDownload* download = new FakeDownload();
+            download->Arrive(reinterpret_cast<const uint8_t*>(text), 20, false);
+            download->Arrive(archive.data(), archive.size(), true);
+            EXPECT_EQ(nullptr, download->GetWebStream()) << text;
+            EXPECT_TRUE(download->IsDone());
+            download->Release();
+        }
+    }
 }
