@@ -2,9 +2,8 @@
 
 #include "Platform/AppKit/DeviceProfile.h"
 #include "Platform/Foundation/Foundation.h"
-#include "Runtime/Threads/CurrentThread.h"
+#include "Runtime/Misc/Player.h"
 #include "Runtime/Utilities/CommandLine.h"
-#include "Runtime/Utilities/InitCleanup.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 #include <cerrno>
@@ -27,7 +26,6 @@ const int kProgramMarker = 0;
 namespace
 {
 bool s_ModulesRegistered = false;
-bool s_PreInitDone = false;
 
 const char* const kManagedModules[kManagedModuleCount] = {
     "Assembly-CSharp-firstpass", "Assembly-CSharp", "Assembly-VexilScript", "CommDLL",
@@ -77,12 +75,8 @@ void DetectOsVersionFlags()
 
 int EnginePreInit(int argc, const char* const* argv)
 {
-    if (!s_PreInitDone)
-    {
-        s_PreInitDone = true;
-        SetMainThread();
-        RunRegisteredInits();
-    }
+    // Once per process: main thread, memory, static initialisers and the exit handler.
+    PlayerPreInit();
     SetCommandLine(argc, argv);
     return 1;
 }

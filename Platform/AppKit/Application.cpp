@@ -45,10 +45,10 @@ int Application::Main(ApplicationDelegate* delegate, plist_t launchOptions)
     if (m_Delegate)
         m_Delegate->DidFinishLaunching(launchOptions);
     NotificationCenter::Default().Post(kApplicationDidFinishLaunchingNotification, this);
-    RunLoop::Main().Perform([this] {
-        if (!m_Terminating)
-            BecomeActive();
-    });
+    // The application becomes active as soon as launching is over, in the same turn; work the delegate deferred
+    // runs on the next turn.
+    if (!m_Terminating)
+        BecomeActive();
 
     RunLoop& loop = RunLoop::Main();
     while (!m_Terminating)

@@ -45,8 +45,8 @@ class Application
 public:
     static Application& Shared();
 
-    // Runs the application: the delegate's launch with the options, the launch notification, then (next turn)
-    // becoming active; then the main run loop until Terminate. Returns 0 after the termination path has run.
+    // Runs the application: the delegate's launch with the options, the launch notification, becoming active; then
+    // the main run loop until Terminate. Returns 0 after the termination path has run.
     int Main(ApplicationDelegate* delegate, plist_t launchOptions = nullptr);
 
     ApplicationDelegate* GetDelegate() const { return m_Delegate; }

@@ -55,6 +55,8 @@ void RunLoop::Run()
 bool RunLoop::RunOnce(bool wait)
 {
     ++m_Turns;
+    // Links added by this turn's work first fire in the next turn.
+    std::vector<DisplayLink*> links = m_Links;
     std::vector<std::function<void()> > work;
     {
         std::lock_guard<std::mutex> lock(m_WorkMutex);
@@ -73,14 +75,13 @@ bool RunLoop::RunOnce(bool wait)
         }
     }
 
-    if (m_Links.empty())
+    if (links.empty())
     {
         std::lock_guard<std::mutex> lock(m_WorkMutex);
         return !work.empty() || !m_Work.empty();
     }
 
-    // Fire the links that are due; a callback may add or invalidate links, so walk a copy.
-    std::vector<DisplayLink*> links = m_Links;
+    // Fire the links that are due; a callback may add or invalidate links, so walk the copy.
     bool fired = false;
     for (DisplayLink* link : links)
     {

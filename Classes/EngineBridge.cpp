@@ -1,0 +1,242 @@
+#include "Classes/EngineBridge.h"
+
+#include "Classes/DeferredScriptEvents.h"
+#include "Classes/HardwareStats.h"
+#include "Classes/PluginMessageQueue.h"
+#include "Platform/AppKit/DisplayLink.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/ScreenManager.h"
+#include "Runtime/IMGUI/InputManager.h"
+#include "Runtime/IMGUI/TimeManager.h"
+#include "Runtime/Misc/LevelLoading.h"
+#include "Runtime/Misc/Player.h"
+#include "Runtime/Misc/PlayerLoop.h"
+#include "Runtime/Misc/PlayerServices.h"
+#include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/PlayerPrefs.h"
+
+#include <mono/jit/jit.h>
+#include <mono/metadata/appdomain.h>
+#include <mono/metadata/mono-gc.h>
+#include <mono/metadata/class.h>
+#include <mono/metadata/object.h>
+
+#include <string>
+#include <sys/stat.h>
+
+namespace
+{
+bool IsDirectory(const std::string& path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool IsFile(const std::string& path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// Calls a managed static method without arguments, by class ("Namespace.Class") and method name. A class or method
+// that the loaded assemblies do not have is skipped: the event has no listener in this build.
+void InvokeManagedStatic(const char* className, const char* methodName)
+{
+    MonoManager* manager = GetMonoManagerPtr();
+    if (!manager || !IsScriptingRuntimeInitialized())
+        return;
+    std::string full = className;
+    size_t dot = full.rfind('.');
+    std::string ns = dot == std::string::npos ? std::string() : full.substr(0, dot);
+    std::string name = dot == std::string::npos ? full : full.substr(dot + 1);
+    MonoClass* klass = manager->FindClass(ns.c_str(), name.c_str());
+    if (!klass)
+        return;
+    MonoMethod* method = mono_class_get_method_from_name(klass, methodName, 0);
+    if (!method)
+        return;
+    MonoObject* exception = nullptr;
+    mono_runtime_invoke(method, nullptr, nullptr, &exception);
+    if (exception)
+    {
+        MonoObject* inner = nullptr;
+        MonoString* text = mono_object_to_string(exception, &inner);
+        char* utf8 = text && !inner ? mono_string_to_utf8(text) : nullptr;
+        LogPrintf("%s\n", utf8 ? utf8 : "Exception in a deferred script event");
+        mono_free(utf8);
+    }
+}
+
+void DispatchPluginMessages()
+{
+    DispatchQueuedScriptMessages(GetScriptMessageQueue());
+}
+
+double s_VirtualTimeOrigin = 0.0;
+
+double DisplayLinkVirtualNow()
+{
+    VexilAppController* controller = GetAppController();
+    DisplayLink* link = controller ? controller->GetDisplayLink() : nullptr;
+    return link ? link->GetTimestamp() : s_VirtualTimeOrigin;
+}
+
+bool IsStatisticsEnabled()
+{
+    PlayerSettings* settings = GetPlayerSettingsPtr();
+    return settings && settings->enableHWStatistics;
+}
+
+WWW* s_StatsRequest = nullptr;
+
+void ReportStats()
+{
+    HardwareStatsEnvironment environment;
+    environment.isStatisticsEnabled = IsStatisticsEnabled;
+    environment.collect = [](HardwareStatsInputs& inputs) {
+        CollectDeviceHardwareStats(inputs);
+        if (PlayerSettings* settings = GetPlayerSettingsPtr())
+            inputs.appId = settings->iPhoneBundleIdentifier;
+        if (ScreenManager* screen = GetScreenManagerPtr())
+        {
+            inputs.screenWidth = unsigned(screen->GetWidth());
+            inputs.screenHeight = unsigned(screen->GetHeight());
+        }
+    };
+    SetHardwareStatsEnvironment(environment);
+    ReportHardwareStats(&s_StatsRequest);
+}
+
+void CleanupDownloadsService()
+{
+    ReleaseHardwareStatsRequest(&s_StatsRequest);
+}
+
+void SavePreferencesService()
+{
+    PrefsSave();
+}
+
+void ControllerDisplayLinkFrameRate(int framesPerSecond)
+{
+    ApplyDisplayLinkFrameRate(framesPerSecond);
+}
+
+void CollectManagedGarbageService()
+{
+    if (IsScriptingRuntimeInitialized())
+        mono_gc_collect(mono_gc_max_generation());
+}
+
+void ShutdownScriptingService()
+{
+    CleanupScriptingRuntime();
+}
+
+void InstallPlayerServices()
+{
+    static PlayerServices services = {};
+    services.savePlayerPreferences = SavePreferencesService;
+    services.cleanupDownloads = CleanupDownloadsService;
+    services.reportHardwareStats = ReportStats;
+    services.setDisplayLinkFrameRate = ControllerDisplayLinkFrameRate;
+    services.collectManagedGarbage = CollectManagedGarbageService;
+    services.shutdownScripting = ShutdownScriptingService;
+    SetPlayerServices(&services);
+
+    static PlayerLoopServices loopServices = {};
+    loopServices.raisePendingManagedCallbacks = DispatchDeferredScriptEvents;
+    loopServices.dispatchQueuedScriptMessages = DispatchPluginMessages;
+    SetPlayerLoopServices(&loopServices);
+}
+
+class EnginePlayer : public PlayerEngine
+{
+public:
+    bool InitializeManagedRuntime(const std::string& managedPath) override
+    {
+        InstallPlayerServices();
+        // The engine's managed module must be there; the system's class libraries come from the system.
+        if (!IsDirectory(managedPath) || !IsFile(managedPath + "/VexilEngine.dll"))
+            return false;
+        if (!InitializeScriptingRuntime(std::vector<std::string>{managedPath}, managedPath))
+            return false;
+        SetDeferredScriptEventInvoker(InvokeManagedStatic);
+        return true;
+    }
+
+    bool InitEngineNoGraphics(const std::string& dataPath, const std::string& bundlePath) override
+    {
+        return PlayerInitEngineNoGraphics(dataPath, bundlePath);
+    }
+
+    void InitScreenManager() override
+    {
+        if (!GetScreenManagerPtr())
+            CreateScreenManager();
+    }
+
+    bool InitGfxDevice() override
+    {
+        if (!IsGfxDeviceCreated())
+            CreateGfxDevice();
+        return IsGfxDeviceCreated();
+    }
+
+    void InitMainDisplay() override {}
+    bool InitEngineGraphics() override { return PlayerInitEngineGraphics(); }
+    void StartSensorsAndTouches() override {}
+    void UpdateDisplayList() override {}
+    void LoadFirstLevel() override { PlayerLoadFirstLevel(); }
+    void BeginFrameTiming() override {}
+    void ReadSensorsAndTouches() override {}
+    void PlayerLoop() override { ::PlayerLoop(); }
+    int GetPauseState() override { return GetPlayerPause(); }
+    void SetPauseState(int state) override { SetPlayerPause(state); }
+    void SavePreferences() override { PrefsSave(); }
+
+    bool IsQuitRequested() override
+    {
+        InputManager* input = GetInputManagerPtr();
+        return m_QuitRequested || (input && input->IsQuitRequested());
+    }
+
+    void RequestQuit() override
+    {
+        if (InputManager* input = GetInputManagerPtr())
+            input->SetQuitRequested(true);
+        else
+            m_QuitRequested = true;
+    }
+
+    void PlayerQuit() override
+    {
+        if (m_Quit)
+            return;
+        m_Quit = true;
+        ::PlayerQuit(true, true);
+        ReleaseHardwareStatsRequest(&s_StatsRequest);
+    }
+
+    void StaticCleanup() override { PlayerCleanupAtExit(); }
+    int GetTargetFrameRate() override { return ::GetTargetFrameRate(); }
+
+private:
+    bool m_QuitRequested = false;
+    bool m_Quit = false;
+};
+} // namespace
+
+PlayerEngine& GetEnginePlayer()
+{
+    static EnginePlayer* s_Engine = new EnginePlayer();
+    return *s_Engine;
+}
+
+void UseDisplayLinkVirtualTime(bool enable)
+{
+    SetTimeManagerRealtimeSource(enable ? DisplayLinkVirtualNow : nullptr);
+}

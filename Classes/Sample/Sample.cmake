@@ -1,0 +1,43 @@
+# The sample bundle that scripts/play-sample runs: build/<tree>/SampleBundle with Info.plist and Data/ (mainData
+# from Sample.txt, and Managed/ with the engine's managed module). Defined once every target of the build exists,
+# since the data builder and the managed module are made in folders added after this one.
+function(vexil_sample_bundle)
+  set(bundle ${CMAKE_BINARY_DIR}/SampleBundle)
+  set(sample ${CMAKE_SOURCE_DIR}/Classes/Sample)
+  if(NOT TARGET VexilDataBuilder OR NOT TARGET managed_VexilEngine)
+    message(STATUS "Sample bundle: the data builder or the engine's managed module is missing; not made")
+    return()
+  endif()
+  add_executable(vexil-sample-builder ${sample}/SampleBuilder.cpp)
+  target_link_libraries(vexil-sample-builder PRIVATE VexilDataBuilder VexilMisc VexilIMGUI)
+
+  add_custom_command(
+    OUTPUT ${bundle}/Data/mainData
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${bundle}/Data/Managed
+    COMMAND vexil-sample-builder ${sample}/Sample.txt ${bundle}/Data
+    DEPENDS vexil-sample-builder ${sample}/Sample.txt
+    COMMENT "Building the sample bundle's data"
+    VERBATIM)
+  add_custom_command(
+    OUTPUT ${bundle}/Info.plist ${bundle}/Data/Managed/VexilEngine.dll
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${bundle}/Data/Managed
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${sample}/Info.plist ${bundle}/Info.plist
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${VEXIL_MANAGED_DIR}/VexilEngine.dll
+            ${VEXIL_MANAGED_DIR}/VexilEngine.dll.mdb ${VEXIL_MANAGED_DIR}/Vexil.config ${bundle}/Data/Managed/
+    DEPENDS ${sample}/Info.plist managed_VexilEngine ${VEXIL_MANAGED_DIR}/VexilEngine.dll
+    COMMENT "Copying the sample bundle's managed modules"
+    VERBATIM)
+  add_custom_target(vexil-sample-bundle ALL
+    DEPENDS ${bundle}/Data/mainData ${bundle}/Info.plist ${bundle}/Data/Managed/VexilEngine.dll)
+
+  if(VEXIL_TESTS)
+    foreach(run sample no-managed no-maindata bad-input)
+      add_test(NAME PlayerRun.${run}
+               COMMAND ${CMAKE_COMMAND} -DPLAYER=$<TARGET_FILE:vexil-player> -DBUNDLE=${bundle}
+                       -DWORK=${CMAKE_BINARY_DIR}/PlayerRuns -DCASE=${run}
+                       -P ${CMAKE_SOURCE_DIR}/Classes/Tests/PlayerRunTests.cmake)
+      set_tests_properties(PlayerRun.${run} PROPERTIES LABELS unit)
+    endforeach()
+  endif()
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL vexil_sample_bundle)
