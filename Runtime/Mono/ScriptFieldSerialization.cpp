@@ -1,6 +1,7 @@
 #include "Runtime/Mono/ScriptFieldSerialization.h"
 
 #include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/Mono/GUIStyleSerialization.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
@@ -735,6 +736,96 @@ bool TransferNestedClassArray(TF& t, const ScriptArrayField& a, const char* name
     }
 }
 
+template <class TF> void TransferRecord(GUIStyle& style, TF& t)
+{
+    TransferGUIStyle(style, t);
+}
+
+template <class TF> void TransferRecord(RectOffset& offset, TF& t)
+{
+    TransferRectOffset(offset, t);
+}
+
+// The native record of a handle-wrapper object (a GUIStyle or RectOffset), null when it has none.
+template <class Native> Native* NativeRecordOf(ScriptingObjectPtr object)
+{
+    return static_cast<Native*>(GetScriptingHandleWrapperPtr(object));
+}
+
+// Arrays of GUI styles and rect offsets: each element through its native record; a null element stands for a
+// default record. Reading and remapping put every value into an element object (made when needed).
+template <class Native, class TF>
+bool TransferRecordArray(TF& t, const ScriptArrayField& a, const char* name, uint32_t metaFlags, const char* typeName,
+                         size_t minimumStoredSize)
+{
+    if constexpr (kIsTypeTree<TF>)
+    {
+        t.BeginField(name, "vector", nullptr, metaFlags);
+        int32_t size = 0;
+        t.BeginArray("Array", "Array", &size, 0);
+        Native element;
+        t.BeginField("data", typeName, nullptr, 0);
+        TransferRecord(element, t);
+        t.EndField();
+        t.EndArray();
+        t.EndField();
+        return true;
+    }
+    else
+    {
+        ScriptingArrayPtr array = CurrentArray(a);
+        std::vector<Native> values;
+        if constexpr (kIsRead<TF>)
+        {
+            values.resize(t.ReadCount(minimumStoredSize));
+            if (t.HasFailed())
+                return false;
+            for (Native& value : values)
+                TransferRecord(value, t);
+            if (t.HasFailed())
+                return false;
+            array = NewArray(a.elementClass, values.size());
+        }
+        else
+        {
+            values.resize(CurrentCount(a, array));
+            for (size_t i = 0; i < values.size(); ++i)
+                if (Native* native = NativeRecordOf<Native>(GetScriptingArrayElement<ScriptingObjectPtr>(array, i)))
+                    values[i] = *native;
+            if constexpr (kIsWrite<TF>)
+            {
+                int32_t stored = int32_t(values.size());
+                t.Transfer(stored, "size");
+                for (Native& value : values)
+                    TransferRecord(value, t);
+                return true;
+            }
+            else
+            {
+                t.PushTransferMetaFlags(kScriptFieldMetaFlags);
+                for (Native& value : values)
+                    TransferRecord(value, t);
+                t.PopTransferMetaFlags();
+                if (array == nullptr)
+                    array = NewArray(a.elementClass, values.size());
+            }
+        }
+        for (size_t i = 0; i < values.size(); ++i)
+        {
+            ScriptingObjectPtr object = GetScriptingArrayElement<ScriptingObjectPtr>(array, i);
+            if (object == nullptr)
+            {
+                object = NewConstructedObject(a.elementClass);
+                SetScriptingArrayObjectElement(array, i, object);
+            }
+            if (Native* native = NativeRecordOf<Native>(object))
+                *native = values[i];
+        }
+        StoreArray(a, array, values.size());
+        return true;
+    }
+}
+
 template <class TF>
 bool TransferArrayElements(TF& t, const ScriptArrayField& a, const char* name, uint32_t metaFlags,
                            const ScriptFieldVisit& holder, ScriptingClassPtr containingClass)
@@ -780,8 +871,10 @@ bool TransferArrayElements(TF& t, const ScriptArrayField& a, const char* name, u
     }
     if (code == MONO_TYPE_CLASS)
     {
-        if (a.elementClass == c.rectOffset || a.elementClass == c.guiStyle)
-            return false;
+        if (a.elementClass == c.rectOffset)
+            return TransferRecordArray<RectOffset>(t, a, name, metaFlags, "RectOffset", kStoredRectOffsetSize);
+        if (a.elementClass == c.guiStyle)
+            return TransferRecordArray<GUIStyle>(t, a, name, metaFlags, "GUIStyle", kMinimumStoredGUIStyleSize);
         if (IsEngineObjectClass(a.elementClass))
             return TransferEngineObjectArray(t, a, name, metaFlags);
         return TransferNestedClassArray(t, a, name, metaFlags, holder);
@@ -851,6 +944,39 @@ template <class TF> void TransferEngineObjectField(TF& t, ScriptingObjectPtr ins
     }
 }
 
+// A GUIStyle or RectOffset field through its native record (made on demand with the field's object); a field
+// object without a record transfers a default one, so the stream keeps its form. A failed read changes nothing.
+template <class Native, class TF>
+void TransferRecordField(TF& t, ScriptingObjectPtr instance, ScriptingFieldPtr field, ScriptingClassPtr fieldClass,
+                         const char* name, const char* typeName)
+{
+    Native* native = NativeRecordOf<Native>(GetOrCreateFieldObject(fieldClass, field, instance));
+    Native value = native ? *native : Native();
+    if constexpr (kIsTypeTree<TF>)
+    {
+        t.BeginField(name, typeName, nullptr, kScriptFieldMetaFlags);
+        TransferRecord(value, t);
+        t.EndField();
+    }
+    else if constexpr (kIsRemap<TF>)
+    {
+        t.PushTransferMetaFlags(kScriptFieldMetaFlags);
+        TransferRecord(value, t);
+        t.PopTransferMetaFlags();
+        if (native != nullptr && t.GetReadPPtrs())
+            *native = value;
+    }
+    else
+    {
+        TransferRecord(value, t);
+        if constexpr (kIsRead<TF>)
+        {
+            if (native != nullptr && !t.HasFailed())
+                *native = value;
+        }
+    }
+}
+
 // Transfers one field; false ends the walk of this class level (a nested class met beyond the depth limit).
 template <class TF> bool TransferField(const ScriptFieldVisit& visit, ScriptingFieldPtr field, TF& t)
 {
@@ -909,8 +1035,19 @@ template <class TF> bool TransferField(const ScriptFieldVisit& visit, ScriptingF
                 TransferEngineObjectField(t, instance, field, fieldClass, name);
                 return true;
             }
-            if (fieldClass == c.animationCurve || fieldClass == c.gradient || fieldClass == c.rectOffset ||
-                fieldClass == c.guiStyle || fieldClass == visit.klass)
+            if (fieldClass == c.animationCurve || fieldClass == c.gradient)
+                return true;
+            if (fieldClass == c.rectOffset)
+            {
+                TransferRecordField<RectOffset>(t, instance, field, fieldClass, name, "RectOffset");
+                return true;
+            }
+            if (fieldClass == c.guiStyle)
+            {
+                TransferRecordField<GUIStyle>(t, instance, field, fieldClass, name, "GUIStyle");
+                return true;
+            }
+            if (fieldClass == visit.klass)
                 return true;
             if (!IsSerializableNestedClass(fieldClass))
                 return true;

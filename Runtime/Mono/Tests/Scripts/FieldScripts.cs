@@ -274,3 +274,13 @@ namespace VexilMonoTests
     [Serializable] public class Level8 { public int v8; public Level9 next = new Level9(); public int after8; }
     [Serializable] public class Level9 { public int v9; }
 }
+
+namespace VexilMonoTests
+{
+    public class StyleHolder : VexilEngine.MonoBehaviour
+    {
+        public VexilEngine.GUIStyle style;
+        public VexilEngine.RectOffset padding;
+        public VexilEngine.RectOffset[] offsets;
+    }
+}
