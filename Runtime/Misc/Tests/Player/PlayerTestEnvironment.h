@@ -16,6 +16,7 @@
 #include "Runtime/IMGUI/TimeManager.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Scene/DelayedCallManager.h"
+#include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 namespace playertest
@@ -26,6 +27,7 @@ public:
     void SetUp() override
     {
         PlayerPreInit();
+        CreatePathNamePersistentManager();
         InitializeEngine();
         CreateGfxDevice();
         InitializeEngineGraphics();
