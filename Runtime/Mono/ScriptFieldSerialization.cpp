@@ -1,5 +1,6 @@
 #include "Runtime/Mono/ScriptFieldSerialization.h"
 
+#include "Runtime/Animation/AnimationCurve.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Mono/GUIStyleSerialization.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -977,6 +978,37 @@ void TransferRecordField(TF& t, ScriptingObjectPtr instance, ScriptingFieldPtr f
     }
 }
 
+// An AnimationCurve field through the native curve of the field's object (made on demand); an object without a
+// curve transfers an empty one, so the stream keeps its form. The remap has nothing to do.
+template <class TF>
+void TransferCurveField(TF& t, ScriptingObjectPtr instance, ScriptingFieldPtr field, ScriptingClassPtr fieldClass,
+                        const char* name)
+{
+    AnimationCurve* native = static_cast<AnimationCurve*>(
+        GetScriptingHandleWrapperPtr(GetOrCreateFieldObject(fieldClass, field, instance)));
+    if constexpr (kIsRemap<TF>)
+        return;
+    else
+    {
+        AnimationCurve value = native ? *native : AnimationCurve();
+        if constexpr (kIsTypeTree<TF>)
+        {
+            t.BeginField(name, "AnimationCurve", nullptr, kScriptFieldMetaFlags);
+            value.Transfer(t);
+            t.EndField();
+        }
+        else
+        {
+            value.Transfer(t);
+            if constexpr (kIsRead<TF>)
+            {
+                if (native != nullptr && !t.HasFailed())
+                    *native = value;
+            }
+        }
+    }
+}
+
 // Transfers one field; false ends the walk of this class level (a nested class met beyond the depth limit).
 template <class TF> bool TransferField(const ScriptFieldVisit& visit, ScriptingFieldPtr field, TF& t)
 {
@@ -1035,7 +1067,12 @@ template <class TF> bool TransferField(const ScriptFieldVisit& visit, ScriptingF
                 TransferEngineObjectField(t, instance, field, fieldClass, name);
                 return true;
             }
-            if (fieldClass == c.animationCurve || fieldClass == c.gradient)
+            if (fieldClass == c.animationCurve)
+            {
+                TransferCurveField(t, instance, field, fieldClass, name);
+                return true;
+            }
+            if (fieldClass == c.gradient)
                 return true;
             if (fieldClass == c.rectOffset)
             {

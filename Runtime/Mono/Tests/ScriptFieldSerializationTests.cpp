@@ -1,3 +1,4 @@
+#include "Runtime/Animation/AnimationCurve.h"
 #include "Runtime/BaseClasses/Tests/ObjectTestEnvironment.h"
 #include "Runtime/Mono/ScriptFieldSerialization.h"
 #include "Runtime/Mono/ScriptingManager.h"
@@ -502,4 +503,35 @@ TEST(ScriptPPtrTypeName, FitsItsBuffer)
     char buffer[kScriptPPtrTypeNameSize];
     MakeScriptPPtrTypeName(buffer, mono_get_object_class());
     EXPECT_STREQ("PPtr<$Object>", buffer);
+}
+
+// A curve field goes through the native curve of its object; without one an empty curve keeps the stream's form.
+TEST_F(ScriptFieldTest, AnimationCurveField)
+{
+    Script s("CurveHolder");
+    s.Set<int32_t>("after", 5);
+    const Bytes empty = Write(s.Visit());
+    EXPECT_EQ(Cat({Le32(0), Le32(2), Le32(2), Le32(5)}), empty) << "no keys, clamped ends, then the next field";
+    MonoObject* curveObject = s.GetObject("curve");
+    ASSERT_NE(nullptr, curveObject) << "made on demand";
+
+    AnimationCurve curve;
+    curve.AddKey(AnimationCurve::Keyframe(0.0f, 1.0f));
+    curve.AddKey(AnimationCurve::Keyframe(2.0f, 3.0f, 0.5f, -0.5f));
+    SetScriptingHandleWrapperPtr(curveObject, &curve);
+    const Bytes bytes = Write(s.Visit());
+    EXPECT_EQ(4u + 2 * 16u + 8u + 4u, bytes.size());
+
+    AnimationCurve target;
+    SetScriptingHandleWrapperPtr(curveObject, &target);
+    ASSERT_TRUE(Read(s.Visit(), bytes));
+    ASSERT_EQ(2, target.GetKeyCount());
+    EXPECT_EQ(2.0f, target.GetKey(1).time);
+    EXPECT_EQ(-0.5f, target.GetKey(1).outSlope);
+
+    TypeTree tree;
+    BuildTypeTree(s.Visit(), tree);
+    EXPECT_EQ("curve", tree.m_Children.front().m_Name);
+    EXPECT_EQ("AnimationCurve", tree.m_Children.front().m_Type);
+    SetScriptingHandleWrapperPtr(curveObject, nullptr);
 }

@@ -284,3 +284,12 @@ namespace VexilMonoTests
         public VexilEngine.RectOffset[] offsets;
     }
 }
+
+namespace VexilMonoTests
+{
+    public class CurveHolder : VexilEngine.MonoBehaviour
+    {
+        public VexilEngine.AnimationCurve curve;
+        public int after;
+    }
+}
