@@ -1,7 +1,19 @@
 #include "Runtime/Mono/TextAsset.h"
 
+#include "Runtime/Serialize/SerializeTransfer.h"
+
 VEXIL_IMPLEMENT_OBJECT(TextAsset)
 const int TextAsset::kClassID;
+
+template<class TransferFunction>
+void TextAsset::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    TRANSFER(m_Script);
+    TRANSFER(m_PathName);
+}
+IMPLEMENT_OBJECT_SERIALIZE(TextAsset)
+INSTANTIATE_TEMPLATE_TRANSFER(TextAsset)
 
 bool IsValidUTF8(const char* text, size_t length)
 {

@@ -2,6 +2,7 @@
 // A text asset: a named object holding text (or raw bytes) and the path it came from.
 
 #include "Runtime/BaseClasses/NamedObject.h"
+#include "Runtime/Serialize/SerializeMacros.h"
 
 #include <string>
 
@@ -10,6 +11,8 @@ class TextAsset : public NamedObject
     VEXIL_DECLARE_OBJECT(TextAsset, NamedObject, kClassTextAsset)
 public:
     TextAsset(MemoryLabel label, ObjectCreationMode mode) : NamedObject(label, mode) {}
+    // After the named-object part: "m_Script", then "m_PathName", each a string padded to 4 bytes.
+    DECLARE_OBJECT_SERIALIZE()
 
     // Stores the text. Unless keepBinary is set, bytes that do not form valid UTF-8 are dropped down to the
     // characters 0..126, so that the text always converts to a managed string.

@@ -3,6 +3,8 @@
 #include "Runtime/Mono/ScriptingUtility.h"
 #include "Runtime/Mono/TextAsset.h"
 #include "Runtime/Mono/Tests/MonoTestEnvironment.h"
+#include "Runtime/Serialize/CacheReaders.h"
+#include "Runtime/Serialize/SerializeTransfer.h"
 
 #include <gtest/gtest.h>
 
@@ -146,4 +148,44 @@ TEST(MathBindings, ZeroLookDirectionLogsAndGivesIdentity)
     EXPECT_EQ(0.0f, q[2]);
     EXPECT_EQ(1.0f, q[3]);
     EXPECT_NE(std::string::npos, capture.Text().find("Look rotation viewing vector is zero")) << capture.Text();
+}
+
+// After the name: the text (binary bytes kept as they are) and the path, each a length, the bytes and padding.
+TEST(TextAsset, StoredForm)
+{
+    TextAsset asset(kMemBaseObject, kCreateObjectDefault);
+    asset.SetName("t");
+    asset.SetScript(std::string("ab\0\xff", 4), true);
+    asset.SetPathName("p/x");
+    SerializeByteArray out;
+    {
+        MemoryCacheWriter writer(out);
+        StreamWriteTransfer transfer(0);
+        transfer.GetCachedWriter().InitWrite(writer);
+        asset.TransferWrite(transfer);
+        ASSERT_TRUE(transfer.GetCachedWriter().CompleteWriting());
+    }
+    const std::vector<uint8_t> expected = {1, 0, 0, 0, 't', 0, 0, 0, 4, 0, 0, 0, 'a', 'b', 0, 0xff,
+                                           3, 0, 0, 0, 'p', '/', 'x', 0};
+    EXPECT_EQ(expected, std::vector<uint8_t>(out.begin(), out.end()));
+
+    TextAsset back(kMemBaseObject, kCreateObjectDefault);
+    MemoryCacheReader reader(out);
+    StreamReadTransfer transfer(0);
+    transfer.GetCachedReader().InitRead(reader, 0, out.size());
+    back.TransferRead(transfer);
+    EXPECT_FALSE(transfer.HasFailed());
+    transfer.GetCachedReader().End();
+    EXPECT_EQ(std::string("ab\0\xff", 4), back.GetScript());
+    EXPECT_EQ("p/x", back.GetPathName());
+    EXPECT_STREQ("t", back.GetName());
+
+    TypeTree tree;
+    TypeTreeBuilder builder(tree, 0);
+    asset.TransferTypeTree(builder);
+    std::vector<std::string> names;
+    for (const TypeTree& child : tree.m_Children)
+        names.push_back(child.m_Name + ":" + child.m_Type);
+    EXPECT_EQ((std::vector<std::string>{"m_Name:string", "m_Script:string", "m_PathName:string"}), names);
+    EXPECT_EQ("TextAsset", tree.m_Type);
 }
