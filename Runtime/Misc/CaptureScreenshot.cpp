@@ -156,6 +156,11 @@ const std::string& GetPendingScreenshotPath()
     return Pending().path;
 }
 
+int GetPendingScreenshotSuperSize()
+{
+    return Pending().superSize;
+}
+
 void CaptureScreenshotNow()
 {
     PendingRequest& request = Pending();

@@ -7,6 +7,7 @@
 bool RequestScreenshot(const std::string& fileName, int superSize);
 bool IsScreenshotPending();
 const std::string& GetPendingScreenshotPath();
+int GetPendingScreenshotSuperSize();
 // Captures the pending request (after the frame was rendered) and hands the image to the writer thread.
 void CaptureScreenshotNow();
 // Joins the writer thread.

@@ -11,7 +11,10 @@
 
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/ManagerLoading.h"
+#include "Runtime/BaseClasses/ClassRegistry.h"
+#include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/Renderer.h"
 #include "Runtime/IMGUI/InputManager.h"
 #include "Runtime/IMGUI/TimeManager.h"
 #include "Runtime/Misc/Player.h"
@@ -21,14 +24,61 @@
 
 namespace playertest
 {
+// A concrete renderer under the mesh renderer's ID (the mesh module is not built yet).
+class TestMeshRenderer : public Renderer
+{
+    VEXIL_DECLARE_OBJECT(TestMeshRenderer, Renderer, kClassMeshRenderer)
+public:
+    TestMeshRenderer(MemoryLabel label, ObjectCreationMode mode) : Renderer(label, mode) {}
+};
+inline void TestMeshRenderer::RegisterClass()
+{
+    if (!IsClassDeclared(Super::kClassID))
+        Super::RegisterClass();
+    DeclareClassType(kClassID, Super::kClassID, "MeshRenderer", (int)sizeof(TestMeshRenderer), &Produce, false);
+}
+inline Object* TestMeshRenderer::Produce(MemoryLabel label, ObjectCreationMode mode)
+{
+    void* memory = VEXIL_MALLOC_ALIGNED(label, sizeof(TestMeshRenderer), alignof(TestMeshRenderer));
+    return new (memory) TestMeshRenderer(label, mode);
+}
+
+// Engine messages the test renderers received: (message name, integer payload).
+inline std::vector<std::pair<std::string, int>>& ReceivedMessages()
+{
+    static std::vector<std::pair<std::string, int>> received;
+    return received;
+}
+inline void RecordMessage(Object*, int messageID, MessageData& data)
+{
+    ReceivedMessages().push_back(
+        std::make_pair(std::string(GetMessageHandlerRegistry().MessageIDToName(messageID)), (int)data.data));
+}
+// What a renderer does on OnApplicationQuit (tests set it).
+inline void (*&QuitReaction())()
+{
+    static void (*reaction)() = nullptr;
+    return reaction;
+}
+inline void ReactToQuit(Object* receiver, int messageID, MessageData& data)
+{
+    RecordMessage(receiver, messageID, data);
+    if (QuitReaction())
+        QuitReaction()();
+}
+
 class EngineEnvironment : public ::testing::Environment
 {
 public:
     void SetUp() override
     {
+        AddClassRegistration(kClassMeshRenderer, &TestMeshRenderer::RegisterClass, nullptr, nullptr, nullptr);
         PlayerPreInit();
         CreatePathNamePersistentManager();
         InitializeEngine();
+        AddClassMessageHandler(kClassMeshRenderer, kOnApplicationPause, &RecordMessage, kMessageParamBool);
+        AddClassMessageHandler(kClassMeshRenderer, kOnLevelWasLoaded, &RecordMessage, kMessageParamInt);
+        AddClassMessageHandler(kClassMeshRenderer, kOnApplicationQuit, &ReactToQuit, 0);
         CreateGfxDevice();
         InitializeEngineGraphics();
     }
