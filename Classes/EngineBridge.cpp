@@ -2,6 +2,7 @@
 
 #include "Classes/DeferredScriptEvents.h"
 #include "Classes/HardwareStats.h"
+#include "Classes/PluginMessageDelivery.h"
 #include "Classes/PluginMessageQueue.h"
 #include "Platform/AppKit/DisplayLink.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -151,6 +152,7 @@ void InstallPlayerServices()
     loopServices.raisePendingManagedCallbacks = DispatchDeferredScriptEvents;
     loopServices.dispatchQueuedScriptMessages = DispatchPluginMessages;
     SetPlayerLoopServices(&loopServices);
+    SetScriptMessageReceiver(&GetEngineScriptMessageReceiver());
 }
 
 class EnginePlayer : public PlayerEngine

@@ -1,6 +1,7 @@
 // Deferred script events, the copy buffer, MD5, notification services and the render delegates.
 #include "Classes/DeferredScriptEvents.h"
 #include "Classes/NotificationServices.h"
+#include "Classes/PlatformBridge.h"
 #include "Classes/RenderPluginDelegate.h"
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/NotificationCenter.h"
@@ -258,4 +259,29 @@ TEST(RenderPluginDelegates, ListenersObserveOnlyTheNotificationsTheyAnswer)
     int surface = 0;
     base.PerformSelector(kSelMainDisplayInited, &surface);
     EXPECT_EQ(static_cast<void*>(base.GetMainDisplaySurface()), static_cast<void*>(&surface));
+}
+
+TEST(PlatformBridge, AnswersWithoutEngineManagersAndForwardsEvents)
+{
+    EXPECT_TRUE(IsGLES2Api(2));
+    EXPECT_FALSE(IsGLES2Api(3));
+    EXPECT_FALSE(HasGLExtension("GL_OES_depth_texture")); // no context in this process
+    int width = -1, height = -1;
+    GetScreenManagerSize(&width, &height);
+    EXPECT_EQ(width, 0);
+    EXPECT_EQ(height, 0);
+    EXPECT_EQ(GetQualityAntiAliasing(), 0);
+    EXPECT_EQ(GetMainGyroIndex(), 0);
+
+    SetDeferredScriptEventInvoker(RecordInvocation);
+    s_Invoked.clear();
+    OnBannerLoaded();
+    DispatchDeferredScriptEvents();
+    EXPECT_EQ(s_Invoked, (std::vector<std::string>{"VexilEngine.ADBannerView.FireBannerWasLoaded"}));
+    SetDeferredScriptEventInvoker(nullptr);
+
+    ResetNotificationServices();
+    OnRemoteNotificationRegistrationFailed("refused");
+    EXPECT_EQ(GetRegistrationError(), "refused");
+    ResetNotificationServices();
 }
