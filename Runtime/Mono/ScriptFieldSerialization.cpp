@@ -2,6 +2,7 @@
 
 #include "Runtime/Animation/AnimationCurve.h"
 #include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/IMGUI/Gradient.h"
 #include "Runtime/Mono/GUIStyleSerialization.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingManager.h"
@@ -978,22 +979,22 @@ void TransferRecordField(TF& t, ScriptingObjectPtr instance, ScriptingFieldPtr f
     }
 }
 
-// An AnimationCurve field through the native curve of the field's object (made on demand); an object without a
-// curve transfers an empty one, so the stream keeps its form. The remap has nothing to do.
-template <class TF>
+// An AnimationCurve or Gradient field through the native record of the field's object (made on demand); an
+// object without a record transfers a default one, so the stream keeps its form. The remap has nothing to do.
+template <class Native, class TF>
 void TransferCurveField(TF& t, ScriptingObjectPtr instance, ScriptingFieldPtr field, ScriptingClassPtr fieldClass,
                         const char* name)
 {
-    AnimationCurve* native = static_cast<AnimationCurve*>(
+    Native* native = static_cast<Native*>(
         GetScriptingHandleWrapperPtr(GetOrCreateFieldObject(fieldClass, field, instance)));
     if constexpr (kIsRemap<TF>)
         return;
     else
     {
-        AnimationCurve value = native ? *native : AnimationCurve();
+        Native value = native ? *native : Native();
         if constexpr (kIsTypeTree<TF>)
         {
-            t.BeginField(name, "AnimationCurve", nullptr, kScriptFieldMetaFlags);
+            t.BeginField(name, Native::GetTypeString(), nullptr, kScriptFieldMetaFlags);
             value.Transfer(t);
             t.EndField();
         }
@@ -1069,11 +1070,14 @@ template <class TF> bool TransferField(const ScriptFieldVisit& visit, ScriptingF
             }
             if (fieldClass == c.animationCurve)
             {
-                TransferCurveField(t, instance, field, fieldClass, name);
+                TransferCurveField<AnimationCurve>(t, instance, field, fieldClass, name);
                 return true;
             }
             if (fieldClass == c.gradient)
+            {
+                TransferCurveField<Gradient>(t, instance, field, fieldClass, name);
                 return true;
+            }
             if (fieldClass == c.rectOffset)
             {
                 TransferRecordField<RectOffset>(t, instance, field, fieldClass, name, "RectOffset");

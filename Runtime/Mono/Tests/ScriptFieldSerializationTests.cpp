@@ -1,5 +1,6 @@
 #include "Runtime/Animation/AnimationCurve.h"
 #include "Runtime/BaseClasses/Tests/ObjectTestEnvironment.h"
+#include "Runtime/IMGUI/Gradient.h"
 #include "Runtime/Mono/ScriptFieldSerialization.h"
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
@@ -534,4 +535,41 @@ TEST_F(ScriptFieldTest, AnimationCurveField)
     EXPECT_EQ("curve", tree.m_Children.front().m_Name);
     EXPECT_EQ("AnimationCurve", tree.m_Children.front().m_Type);
     SetScriptingHandleWrapperPtr(curveObject, nullptr);
+}
+
+// Eight 32-bit keys, eight colour times, eight alpha times, the two counts and padding; counts below two are
+// repaired on reading.
+TEST_F(ScriptFieldTest, GradientField)
+{
+    Script s("GradientHolder");
+    const Bytes defaults = Write(s.Visit());
+    ASSERT_EQ(8u * 4 + 16 + 16 + 4, defaults.size());
+    EXPECT_EQ(Le32(-1), Bytes(defaults.begin(), defaults.begin() + 4)) << "white, opaque";
+    EXPECT_EQ((Bytes{0xFF, 0xFF}), Bytes(defaults.begin() + 34, defaults.begin() + 36)) << "colour time 1";
+    EXPECT_EQ((Bytes{2, 2, 0, 0}), Bytes(defaults.end() - 4, defaults.end()));
+
+    MonoObject* gradientObject = s.GetObject("gradient");
+    ASSERT_NE(nullptr, gradientObject);
+    Gradient target;
+    target.numColorKeys = 5;
+    SetScriptingHandleWrapperPtr(gradientObject, &target);
+    Bytes damaged = defaults;
+    damaged[0] = 10;   // key 0 red
+    damaged[64] = 1;   // one colour key
+    damaged[65] = 200; // more alpha keys than there are
+    ASSERT_TRUE(Read(s.Visit(), damaged));
+    EXPECT_EQ(2, target.numColorKeys);
+    EXPECT_EQ(10, target.keys[1].r);
+    EXPECT_EQ(65535, target.colorTimes[1]);
+    EXPECT_EQ(8, target.numAlphaKeys);
+
+    TypeTree tree;
+    BuildTypeTree(s.Visit(), tree);
+    const TypeTree& field = tree.m_Children.front();
+    EXPECT_EQ("GradientNEW", field.m_Type);
+    ASSERT_EQ(26u, field.m_Children.size());
+    EXPECT_EQ("key0:ColorRGBA", field.m_Children.front().m_Name + ":" + field.m_Children.front().m_Type);
+    EXPECT_EQ("m_NumAlphaKeys:UInt8", field.m_Children.back().m_Name + ":" + field.m_Children.back().m_Type);
+    EXPECT_NE(0u, field.m_Children.back().m_MetaFlag & kAlignBytesFlag);
+    SetScriptingHandleWrapperPtr(gradientObject, nullptr);
 }

@@ -293,3 +293,11 @@ namespace VexilMonoTests
         public int after;
     }
 }
+
+namespace VexilMonoTests
+{
+    public class GradientHolder : VexilEngine.MonoBehaviour
+    {
+        public VexilEngine.Gradient gradient;
+    }
+}
