@@ -300,9 +300,10 @@ void CheckArchiveCrc(FileStream& stream)
 
 namespace
 {
+    // The standard table (values[0]) plus seven derived ones, so that eight bytes are folded per step.
     struct Crc32Table
     {
-        uint32_t values[256];
+        uint32_t values[8][256];
         Crc32Table()
         {
             for (uint32_t i = 0; i < 256; ++i)
@@ -310,8 +311,11 @@ namespace
                 uint32_t c = i;
                 for (int k = 0; k < 8; ++k)
                     c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-                values[i] = c;
+                values[0][i] = c;
             }
+            for (uint32_t i = 0; i < 256; ++i)
+                for (int t = 1; t < 8; ++t)
+                    values[t][i] = (values[t - 1][i] >> 8) ^ values[0][values[t - 1][i] & 0xFF];
         }
     };
 }
@@ -319,8 +323,20 @@ namespace
 uint32_t Crc32Update(uint32_t crc, const uint8_t* bytes, size_t length)
 {
     static const Crc32Table table;
+    const auto& t = table.values;
+    while (length >= 8)
+    {
+        uint32_t lo = crc ^ (uint32_t(bytes[0]) | (uint32_t(bytes[1]) << 8) | (uint32_t(bytes[2]) << 16) |
+                             (uint32_t(bytes[3]) << 24));
+        uint32_t hi = uint32_t(bytes[4]) | (uint32_t(bytes[5]) << 8) | (uint32_t(bytes[6]) << 16) |
+                      (uint32_t(bytes[7]) << 24);
+        crc = t[7][lo & 0xFF] ^ t[6][(lo >> 8) & 0xFF] ^ t[5][(lo >> 16) & 0xFF] ^ t[4][lo >> 24] ^
+              t[3][hi & 0xFF] ^ t[2][(hi >> 8) & 0xFF] ^ t[1][(hi >> 16) & 0xFF] ^ t[0][hi >> 24];
+        bytes += 8;
+        length -= 8;
+    }
     for (size_t i = 0; i < length; ++i)
-        crc = table.values[(crc ^ bytes[i]) & 0xFF] ^ (crc >> 8);
+        crc = t[0][(crc ^ bytes[i]) & 0xFF] ^ (crc >> 8);
     return crc;
 }
 

@@ -24,9 +24,21 @@ TEST(Crc32, MatchesTheStandardCheckValue)
 {
     const char* text = "123456789";
     EXPECT_EQ(0xCBF43926u, ~Crc32Update(0xFFFFFFFFu, reinterpret_cast<const uint8_t*>(text), 9));
-    // Split updates give the same value.
-    uint32_t crc = Crc32Update(0xFFFFFFFFu, reinterpret_cast<const uint8_t*>(text), 4);
-    EXPECT_EQ(0xCBF43926u, ~Crc32Update(crc, reinterpret_cast<const uint8_t*>(text) + 4, 5));
+    // Any split of the input gives the same value as one pass.
+    std::vector<uint8_t> data = MakeBytes(1000, 3);
+    uint32_t whole = Crc32Update(0xFFFFFFFFu, data.data(), data.size());
+    for (size_t split : {size_t(1), size_t(7), size_t(8), size_t(13), size_t(999)})
+        EXPECT_EQ(whole, Crc32Update(Crc32Update(0xFFFFFFFFu, data.data(), split), data.data() + split,
+                                     data.size() - split)) << split;
+    // A bitwise reference over the same bytes.
+    uint32_t reference = 0xFFFFFFFFu;
+    for (uint8_t b : data)
+    {
+        reference ^= b;
+        for (int k = 0; k < 8; ++k)
+            reference = (reference & 1) ? 0xEDB88320u ^ (reference >> 1) : reference >> 1;
+    }
+    EXPECT_EQ(reference, whole);
 }
 
 TEST(Sha1Hex, GivesFortyLowerCaseDigits)
