@@ -358,7 +358,10 @@ void CachingManager::Initialize()
 
 CachingManager& GetCachingManager()
 {
+    // Disk-cache streams reach the manager from their decompression threads.
+    static Mutex mutex;
     static CachingManager manager;
+    Mutex::AutoLock lock(mutex);
     if (!manager.IsInitialized())
         manager.Initialize();
     return manager;
