@@ -1,5 +1,6 @@
 #include "Runtime/Misc/AssetBundle.h"
 
+#include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Streams/VexilWebStream.h"
@@ -171,8 +172,28 @@ bool CheckBundleCompatibility(const AssetBundle& bundle, const std::string& bund
     return true;
 }
 
+namespace
+{
+    // No loading operation reads a bundle's files while they are released.
+    struct PreloadingLock
+    {
+        PreloadManager* manager = GetPreloadManagerPtr();
+        PreloadingLock()
+        {
+            if (manager != nullptr)
+                manager->LockPreloading();
+        }
+        ~PreloadingLock()
+        {
+            if (manager != nullptr)
+                manager->UnlockPreloading();
+        }
+    };
+}
+
 void UnloadAssetBundle(AssetBundle& bundle, bool unloadAllLoadedObjects)
 {
+    PreloadingLock preloadingLock;
     std::vector<std::string> files;
     VexilWebStream* stream = bundle.GetWebStream();
     if (stream != nullptr && stream->GetFileStream() != nullptr && stream->GetFileStream()->IsInMemory())
