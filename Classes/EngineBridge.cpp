@@ -137,6 +137,8 @@ void ShutdownScriptingService()
     CleanupScriptingRuntime();
 }
 
+} // namespace
+
 void InstallPlayerServices()
 {
     static PlayerServices services = {};
@@ -154,6 +156,9 @@ void InstallPlayerServices()
     SetPlayerLoopServices(&loopServices);
     SetScriptMessageReceiver(&GetEngineScriptMessageReceiver());
 }
+
+namespace
+{
 
 class EnginePlayer : public PlayerEngine
 {

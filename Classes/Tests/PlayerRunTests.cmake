@@ -3,6 +3,7 @@
 #   no-managed    no Data/Managed: "   mono intialization failed", exit 1, no frame
 #   no-maindata   no Data/mainData: the engine's no-mainData text, exit 1
 #   bad-input     an unknown option and a corrupt Info.plist: both reported, the run goes on and ends with exit 0
+#   terminate     a real-time run without a frame limit, ended by SIGTERM: the termination path runs
 # Inputs: PLAYER (the program), BUNDLE (the sample bundle), WORK (a scratch folder), CASE.
 set(work ${WORK}/${CASE})
 file(REMOVE_RECURSE ${work})
@@ -19,7 +20,12 @@ elseif(CASE STREQUAL "bad-input")
   list(APPEND args --no-such-option)
 endif()
 
-execute_process(COMMAND ${PLAYER} ${args} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 120)
+if(CASE STREQUAL "terminate")
+  set(command timeout -s TERM 3 ${PLAYER} --bundle ${work}/bundle --home ${work}/home --clock real)
+else()
+  set(command ${PLAYER} ${args})
+endif()
+execute_process(COMMAND ${command} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 120)
 message("${out}${err}")
 
 function(expect_text text)
@@ -51,6 +57,18 @@ elseif(CASE STREQUAL "no-managed")
   expect_no_text("Initialize engine version")
   if(NOT rc EQUAL 1)
     message(FATAL_ERROR "exit code ${rc}, expected 1")
+  endif()
+elseif(CASE STREQUAL "terminate")
+  expect_text("Initialize engine version: 4.3.4f1 (e444f76e01cd)")
+  expect_text("-> applicationWillTerminate()")
+  if(NOT rc EQUAL 124)
+    message(FATAL_ERROR "exit code ${rc}, expected the run to last until the signal (124)")
+  endif()
+elseif(CASE STREQUAL "terminate")
+  expect_text("Initialize engine version: 4.3.4f1 (e444f76e01cd)")
+  expect_text("-> applicationWillTerminate()")
+  if(NOT rc EQUAL 124)
+    message(FATAL_ERROR "exit code ${rc}, expected the run to last until the signal (124)")
   endif()
 elseif(CASE STREQUAL "no-maindata")
   expect_text("No mainData file was found, quitting player!")
