@@ -55,6 +55,12 @@ namespace VexilFuzz
         public Item[] items;
         public List<Item> itemList;
         public Transform[] targets;
+        public GUIStyle style;
+        public RectOffset offset;
+        public GUIStyle[] styles;
+        public RectOffset[] offsets;
+        public AnimationCurve curve;
+        public Gradient gradient;
 
         public void Fill()
         {
