@@ -9,6 +9,7 @@
 #include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/IMGUI/InputManager.h"
 #include "Runtime/IMGUI/TimeManager.h"
+#include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/LevelLoading.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/PlayerLoop.h"
@@ -106,6 +107,15 @@ void ReportStats()
             inputs.screenWidth = unsigned(screen->GetWidth());
             inputs.screenHeight = unsigned(screen->GetHeight());
         }
+        // Build bits: 1 for a debug build, 2 for dynamic batching.
+        uint8_t buildBits = 0;
+        if (BuildSettings* build = GetBuildSettingsPtr())
+        {
+            buildBits = uint8_t((build->isDebugBuild ? 1 : 0) | (build->enableDynamicBatching ? 2 : 0));
+            inputs.buildVersion = build->m_Version;
+        }
+        // The graphics device reports no depth-texture or shadow-sampler support until the GLES device exists.
+        inputs.flags = HardwareStatsFlags(buildBits, false, false);
     };
     SetHardwareStatsEnvironment(environment);
     ReportHardwareStats(&s_StatsRequest);

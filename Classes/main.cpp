@@ -1,6 +1,7 @@
 // The player program: prepares the process, registers the managed modules and native entry points, and runs the
 // application with the application controller.
 #include "Classes/EngineBridge.h"
+#include "Classes/HardwareStats.h"
 #include "Classes/PlayerOptions.h"
 #include "Classes/ProgramEntry.h"
 #include "Classes/VexilAppController.h"
@@ -67,6 +68,10 @@ int main(int argc, char** argv)
     InfoPlist::LoadResult loaded = info.Load(bundle + "/Info.plist", &error);
     if (loaded == InfoPlist::kCorrupt || loaded == InfoPlist::kUnreadable)
         LogPrintf("Info.plist could not be read (%s); using the default settings\n", error.c_str());
+    // The hardware statistics report goes only to an address the settings give.
+    const std::string statsAddress = info.GetString("Vexil_HardwareStatsURL");
+    if (!SetHardwareStatsEndpoint(statsAddress))
+        LogPrintf("Vexil_HardwareStatsURL must be an http or https address; the report is not sent\n");
 
     const bool virtualClock = options.clock == PlayerOptions::kClockVirtual ||
                               (options.clock == PlayerOptions::kClockDefault && (options.frameLimit > 0 || IsBatchmode()));

@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -328,4 +330,19 @@ TEST(HardwareStats, SentOnceOnlyWhenInteractiveEnabledAndAnAddressIsSet)
     SetHardwareStatsEnvironment(HardwareStatsEnvironment());
     SetCommandLine(1, interactive);
     GetMemoryPlayerPrefsStore().Clear();
+}
+
+TEST(ProgramEntry, ClosedStandardOutputIsUnusable)
+{
+    fflush(stdout);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        close(STDOUT_FILENO);
+        _exit(IsStandardOutputUsable() ? 1 : 0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
