@@ -1,11 +1,13 @@
 #include "Runtime/Misc/PreloadManager.h"
 
+#include <algorithm>
 #include <atomic>
 
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/ClassRegistry.h"
 #include "Runtime/Graphics/ProceduralMaterialManager.h"
 #include "Runtime/Graphics/TextureUploadQueue.h"
+#include "Runtime/Misc/AssetBundle.h"
 #include "Runtime/Misc/GarbageCollectSharedAssets.h"
 #include "Runtime/Misc/LevelLoading.h"
 #include "Runtime/Misc/PreloadData.h"
@@ -433,4 +435,24 @@ UnloadUnusedAssetsOperation* UnloadUnusedAssetsAsync()
     UnloadUnusedAssetsOperation* operation = new UnloadUnusedAssetsOperation();
     GetPreloadManager().QueueOperation(operation);
     return operation;
+}
+
+void PreloadBundleAsset(AssetBundle& bundle, const std::string& name)
+{
+    const AssetInfo* info = &bundle.m_MainAsset;
+    if (!name.empty())
+    {
+        auto it = bundle.m_Container.lower_bound(name);
+        if (it == bundle.m_Container.end() || it->first != name)
+            return;
+        info = &it->second;
+    }
+    if (FindLoadedObject(info->asset.GetInstanceID()) != nullptr)
+        return;
+    // The table range comes from downloaded data: only entries inside the table are resolved.
+    const int64_t begin = std::max<int64_t>(info->preloadIndex, 0);
+    const int64_t end = std::min<int64_t>((int64_t)info->preloadIndex + (int64_t)info->preloadSize,
+                                          (int64_t)bundle.m_PreloadTable.size());
+    for (int64_t i = begin; i < end; ++i)
+        ResolveObjectPPtr(bundle.m_PreloadTable[(size_t)i].GetInstanceID());
 }

@@ -140,5 +140,10 @@ void ReleasePreloadManager();
 // Creates a level operation, queues it and returns it with the caller's reference.
 PreloadLevelOperation* PreloadLevel(const std::string& levelPath, const std::string& assetPath, int levelIndex,
                                     int loadMode, bool mustCompleteNextFrame);
+class AssetBundle;
+// Loads what a bundle asset needs first: the preload-table entries of the named container entry (the main asset
+// for an empty name), unless the asset is loaded already.
+void PreloadBundleAsset(AssetBundle& bundle, const std::string& name);
+
 // Creates and queues an unused-asset collection; returns it with the caller's reference.
 UnloadUnusedAssetsOperation* UnloadUnusedAssetsAsync();

@@ -13,6 +13,8 @@
 #include "Runtime/BaseClasses/ManagerLoading.h"
 #include "Runtime/BaseClasses/ClassRegistry.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/BaseClasses/NativeClassList.h"
+#include "Runtime/Misc/AssetBundle.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Renderer.h"
 #include "Runtime/IMGUI/InputManager.h"
@@ -67,12 +69,24 @@ inline void ReactToQuit(Object* receiver, int messageID, MessageData& data)
         QuitReaction()();
 }
 
+inline bool NativeListProvides(int classID)
+{
+    int count = 0;
+    const NativeClassEntry* list = GetNativeClassList(count);
+    for (int i = 0; i < count; ++i)
+        if (list[i].classID == classID)
+            return list[i].registerFunc != nullptr;
+    return false;
+}
+
 class EngineEnvironment : public ::testing::Environment
 {
 public:
     void SetUp() override
     {
         AddClassRegistration(kClassMeshRenderer, &TestMeshRenderer::RegisterClass, nullptr, nullptr, nullptr);
+        if (!NativeListProvides(kClassAssetBundle))
+            AddClassRegistration(kClassAssetBundle, &AssetBundle::RegisterClass, nullptr, nullptr, nullptr);
         PlayerPreInit();
         CreatePathNamePersistentManager();
         InitializeEngine();

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Misc/AssetBundle.h"
+#include "Runtime/Misc/PreloadData.h"
 #include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Misc/Tests/Player/PlayerTestEnvironment.h"
 #include "Runtime/Scene/GameObjectUtility.h"
@@ -216,5 +218,41 @@ TEST(PreloadBudgets, ThreadPriorityGivesTheIntegrationBudget)
     const int cases[][2] = {{0, 2}, {1, 4}, {2, 10}, {4, 50}, {3, 4}, {-1, 4}};
     for (const auto& c : cases)
         EXPECT_EQ(PreloadManager::IntegrationBudgetMilliseconds(c[0]), c[1]) << c[0];
+}
+} // namespace
+
+namespace
+{
+using namespace playertest;
+
+TEST(PreloadBundleAsset, RangesFromTheBundleStayInsideThePreloadTable)
+{
+    AssetBundle* bundle = CreateObjectFromCode<AssetBundle>();
+    std::vector<Object*> assets;
+    for (int i = 0; i < 4; ++i)
+        assets.push_back(CreateObjectFromCode<PreloadData>());
+    for (Object* asset : assets)
+        bundle->m_PreloadTable.push_back(PPtr<Object>(asset));
+    // Instance IDs that resolve to nothing stand for assets not loaded yet; resolving them is harmless.
+    AssetInfo loaded;
+    loaded.asset = PPtr<Object>(assets[0]);
+    loaded.preloadIndex = 0;
+    loaded.preloadSize = 2;
+    AssetInfo absent;
+    absent.asset = PPtr<Object>::FromInstanceID(123456);
+    absent.preloadIndex = 2;
+    absent.preloadSize = 1000; // past the table's end: only entries inside it
+    bundle->m_Container.insert(std::make_pair(std::string("present"), loaded));
+    bundle->m_Container.insert(std::make_pair(std::string("absent"), absent));
+    bundle->m_MainAsset = absent;
+    bundle->m_MainAsset.preloadIndex = -5;
+
+    PreloadBundleAsset(*bundle, "present");
+    PreloadBundleAsset(*bundle, "absent");
+    PreloadBundleAsset(*bundle, "");
+    PreloadBundleAsset(*bundle, "missing");
+    for (Object* asset : assets)
+        DeleteObjectNow(asset);
+    DeleteObjectNow(bundle);
 }
 } // namespace
