@@ -38,6 +38,23 @@ double SecondsNow()
 }
 } // namespace
 
+bool IsContainedRelativePath(const std::string& path)
+{
+    if (path.empty() || path[0] == '/' || path.find('\\') != std::string::npos)
+        return false;
+    size_t start = 0;
+    while (start <= path.size())
+    {
+        size_t end = path.find('/', start);
+        if (end == std::string::npos)
+            end = path.size();
+        if (path.compare(start, end - start, "..") == 0 && end - start == 2)
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
 bool IsBuiltinResourceFileName(const std::string& pathName)
 {
     static const char* const kNames[] = {"library/vexil default resources", "library/vexil_web_old",
@@ -238,6 +255,7 @@ void PersistentManager::ReserveInstanceIDGap()
 
 void PersistentManager::AddStreamSlot()
 {
+    m_PathFromDownload.push_back(0);
     m_Streams.emplace_back();
     m_GlobalToLocal.emplace_back();
     m_LocalToGlobal.emplace_back();
@@ -299,9 +317,13 @@ bool PersistentManager::RegisterOpenedStream(int index, SerializedFile* file)
     slot.stream = file;
     slot.highestPathID = std::max(slot.highestPathID, file->GetHighestPathID());
     int32_t fileID = 1;
+    const bool downloaded = file->IsMemoryFile() || file->IsExternal() || m_PathFromDownload[index];
     for (const ExternalReference& external : file->GetExternalRefs())
     {
+        const size_t known = m_Streams.size();
         int e = InsertPathName(external, true);
+        if (downloaded && e >= 0 && size_t(e) >= known)
+            m_PathFromDownload[e] = 1;
         // The other slots may have moved; take the maps by index again.
         InsertIntoIndexMap(m_GlobalToLocal[index], e, fileID);
         InsertIntoIndexMap(m_LocalToGlobal[index], fileID, e);
@@ -321,7 +343,16 @@ SerializedFile* PersistentManager::LoadStream(int index)
     std::string path = PathIndexToPathName(index);
     if (path.empty())
         return nullptr;
-    std::string filePath = ResolvePathName(path);
+    std::string filePath;
+    if (m_PathFromDownload[index])
+    {
+        // A name from downloaded data never reaches outside the data folder.
+        if (!IsContainedRelativePath(path))
+            return nullptr;
+        filePath = JoinPath(m_DataFolder, path);
+    }
+    else
+        filePath = ResolvePathName(path);
     if (!IsFile(filePath))
         return nullptr;
 

@@ -209,6 +209,9 @@ protected:
 
     Mutex m_ExternalNameMutex;
     std::string m_DataFolder;
+    // Per file index: the path name first came from a reference inside a file loaded from memory or from an
+    // explicit path (downloaded data); such a path opens only inside the data folder.
+    std::vector<uint8_t> m_PathFromDownload;
 };
 
 // Identifies files by their path name.
@@ -231,6 +234,9 @@ void CreatePathNamePersistentManager();
 // The global manager, or null before creation and after release.
 PersistentManager* GetPersistentManager();
 void ReleasePersistentManager();
+
+// A relative path without ".." parts (and without backslashes).
+bool IsContainedRelativePath(const std::string& path);
 
 // Names of the built-in resource files (compared case-insensitively).
 bool IsBuiltinResourceFileName(const std::string& pathName);

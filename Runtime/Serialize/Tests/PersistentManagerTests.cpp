@@ -8,7 +8,9 @@
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/Tests/LogCapture.h"
 #include "Runtime/Serialize/Tests/SerializeTestObject.h"
+#include "Runtime/Serialize/CacheReaders.h"
 #include "Runtime/Utilities/File.h"
+#include <unistd.h>
 
 namespace
 {
@@ -325,4 +327,49 @@ TEST_F(PersistentManagerTest, CorruptObjectDataReportsOnceAndNeverCrashes)
             << m.name;
         EXPECT_EQ(a->awakeCount, 1);
     }
+}
+
+TEST_F(PersistentManagerTest, ReferencesFromDownloadedFilesStayInsideTheDataFolder)
+{
+    // other.assets lies in the data folder and also one level above it; an absolute path names it too.
+    WriteSample();
+    const std::string outsideFolder = m_Folder + "/../outside_" + std::to_string(::getpid());
+    ASSERT_EQ(std::system(("mkdir -p '" + outsideFolder + "' && cp '" + m_Folder + "/other.assets' '" + outsideFolder +
+                           "/other.assets'").c_str()),
+              0);
+    struct Case
+    {
+        std::string reference;
+        bool opens;
+    } cases[] = {
+        {"other.assets", true},
+        {"../outside_" + std::to_string(::getpid()) + "/other.assets", false},
+        {m_Folder + "/other.assets", false},
+        {"sub/../../other.assets", false},
+    };
+    for (const Case& c : cases)
+    {
+        Restart();
+        // A downloaded file (held in memory) whose object refers to path ID 5 of the case's path.
+        SerializedFileWriteObject row;
+        row.pathID = 1;
+        row.classID = SerializeTestObject::kClassID;
+        SerializeTestObject* probe = CreateObjectFromCode<SerializeTestObject>();
+        SerializeByteArray data;
+        WriteObjectToArray(probe, data);
+        DeleteObjectLocked(probe);
+        row.data.assign(data.begin(), data.end());
+        ExternalReference external;
+        external.path = c.reference;
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(WriteSerializedFile(bytes, {row}, {external}, SerializedFileWriteOptions()));
+        std::vector<uint8_t> block(kSerializedFileMemoryBlockSize, 0);
+        std::memcpy(block.data(), bytes.data(), bytes.size());
+        uint8_t* blocks[] = {block.data()};
+        ASSERT_TRUE(PM().LoadStreamFromMemory("downloaded.assets", blocks, bytes.size(), 0));
+
+        EXPECT_EQ(PM().GetSerializedFile(c.reference) != nullptr, c.opens) << c.reference;
+        PM().UnloadStream("downloaded.assets");
+    }
+    ASSERT_EQ(std::system(("rm -rf '" + outsideFolder + "'").c_str()), 0);
 }

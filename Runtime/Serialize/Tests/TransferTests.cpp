@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "Runtime/Serialize/CacheReaders.h"
+#include "Runtime/Serialize/ResourceImage.h"
+#include <cstdio>
+#include <unistd.h>
 #include "Runtime/Serialize/SerializeTransfer.h"
 #include "Runtime/Serialize/Tests/LogCapture.h"
 
@@ -252,4 +255,47 @@ TEST(RemapTransfer, PushedFlagsAccumulate)
     EXPECT_EQ(remap.GetMetaFlags(), 1u);
     remap.PopTransferMetaFlags();
     EXPECT_EQ(remap.GetMetaFlags(), 0u);
+}
+
+TEST(StreamTransfer, ResourceImageArraysAreCopiedIntoOwnedStorage)
+{
+    std::string path = std::string(::testing::TempDir()) + "/image_" + std::to_string(::getpid()) + ".res";
+    {
+        FILE* f = std::fopen(path.c_str(), "wb");
+        for (uint32_t v = 0; v < 8; ++v)
+            std::fwrite(&v, 4, 1, f);
+        std::fclose(f);
+    }
+    ResourceImage image(path, kResourceImageNormal);
+    ResourceImage* images[kResourceImageKindCount] = {nullptr, &image, nullptr};
+    struct Case
+    {
+        uint32_t count;
+        uint32_t offset;
+        bool ok;
+        size_t size;
+    } cases[] = {{2, 8, true, 2}, {0, 0, true, 0}, {3, 24, false, 0}, {0xFFFFFFFFu, 0, false, 0}};
+    for (const Case& c : cases)
+    {
+        SerializeByteArray bytes;
+        bytes.resize(8, 0);
+        memcpy(bytes.data(), &c.count, 4);
+        memcpy(bytes.data() + 4, &c.offset, 4);
+        MemoryCacheReader reader(bytes);
+        StreamReadTransfer transfer;
+        transfer.GetCachedReader().InitRead(reader, 0, bytes.size());
+        transfer.GetCachedReader().SetResourceImages(images);
+        std::vector<uint32_t> values;
+        LogCapture log;
+        EXPECT_EQ(transfer.TransferResourceImageArray(values, kResourceImageNormal), c.ok) << c.count;
+        EXPECT_EQ(values.size(), c.size);
+        if (c.size == 2)
+        {
+            EXPECT_EQ(values[0], 2u);
+            EXPECT_EQ(values[1], 3u);
+        }
+        EXPECT_EQ(log.Count("Resource image for 'MemoryStream' couldn't be loaded!"), c.ok ? 0u : 1u);
+        EXPECT_EQ(transfer.GetCachedReader().GetActiveResourceImage(), nullptr);
+    }
+    ::unlink(path.c_str());
 }

@@ -2,6 +2,7 @@
 
 #include "Runtime/Serialize/PPtrConversion.h"
 #include "Runtime/Serialize/ResourceImage.h"
+#include "Runtime/Utilities/LogAssert.h"
 
 size_t StreamReadTransfer::ReadCount(size_t minimumElementSize)
 {
@@ -62,8 +63,14 @@ const void* StreamReadTransfer::ResourceImageRange(int imageKind, uint64_t offse
     m_Cache.SetActiveResourceImage(imageKind);
     ResourceImage* image = m_Cache.GetActiveResourceImage();
     const void* data = nullptr;
-    if (image == nullptr || offset > image->GetSize() || size > image->GetSize() - offset)
-        data = GetResourceImageData(m_Cache, size_t(-1), 0) ; // reports the missing image
+    if (image == nullptr)
+        GetResourceImageData(m_Cache, 0, 0); // reports the missing image
+    else if (offset > image->GetSize() || size > image->GetSize() - offset)
+    {
+        // A range outside the image is as good as no image.
+        std::string path = m_Cache.GetCacher() ? m_Cache.GetCacher()->GetPathName() : std::string();
+        ErrorString("Resource image for '" + path + "' couldn't be loaded!");
+    }
     else
         data = image->GetData(size_t(offset), size_t(size));
     m_Cache.ClearActiveResourceImage();

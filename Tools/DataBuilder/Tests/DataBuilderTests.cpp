@@ -12,6 +12,7 @@
 #include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/Tests/LogCapture.h"
+#include "Runtime/Serialize/Tests/SerializeTestObject.h"
 #include "Tools/DataBuilder/DataBuilder.h"
 
 namespace
@@ -21,6 +22,14 @@ class DataBuilderTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        static bool registered = false;
+        if (!registered)
+        {
+            // The test class with one field of every stored kind joins the builder's classes.
+            registered = true;
+            AddClassRegistration(SerializeTestObject::kClassID, &SerializeTestObject::RegisterClass, nullptr, nullptr,
+                                 nullptr);
+        }
         InitializeDataBuilderEngine();
         Reset();
         m_Folder = std::string(::testing::TempDir()) + "/vexil_builder_" + std::to_string(::getpid()) + "_" +
@@ -178,4 +187,43 @@ TEST_F(DataBuilderTest, SampleDataLoadsAsTheGlobalManagers)
     EXPECT_EQ(GetQualitySettings().m_QualitySettings.size(), 6u);
     EXPECT_EQ(StringToTag("Pickup"), 20001);
     EXPECT_EQ(NameToLayer("Characters"), 8);
+}
+
+TEST_F(DataBuilderTest, EveryStoredFieldKindRoundTrips)
+{
+    BuildAndRestart(R"(
+file "data.assets"
+object 1 "SerializeTestObject"
+  m_Name: "first"
+  m_Value: 42
+  m_Flag: true
+  m_List: [1, -2, 3]
+  m_Strings: ["x", "", "with \"quotes\""]
+  m_Map: [["k", 7], ["a", 1]]
+  m_Strong: ref(2)
+  m_Weak: ref("other.assets", 5)
+  m_Blob: [9, 8, 7, 6, 5]
+  m_Float: 0.25
+object 2 "SerializeTestObject"
+  m_Strong: ref(1)
+file "other.assets" version 8
+object 5 "SerializeTestObject"
+  m_Name: "third"
+)");
+    auto* a = Load<SerializeTestObject>("data.assets", 1);
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->m_Name, "first");
+    EXPECT_EQ(a->m_Value, 42);
+    EXPECT_TRUE(a->m_Flag);
+    EXPECT_EQ(a->m_List, (std::vector<int32_t>{1, -2, 3}));
+    EXPECT_EQ(a->m_Strings, (std::vector<std::string>{"x", "", "with \"quotes\""}));
+    EXPECT_EQ(a->m_Map, (std::map<std::string, int32_t>{{"k", 7}, {"a", 1}}));
+    EXPECT_EQ(a->m_Blob, (std::vector<uint8_t>{9, 8, 7, 6, 5}));
+    EXPECT_EQ(a->m_Float, 0.25f);
+    auto* b = dynamic_pptr_cast<SerializeTestObject>(a->m_Strong.Get());
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->m_Strong.GetInstanceID(), a->GetInstanceID());
+    auto* c = dynamic_pptr_cast<SerializeTestObject>(a->m_Weak.Get());
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->m_Name, "third");
 }
