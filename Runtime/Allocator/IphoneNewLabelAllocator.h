@@ -14,6 +14,13 @@ public:
     void* Reallocate(void* ptr, size_t size, size_t alignment) override;
     void Deallocate(void* ptr) override;
     bool Contains(const void* ptr) override { return IsTaggedBlock(ptr); }
+    bool TryDeallocate(void* ptr) override
+    {
+        if (!IsTaggedBlock(ptr))
+            return false;
+        FreeTaggedBlock(ptr);
+        return true;
+    }
     size_t GetBlockSize(const void* ptr) override { return GetTaggedBlockSize(ptr); }
     // The size the system block was requested with, for blocks of this allocator.
     size_t GetMallocSize(const void* ptr);
