@@ -128,6 +128,11 @@ ScriptingObjectPtr ScriptingInvocationNoArgs::InvokeWithArguments(ScriptingArgum
                                                                   ScriptingExceptionPtr* exceptionOut)
 {
     *exceptionOut = nullptr;
+    if (method == nullptr)
+    {
+        ErrorString("Failed to call function because it was null");
+        return nullptr;
+    }
     ScriptingObjectPtr result = InvokeScriptingMethod(method, object, arguments, exceptionOut);
     if (*exceptionOut == nullptr)
         return result;
@@ -214,7 +219,7 @@ ScriptingObjectPtr ScriptingInvocation::InvokeChecked()
 bool ScriptingInvocation::InvokeReturningBool(ScriptingExceptionPtr* exceptionOut)
 {
     *exceptionOut = nullptr;
-    if (method->directEntry != nullptr && method->returnKind == kScriptingReturnBool)
+    if (method != nullptr && method->directEntry != nullptr && method->returnKind == kScriptingReturnBool)
     {
         // The hot path of coroutine steps: no boxing.
         MonoBoolean value = reinterpret_cast<ScriptingDirectBoolEntry>(method->directEntry)(object, exceptionOut);

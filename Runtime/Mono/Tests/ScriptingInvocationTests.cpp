@@ -158,6 +158,10 @@ TEST(ScriptingInvocation, CheckRejectsMissingMethodAndWrongTarget)
     ScriptingInvocation none;
     EXPECT_FALSE(none.Check());
     EXPECT_TRUE(Contains(capture.Text(), "Failed to call function because it was null"));
+    // Calling it anyway answers null instead of crashing.
+    ScriptingExceptionPtr noException = nullptr;
+    EXPECT_EQ(none.Invoke(&noException), nullptr);
+    EXPECT_FALSE(none.InvokeReturningBool(&noException));
 
     ScriptingInvocation instanceWithoutObject(TestScriptMethod("Calls", "Empty"));
     EXPECT_FALSE(instanceWithoutObject.Check());
