@@ -119,6 +119,11 @@ bool ReadCacheInfo(const std::string& folder, int32_t* time, std::vector<std::st
     std::string text;
     if (!ReadWholeFile(folder + "/__info", text, kMaxInfoFileSize))
         return false;
+    return ParseCacheInfo(text, time, names);
+}
+
+bool ParseCacheInfo(const std::string& text, int32_t* time, std::vector<std::string>* names)
+{
     std::vector<std::string> lines = SplitLines(text);
     int64_t marker, lastUsed, count;
     if (lines.size() < 3 || !ParseInt64(lines[0], marker) || marker >= 0 || !ParseInt64(lines[1], lastUsed) ||

@@ -104,6 +104,8 @@ std::string CacheFolderName(const std::string& url, int version);
 // Writes a bundle folder's "__info"; the bytes written, 0 on failure.
 size_t WriteCacheInfo(const std::string& folder, const std::vector<std::string>& names, int32_t time);
 bool ReadCacheInfo(const std::string& folder, int32_t* time, std::vector<std::string>* names);
+// The same over the text of an "__info" file.
+bool ParseCacheInfo(const std::string& text, int32_t* time, std::vector<std::string>* names);
 
 void AddCacheEntry(DownloadCache& cache, const std::string& folder, uint64_t size);
 void TouchCacheEntry(DownloadCache& cache, const std::string& folder, int32_t now);
