@@ -302,7 +302,7 @@ void* MemoryRouter::Reallocate(void* ptr, size_t size, size_t alignment, MemoryL
     if (owner != nullptr)
         owner->Deallocate(ptr);
     else
-        std::free(ptr);
+        FreeInAnyAllocator(ptr);
     return fresh;
 }
 
