@@ -7,6 +7,7 @@
 #include <limits>
 #include <mutex>
 #include <new>
+#include <utility>
 
 // ---- ScriptMessageString ---------------------------------------------------------------------------------------
 
@@ -29,6 +30,25 @@ ScriptMessageString& ScriptMessageString::operator=(const ScriptMessageString& o
         Free();
         if (other.bytes)
             Assign(other.bytes, size_t(other.length));
+    }
+    return *this;
+}
+
+ScriptMessageString::ScriptMessageString(ScriptMessageString&& other) noexcept : length(other.length), bytes(other.bytes)
+{
+    other.length = 0;
+    other.bytes = nullptr;
+}
+
+ScriptMessageString& ScriptMessageString::operator=(ScriptMessageString&& other) noexcept
+{
+    if (this != &other)
+    {
+        Free();
+        length = other.length;
+        bytes = other.bytes;
+        other.length = 0;
+        other.bytes = nullptr;
     }
     return *this;
 }
@@ -81,6 +101,31 @@ ScriptMessageValue& ScriptMessageValue::operator=(const ScriptMessageValue& othe
     {
         FreeChildren();
         CopyFrom(other);
+    }
+    return *this;
+}
+
+ScriptMessageValue::ScriptMessageValue(ScriptMessageValue&& other) noexcept
+    : type(other.type), intValue(other.intValue), floatValue(other.floatValue), text(std::move(other.text)),
+      childCount(other.childCount), children(other.children)
+{
+    other.childCount = 0;
+    other.children = nullptr;
+}
+
+ScriptMessageValue& ScriptMessageValue::operator=(ScriptMessageValue&& other) noexcept
+{
+    if (this != &other)
+    {
+        FreeChildren();
+        type = other.type;
+        intValue = other.intValue;
+        floatValue = other.floatValue;
+        text = std::move(other.text);
+        childCount = other.childCount;
+        children = other.children;
+        other.childCount = 0;
+        other.children = nullptr;
     }
     return *this;
 }
@@ -202,12 +247,12 @@ ScriptMessageQueue* GetScriptMessageQueue()
     return s_Queue;
 }
 
-void QueueScriptMessageValue(const char* objectName, const char* methodName, const ScriptMessageValue& value)
+void QueueScriptMessageValue(const char* objectName, const char* methodName, ScriptMessageValue value)
 {
     ScriptMessage message;
     message.objectName = ScriptMessageString(objectName);
     message.methodName = ScriptMessageString(methodName);
-    message.value = value;
+    message.value = std::move(value);
     ScriptMessageQueue* queue = GetScriptMessageQueue();
     Mutex::AutoLock lock(queue->mutex);
     queue->messages.push_back(std::move(message));
@@ -237,8 +282,9 @@ void DispatchQueuedScriptMessages(ScriptMessageQueue* queue)
     // calling a plug-in) is delivered in this drain.
     for (size_t i = 0; i < queue->messages.size(); ++i)
     {
-        // Copy the message: delivery may append to the array and move its elements.
-        ScriptMessage message = queue->messages[i];
+        // Take the message out: delivery may append to the array and move its elements. The emptied slot is
+        // cleared with the others after the drain.
+        ScriptMessage message = std::move(queue->messages[i]);
         void* gameObject = s_Receiver ? s_Receiver->FindGameObject(message.objectName.c_str()) : nullptr;
         if (!gameObject)
         {

@@ -20,6 +20,8 @@ struct ScriptMessageString
     explicit ScriptMessageString(const char* text);
     ScriptMessageString(const ScriptMessageString& other);
     ScriptMessageString& operator=(const ScriptMessageString& other);
+    ScriptMessageString(ScriptMessageString&& other) noexcept;
+    ScriptMessageString& operator=(ScriptMessageString&& other) noexcept;
     ~ScriptMessageString();
 
     bool IsEmpty() const { return length == 0; }
@@ -52,6 +54,8 @@ struct ScriptMessageValue
     ScriptMessageValue() {}
     ScriptMessageValue(const ScriptMessageValue& other);
     ScriptMessageValue& operator=(const ScriptMessageValue& other);
+    ScriptMessageValue(ScriptMessageValue&& other) noexcept;
+    ScriptMessageValue& operator=(ScriptMessageValue&& other) noexcept;
     ~ScriptMessageValue();
 
     static ScriptMessageValue MakeInt(int32_t value);
@@ -85,7 +89,7 @@ struct ScriptMessageQueue
 // Null texts count as empty.
 extern "C" void QueueScriptMessage(const char* objectName, const char* methodName, const char* text);
 // Appends a message with any value. Any thread.
-void QueueScriptMessageValue(const char* objectName, const char* methodName, const ScriptMessageValue& value);
+void QueueScriptMessageValue(const char* objectName, const char* methodName, ScriptMessageValue value);
 
 ScriptMessageQueue* GetScriptMessageQueue();
 
