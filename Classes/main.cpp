@@ -28,12 +28,19 @@ extern "C" const char* __lsan_default_suppressions()
 
 namespace
 {
+// The engine changes the working folder to the data folder at start-up, so folders given on the command line are
+// made absolute first (a folder that does not exist yet is joined to the current one).
 std::string AbsolutePath(const std::string& path)
 {
     char resolved[PATH_MAX];
     if (realpath(path.c_str(), resolved))
         return resolved;
-    return path;
+    if (!path.empty() && path[0] == '/')
+        return path;
+    char cwd[PATH_MAX];
+    if (!getcwd(cwd, sizeof(cwd)))
+        return path;
+    return std::string(cwd) + "/" + path;
 }
 } // namespace
 
