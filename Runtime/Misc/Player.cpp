@@ -314,6 +314,11 @@ void PlayerCleanupAtExit()
     if (!s_PreInitialized)
         return;
     s_PreInitialized = false;
+    // A process that ends without quitting the player still has its threads; they must be gone before the
+    // allocators are.
+    ReleasePreloadManager();
+    WaitForScreenshotWriter();
+    DestroyJobScheduler();
     RunRegisteredCleanups();
     ClearCurrentDirectory();
     MemoryManagerFrameMaintenance(true);
