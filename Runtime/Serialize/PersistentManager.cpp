@@ -68,7 +68,13 @@ bool IsBuiltinResourceFileName(const std::string& pathName)
 // ---------------------------------------------------------------------------------------------------------------
 // Remapper
 
-Remapper::Remapper() : m_HighestInstanceID(0), m_ActiveRangeStart(0), m_ActiveRangeEnd(0), m_ActiveFileIndex(-1) {}
+Remapper::Remapper()
+    : m_Pool("Remapper pool", kMapNodePoolBlockSize, kMemSerialization),
+      m_RefToInstanceID(std::less<GlobalObjectRef>(), RefMap::allocator_type(m_Pool.Get())),
+      m_InstanceIDToRef(std::less<int32_t>(), InstanceIDMap::allocator_type(m_Pool.Get())), m_HighestInstanceID(0),
+      m_ActiveRangeStart(0), m_ActiveRangeEnd(0), m_ActiveFileIndex(-1)
+{
+}
 
 int32_t Remapper::GlobalRefToInstanceID(const GlobalObjectRef& ref)
 {
@@ -220,7 +226,12 @@ int32_t LocalObjectRefToInstanceID(const LocalObjectRef& ref)
 // ---------------------------------------------------------------------------------------------------------------
 // PersistentManager
 
-PersistentManager::PersistentManager(int cacheBlockCount) : m_CacheBlockCount(cacheBlockCount), m_IntegrationAllowed(false)
+PersistentManager::PersistentManager(int cacheBlockCount)
+    : m_CacheBlockCount(cacheBlockCount), m_IntegrationAllowed(false),
+      m_PendingPool("Remapper pool", kMapNodePoolBlockSize, kMemSerialization),
+      m_PendingIndexPool("RemapperMap pool", kMapNodePoolBlockSize, kMemSerialization),
+      m_Pending(PendingList::allocator_type(m_PendingPool.Get())),
+      m_PendingIndex(std::less<int32_t>(), PendingIndex::allocator_type(m_PendingIndexPool.Get()))
 {
     RegisterDefaultTypeNameConversions();
 }
@@ -673,7 +684,7 @@ void PersistentManager::MakeObjectUnpersistent(int32_t instanceID, int mode)
 // ---------------------------------------------------------------------------------------------------------------
 // Threaded loading
 
-std::list<ThreadedLoadEntry>::iterator PersistentManager::FindPending(int32_t instanceID)
+PersistentManager::PendingList::iterator PersistentManager::FindPending(int32_t instanceID)
 {
     auto it = m_PendingIndex.find(instanceID);
     return it == m_PendingIndex.end() ? m_Pending.end() : it->second;

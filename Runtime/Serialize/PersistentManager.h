@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Runtime/Serialize/PPtrConversion.h"
+#include "Runtime/Serialize/PoolNodeAllocator.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Threads/Mutex.h"
 
@@ -62,8 +63,17 @@ public:
     size_t GetStoredCount() const { return m_InstanceIDToRef.size(); }
 
 private:
-    std::map<GlobalObjectRef, int32_t> m_RefToInstanceID;
-    std::map<int32_t, GlobalObjectRef> m_InstanceIDToRef;
+    typedef std::map<GlobalObjectRef, int32_t, std::less<GlobalObjectRef>,
+                     PoolNodeAllocator<std::pair<const GlobalObjectRef, int32_t>>>
+        RefMap;
+    typedef std::map<int32_t, GlobalObjectRef, std::less<int32_t>,
+                     PoolNodeAllocator<std::pair<const int32_t, GlobalObjectRef>>>
+        InstanceIDMap;
+
+    // Both maps take their nodes from this pool, so it is declared (and destroyed) around them.
+    OwnedMemoryPool m_Pool;
+    RefMap m_RefToInstanceID;
+    InstanceIDMap m_InstanceIDToRef;
     int32_t m_HighestInstanceID;
     int32_t m_ActiveRangeStart;
     int32_t m_ActiveRangeEnd;
@@ -177,6 +187,11 @@ protected:
         ResourceImage* images[kResourceImageKindCount] = {nullptr, nullptr, nullptr};
     };
     typedef std::vector<std::pair<int32_t, int32_t>> IndexMap; // sorted by key
+    typedef std::list<ThreadedLoadEntry, PoolNodeAllocator<ThreadedLoadEntry>> PendingList;
+    typedef std::map<int32_t, PendingList::iterator, std::less<int32_t>,
+                     PoolNodeAllocator<std::pair<const int32_t, PendingList::iterator>>>
+        PendingIndex;
+
 
     void AddStreamSlot();
     void CloseStream(int index);
@@ -185,7 +200,7 @@ protected:
     static void InsertIntoIndexMap(IndexMap& map, int32_t key, int32_t value);
 
     void AddPendingEntry(int32_t instanceID);
-    std::list<ThreadedLoadEntry>::iterator FindPending(int32_t instanceID);
+    PendingList::iterator FindPending(int32_t instanceID);
     void FilterLoadedOrPending(int32_t* ids, int count);
     // Called with the integration mutex held; releases it.
     void IntegrateEntryAndUnlock(const ThreadedLoadEntry& entry);
@@ -203,8 +218,10 @@ protected:
 
     Mutex m_IntegrationMutex;
     std::atomic<bool> m_IntegrationAllowed;
-    std::list<ThreadedLoadEntry> m_Pending;
-    std::map<int32_t, std::list<ThreadedLoadEntry>::iterator> m_PendingIndex;
+    OwnedMemoryPool m_PendingPool;
+    OwnedMemoryPool m_PendingIndexPool;
+    PendingList m_Pending;
+    PendingIndex m_PendingIndex;
     std::set<int32_t> m_ObjectsBeingLoaded;
 
     Mutex m_ExternalNameMutex;

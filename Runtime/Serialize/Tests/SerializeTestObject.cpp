@@ -8,6 +8,7 @@
 
 VEXIL_IMPLEMENT_OBJECT(SerializeTestObject)
 const int SerializeTestObject::kClassID;
+bool SerializeTestObject::s_ResolveStrongOnAwake = false;
 IMPLEMENT_OBJECT_SERIALIZE(SerializeTestObject)
 VEXIL_IMPLEMENT_OBJECT(SerializeOtherObject)
 const int SerializeOtherObject::kClassID;

@@ -22,7 +22,12 @@ public:
         ++awakeCount;
         lastAwakeMode = mode;
         awakeSawConsistency = consistencyCount > 0;
+        if (s_ResolveStrongOnAwake)
+            strongAtAwake = m_Strong.Get();
     }
+    // When set, Awake resolves m_Strong (loading it from its file when needed).
+    static bool s_ResolveStrongOnAwake;
+    Object* strongAtAwake = nullptr;
     void ThreadAwake() override { ++threadAwakeCount; }
     void CheckConsistency() override
     {

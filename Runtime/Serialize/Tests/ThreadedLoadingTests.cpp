@@ -158,6 +158,31 @@ TEST_F(ThreadedLoadingTest, WholeFileWithAllowIntegrationAndWait)
         EXPECT_TRUE(FindLoadedObject(id)) << id;
 }
 
+TEST_F(ThreadedLoadingTest, AwakeMayLoadFromDiskWhileTheLoadingThreadWaits)
+{
+    // The loader hands over object 1 and waits; object 1's Awake loads object 2 on the main thread, which needs
+    // the persistent manager's main mutex: the waiting loader must not hold it.
+    SerializeTestObject::s_ResolveStrongOnAwake = true;
+    std::atomic<bool> done(false);
+    std::thread loader([&] {
+        PM().LoadObjectsThreaded(&m_IDs[0], 1, nullptr);
+        PM().AllowIntegrationAndWait();
+        done = true;
+    });
+    while (!done)
+    {
+        PM().IntegrateThreadedObjects(0.01f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    loader.join();
+    SerializeTestObject::s_ResolveStrongOnAwake = false;
+    auto* first = dynamic_pptr_cast<SerializeTestObject>(FindLoadedObject(m_IDs[0]));
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(first->strongAtAwake);
+    EXPECT_EQ(first->strongAtAwake->GetInstanceID(), m_IDs[1]);
+    EXPECT_EQ(static_cast<SerializeTestObject*>(first->strongAtAwake)->lastAwakeMode, kDidLoadFromDisk);
+}
+
 TEST(ThreadedLoading, UncompletedEntriesStallAndCannotBeTaken)
 {
     EnsureSerializeTestEnvironment();
