@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +21,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/LightmapSettings.h"
 #include "Runtime/Scene/GameObjectUtility.h"
+#include "Runtime/IMGUI/InputManager.h"
 #include "Runtime/IMGUI/TimeManager.h"
 #include "Runtime/Misc/LevelLoading.h"
 #include "Runtime/Misc/Player.h"
@@ -41,6 +43,8 @@ const char* kManagers = R"(
 object 1 "PlayerSettings"
   productName: "Lifecycle"
 object 2 "InputManager" reset
+  m_Axes: [{m_Name: "Throttle", positiveButton: "joystick 3 button 7", negativeButton: "s", sensitivity: 2, gravity: 1},
+           {m_Name: "Look", type: 2, joyNum: 4, axis: 7, invert: true, dead: 0.19, sensitivity: 1}]
 object 3 "BuildSettings"
   levels: ["Assets/Scenes/Start.unity", "Assets/Scenes/Second.unity"]
 object 4 "GraphicsSettings"
@@ -240,6 +244,16 @@ void RunFullLifecycle(const std::string& dataFolder)
     keeperChild->QueryTransform()->SetParent(keeper->QueryTransform());
     CreateGameObject("Box", "Transform", nullptr);
     CHECK(GetTimeManagerPtr() != nullptr && GetTimeManagerPtr()->GetFixedDeltaTime() == 0.02f);
+    // The input axes come from the manager's data.
+    InputManager* input = GetInputManagerPtr();
+    CHECK(input != nullptr && input->GetAxes().size() == 2);
+    const InputAxis* throttle = input ? input->FindAxis("Throttle") : nullptr;
+    CHECK(throttle != nullptr && throttle->positiveButton == 397 && throttle->sensitivity == 2.0f);
+    if (input)
+    {
+        input->SetKeyState(397, true);
+        input->SetJoystickValue(4, 7, 0.6f);
+    }
     if (keeper == nullptr)
         FinishChild();
     DontDestroyOnLoad(keeper);
@@ -269,6 +283,9 @@ void RunFullLifecycle(const std::string& dataFolder)
         for (const std::string& phase : phases)
             fprintf(stderr, "phase %s\n", phase.c_str());
     SetPlayerLoopPhaseObserver(nullptr);
+    // The key was held for four frames after the load: two of 0.02 s (the clocks' restart), two of a thirtieth.
+    CHECK(input && std::fabs(input->GetAxis("Throttle") - 2.0f * (0.04f + 2.0f / 30.0f)) < 1e-4f);
+    CHECK(input && std::fabs(input->GetAxis("Look") + (0.6f - 0.19f) / 0.81f) < 1e-5f);
 
     // The second level replaces the first; the kept object and its child stay.
     std::string levelPath, assetPath;

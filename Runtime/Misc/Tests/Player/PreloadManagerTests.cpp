@@ -10,15 +10,27 @@
 #include "Runtime/Misc/Tests/Player/PlayerTestEnvironment.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Threads/CurrentThread.h"
+#include "Runtime/Threads/Mutex.h"
 
 namespace
 {
 using namespace playertest;
 
-std::vector<std::string>& Performed()
+// Written by the loading thread, read by the test.
+Mutex& PerformedMutex()
+{
+    static Mutex mutex;
+    return mutex;
+}
+std::vector<std::string>& PerformedList()
 {
     static std::vector<std::string> performed;
     return performed;
+}
+std::vector<std::string> Performed()
+{
+    Mutex::AutoLock lock(PerformedMutex());
+    return PerformedList();
 }
 
 // Records its Perform; integrates on the main thread when asked to.
@@ -32,7 +44,10 @@ public:
     void Perform() override
     {
         performedOnMainThread = CurrentThreadIsMainThread();
-        Performed().push_back(m_Name);
+        {
+            Mutex::AutoLock lock(PerformedMutex());
+            PerformedList().push_back(m_Name);
+        }
         if (!m_Integrate)
         {
             m_Progress = 1.0f;
@@ -73,7 +88,11 @@ void PumpUntil(PreloadManager& manager, AsyncOperation& operation, int frames = 
 class PreloadManagerTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { Performed().clear(); }
+    void SetUp() override
+    {
+        Mutex::AutoLock lock(PerformedMutex());
+        PerformedList().clear();
+    }
     void TearDown() override { ReleasePreloadManager(); }
 };
 
