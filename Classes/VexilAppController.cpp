@@ -88,7 +88,11 @@ void EngineInitApplication(const char* bundlePath)
     s_Engine->InitScreenManager();
     if (!s_Engine->InitGfxDevice())
         FailStart("gfx device intialization failed");
+    // A derived controller attaches its render delegate just before the main display is announced to it.
+    if (s_Controller)
+        s_Controller->ShouldAttachRenderDelegate();
     s_Engine->InitMainDisplay();
+    CallRenderDelegateWithArg(kSelMainDisplayInited, s_Engine->GetMainDisplaySurface());
     if (!s_Engine->InitEngineGraphics())
         FailStart("gfx intialization failed");
     s_Engine->StartSensorsAndTouches();
@@ -220,7 +224,6 @@ void VexilAppController::StartVexil()
 {
     EngineInitApplication(m_BundlePath.c_str());
     s_Engine->UpdateDisplayList();
-    ShouldAttachRenderDelegate();
     EngineLoadFirstLevel();
     gEngineStarted = true;
 

@@ -10,6 +10,7 @@
 #include <string>
 
 class DisplayLink;
+struct VexilRenderingSurface;
 
 // The engine operations the controller drives. The player program installs the engine's (EngineBridge.cpp);
 // tests install their own.
@@ -24,6 +25,8 @@ public:
     virtual void InitScreenManager() = 0;
     virtual bool InitGfxDevice() = 0;
     virtual void InitMainDisplay() = 0;
+    // The main display's rendering surface, announced to the render delegate (null until displays exist).
+    virtual VexilRenderingSurface* GetMainDisplaySurface() { return nullptr; }
     virtual bool InitEngineGraphics() = 0;
     virtual void StartSensorsAndTouches() = 0;
     virtual void UpdateDisplayList() = 0;

@@ -1,6 +1,7 @@
 // The application controller against a recording engine: start order and failures, frame pacing, pause and resume,
 // the quit path, notifications and opened URLs.
 #include "Classes/NotificationServices.h"
+#include "Classes/RenderPluginDelegate.h"
 #include "Classes/Tests/LogCapture.h"
 #include "Classes/VexilAppController.h"
 #include "Platform/AppKit/DisplayLink.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -137,6 +139,40 @@ TEST_F(AppControllerTest, StartRunsTheStepsInOrderThenTwoFramesAndTheDisplayLink
     RunLoop::Main().RunOnce(false); // one display-link tick
     EXPECT_EQ(engine.calls, (std::vector<std::string>{"input", "loop"}));
     controller.GetDisplayLink()->Invalidate();
+}
+
+TEST_F(AppControllerTest, ADerivedControllerAttachesItsRenderDelegateBeforeTheMainDisplayIsAnnounced)
+{
+    struct Delegate : RenderPluginDelegate
+    {
+        RecordingEngine* engine = nullptr;
+        void MainDisplayInited(VexilRenderingSurface* surface) override
+        {
+            engine->calls.push_back("delegate:mainDisplayInited");
+            RenderPluginDelegate::MainDisplayInited(surface);
+        }
+    } delegate;
+    delegate.engine = &engine;
+    struct Controller : VexilAppController
+    {
+        RenderPluginDelegate* toAttach = nullptr;
+        RecordingEngine* engine = nullptr;
+        void ShouldAttachRenderDelegate() override
+        {
+            engine->calls.push_back("attach");
+            SetRenderDelegate(toAttach);
+        }
+    } controller;
+    controller.toAttach = &delegate;
+    controller.engine = &engine;
+    controller.SetBundlePath("/app");
+    LaunchAndStart(controller);
+    SetRenderDelegate(nullptr);
+    const std::vector<std::string> expected = {"gfxdevice", "attach", "display", "delegate:mainDisplayInited", "gfx"};
+    auto at = std::search(engine.calls.begin(), engine.calls.end(), expected.begin(), expected.end());
+    EXPECT_NE(at, engine.calls.end());
+    if (controller.GetDisplayLink())
+        controller.GetDisplayLink()->Invalidate();
 }
 
 TEST_F(AppControllerTest, EachStartFailurePrintsItsMessageAndExitsBeforeAnyFrame)
