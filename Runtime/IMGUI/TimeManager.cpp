@@ -93,6 +93,15 @@ void TimeManager::CheckConsistency()
         step = 10.0f;
     if (!(m_MaximumTimestep >= step))
         m_MaximumTimestep = step;
+    // Stored data cannot make a frame run an unbounded number of fixed steps or move time backwards.
+    if (m_MaximumTimestep > 10.0f)
+        m_MaximumTimestep = 10.0f;
+    if (m_TimeScale != m_TimeScale)
+        m_TimeScale = 1.0f;
+    else if (m_TimeScale < 0.0f)
+        m_TimeScale = 0.0f;
+    else if (m_TimeScale > 100.0f)
+        m_TimeScale = 100.0f;
 }
 
 void TimeManager::RestartClocks()

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "Runtime/IMGUI/Tests/IMGUITestEnvironment.h"
 
 namespace
@@ -146,23 +148,30 @@ TEST_F(TimeManagerTest, PauseAndLevelLoadRestartTheFrameStep)
 
 TEST_F(TimeManagerTest, ConsistencyClampsTheSettings)
 {
+    const float nan = std::nanf("");
     struct Case
     {
-        float step, maximum;
-        float expectedStep, expectedMaximum;
+        float step, maximum, scale;
+        float expectedStep, expectedMaximum, expectedScale;
     } cases[] = {
-        {0.0f, 0.3f, 0.0001f, 0.3f},
-        {100.0f, 0.3f, 10.0f, 10.0f},
-        {0.05f, 0.01f, 0.05f, 0.05f},
-        {0.02f, 0.5f, 0.02f, 0.5f},
+        {0.0f, 0.3f, 1.0f, 0.0001f, 0.3f, 1.0f},
+        {100.0f, 0.3f, 1.0f, 10.0f, 10.0f, 1.0f},
+        {0.05f, 0.01f, 1.0f, 0.05f, 0.05f, 1.0f},
+        {0.02f, 0.5f, 0.5f, 0.02f, 0.5f, 0.5f},
+        {nan, nan, nan, 0.0001f, 0.0001f, 1.0f},
+        // Beyond what a frame can run: the maximum step and the scale are bounded, time never runs backwards.
+        {0.02f, 1e30f, 1e30f, 0.02f, 10.0f, 100.0f},
+        {0.02f, 0.3f, -2.0f, 0.02f, 0.3f, 0.0f},
     };
     for (const Case& c : cases)
     {
         time->SetFixedDeltaTime(c.step);
         time->SetMaximumTimestep(c.maximum);
+        time->SetTimeScale(c.scale);
         time->CheckConsistency();
         EXPECT_FLOAT_EQ(time->GetFixedDeltaTime(), c.expectedStep) << c.step;
         EXPECT_FLOAT_EQ(time->GetMaximumTimestep(), c.expectedMaximum) << c.step;
+        EXPECT_FLOAT_EQ(time->GetTimeScale(), c.expectedScale) << c.scale;
     }
 }
 
