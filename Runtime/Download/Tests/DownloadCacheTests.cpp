@@ -206,6 +206,23 @@ TEST_F(DownloadCacheTest, CleanCacheRefusesWhileABundleIsInUse)
     EXPECT_EQ(0u, GetCachingManager().GetCurrentCache()->GetUsedBytes());
 }
 
+TEST_F(DownloadCacheTest, CleanCacheStopsARunningScan)
+{
+    for (int i = 0; i < 200; ++i)
+    {
+        std::string folder = Shared("bundle" + std::to_string(i));
+        WriteText(folder + "/data", std::string(100, 'x'));
+        WriteCacheInfo(folder, {"data"}, CacheTimeNow());
+    }
+    // No wait for the scan: the clean stops it and then removes everything.
+    GetCachingManager().Initialize();
+    EXPECT_TRUE(CleanCache());
+    EXPECT_FALSE(fs::exists(Shared()));
+    EXPECT_TRUE(GetCachingManager().GetCurrentCache()->IsReady());
+    EXPECT_EQ(0u, GetCachingManager().GetCurrentCache()->GetUsedBytes());
+    EXPECT_TRUE(GetCachingManager().GetCurrentCache()->CopyEntries().empty());
+}
+
 TEST_F(DownloadCacheTest, StartUpRemovesAbandonedTemporaryFolders)
 {
     WriteText(Temp() + "/nolock/data", "x");
