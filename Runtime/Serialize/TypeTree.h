@@ -4,11 +4,14 @@
 #include <list>
 #include <string>
 
+#include "Runtime/Allocator/STLAllocator.h"
+
 // One node of a type tree: the schema of one stored field (name, type name, size) with its children.
 class TypeTree
 {
 public:
-    typedef std::list<TypeTree> TypeTreeList;
+    // Nodes are allocated under the type-tree memory label.
+    typedef std::list<TypeTree, stl_allocator<TypeTree, kMemTypeTree>> TypeTreeList;
 
     TypeTree();
     TypeTree(const TypeTree& other);

@@ -1,5 +1,6 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Misc/Tests/MiscTestEnvironment.h"
+#include "Runtime/Scene/DelayedCallManager.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Scene/Instantiate.h"
 #include "Runtime/Scene/Transform.h"
@@ -183,4 +184,17 @@ TEST_F(InstantiateTest, SingleAssetsAndPlacement)
     RemapFunctorTempRemapTable functor(table);
     EXPECT_EQ(functor.GenerateInstanceID(10, 0), 20);
     EXPECT_EQ(functor.GenerateInstanceID(11, 0), 11);
+}
+
+TEST_F(InstantiateTest, ScheduledDestroyWaitsForTheNextPass)
+{
+    DelayedCallManager* calls = CreateObjectFromCode<DelayedCallManager>();
+    SetManagerSlot(kDelayedCallManager, calls);
+    GameObject* doomed = MakeObject("Doomed", 1);
+    const int id = doomed->GetInstanceID();
+    ScheduleDestroy(doomed, 0);
+    EXPECT_TRUE(FindLoadedObject(id)); // not at once
+    calls->Update(2);
+    EXPECT_EQ(FindLoadedObject(id), nullptr);
+    SetManagerSlot(kDelayedCallManager, nullptr);
 }
