@@ -329,7 +329,7 @@ bool IsEngineObjectClass(ScriptingClassPtr klass)
 // Scratch memory that stands in for an absent instance while type trees of array elements are built.
 char* TypeTreeScratch()
 {
-    alignas(16) static char scratch[256];
+    alignas(16) static thread_local char scratch[256];
     std::memset(scratch, 0, sizeof(scratch));
     return scratch;
 }

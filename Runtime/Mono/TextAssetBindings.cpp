@@ -1,40 +1,30 @@
 // Native bodies of VexilEngine.TextAsset.
 
+#include "Runtime/Mono/ScriptingBinding.h"
 #include "Runtime/Mono/ScriptingManager.h"
-#include "Runtime/Mono/ScriptingRuntime.h"
-#include "Runtime/Mono/ScriptingUtility.h"
 #include "Runtime/Mono/TextAsset.h"
 
 #include <cstring>
 
-// The native text asset of a managed one: the cached pointer when there is one, else the object found by
-// instance ID when it is a text asset.
-TextAsset* ScriptingToTextAsset(ScriptingObjectPtr object)
+TextAsset* ScriptingToTextAsset(ScriptingObjectPtr const* slot)
 {
-    if (object == nullptr)
-        return nullptr;
-    if (void* cached = GetScriptingObjectCachedPtr(object))
-        return static_cast<TextAsset*>(cached);
-    return dynamic_pptr_cast<TextAsset>(ResolveObjectPPtr(GetScriptingObjectInstanceId(object)));
+    return ScriptingToNative<TextAsset>(slot);
 }
 
-TextAsset* ScriptingToTextAssetOrRaise(ScriptingObjectPtr object)
+TextAsset* ScriptingToTextAssetOrRaise(ScriptingObjectPtr const* slot)
 {
-    TextAsset* asset = ScriptingToTextAsset(object);
-    if (asset == nullptr)
-        RaiseNullReferenceExceptionNoMessage();
-    return asset;
+    return ScriptingToNativeOrRaise<TextAsset>(slot);
 }
 
 TextAsset* AsTextAsset(Object* object)
 {
-    return dynamic_pptr_cast<TextAsset>(object);
+    return As<TextAsset>(object);
 }
 
 // The text up to its first zero byte.
 static ScriptingStringPtr TextAsset_Get_Custom_PropText(ScriptingObjectPtr self)
 {
-    TextAsset* asset = ScriptingToTextAssetOrRaise(self);
+    TextAsset* asset = ScriptingToTextAssetOrRaise(&self);
     if (asset == nullptr)
         return nullptr;
     return ScriptingStringFromCString(asset->GetScript().c_str());
@@ -43,7 +33,7 @@ static ScriptingStringPtr TextAsset_Get_Custom_PropText(ScriptingObjectPtr self)
 // Every byte of the text, zero bytes included.
 static ScriptingArrayPtr TextAsset_Get_Custom_PropBytes(ScriptingObjectPtr self)
 {
-    TextAsset* asset = ScriptingToTextAssetOrRaise(self);
+    TextAsset* asset = ScriptingToTextAssetOrRaise(&self);
     if (asset == nullptr)
         return nullptr;
     const std::string& script = asset->GetScript();
