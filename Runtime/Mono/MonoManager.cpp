@@ -1,5 +1,6 @@
 #include "Runtime/Mono/MonoManager.h"
 
+#include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Serialize/SerializeTransfer.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
@@ -127,6 +128,8 @@ void MonoManager::Awake(AwakeFromLoadMode mode)
 MonoManager::AssemblyLoadFailure MonoManager::BeginReloadAssembly()
 {
     LogPrintf("Begin MonoManager ReloadAssembly\n");
+    if (PreloadManager* preload = GetPreloadManagerPtr())
+        preload->WaitForAllAsyncOperationsToComplete();
     g_ReloadStart = std::chrono::steady_clock::now();
 
     for (ScriptingImagePtr image : m_ScriptImages)

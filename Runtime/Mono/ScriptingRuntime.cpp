@@ -2,6 +2,7 @@
 
 #include "Runtime/BaseClasses/ClassRegistry.h"
 #include "Runtime/BaseClasses/NativeClassList.h"
+#include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "Runtime/Threads/CurrentThread.h"
@@ -66,6 +67,27 @@ namespace
         }
         AddClassRegistration(kClassMonoManager, &MonoManager::RegisterClass, nullptr, nullptr, nullptr);
     }
+}
+
+namespace
+{
+    // The loading thread attaches to the runtime through the attach table while it reads objects.
+    void* PreloadCurrentDomain()
+    {
+        return mono_domain_get();
+    }
+
+    void PreloadAttachThread(void* domain)
+    {
+        AttachCurrentThread(static_cast<MonoDomain*>(domain));
+    }
+
+    void PreloadDetachThread()
+    {
+        DetachCurrentThread();
+    }
+
+    const PreloadScriptingHooks kPreloadHooks = {&PreloadCurrentDomain, &PreloadAttachThread, &PreloadDetachThread};
 }
 
 bool IsScriptingRuntimeInitialized()
@@ -144,6 +166,7 @@ bool InitializeScriptingRuntime(const std::vector<std::string>& searchFolders, c
     mono_thread_set_main(mono_thread_current());
     InstallScriptingWrapperHooks();
     RegisterMonoManagerClass();
+    SetPreloadScriptingHooks(&kPreloadHooks);
 
     RegisterScriptBindings();
     for (ScriptingStartupCallback callback : g_StartupCallbacks)
