@@ -250,6 +250,9 @@ TEST_F(ScriptFieldTest, EveryKindRoundTrips)
     Script gone("EveryKind");
     ASSERT_TRUE(Read(gone.Visit(), bytes));
     EXPECT_EQ(nullptr, gone.GetObject("target"));
+    MonoArray* goneTargets = reinterpret_cast<MonoArray*>(gone.GetObject("targets"));
+    ASSERT_EQ(2u, GetScriptingArrayLength(goneTargets));
+    EXPECT_EQ(nullptr, GetScriptingArrayElement<MonoObject*>(goneTargets, 1)) << "a destroyed element reads as null";
 }
 
 TEST_F(ScriptFieldTest, BoolAndStringArrayGoldenBytes)
@@ -504,6 +507,12 @@ TEST(ScriptPPtrTypeName, FitsItsBuffer)
     char buffer[kScriptPPtrTypeNameSize];
     MakeScriptPPtrTypeName(buffer, mono_get_object_class());
     EXPECT_STREQ("PPtr<$Object>", buffer);
+    // A name too long for the buffer is cut, and the text still closes.
+    MakeScriptPPtrTypeName(buffer, TestScriptClass(("LongName" + std::string(130, 'A')).c_str()));
+    const std::string text(buffer);
+    EXPECT_EQ(size_t(kScriptPPtrTypeNameSize - 1), text.size());
+    EXPECT_EQ(0u, text.find("PPtr<$LongNameAAA"));
+    EXPECT_EQ('>', text.back());
 }
 
 // A curve field goes through the native curve of its object; without one an empty curve keeps the stream's form.

@@ -301,3 +301,11 @@ namespace VexilMonoTests
         public VexilEngine.Gradient gradient;
     }
 }
+
+namespace VexilMonoTests
+{
+    // A class name longer than a reference type name can hold.
+    public class LongNameAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA : VexilEngine.MonoBehaviour
+    {
+    }
+}
