@@ -1,4 +1,5 @@
 // Device information, the hardware statistics report, the program entry's flags and the player's options.
+#include "Classes/DeferredScriptEvents.h"
 #include "Classes/DeviceInfo.h"
 #include "Classes/HardwareStats.h"
 #include "Classes/PlayerOptions.h"
@@ -86,10 +87,26 @@ TEST(DeviceInfo, ProfileAnswersAndTheDeviceIdentifierRule)
     ResetDeviceInfoCaches();
     SetOsVersionFlagsFor(profile.systemVersion);
     uint8_t address[6];
-    if (GetLinkLevelAddress("", address))
+    if (GetLinkLevelAddress(profile.linkInterface, address))
         EXPECT_EQ(GetDeviceUniqueIdentifier().size(), 32u);
     else
         EXPECT_EQ(GetDeviceUniqueIdentifier(), GetVendorIdentifier());
+
+    // Any interface with a hardware address: the identifier is the MD5 of its address text.
+    profile.linkInterface = "";
+    SetDeviceProfile(profile);
+    ResetDeviceInfoCaches();
+    if (GetLinkLevelAddress("", address))
+    {
+        char text[18];
+        snprintf(text, sizeof(text), "%02X:%02X:%02X:%02X:%02X:%02X", address[0], address[1], address[2], address[3],
+                 address[4], address[5]);
+        uint8_t digest[kMD5DigestLength];
+        ASSERT_TRUE(ComputeMD5(text, 17, digest));
+        EXPECT_EQ(GetDeviceUniqueIdentifier(), BytesToHexLower(digest, kMD5DigestLength));
+    }
+    uint8_t none[6];
+    EXPECT_FALSE(GetLinkLevelAddress("no-such-interface0", none));
 
     ResetDeviceProfile();
     ResetDeviceInfoCaches();

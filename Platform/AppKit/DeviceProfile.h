@@ -17,9 +17,11 @@ struct DeviceProfile
     float screenScale = 1.0f;
     // Preferred languages, most preferred first, as language codes with an optional region ("pt-PT", "en").
     std::vector<std::string> preferredLanguages;
-    // The network interface whose link-level address identifies the device; empty picks the first interface (by
-    // name) that has a six-byte hardware address other than the loopback.
-    std::string linkInterface;
+    // The network interface whose link-level address identifies the device on systems before 7.0: "en0" as on the
+    // phone (Linux machines seldom have one, so the device identifier then falls back to the identifier for vendor,
+    // which is kept across runs); empty picks the first interface (by name) with a six-byte hardware address other
+    // than the loopback.
+    std::string linkInterface = "en0";
 };
 
 // The profile of this machine (computed on first use) or the one a test installed.
