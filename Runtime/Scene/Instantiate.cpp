@@ -12,6 +12,11 @@
 #include "Runtime/Serialize/CacheReaders.h"
 #include "Runtime/Serialize/SerializeTransfer.h"
 
+void SetInstantiateScriptCopyFunc(InstantiateScriptCopyFunc func)
+{
+    g_ScriptCopy = func;
+}
+
 void TempRemapTable::Insert(int32_t source, int32_t clone)
 {
     auto it = std::lower_bound(m_Pairs.begin(), m_Pairs.end(), source,
@@ -36,11 +41,16 @@ int32_t RemapFunctorTempRemapTable::GenerateInstanceID(int32_t instanceID, uint3
 
 namespace
 {
+InstantiateScriptCopyFunc g_ScriptCopy = nullptr;
+
 Object* ProduceCopy(Object& source, TempRemapTable& table)
 {
     Object* copy = CreateObjectOfClass(source.GetClassID(), 0, kMemBaseObject, kCreateObjectDefault);
-    if (copy != nullptr)
-        table.Insert(source.GetInstanceID(), copy->GetInstanceID());
+    if (copy == nullptr)
+        return nullptr;
+    if (source.IsScriptInstance() && g_ScriptCopy != nullptr)
+        g_ScriptCopy(source, *copy);
+    table.Insert(source.GetInstanceID(), copy->GetInstanceID());
     return copy;
 }
 

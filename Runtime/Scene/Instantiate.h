@@ -37,6 +37,11 @@ private:
     const TempRemapTable& m_Table;
 };
 
+// Gives a script behaviour's copy the source's script before its fields are copied (which builds its managed
+// instance); installed by the scripting module. Null until then.
+typedef void (*InstantiateScriptCopyFunc)(Object& source, Object& copy);
+void SetInstantiateScriptCopyFunc(InstantiateScriptCopyFunc func);
+
 // Copies an object: a whole game-object hierarchy for game objects and components, else the object alone.
 // The copy is named "<name>(Clone)" and woken with its companions. Null when nothing could be copied.
 Object* CloneSingle(Object& source);
