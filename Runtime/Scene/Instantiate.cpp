@@ -12,6 +12,11 @@
 #include "Runtime/Serialize/CacheReaders.h"
 #include "Runtime/Serialize/SerializeTransfer.h"
 
+namespace
+{
+InstantiateScriptCopyFunc g_ScriptCopy = nullptr;
+}
+
 void SetInstantiateScriptCopyFunc(InstantiateScriptCopyFunc func)
 {
     g_ScriptCopy = func;
@@ -41,8 +46,6 @@ int32_t RemapFunctorTempRemapTable::GenerateInstanceID(int32_t instanceID, uint3
 
 namespace
 {
-InstantiateScriptCopyFunc g_ScriptCopy = nullptr;
-
 Object* ProduceCopy(Object& source, TempRemapTable& table)
 {
     Object* copy = CreateObjectOfClass(source.GetClassID(), 0, kMemBaseObject, kCreateObjectDefault);
