@@ -31,7 +31,7 @@ function(vexil_sample_bundle)
     DEPENDS ${bundle}/Data/mainData ${bundle}/Info.plist ${bundle}/Data/Managed/VexilEngine.dll)
 
   if(VEXIL_TESTS)
-    foreach(run sample no-managed no-maindata bad-input terminate)
+    foreach(run sample no-managed no-maindata bad-input terminate suspend)
       add_test(NAME PlayerRun.${run}
                COMMAND ${CMAKE_COMMAND} -DPLAYER=$<TARGET_FILE:vexil-player> -DBUNDLE=${bundle}
                        -DWORK=${CMAKE_BINARY_DIR}/PlayerRuns -DCASE=${run}

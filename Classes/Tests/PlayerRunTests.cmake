@@ -4,6 +4,8 @@
 #   no-maindata   no Data/mainData: the engine's no-mainData text, exit 1
 #   bad-input     an unknown option and a corrupt Info.plist: both reported, the run goes on and ends with exit 0
 #   terminate     a real-time run without a frame limit, ended by SIGTERM: the termination path runs
+#   suspend       SIGTSTP, SIGCONT, SIGUSR1 then SIGTERM: resign and background, foreground and active, a memory
+#                 warning, then termination, in that order
 # Inputs: PLAYER (the program), BUNDLE (the sample bundle), WORK (a scratch folder), CASE.
 set(work ${WORK}/${CASE})
 file(REMOVE_RECURSE ${work})
@@ -22,6 +24,21 @@ endif()
 
 if(CASE STREQUAL "terminate")
   set(command timeout -s TERM 3 ${PLAYER} --bundle ${work}/bundle --home ${work}/home --clock real)
+elseif(CASE STREQUAL "suspend")
+  file(WRITE ${work}/signals.sh [=[
+"$1" --bundle "$2" --home "$3" --clock real &
+player=$!
+sleep 1
+kill -TSTP $player
+sleep 0.5
+kill -CONT $player
+sleep 0.5
+kill -USR1 $player
+sleep 0.5
+kill -TERM $player
+wait $player
+]=])
+  set(command sh ${work}/signals.sh ${PLAYER} ${work}/bundle ${work}/home)
 else()
   set(command ${PLAYER} ${args})
 endif()
@@ -69,6 +86,14 @@ elseif(CASE STREQUAL "terminate")
   expect_text("-> applicationWillTerminate()")
   if(NOT rc EQUAL 124)
     message(FATAL_ERROR "exit code ${rc}, expected the run to last until the signal (124)")
+  endif()
+elseif(CASE STREQUAL "suspend")
+  string(REGEX MATCH "-> applicationWillResignActive\\(\\)\n-> applicationDidEnterBackground\\(\\)\n-> applicationWillEnterForeground\\(\\)\n-> applicationDidBecomeActive\\(\\)\nWARNING -> applicationDidReceiveMemoryWarning\\(\\)\n-> applicationWillTerminate\\(\\)" order "${out}")
+  if(NOT order)
+    message(FATAL_ERROR "the life-cycle lines are missing or out of order")
+  endif()
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "exit code ${rc}, expected 0")
   endif()
 elseif(CASE STREQUAL "no-maindata")
   expect_text("No mainData file was found, quitting player!")

@@ -12,10 +12,36 @@ const char* const kLaunchOptionsRemoteNotificationKey = "UIApplicationLaunchOpti
 namespace
 {
 std::atomic<bool> s_TerminationSignal{false};
+std::atomic<bool> s_SuspendSignal{false};
+std::atomic<bool> s_ContinueSignal{false};
+std::atomic<bool> s_MemoryWarningSignal{false};
 
 void OnTerminationSignal(int)
 {
     s_TerminationSignal.store(true);
+}
+
+void OnSuspendSignal(int)
+{
+    s_SuspendSignal.store(true);
+}
+
+void OnContinueSignal(int)
+{
+    s_ContinueSignal.store(true);
+}
+
+void OnMemoryWarningSignal(int)
+{
+    s_MemoryWarningSignal.store(true);
+}
+
+void InstallHandler(int signal, void (*handler)(int))
+{
+    struct sigaction action = {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal, &action, nullptr);
 }
 } // namespace
 
@@ -36,11 +62,11 @@ void Application::ResetForTests()
 int Application::Main(ApplicationDelegate* delegate, plist_t launchOptions)
 {
     m_Delegate = delegate;
-    struct sigaction action = {};
-    action.sa_handler = OnTerminationSignal;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    InstallHandler(SIGINT, OnTerminationSignal);
+    InstallHandler(SIGTERM, OnTerminationSignal);
+    InstallHandler(SIGTSTP, OnSuspendSignal);
+    InstallHandler(SIGCONT, OnContinueSignal);
+    InstallHandler(SIGUSR1, OnMemoryWarningSignal);
 
     if (m_Delegate)
         m_Delegate->DidFinishLaunching(launchOptions);
@@ -58,6 +84,7 @@ int Application::Main(ApplicationDelegate* delegate, plist_t launchOptions)
             Terminate();
             break;
         }
+        HandleSignals();
         if (!loop.RunOnce(true))
             break; // nothing left to run: the application has nothing more to do
         if (loop.IsStopRequested())
@@ -65,6 +92,25 @@ int Application::Main(ApplicationDelegate* delegate, plist_t launchOptions)
     }
     RunTermination();
     return 0;
+}
+
+void Application::HandleSignals()
+{
+    if (s_MemoryWarningSignal.exchange(false))
+        ReceiveMemoryWarning();
+    if (s_SuspendSignal.exchange(false))
+    {
+        // Losing the terminal: the application leaves the foreground, then the process stops until SIGCONT.
+        ResignActive();
+        EnterBackground();
+        s_ContinueSignal.store(false);
+        raise(SIGSTOP);
+    }
+    if (s_ContinueSignal.exchange(false) && !m_Active)
+    {
+        EnterForeground();
+        BecomeActive();
+    }
 }
 
 void Application::RunTermination()

@@ -2,8 +2,9 @@
 
 // The application object: it owns the application's life cycle on the main run loop and tells its delegate, then
 // the notification centre, about each step: launch, becoming active, resigning, entering the background and the
-// foreground, memory warnings and termination. SIGINT and SIGTERM end the application through the normal
-// termination path. There is no push service on Linux: a registration for remote notifications fails on the next
+// foreground, memory warnings and termination. On Linux the process's signals drive them: SIGINT and SIGTERM end the
+// application through the normal termination path; SIGTSTP makes it resign and enter the background before the
+// process stops, SIGCONT brings it back to the foreground and active; SIGUSR1 is a memory warning. There is no push service on Linux: a registration for remote notifications fails on the next
 // run-loop turn.
 
 #include <plist/plist.h>
@@ -73,6 +74,7 @@ public:
 
 private:
     void RunTermination();
+    void HandleSignals();
 
     ApplicationDelegate* m_Delegate = nullptr;
     bool m_Active = false;
