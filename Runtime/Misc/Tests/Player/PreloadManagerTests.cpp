@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Runtime/Misc/AssetBundle.h"
+#include "Runtime/Misc/LevelLoading.h"
 #include "Runtime/Misc/PreloadData.h"
 #include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Misc/Tests/Player/PlayerTestEnvironment.h"
@@ -230,6 +231,26 @@ TEST_F(PreloadManagerTest, CompletionCallbackNeedsItsOwnerButCleanupAlwaysRuns)
     for (RecordingOperation* op : {a, b, c})
         op->Release();
     DestroyObjectImmediate(owner);
+}
+
+TEST_F(PreloadManagerTest, LockingPreloadingKeepsTheThreadIdle)
+{
+    PreloadManager& manager = GetPreloadManager();
+    manager.LockPreloading();
+    RecordingOperation* operation = new RecordingOperation("locked", 0, false);
+    manager.QueueOperation(operation);
+    EXPECT_TRUE(IsLoadingLevel());
+    for (int i = 0; i < 60; ++i)
+    {
+        manager.UpdatePreloading(false);
+        ThreadSleep(0.002);
+    }
+    EXPECT_TRUE(Performed().empty());
+    manager.UnlockPreloading();
+    manager.WaitForAllAsyncOperationsToComplete();
+    EXPECT_EQ(Performed(), std::vector<std::string>{"locked"});
+    EXPECT_FALSE(IsLoadingLevel());
+    operation->Release();
 }
 
 TEST(PreloadBudgets, ThreadPriorityGivesTheIntegrationBudget)
