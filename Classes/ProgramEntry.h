@@ -43,7 +43,9 @@ const char* GetManagedModuleName(size_t index);
 bool AreManagedModulesRegistered();
 
 // The table of native entry points that managed code reaches by name ([DllImport("__Internal")]): each name with
-// the function the player exports under it, null when that library is not part of this build.
+// the function the player exports under it, null when that library is not part of this build. A library that
+// provides entry points is linked whole into the player when its CMakeLists.txt adds its target to the global
+// property VEXIL_PLAYER_ENTRY_LIBRARIES.
 struct NativeEntryPoint
 {
     const char* name;
