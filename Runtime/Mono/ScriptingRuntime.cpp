@@ -161,7 +161,9 @@ bool InitializeScriptingRuntime(const std::vector<std::string>& searchFolders, c
     g_RuntimeState = kRuntimeRunning;
 
     std::string configBase = configFolder.empty() ? std::string(".") : configFolder;
-    mono_domain_set_config(domain, configBase.c_str(), kDomainConfigFile);
+    // The runtime opens the configuration file by the name given (not relative to the base folder).
+    std::string configFile = configBase + "/" + kDomainConfigFile;
+    mono_domain_set_config(domain, configBase.c_str(), configFile.c_str());
 
     mono_thread_set_main(mono_thread_current());
     InstallScriptingWrapperHooks();
