@@ -207,6 +207,11 @@ bool MonoManager::LoadAssemblies(const std::vector<bool>& mask)
         std::string relative = "Managed/" + m_AssemblyNames[i];
         std::string absolute = DataFolderJoin(relative);
         ScriptingImagePtr loaded = nullptr;
+        // The runtime applies an assembly's configuration (the unhandled-exception policy of the process) only when
+        // the assembly is opened from its file: the engine module is opened that way first when it has one, and the
+        // load from memory below then finds it loaded.
+        if (i == 0 && IsRegularFile(absolute + ".config"))
+            mono_domain_assembly_open(mono_domain_get(), absolute.c_str());
         std::vector<char> bytes;
         if (ReadWholeFile(absolute, bytes) && !bytes.empty())
         {

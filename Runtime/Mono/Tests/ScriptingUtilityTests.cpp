@@ -214,3 +214,21 @@ TEST(ScriptingUtility, CoreLibraryWinsOverAScriptClassOfTheSameName)
     EXPECT_EQ(mono_class_get_image(found), mono_get_corlib());
     EXPECT_NE(mono_class_from_name(TestScriptsImage(), "System", "Random"), nullptr);
 }
+
+namespace
+{
+    void IgnoreUnhandledException(MonoObject*, MonoObject*)
+    {
+    }
+}
+
+TEST(ScriptingRuntime, WorkerThreadExceptionDoesNotEndTheProcess)
+{
+    // The engine's handler of the unhandled-exception event is not part of this test binary.
+    ScriptingAddInternalCall("VexilEngine.UnhandledExceptionHandler::HandleUnhandledException",
+                             (const void*)&IgnoreUnhandledException);
+    ScriptingInvocation invocation("VexilMonoTests", "Calls", "ThrowOnWorker");
+    ScriptingObjectPtr result = invocation.InvokeChecked();
+    ASSERT_NE(result, nullptr);
+    EXPECT_TRUE(ScriptingBoolValue(result));
+}

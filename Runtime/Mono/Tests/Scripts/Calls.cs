@@ -72,6 +72,15 @@ namespace VexilMonoTests
             return t - a;
         }
 
+        // An exception that ends a worker thread; true when the calling thread goes on afterwards.
+        public static bool ThrowOnWorker()
+        {
+            var worker = new System.Threading.Thread(() => { throw new InvalidOperationException("worker failed"); });
+            worker.Start();
+            worker.Join();
+            return !worker.IsAlive;
+        }
+
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void RaiseFromNative(int which);
 

@@ -116,6 +116,7 @@ bool ScriptingTestEnvironment::Start(const ScriptingTestSetup& setup)
             return false;
         }
         CopyFile(file + ".mdb", managed + "/" + FileName(file) + ".mdb");
+        CopyFile(file + ".config", managed + "/" + FileName(file) + ".config");
     }
     for (const auto& extra : setup.extraFiles)
         WriteFile(managed + "/" + extra.first, extra.second);
