@@ -12,6 +12,9 @@ namespace VexilEngine
         [MethodImpl(MethodImplOptions.InternalCall)]
         public extern void Invoke(string methodName, float time);
 
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern void InvokeRepeating(string methodName, float time, float repeatRate);
+
         public Coroutine StartCoroutine(IEnumerator routine)
         {
             return StartCoroutine_Auto(routine);

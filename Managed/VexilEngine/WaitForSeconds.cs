@@ -4,5 +4,10 @@ namespace VexilEngine
     public sealed class WaitForSeconds
     {
         internal float m_Seconds;
+
+        public WaitForSeconds(float seconds)
+        {
+            m_Seconds = seconds;
+        }
     }
 }

@@ -1,0 +1,541 @@
+#include "Runtime/Mono/MonoBehaviour.h"
+
+#include "Runtime/BaseClasses/AwakeQueue.h"
+#include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/Mono/ScriptFieldSerialization.h"
+#include "Runtime/Mono/ScriptingInvocation.h"
+#include "Runtime/Mono/ScriptingManager.h"
+#include "Runtime/Mono/ScriptingObjectWrapper.h"
+#include "Runtime/Mono/ScriptingUtility.h"
+#include "Runtime/Scene/DelayedCallManager.h"
+#include "Runtime/Serialize/SerializeTransfer.h"
+#include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/StringUtility.h"
+
+#include <type_traits>
+
+VEXIL_IMPLEMENT_OBJECT(MonoBehaviour)
+const int MonoBehaviour::kClassID;
+
+namespace
+{
+    ManagerList* g_RenderObjectList = nullptr;
+    ManagerList* g_GUIList = nullptr;
+
+    // The pending start as a delayed call (no user data, so no clean-up).
+    void DelayedStartCall(Object* object, void*)
+    {
+        if (MonoBehaviour* behaviour = dynamic_pptr_cast<MonoBehaviour>(object))
+            behaviour->EnsureStarted();
+    }
+
+    bool GameObjectActive(const Component& component)
+    {
+        GameObject* go = component.GetGameObjectPtr();
+        return go != nullptr && IsGameObjectActive(*go);
+    }
+
+    void HandleNotifyMessage(Object* receiver, int messageID, MessageData& data);
+    bool CanHandleNotifyMessage(Object* receiver, int messageID, MessageData& data);
+}
+
+ManagerList& GetRenderObjectBehaviourList()
+{
+    if (g_RenderObjectList == nullptr)
+        g_RenderObjectList = new ManagerList();
+    return *g_RenderObjectList;
+}
+
+ManagerList& GetGUIBehaviourList()
+{
+    if (g_GUIList == nullptr)
+        g_GUIList = new ManagerList();
+    return *g_GUIList;
+}
+
+void MonoBehaviour::InitializeClass()
+{
+    SetClassDefaultMessageHandler(kClassMonoBehaviour, &HandleNotifyMessage, &CanHandleNotifyMessage);
+}
+
+void MonoBehaviour::CleanupClass()
+{
+    delete g_RenderObjectList;
+    g_RenderObjectList = nullptr;
+    delete g_GUIList;
+    g_GUIList = nullptr;
+}
+
+MonoBehaviour::MonoBehaviour(MemoryLabel label, ObjectCreationMode mode)
+    : Behaviour(label, mode), m_UpdateNode(this), m_FixedUpdateNode(this), m_LateUpdateNode(this), m_GUINode(this),
+      m_RenderObjectNode(this)
+{
+}
+
+MonoBehaviour::~MonoBehaviour()
+{
+    LockObjectCreation();
+    ReleaseManagedInstance();
+    StopAllCoroutines(*this);
+    UnlockObjectCreation();
+    m_UpdateNode.Unlink();
+    m_FixedUpdateNode.Unlink();
+    m_LateUpdateNode.Unlink();
+    m_GUINode.Unlink();
+    m_RenderObjectNode.Unlink();
+    // Records still held elsewhere (a waiting coroutine, an operation) outlive the behaviour without it.
+    while (Coroutine* coroutine = m_Coroutines.first)
+    {
+        m_Coroutines.Remove(*coroutine);
+        coroutine->behaviour = nullptr;
+    }
+}
+
+template<class TransferFunction>
+void MonoBehaviour::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    TRANSFER(m_Script);
+    TRANSFER(m_Name);
+    if constexpr (std::is_same<TransferFunction, StreamReadTransfer>::value)
+    {
+        // The instance receives the stored fields, so it is made before they are read.
+        if (!InstanceBound() && !m_Script.IsNull())
+            BindManagedInstance(nullptr);
+    }
+    if (InstanceBound() && m_Cache != nullptr && m_Cache->klass != nullptr && ScriptingManagerExists())
+        TransferScriptInstance(
+            MakeRootScriptFieldVisit(GetInstance(), m_Cache->klass, GetScriptingManager().GetCommonClasses()),
+            transfer);
+}
+IMPLEMENT_OBJECT_SERIALIZE(MonoBehaviour)
+INSTANTIATE_TEMPLATE_TRANSFER(MonoBehaviour)
+
+const char* MonoBehaviour::GetName() const
+{
+    if (GetGameObjectPtr() != nullptr)
+        return Super::GetName();
+    return m_Name.c_str();
+}
+
+void MonoBehaviour::SetName(const char* name)
+{
+    if (GetGameObjectPtr() != nullptr)
+        Super::SetName(name);
+    else
+        m_Name = name ? name : "";
+}
+
+std::string MonoBehaviour::GetScriptClassName() const
+{
+    MonoScript* script = m_Script.Get();
+    return script ? script->GetScriptClassName() : std::string();
+}
+
+std::string MonoBehaviour::GetScriptFullClassName() const
+{
+    MonoScript* script = m_Script.Get();
+    return script ? script->GetScriptFullClassName() : std::string();
+}
+
+// ---- Binding ----
+
+void MonoBehaviour::SetScript(MonoScript* script, ScriptingObjectPtr instance)
+{
+    const int id = script ? script->GetInstanceID() : 0;
+    if (id != m_Script.GetInstanceID() || (instance != nullptr && instance != GetInstance()))
+    {
+        m_Script = PPtr<MonoScript>::FromInstanceID(id);
+        const bool wasAdded = IsAddedToManager();
+        if (wasAdded)
+            RemoveFromManager();
+        BindManagedInstance(instance);
+        if (wasAdded)
+            AddToManager();
+        return;
+    }
+    if (IsPlayMode() && id == 0)
+        WarningStringObject("The referenced script on this Behaviour is missing!", GetInstanceID());
+}
+
+void MonoBehaviour::ReleaseManagedInstance()
+{
+    if (ScriptingObjectPtr instance = GetInstance())
+    {
+        SetScriptingObjectInstanceId(instance, 0);
+        SetManagedWrapper(nullptr);
+    }
+    MonoScriptCache* cache = m_Cache;
+    m_Cache = nullptr;
+    ReleaseScriptCache(cache);
+}
+
+void MonoBehaviour::BindManagedInstance(ScriptingObjectPtr given)
+{
+    ReleaseManagedInstance();
+    MonoScript* script = m_Script.Get();
+    int status = kScriptStatusMissingScript;
+    if (script != nullptr)
+    {
+        m_Cache = script->GetScriptCache();
+        RetainScriptCache(m_Cache);
+        status = m_Cache ? m_Cache->status : kScriptStatusNotInitialized;
+    }
+    if (!IsValidScriptClassStatus(status))
+    {
+        if (IsPlayMode())
+        {
+            std::string name = script ? script->GetName() : std::string();
+            if (name.empty() && script != nullptr)
+                name = script->GetScriptClassName();
+            ErrorStringObject(GetScriptClassStatusMessage(status, name.c_str()), GetInstanceID());
+        }
+        return;
+    }
+    if (given != nullptr)
+    {
+        BindScriptingWrapper(given, this);
+        return;
+    }
+    ScriptingObjectPtr instance = CreateScriptingObject(m_Cache->klass);
+    if (instance == nullptr)
+    {
+        if (IsPlayMode())
+            ErrorStringObject(FormatToString("The script behaviour '%s' could not be instantiated!",
+                                             GetScriptClassName().c_str()),
+                              GetInstanceID());
+        return;
+    }
+    BindScriptingWrapper(instance, this);
+    ScriptingExceptionPtr exception = nullptr;
+    InvokeDefaultConstructor(instance, &exception);
+    if (exception != nullptr)
+        LogScriptingException(exception, GetInstanceID(), std::string());
+}
+
+// ---- Calls ----
+
+ScriptingMethodPtr MonoBehaviour::FindMethodByName(const char* name) const
+{
+    if (m_Cache == nullptr || !InstanceBound() || name == nullptr)
+        return nullptr;
+    return m_Cache->FindMethod(name);
+}
+
+bool MonoBehaviour::CallMethodByName(const char* name)
+{
+    ScriptingObjectPtr instance = GetInstance();
+    if (instance == nullptr || !ScriptingManagerExists())
+        return false;
+    ScriptingMethodPtr method = GetScriptingManager().GetScriptingMethodRegistry().GetMethod(
+        GetScriptingObjectClass(instance), name, kMethodLookupInstanceOnly | kMethodLookupNoParameters);
+    if (method == nullptr)
+        return false;
+    CallMethod(method);
+    return true;
+}
+
+bool MonoBehaviour::CallMethod(ScriptingMethodPtr method)
+{
+    ScriptingInvocationNoArgs invocation(method);
+    invocation.object = GetInstance();
+    invocation.logContext = GetInstanceID();
+    ScriptingExceptionPtr exception = nullptr;
+    invocation.Invoke(&exception);
+    return exception == nullptr;
+}
+
+void MonoBehaviour::EnsureStarted()
+{
+    if (m_StartCalled)
+        return;
+    m_StartCalled = 1;
+    if (ScriptingMethodPtr main = GetMethod(kSlotMain))
+        CallMethodOrStartCoroutine(*this, main, nullptr);
+    if (!InstanceBound())
+        return;
+    if (ScriptingMethodPtr start = GetMethod(kSlotStart))
+        CallMethodOrStartCoroutine(*this, start, nullptr);
+}
+
+void MonoBehaviour::CallUpdateMethod(int slot)
+{
+    if (!InstanceBound())
+        return;
+    const int id = GetInstanceID();
+    EnsureStarted();
+    // The script may have destroyed its own object in Start.
+    if (FindLoadedObject(id) != this || !InstanceBound())
+        return;
+    ScriptingMethodPtr method = GetMethod(slot);
+    if (method == nullptr || !GameObjectActive(*this))
+        return;
+    ScriptingInvocationNoArgs invocation(method);
+    invocation.object = GetInstance();
+    invocation.logContext = id;
+    ScriptingExceptionPtr exception = nullptr;
+    invocation.Invoke(&exception);
+}
+
+void MonoBehaviour::Update()
+{
+    CallUpdateMethod(kSlotUpdate);
+}
+
+void MonoBehaviour::FixedUpdate()
+{
+    CallUpdateMethod(kSlotFixedUpdate);
+}
+
+void MonoBehaviour::LateUpdate()
+{
+    CallUpdateMethod(kSlotLateUpdate);
+}
+
+void MonoBehaviour::CallOnRenderObject()
+{
+    if (!InstanceBound())
+        return;
+    const int id = GetInstanceID();
+    EnsureStarted();
+    if (FindLoadedObject(id) != this || !InstanceBound())
+        return;
+    if (ScriptingMethodPtr method = GetMethod(kSlotOnRenderObject))
+        if (GameObjectActive(*this))
+            CallMethod(method);
+}
+
+void MonoBehaviour::CallAwake()
+{
+    m_AwakeCalled = 1;
+    if (ScriptingMethodPtr awake = GetMethod(kSlotAwake))
+        if (!CallMethod(awake))
+            SetEnabled(false);
+}
+
+// ---- Life cycle ----
+
+void MonoBehaviour::Awake(AwakeFromLoadMode mode)
+{
+    if (GameObject* go = GetGameObjectPtr())
+        go->UpdateMessageInterest();
+    // A behaviour read from data gets its instance now when its script was not there while it was read.
+    if (!InstanceBound() && !m_Script.IsNull() && m_Cache == nullptr)
+        BindManagedInstance(nullptr);
+    if (InstanceBound() && !(GetEnabled() && GameObjectActive(*this)) && !m_AwakeCalled)
+    {
+        const int id = GetInstanceID();
+        const bool active = GameObjectActive(*this);
+        const int status = GetScriptStatus();
+        const bool scriptable = status == kScriptStatusScriptableObject || status == kScriptStatusValid;
+        if (active || scriptable)
+        {
+            CallAwake();
+            if (FindLoadedObject(id) != this || !InstanceBound())
+                return;
+        }
+        if (scriptable)
+        {
+            if (ScriptingMethodPtr onEnable = GetMethod(kSlotOnEnable))
+                CallMethod(onEnable);
+            if (FindLoadedObject(id) != this || !InstanceBound())
+                return;
+        }
+    }
+    Behaviour::Awake(mode);
+}
+
+void MonoBehaviour::ApplyDefaults()
+{
+    if (InstanceBound() && !IsPlayMode())
+        CallMethodByName("Reset");
+}
+
+void MonoBehaviour::ResetAndAwakeNew()
+{
+    Reset();
+    ApplyDefaults();
+    Awake(kInstantiateOrCreateFromCodeAwakeFromLoad);
+}
+
+void MonoBehaviour::AddToManager()
+{
+    if (!InstanceBound())
+        return;
+    const int id = GetInstanceID();
+    if (GetMethod(kSlotStart) || GetMethod(kSlotMain))
+        ScheduleDelayedCall(&DelayedStartCall, PPtr<Object>(this), 0.0f, nullptr, 0.0f, nullptr,
+                            kDelayedCallFixedStep | kDelayedCallAfterUpdate | kDelayedCallFrameStart);
+    const int order = GetScriptExecutionOrder(this);
+    if (GetMethod(kSlotUpdate))
+        GetBehaviourManager().Join(m_UpdateNode, order);
+    if (GetMethod(kSlotFixedUpdate))
+        GetFixedBehaviourManager().Join(m_FixedUpdateNode, order);
+    if (GetMethod(kSlotLateUpdate))
+        GetLateBehaviourManager().Join(m_LateUpdateNode, order);
+    if (GetMethod(kSlotOnRenderObject))
+        GetRenderObjectBehaviourList().PushBack(m_RenderObjectNode);
+    if (GetMethod(kSlotOnGUI))
+        GetGUIBehaviourList().PushBack(m_GUINode);
+    if (!m_AwakeCalled)
+    {
+        CallAwake();
+        if (FindLoadedObject(id) != this || !InstanceBound() || !GetEnabled())
+            return;
+    }
+    if (ScriptingMethodPtr onEnable = GetMethod(kSlotOnEnable))
+    {
+        if (GameObjectActive(*this))
+        {
+            CallMethod(onEnable);
+            if (FindLoadedObject(id) != this || !InstanceBound() || !GetEnabled())
+                return;
+        }
+    }
+}
+
+void MonoBehaviour::RemoveFromManager()
+{
+    m_UpdateNode.Unlink();
+    m_FixedUpdateNode.Unlink();
+    m_LateUpdateNode.Unlink();
+    m_GUINode.Unlink();
+    m_RenderObjectNode.Unlink();
+    if (!InstanceBound())
+        return;
+    if (m_AwakeCalled)
+    {
+        if (ScriptingMethodPtr onDisable = GetMethod(kSlotOnDisable))
+            CallMethod(onDisable);
+        if (InstanceBound())
+            if (ScriptingMethodPtr internal = GetMethod(kSlotOnDisableInternal))
+                CallMethod(internal);
+    }
+    if (InstanceBound() && (GetMethod(kSlotStart) || GetMethod(kSlotMain)))
+        CancelDelayedCalls(PPtr<Object>(this), &DelayedStartCall);
+}
+
+void MonoBehaviour::OnDestroying()
+{
+    if (m_Destroying)
+    {
+        ErrorString("DestroyImmediate should not be called on the same game object when destroying a MonoBehaviour");
+        return;
+    }
+    m_Destroying = 1;
+    if (!InstanceBound() || !m_AwakeCalled)
+        return;
+    const int status = GetScriptStatus();
+    if (status == kScriptStatusScriptableObject || status == kScriptStatusValid)
+    {
+        if (ScriptingMethodPtr onDisable = GetMethod(kSlotOnDisable))
+            CallMethod(onDisable);
+        if (InstanceBound())
+            if (ScriptingMethodPtr internal = GetMethod(kSlotOnDisableInternal))
+                CallMethod(internal);
+    }
+    if (InstanceBound())
+        if (ScriptingMethodPtr onDestroy = GetMethod(kSlotOnDestroy))
+            CallMethod(onDestroy);
+}
+
+void MonoBehaviour::Deactivate(DeactivateOperation operation)
+{
+    if ((int)operation != 1)
+        StopAllCoroutines(*this);
+    Behaviour::Deactivate(operation);
+}
+
+int MonoBehaviour::GetMessageInterestMask()
+{
+    if (!InstanceBound() || m_Cache == nullptr)
+        return 0;
+    auto implemented = [&](const EngineMessage& message) {
+        return message.messageID >= 0 && GetMethod(kStandardScriptMethodCount + message.messageID) != nullptr;
+    };
+    int mask = 0;
+    if (implemented(kOnCollisionStay))
+        mask |= Vexil::kInterestCollisionStay;
+    if (implemented(kOnCollisionEnter) || implemented(kOnCollisionExit))
+        mask |= Vexil::kInterestCollisionEnterExit;
+    if (implemented(kOnWillRenderObject))
+        mask |= Vexil::kInterestWillRenderObject;
+    if (implemented(kOnAnimatorMove))
+        mask |= Vexil::kInterestAnimatorMove;
+    if (implemented(kOnAnimatorIK))
+        mask |= Vexil::kInterestAnimatorIK;
+    if (implemented(kOnCollisionEnter2D) || implemented(kOnCollisionExit2D) || implemented(kOnCollisionStay2D))
+        mask |= Vexil::kInterestCollision2D;
+    return mask;
+}
+
+namespace
+{
+    void HandleNotifyMessage(Object* receiver, int messageID, MessageData& data)
+    {
+        MonoBehaviour* behaviour = dynamic_pptr_cast<MonoBehaviour>(receiver);
+        if (behaviour == nullptr || behaviour->GetInstance() == nullptr)
+            return;
+        ScriptingMethodPtr method = behaviour->GetMethod(kStandardScriptMethodCount + messageID);
+        if (method == nullptr)
+            return;
+        const EngineMessage message = GetMessageHandlerRegistry().MessageIDToMessage(messageID);
+        if (!behaviour->GetEnabled() && (message.options & kDontSendToDisabled))
+            return;
+        ScriptingInvocation invocation(method);
+        invocation.object = behaviour->GetInstance();
+        invocation.logContext = behaviour->GetInstanceID();
+        switch (data.type)
+        {
+            case kMessageParamNone:
+                break;
+            case kMessageParamInt:
+                invocation.AddInt(data.GetInt());
+                break;
+            case kMessageParamBool:
+                invocation.AddBoolean(data.GetInt() != 0);
+                break;
+            case kMessageParamFloat:
+                invocation.AddFloat((float)data.GetInt());
+                break;
+            case kMessageParamControllerColliderHit:
+            {
+                ScriptingObjectPtr object = static_cast<ScriptingObjectPtr>(data.scriptParameter);
+                ScriptingClassPtr expected =
+                    GetScriptingMethodFirstParamClass(method, GetScriptingManager().GetScriptingTypeRegistry());
+                if (expected != nullptr && object != nullptr &&
+                    !ScriptingClassIsSubclassOf(GetScriptingObjectClass(object), expected))
+                {
+                    ErrorString(FormatToString("%s couldn't be called because the expected parameter %s doesn't "
+                                               "match %s.",
+                                               GetScriptingMethodName(method), GetScriptingClassName(expected),
+                                               GetScriptingClassName(GetScriptingObjectClass(object))));
+                    return;
+                }
+                invocation.AddObject(object);
+                break;
+            }
+            case kMessageParamCollision:
+            case kMessageParamCollision2D:
+                // The physics modules make these records; without them the script gets null.
+                invocation.AddObject(static_cast<ScriptingObjectPtr>(data.scriptParameter));
+                break;
+            default:
+                invocation.AddObject(GetScriptingWrapper(data.GetPointer<Object>()));
+                break;
+        }
+        invocation.AdjustArgumentCountToMethod();
+        ScriptingExceptionPtr exception = nullptr;
+        ScriptingObjectPtr result = invocation.Invoke(&exception);
+        if (exception == nullptr && result != nullptr)
+            StartCoroutineFromResult(*behaviour, method, result);
+    }
+
+    bool CanHandleNotifyMessage(Object* receiver, int messageID, MessageData&)
+    {
+        MonoBehaviour* behaviour = dynamic_pptr_cast<MonoBehaviour>(receiver);
+        return behaviour != nullptr && behaviour->GetInstance() != nullptr &&
+               behaviour->GetMethod(kStandardScriptMethodCount + messageID) != nullptr;
+    }
+}

@@ -1,0 +1,349 @@
+// Script behaviours driven through frames built in code: the life cycle, coroutines, messages, delayed invokes,
+// component searches and the reports of invalid scripts.
+
+#include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/BaseClasses/NativeClassList.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/ScriptingInvocation.h"
+#include "Runtime/Mono/ScriptingObjectWrapper.h"
+#include "Runtime/Mono/ScriptingUtility.h"
+#include "Runtime/Mono/Tests/Support/ScriptingTestEnvironment.h"
+#include "Runtime/Scene/DelayedCallManager.h"
+#include "Runtime/Scene/GameObjectUtility.h"
+#include "Runtime/Scene/Transform.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace
+{
+    double g_Time = 0.0;
+    int g_Frame = 0;
+    const DelayedCallClock kClock = {[] { return g_Time; }, [] { return g_Frame; }};
+
+    const char* const kNamespace = "VexilBehaviourTests";
+    const char* const kAssembly = "VexilBehaviourTestScripts.dll";
+
+    class BehaviourEnvironment : public ::testing::Environment
+    {
+    public:
+        void SetUp() override
+        {
+            InitializeObjectSystem();
+            ScriptingTestSetup setup;
+            setup.assemblyFiles = {BuiltEngineAssembly(), BuiltTestAssembly(kAssembly)};
+            // Slot 1 is never loaded by the manager.
+            setup.assemblyNames = {"VexilEngine.dll", "Unloaded.dll", kAssembly};
+            ASSERT_TRUE(ScriptingTestEnvironment::Start(setup)) << ScriptingTestEnvironment::StartupLog();
+            // The script classes joined the registry while the runtime started; the class table follows.
+            RegisterNativeClasses();
+            InitializeClassTable();
+            InitializeManagerClassIds();
+            InitializeMessageRegistry();
+            RunClassStaticInits();
+            BuildMessageSupport();
+            GetMonoManager().RebuildClassIDMaps();
+            GetMonoManager().RebuildCommonClasses();
+            SetDelayedCallClock(&kClock);
+            SetManagerSlot(kDelayedCallManager,
+                           CreateObjectOfClass(kClassDelayedCallManager, 0, kMemBaseObject, kCreateObjectDefault));
+        }
+    };
+    ::testing::Environment* const g_Environment = ::testing::AddGlobalTestEnvironment(new BehaviourEnvironment());
+
+    ScriptingClassPtr ScriptClass(const char* name)
+    {
+        return GetMonoManager().FindClassInAssembly(kAssembly, kNamespace, name);
+    }
+
+    std::string TakeLog()
+    {
+        ScriptingObjectPtr text = CallStaticMethod(ScriptClass("Log"), "Take", nullptr);
+        return ScriptingStringToUtf8(reinterpret_cast<ScriptingStringPtr>(text));
+    }
+
+    // One frame in the player loop's order: frame-start calls, one fixed step, Update, LateUpdate, end of frame.
+    void Frame(double dt = 0.25)
+    {
+        g_Time += dt;
+        ++g_Frame;
+        DelayedCallManager& calls = GetDelayedCallManager();
+        calls.Update(kDelayedCallFrameStart);
+        GetFixedBehaviourManager().Update();
+        calls.Update(kDelayedCallFixedStep);
+        GetBehaviourManager().Update();
+        calls.Update(kDelayedCallAfterUpdate);
+        GetLateBehaviourManager().Update();
+        calls.Update(kDelayedCallAfterUpdate);
+        calls.Update(kDelayedCallEndOfFrame);
+    }
+
+    struct BehaviourTest : ::testing::Test
+    {
+        // Instance IDs of the root objects a test made (they may be gone by the end of it).
+        std::vector<int> objects;
+
+        void SetUp() override { TakeLog(); }
+        void TearDown() override
+        {
+            for (int id : objects)
+                if (Object* go = FindLoadedObject(id))
+                    DestroyObjectImmediate(go);
+            objects.clear();
+            // Pending calls of this test end here so that the next one starts clean.
+            GetDelayedCallManager().ClearAll();
+            TakeLog();
+        }
+
+        GameObject* Make(const char* name, GameObject* parent = nullptr)
+        {
+            GameObject* go = CreateGameObject(name, "Transform", nullptr);
+            if (parent != nullptr)
+                go->GetTransform().SetParent(&parent->GetTransform());
+            else
+                objects.push_back(go->GetInstanceID());
+            return go;
+        }
+
+        static MonoScript* Script(const char* className)
+        {
+            if (MonoScript* existing = FindScriptByFullName(className, kNamespace, kAssembly))
+                return existing;
+            MonoScript* script = CreateObjectFromCode<MonoScript>();
+            script->SetName(className);
+            script->m_ClassName = className;
+            script->m_Namespace = kNamespace;
+            script->m_AssemblyName = kAssembly;
+            AddScript(script);
+            script->Awake(kInstantiateOrCreateFromCodeAwakeFromLoad);
+            return script;
+        }
+
+        MonoBehaviour* Attach(GameObject* go, const char* className)
+        {
+            std::string error;
+            Component* added = AddComponent(*go, kClassMonoBehaviour, Script(className), &error);
+            EXPECT_NE(added, nullptr) << className << ": " << error << " (script status "
+                                      << Script(className)->GetClassStatus() << ")";
+            return static_cast<MonoBehaviour*>(added);
+        }
+    };
+}
+
+TEST_F(BehaviourTest, LifeCycleRunsAwakeEnableStartThenTheFrameMethodsInOrder)
+{
+    GameObject* go = Make("A");
+    Attach(go, "Lifecycle");
+    EXPECT_EQ(TakeLog(), "A.Awake;A.OnEnable");
+    Frame();
+    EXPECT_EQ(TakeLog(), "A.Start;A.FixedUpdate;A.Update;A.LateUpdate");
+    Frame();
+    EXPECT_EQ(TakeLog(), "A.FixedUpdate;A.Update;A.LateUpdate");
+    go->SetActive(false);
+    EXPECT_EQ(TakeLog(), "A.OnDisable");
+    Frame();
+    EXPECT_EQ(TakeLog(), "");
+    go->SetActive(true);
+    Frame();
+    EXPECT_EQ(TakeLog(), "A.OnEnable;A.FixedUpdate;A.Update;A.LateUpdate");
+    DestroyObjectImmediate(go);
+    EXPECT_EQ(TakeLog(), "A.OnDisable;A.OnDestroy");
+}
+
+TEST_F(BehaviourTest, CoroutineWaitsForSecondsOfGameTime)
+{
+    Attach(Make("W"), "WaitOneSecond");
+    Frame();
+    EXPECT_EQ(TakeLog(), "wait.begin");
+    for (int i = 0; i < 3; ++i)
+    {
+        Frame();
+        EXPECT_EQ(TakeLog(), "") << "frame " << i;
+    }
+    Frame();
+    EXPECT_EQ(TakeLog(), "wait.resumed");
+}
+
+TEST_F(BehaviourTest, CoroutineYieldingAnotherResumesWhenItEndsAndHandlesAreFreedOnTheMainThread)
+{
+    const int before = GetLiveCoroutineRecordCount();
+    Attach(Make("C"), "Chain");
+    Frame();
+    EXPECT_EQ(TakeLog(), "outer.begin;inner.begin");
+    Frame();
+    EXPECT_EQ(TakeLog(), "");
+    Frame();
+    EXPECT_EQ(TakeLog(), "inner.end;outer.end");
+
+    // The inner coroutine's managed handle keeps its record until the finalizer gives it up; the finalizer only
+    // queues it, and the main thread frees it.
+    EXPECT_EQ(GetLiveCoroutineRecordCount(), before + 1);
+    ScriptingClassPtr gc = mono_class_from_name(mono_get_corlib(), "System", "GC");
+    for (int i = 0; i < 3 && GetLiveCoroutineRecordCount() != before; ++i)
+    {
+        mono_gc_collect(mono_gc_max_generation());
+        CallStaticMethod(gc, "WaitForPendingFinalizers", nullptr);
+        DrainCoroutineReleaseQueue();
+    }
+    EXPECT_EQ(GetLiveCoroutineRecordCount(), before);
+}
+
+TEST_F(BehaviourTest, ScriptDestroyingItselfInStartGetsNoUpdate)
+{
+    GameObject* go = Make("S");
+    MonoBehaviour* behaviour = Attach(go, "SelfDestroy");
+    const int id = behaviour->GetInstanceID();
+    Frame();
+    EXPECT_EQ(TakeLog(), "self.Start");
+    EXPECT_EQ(FindLoadedObject(id), nullptr);
+    Frame();
+    EXPECT_EQ(TakeLog(), "");
+}
+
+TEST_F(BehaviourTest, SendMessageAndBroadcastReachTheNamedMethods)
+{
+    GameObject* parent = Make("Parent");
+    Attach(parent, "Receiver");
+    MonoBehaviour* sender = Attach(parent, "Sender");
+    GameObject* child = Make("Child", parent);
+    Attach(child, "Receiver");
+    GameObject* hidden = Make("Hidden", parent);
+    Attach(hidden, "Receiver");
+    hidden->SetActive(false);
+    EXPECT_TRUE(sender->CallMethodByName("Send"));
+    EXPECT_EQ(TakeLog(), "hit 5;scale 2.0;Parent.Ping;Child.Ping");
+}
+
+TEST_F(BehaviourTest, InvokeAndInvokeRepeatingRunOnTime)
+{
+    ScriptingClassPtr timers = ScriptClass("Timers");
+    MonoClassField* now = mono_class_get_field_from_name(timers, "Now");
+    MonoVTable* vtable = mono_class_vtable(mono_domain_get(), timers);
+    const double start = g_Time;
+    Attach(Make("T"), "Timers");
+    std::string seen;
+    for (int i = 0; i < 12; ++i)
+    {
+        float t = (float)(g_Time + 0.25 - start);
+        mono_field_static_set_value(vtable, now, &t);
+        Frame();
+        std::string frame = TakeLog();
+        if (!frame.empty())
+            seen += (seen.empty() ? "" : "|") + frame;
+    }
+    // Started in the first frame (0.25): the tick is due 0.5 later and every second after, the fire 1.5 later.
+    EXPECT_EQ(seen, "tick 0.75|fire 1.75;tick 1.75|tick 2.75");
+}
+
+TEST_F(BehaviourTest, GetComponentInChildrenSkipsInactiveObjectsAndSearchesDepthFirst)
+{
+    GameObject* root = Make("Root");
+    MonoBehaviour* finder = Attach(root, "Finder");
+    GameObject* hidden = Make("Hidden", root);
+    Attach(hidden, "Receiver");
+    hidden->SetActive(false);
+    GameObject* first = Make("First", root);
+    GameObject* grand = Make("Grand", first);
+    Attach(grand, "Receiver");
+    TakeLog();
+    finder->CallMethodByName("Find");
+    EXPECT_EQ(TakeLog(), "found Grand;children 2;child Hidden;child First");
+}
+
+TEST_F(BehaviourTest, InvalidScriptsAreReportedOnceAndNeverCalled)
+{
+    ScopedLogCapture capture;
+    GameObject* go = Make("Bad");
+    Attach(go, "BadUpdate");
+    Attach(Make("Bad2"), "BadUpdate");
+    Frame();
+    Frame();
+    const std::string text = capture.Text();
+    const std::string update = "Script error (BadUpdate): Update() can not take parameters.";
+    const std::string late = "Script error (BadUpdate): LateUpdate() can not be a coroutine.";
+    ASSERT_NE(text.find(update), std::string::npos) << text;
+    EXPECT_EQ(text.find(update, text.find(update) + 1), std::string::npos) << "reported once";
+    EXPECT_NE(text.find(late), std::string::npos) << text;
+    EXPECT_EQ(TakeLog(), "");
+
+    struct Case
+    {
+        const char* className;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"AbstractScript", "The class in script file named 'AbstractScript' is abstract. The script class can't be "
+                           "abstract!"},
+        {"NoSuchScript", "The class defined in script file named 'NoSuchScript' does not match the file name!"},
+        {"PlainClass", "The class defined in the script file named 'PlainClass' is not derived from MonoBehaviour or "
+                       "ScriptableObject!"},
+    };
+    for (const Case& c : cases)
+    {
+        capture.Clear();
+        MonoBehaviour* behaviour = CreateObjectFromCode<MonoBehaviour>();
+        behaviour->SetScript(Script(c.className));
+        EXPECT_NE(capture.Text().find(c.message), std::string::npos) << c.className << ": " << capture.Text();
+        EXPECT_EQ(behaviour->GetInstance(), nullptr);
+        DestroyObjectImmediate(behaviour);
+    }
+}
+
+TEST_F(BehaviourTest, AwakeThrowingLeavesTheBehaviourDisabled)
+{
+    ScopedLogCapture capture;
+    MonoBehaviour* behaviour = Attach(Make("Throw"), "Thrower");
+    EXPECT_EQ(TakeLog(), "thrower.Awake");
+    EXPECT_FALSE(behaviour->GetEnabled());
+    EXPECT_NE(capture.Text().find("awake failed"), std::string::npos);
+}
+
+TEST_F(BehaviourTest, CoroutineStartFailures)
+{
+    ScopedLogCapture capture;
+    GameObject* go = Make("Starter");
+    MonoBehaviour* starter = Attach(go, "Starter");
+    starter->CallMethodByName("BeginNull");
+    EXPECT_EQ(TakeLog(), "System.NullReferenceException: (null)");
+
+    go->SetActive(false);
+    starter->CallMethodByName("Begin");
+    EXPECT_EQ(TakeLog(), "no coroutine");
+    EXPECT_NE(capture.Text().find("Coroutine couldn't be started because the the game object 'Starter' is inactive!"),
+              std::string::npos)
+        << capture.Text();
+}
+
+TEST_F(BehaviourTest, CoroutineByNameConvertsItsArgumentAndStopsByName)
+{
+    MonoBehaviour* starter = Attach(Make("Named"), "Starter");
+    starter->CallMethodByName("BeginByName");
+    EXPECT_EQ(TakeLog(), "counted 3.0");
+    Frame();
+    EXPECT_EQ(TakeLog(), "counted resumed");
+    starter->CallMethodByName("BeginByName");
+    starter->CallMethodByName("StopByName");
+    Frame();
+    Frame();
+    EXPECT_EQ(TakeLog(), "counted 3.0");
+    EXPECT_TRUE(starter->GetCoroutineList().Empty());
+}
+
+TEST_F(BehaviourTest, ManagedCodeMakesGameObjectsAddsScriptsAndMovesTransforms)
+{
+    MonoBehaviour* spawner = Attach(Make("Spawner"), "Spawner");
+    spawner->CallMethodByName("Spawn");
+    EXPECT_EQ(TakeLog(), "Made.Awake;Made.OnEnable;added True Made;position (2.0, 2.0, 3.0);GetChild: Transform child "
+                         "out of bounds");
+    ScriptingObjectPtr made = nullptr;
+    GameObject::ForEachActive(1, [&](GameObject& go) {
+        if (std::string(go.GetName()) == "Made")
+        {
+            made = GetScriptingWrapper(&go);
+            objects.push_back(go.GetInstanceID());
+        }
+    });
+    EXPECT_NE(made, nullptr);
+}

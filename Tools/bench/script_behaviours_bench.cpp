@@ -1,0 +1,187 @@
+// Script behaviour dispatch, in one run:
+//   BareThunkLoop/N    the empty Update's unmanaged thunk called on N instances (the baseline);
+//   UpdatePass/N       the behaviour manager's Update pass over N script behaviours with an empty Update;
+//   CoroutineStep      one "yield return null" step of a coroutine through the delayed calls.
+// UpdatePass reports its time per behaviour and its ratio to the bare loop ("ratio_to_bare_thunk").
+
+#include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/BaseClasses/NativeClassList.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Mono/ScriptingUtility.h"
+#include "Runtime/Scene/DelayedCallManager.h"
+#include "Runtime/Scene/GameObjectUtility.h"
+#include "Runtime/Threads/CurrentThread.h"
+#include "Runtime/Utilities/LogAssert.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdarg>
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+
+namespace
+{
+    const char* const kAssembly = "VexilBehaviourBenchScripts.dll";
+    double g_Time = 0.0;
+    int g_Frame = 0;
+    const DelayedCallClock kClock = {[] { return g_Time; }, [] { return g_Frame; }};
+
+    int QuietLog(int, const char*, va_list)
+    {
+        return 0;
+    }
+
+    bool Start()
+    {
+        namespace fs = std::filesystem;
+        const fs::path managed(VEXIL_BENCH_MANAGED_DIR);
+        std::error_code error;
+        for (const char* file : {"VexilEngine.dll", "Vexil.config"})
+            fs::copy_file(fs::path(VEXIL_MANAGED_DIR_PATH) / file, managed / file, fs::copy_options::overwrite_existing,
+                          error);
+        SetMainThread();
+        SetLogOutputHook(QuietLog);
+        InitializeObjectSystem();
+        SetScriptingDataFolder(managed.parent_path().string());
+        if (!InitializeScriptingRuntime({managed.string()}, managed.string()))
+            return false;
+        MonoManager* manager = CreateMonoManagerFromCode();
+        manager->m_AssemblyNames = {"VexilEngine.dll", "", kAssembly};
+        manager->Awake(0);
+        RegisterNativeClasses();
+        InitializeClassTable();
+        InitializeManagerClassIds();
+        InitializeMessageRegistry();
+        RunClassStaticInits();
+        BuildMessageSupport();
+        manager->RebuildClassIDMaps();
+        manager->RebuildCommonClasses();
+        SetDelayedCallClock(&kClock);
+        SetManagerSlot(kDelayedCallManager,
+                       CreateObjectOfClass(kClassDelayedCallManager, 0, kMemBaseObject, kCreateObjectDefault));
+        SetLogOutputHook(nullptr);
+        return true;
+    }
+
+    MonoScript* Script(const char* name)
+    {
+        MonoScript* script = CreateObjectFromCode<MonoScript>();
+        script->m_ClassName = name;
+        script->m_Namespace = "VexilBehaviourBench";
+        script->m_AssemblyName = kAssembly;
+        AddScript(script);
+        script->Awake(kInstantiateOrCreateFromCodeAwakeFromLoad);
+        return script;
+    }
+
+    struct Scene
+    {
+        std::vector<GameObject*> objects;
+        std::vector<MonoBehaviour*> behaviours;
+
+        Scene(int count, MonoScript* script)
+        {
+            for (int i = 0; i < count; ++i)
+            {
+                GameObject* go = CreateGameObject("Bench", "Transform", nullptr);
+                objects.push_back(go);
+                behaviours.push_back(static_cast<MonoBehaviour*>(AddComponent(*go, kClassMonoBehaviour, script)));
+            }
+            GetDelayedCallManager().Update(kDelayedCallFrameStart);  // the pending starts
+        }
+        ~Scene()
+        {
+            for (GameObject* go : objects)
+                DestroyObjectImmediate(go);
+        }
+    };
+
+    MonoScript* EmptyScript()
+    {
+        static MonoScript* script = Script("Empty");
+        return script;
+    }
+
+    void BareLoop(const std::vector<MonoBehaviour*>& behaviours, ScriptingDirectVoidEntry entry)
+    {
+        for (MonoBehaviour* behaviour : behaviours)
+        {
+            MonoException* exception = nullptr;
+            entry(behaviour->GetInstance(), &exception);
+            benchmark::DoNotOptimize(exception);
+        }
+    }
+
+    ScriptingDirectVoidEntry UpdateEntry()
+    {
+        return reinterpret_cast<ScriptingDirectVoidEntry>(
+            EmptyScript()->GetScriptCache()->methods[kSlotUpdate]->directEntry);
+    }
+
+    void BareThunkLoop(benchmark::State& state)
+    {
+        Scene scene((int)state.range(0), EmptyScript());
+        ScriptingDirectVoidEntry entry = UpdateEntry();
+        for (auto _ : state)
+            BareLoop(scene.behaviours, entry);
+        state.SetItemsProcessed(state.iterations() * state.range(0));
+    }
+
+    void UpdatePass(benchmark::State& state)
+    {
+        const int count = (int)state.range(0);
+        Scene scene(count, EmptyScript());
+        for (auto _ : state)
+            GetBehaviourManager().Update();
+        state.SetItemsProcessed(state.iterations() * count);
+
+        const int rounds = 200;
+        ScriptingDirectVoidEntry entry = UpdateEntry();
+        auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < rounds; ++i)
+            BareLoop(scene.behaviours, entry);
+        auto middle = std::chrono::steady_clock::now();
+        for (int i = 0; i < rounds; ++i)
+            GetBehaviourManager().Update();
+        auto end = std::chrono::steady_clock::now();
+        const double bare = std::chrono::duration<double>(middle - start).count();
+        const double pass = std::chrono::duration<double>(end - middle).count();
+        state.counters["ns_per_behaviour"] = pass * 1e9 / (double(rounds) * count);
+        state.counters["ratio_to_bare_thunk"] = pass / bare;
+    }
+
+    void CoroutineStep(benchmark::State& state)
+    {
+        static MonoScript* script = Script("Looping");
+        Scene scene(1, script);
+        for (auto _ : state)
+        {
+            ++g_Frame;
+            GetDelayedCallManager().Update(kDelayedCallAfterUpdate);
+        }
+    }
+}
+
+BENCHMARK(BareThunkLoop)->Arg(1000)->Arg(10000);
+BENCHMARK(UpdatePass)->Arg(1000)->Arg(10000);
+BENCHMARK(CoroutineStep);
+
+int main(int argc, char** argv)
+{
+    if (!Start())
+    {
+        fprintf(stderr, "the managed runtime did not start\n");
+        return 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
