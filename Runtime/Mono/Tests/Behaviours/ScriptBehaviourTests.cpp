@@ -5,6 +5,7 @@
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/NativeClassList.h"
 #include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/ScriptObjectServices.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "Runtime/Mono/ScriptingUtility.h"
@@ -346,4 +347,107 @@ TEST_F(BehaviourTest, ManagedCodeMakesGameObjectsAddsScriptsAndMovesTransforms)
         }
     });
     EXPECT_NE(made, nullptr);
+}
+
+TEST_F(BehaviourTest, MethodCacheAppliesTheParameterAndCoroutineRules)
+{
+    ScopedLogCapture capture;
+    struct Case
+    {
+        const char* className;
+        int slot;
+        bool present;
+        const char* report;  // expected in the log, or null
+    };
+    const Case cases[] = {
+        {"CoroutineStart", kSlotStartPlain, false, nullptr},
+        {"CoroutineStart", kSlotStart, true, nullptr},
+        {"DerivedWithUpdate", kSlotUpdate, true, nullptr},
+        {"RenderImageOne", kSlotOnRenderImage, false,
+         "Script error (RenderImageOne): OnRenderImage.\nThe function must have exactly 2 parameters."},
+        {"RenderImageObjects", kSlotOnRenderImage, true, nullptr},
+        {"LevelLoadedFloat", kStandardScriptMethodCount + kOnLevelWasLoaded.messageID, false,
+         "Script error: OnLevelWasLoaded\nThis message parameter has to be of type: "},
+        {"LevelLoadedInt", kStandardScriptMethodCount + kOnLevelWasLoaded.messageID, true, nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        capture.Clear();
+        MonoScript* script = Script(c.className);
+        script->RebuildScriptCache();
+        MonoScriptCache* cache = script->GetScriptCache();
+        ASSERT_EQ(cache->status, kScriptStatusMonoBehaviour) << c.className;
+        EXPECT_EQ(cache->methods[c.slot] != nullptr, c.present) << c.className << " slot " << c.slot;
+        if (c.report != nullptr)
+            EXPECT_NE(capture.Text().find(c.report), std::string::npos) << c.className << ": " << capture.Text();
+    }
+    // The most derived declaration is the one called.
+    Attach(Make("D"), "DerivedWithUpdate");
+    Frame();
+    EXPECT_EQ(TakeLog(), "derived update");
+
+    // A registered engine message with an int reaches the script.
+    GameObject* go = Make("L");
+    Attach(go, "LevelLoadedInt");
+    MessageData data;
+    data.SetInt(3);
+    go->SendMessageToComponents(kOnLevelWasLoaded, data);
+    EXPECT_EQ(TakeLog(), "level 3");
+}
+
+TEST_F(BehaviourTest, DestroyingAGameObjectDisablesItsAndItsChildrensBehavioursAtOnce)
+{
+    GameObject* root = Make("R");
+    MonoBehaviour* own = Attach(root, "Lifecycle");
+    GameObject* child = Make("C", root);
+    MonoBehaviour* childBehaviour = Attach(child, "Lifecycle");
+    GameObject* grand = Make("G", child);
+    MonoBehaviour* grandBehaviour = Attach(grand, "Lifecycle");
+    Frame();
+    TakeLog();
+    const int id = root->GetInstanceID();
+    DestroyFromScript(id, 0.0f);
+    EXPECT_FALSE(own->GetEnabled());
+    EXPECT_FALSE(childBehaviour->GetEnabled());
+    EXPECT_TRUE(grandBehaviour->GetEnabled());
+    EXPECT_EQ(TakeLog(), "R.OnDisable;C.OnDisable");
+    EXPECT_NE(FindLoadedObject(id), nullptr);
+    Frame();
+    EXPECT_EQ(FindLoadedObject(id), nullptr);
+
+    // With a delay the behaviours keep running until the time has passed.
+    GameObject* later = Make("Later");
+    MonoBehaviour* laterBehaviour = Attach(later, "Lifecycle");
+    const int laterID = later->GetInstanceID();
+    Frame();
+    DestroyFromScript(laterID, 2.0f);
+    EXPECT_TRUE(laterBehaviour->GetEnabled());
+    for (int i = 0; i < 7; ++i)
+        Frame();
+    EXPECT_NE(FindLoadedObject(laterID), nullptr);
+    Frame();
+    EXPECT_EQ(FindLoadedObject(laterID), nullptr);
+}
+
+TEST_F(BehaviourTest, TransformAndObjectBindings)
+{
+    ScopedLogCapture capture;
+    MonoBehaviour* probe = Attach(Make("Probe"), "Probe");
+    probe->CallMethodByName("Transforms");
+    EXPECT_EQ(TakeLog(), "after detach 0 (5.0, 0.0, 0.0) root True;"
+                         "GetChild(-1): Transform child out of bounds;GetChild(0): Transform child out of bounds;"
+                         "look (0.0, 1.0, 0.0);look self (0.0, 0.0, 1.0);rotated (1.0, 0.0, 0.0);moved (0.0, 0.0, -1.0)");
+    probe->CallMethodByName("Objects");
+    EXPECT_EQ(TakeLog(), "New Game Object True New Game Object (VexilEngine.GameObject);layer 31;find True True True;"
+                         "gameObject True;destroyed null True");
+    EXPECT_EQ(capture.Text().find("A game object can only be in one layer") !=
+                  capture.Text().rfind("A game object can only be in one layer"),
+              true)
+        << "both bad layers are reported";
+    // The objects the probe made stay in the scene until the next test's clean-up.
+    for (const char* name : {"Kid0", "Kid1", "Kid2", "Looker"})
+        GameObject::ForEachActive(1, [&](GameObject& go) {
+            if (std::string(go.GetName()) == name)
+                objects.push_back(go.GetInstanceID());
+        });
 }

@@ -1,0 +1,96 @@
+using System.Collections;
+using VexilEngine;
+
+namespace VexilBehaviourTests
+{
+    public class CoroutineStart : MonoBehaviour
+    {
+        IEnumerator Start() { yield return null; }
+    }
+
+    public class BaseWithUpdate : MonoBehaviour
+    {
+        protected void Update() { Log.Add("base update"); }
+    }
+
+    public class DerivedWithUpdate : BaseWithUpdate
+    {
+        new void Update() { Log.Add("derived update"); }
+    }
+
+    public class RenderImageOne : MonoBehaviour
+    {
+        void OnRenderImage(RenderTexture source) { }
+    }
+
+    public class RenderImageObjects : MonoBehaviour
+    {
+        void OnRenderImage(object source, object destination) { }
+    }
+
+    public class LevelLoadedFloat : MonoBehaviour
+    {
+        void OnLevelWasLoaded(float level) { }
+    }
+
+    public class LevelLoadedInt : MonoBehaviour
+    {
+        void OnLevelWasLoaded(int level) { Log.Add("level " + level); }
+    }
+
+    // Object, game-object and transform operations whose results the native tests read from the log.
+    public class Probe : MonoBehaviour
+    {
+        public void Transforms()
+        {
+            Transform t = new GameObject("Pivot").transform;
+            t.position = new Vector3(5f, 0f, 0f);
+            for (int i = 0; i < 3; ++i)
+            {
+                Transform child = new GameObject("Kid" + i).transform;
+                child.parent = t;
+                child.localPosition = new Vector3(0f, i, 0f);
+            }
+            Transform first = t.GetChild(0);
+            t.DetachChildren();
+            Log.Add("after detach " + t.childCount + " " + first.position + " root " + (first.parent == null));
+            foreach (int index in new int[] { -1, 0 })
+            {
+                try
+                {
+                    t.GetChild(index);
+                }
+                catch (VexilException e)
+                {
+                    Log.Add("GetChild(" + index + "): " + e.Message);
+                }
+            }
+            Transform looker = new GameObject("Looker").transform;
+            looker.LookAt(new Vector3(0f, 10f, 0f));
+            Log.Add("look " + looker.forward);
+            looker.rotation = Quaternion.identity;
+            looker.LookAt(looker.position);
+            Log.Add("look self " + looker.forward);
+            looker.Rotate(0f, 90f, 0f);
+            Log.Add("rotated " + looker.forward);
+            looker.Translate(1f, 0f, 0f);
+            Log.Add("moved " + looker.position);
+            Destroy(t.gameObject);
+        }
+
+        public void Objects()
+        {
+            GameObject made = new GameObject();
+            Log.Add(made.name + " " + (made.transform != null) + " " + made.ToString());
+            made.layer = 31;
+            made.layer = 32;
+            made.layer = -1;
+            Log.Add("layer " + made.layer);
+            Log.Add("find " + (GameObject.Find("/") == null) + " " + (GameObject.Find("") == null) + " " +
+                    (GameObject.Find("/New Game Object") == made));
+            Log.Add("gameObject " + (made.gameObject == made));
+            DestroyImmediate(made);
+            Log.Add("destroyed " + made.ToString() + " " + (made == null));
+        }
+    }
+}
