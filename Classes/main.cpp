@@ -8,6 +8,7 @@
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/InfoPlist.h"
 #include "Platform/Foundation/Foundation.h"
+#include "Platform/UserDefaults/UserDefaultsPlayerPrefs.h"
 #include "Runtime/Utilities/CommandLine.h"
 #include "Runtime/Utilities/LogAssert.h"
 
@@ -66,6 +67,8 @@ int main(int argc, char** argv)
     if (!options.bundlePath.empty())
         SetApplicationContentsPath(AbsolutePath(options.bundlePath));
     const std::string bundle = GetApplicationContentsPath();
+    // The player preferences live in the user defaults of the sandbox's Library folder.
+    InstallUserDefaultsPlayerPrefs();
 
     RegisterManagedModules();
     LogPrintf("-> registered mono modules %p\n", static_cast<const void*>(&kProgramMarker));
