@@ -1,0 +1,120 @@
+#include "Platform/WebView/WebView.h"
+
+#include "Runtime/Utilities/LogAssert.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace
+{
+RootViewMetrics s_Metrics;
+std::vector<WebView*> s_Live;
+} // namespace
+
+const RootViewMetrics& GetRootViewMetrics()
+{
+    return s_Metrics;
+}
+
+void SetRootViewMetrics(const RootViewMetrics& metrics)
+{
+    s_Metrics = metrics;
+}
+
+bool SplitURLHost(const std::string& url, std::string* scheme, std::string* host)
+{
+    size_t colon = url.find(':');
+    if (colon == std::string::npos || colon == 0)
+        return false;
+    for (size_t i = 0; i < colon; ++i)
+    {
+        char c = url[i];
+        if (!(isalnum((unsigned char)c) || c == '+' || c == '-' || c == '.') || (i == 0 && !isalpha((unsigned char)c)))
+            return false;
+    }
+    if (url.compare(colon + 1, 2, "//") != 0)
+        return false;
+    size_t start = colon + 3;
+    size_t end = url.find_first_of("/?#", start);
+    std::string authority = url.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    size_t at = authority.rfind('@');
+    if (at != std::string::npos)
+        authority.erase(0, at + 1);
+    std::string name;
+    if (!authority.empty() && authority[0] == '[')
+    {
+        size_t close = authority.find(']');
+        if (close == std::string::npos)
+            return false;
+        name = authority.substr(0, close + 1);
+    }
+    else
+        name = authority.substr(0, authority.find(':'));
+    if (name.empty())
+        return false;
+    std::string lowerScheme = url.substr(0, colon);
+    std::transform(lowerScheme.begin(), lowerScheme.end(), lowerScheme.begin(), ::tolower);
+    std::transform(name.begin(), name.end(), name.begin(), ::tolower);
+    if (scheme)
+        *scheme = lowerScheme;
+    if (host)
+        *host = name;
+    return true;
+}
+
+WebView::WebView(const ViewRect& frame) : m_Frame(frame)
+{
+    s_Live.push_back(this);
+}
+
+WebView::~WebView()
+{
+    s_Live.erase(std::remove(s_Live.begin(), s_Live.end(), this), s_Live.end());
+}
+
+const std::vector<WebView*>& WebView::GetLiveWebViews()
+{
+    return s_Live;
+}
+
+void WebView::SetHidden(bool hidden)
+{
+    m_Hidden = hidden;
+}
+
+bool WebView::Navigate(const std::string& url, const std::string& mainDocumentURL)
+{
+    if (m_Delegate && !m_Delegate->ShouldStartLoad(url, mainDocumentURL))
+    {
+        LogPrintf("WebView: navigation to %s refused\n", url.c_str());
+        return false;
+    }
+    // Nothing is fetched: the address simply becomes the page shown.
+    LogPrintf("WebView: load %s\n", url.c_str());
+    m_Loaded.push_back(url);
+    m_CurrentURL = url;
+    return true;
+}
+
+void WebView::LoadRequest(const std::string& url)
+{
+    std::string scheme;
+    // A text that does not form an address loads nothing; the application's own loads come from no page.
+    if (url.empty() || url.find(':') == std::string::npos)
+    {
+        LogPrintf("WebView: %s is not an address; nothing loaded\n", url.c_str());
+        return;
+    }
+    Navigate(url, std::string());
+}
+
+void WebView::EvaluateScript(const std::string& script)
+{
+    LogPrintf("WebView: evaluate script of %d characters\n", int(script.size()));
+    m_Scripts.push_back(script);
+}
+
+bool WebView::SimulateNavigation(const std::string& url)
+{
+    return Navigate(url, m_CurrentURL);
+}

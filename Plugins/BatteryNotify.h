@@ -1,0 +1,44 @@
+#pragma once
+
+// Battery notifications for scripts: a notifier reports the device's battery as the "Battery" message to the
+// object "World2D" once when it is created and then on every battery level or state change.
+
+#include <string>
+
+// The device's battery state values.
+enum DeviceBatteryState
+{
+    kBatteryStateUnknown = 0,
+    kBatteryStateUnplugged = 1,
+    kBatteryStateCharging = 2,
+    kBatteryStateFull = 3,
+};
+
+// Names of the notifications posted on the default notification centre when the battery changes.
+extern const char* const kDeviceBatteryLevelDidChangeNotification;
+extern const char* const kDeviceBatteryStateDidChangeNotification;
+
+// The device's battery: level 0 to 1 (-1 when the system reports none) and state. On Linux read from the first
+// battery of /sys/class/power_supply; a machine without one reports -1 and unknown. Tests replace the values.
+float GetDeviceBatteryLevel();
+int GetDeviceBatteryState();
+// Replaces the device's values and posts the level and the state notifications (main thread).
+void SetDeviceBatteryForTests(float level, int state);
+void ResetDeviceBatteryForTests();
+
+// "1" when charging or full, else "0"; then "," and level x 100 (single precision) truncated toward zero.
+std::string MakeBatteryText(float level, int state);
+
+class BravixBatteryNotify
+{
+public:
+    // Starts observing both battery notifications and reports once.
+    BravixBatteryNotify();
+    ~BravixBatteryNotify();
+    BravixBatteryNotify(const BravixBatteryNotify&) = delete;
+    BravixBatteryNotify& operator=(const BravixBatteryNotify&) = delete;
+
+    void BatteryDidChange();
+    // Queues the battery text for "World2D".
+    void BatteryNotify();
+};
