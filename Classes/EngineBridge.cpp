@@ -16,6 +16,7 @@
 #include "Runtime/Misc/PlayerServices.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptObjectServices.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/PlayerPrefs.h"
@@ -70,6 +71,11 @@ void InvokeManagedStatic(const char* className, const char* methodName)
         LogPrintf("%s\n", utf8 ? utf8 : "Exception in a deferred script event");
         mono_free(utf8);
     }
+}
+
+bool SendPluginMessageToScripts(Vexil::GameObject* gameObject, const char* methodName, MonoObject* argument)
+{
+    return gameObject && SendMessageToGameObject(*gameObject, methodName, argument);
 }
 
 void DispatchPluginMessages()
@@ -165,6 +171,7 @@ void InstallPlayerServices()
     loopServices.dispatchQueuedScriptMessages = DispatchPluginMessages;
     SetPlayerLoopServices(&loopServices);
     SetScriptMessageReceiver(&GetEngineScriptMessageReceiver());
+    SetScriptMessageSender(SendPluginMessageToScripts);
 }
 
 namespace
