@@ -75,12 +75,12 @@ namespace
     }
 
     // Reads the bytes; answers whether the cursor stayed sound and how many bytes were consumed.
-    bool Read(const ScriptFieldVisit& visit, const Bytes& bytes, size_t* consumed = nullptr)
+    bool Read(const ScriptFieldVisit& visit, const Bytes& bytes, size_t* consumed = nullptr, uint32_t flags = 0)
     {
         SerializeByteArray in;
         in.assign(bytes.begin(), bytes.end());
         MemoryCacheReader reader(in);
-        StreamReadTransfer transfer(0);
+        StreamReadTransfer transfer(flags);
         transfer.GetCachedReader().InitRead(reader, 0, in.size());
         TransferScriptInstance(visit, transfer);
         const bool ok = !transfer.HasFailed();
@@ -244,6 +244,11 @@ TEST_F(ScriptFieldTest, EveryKindRoundTrips)
 
     // Writing the read instance again gives the same bytes.
     EXPECT_EQ(bytes, Write(back.Visit()));
+
+    // A read for the loading thread finds the reference through the loaded-object map.
+    Script threaded("EveryKind");
+    ASSERT_TRUE(Read(threaded.Visit(), bytes, nullptr, kThreadedLoad));
+    EXPECT_EQ(transform, threaded.GetObject("target"));
 
     // A destroyed reference reads back as null.
     DestroyObjectImmediate(go);
