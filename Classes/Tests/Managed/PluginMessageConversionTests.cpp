@@ -1,6 +1,6 @@
 // Plug-in message values converted into managed objects by the running managed runtime.
 #include "Classes/PluginMessageDelivery.h"
-#include "Runtime/Mono/Tests/Support/ScriptingTestEnvironment.h"
+#include "Classes/Tests/Managed/ManagedEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -9,17 +9,6 @@
 
 namespace
 {
-ScriptingTestSetup EngineOnly()
-{
-    ScriptingTestSetup setup;
-    setup.assemblyFiles = {BuiltEngineAssembly()};
-    setup.assemblyNames = {"VexilEngine.dll"};
-    return setup;
-}
-
-::testing::Environment* const g_Environment =
-    ::testing::AddGlobalTestEnvironment(new ScriptingTestEnvironment(EngineOnly()));
-
 std::string ManagedText(MonoObject* object)
 {
     if (!object)
@@ -50,7 +39,7 @@ std::string ManagedText(MonoObject* object)
 
 TEST(PluginMessageConversion, ValuesBecomeBoxedNumbersStringsAndObjectArrays)
 {
-    ASSERT_TRUE(ScriptingTestEnvironment::Start(EngineOnly()));
+    ASSERT_TRUE(ScriptingTestEnvironment::Start(ClassesScriptingSetup()));
     struct Case
     {
         ScriptMessageValue value;
