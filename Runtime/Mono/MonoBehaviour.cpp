@@ -306,6 +306,56 @@ void MonoBehaviour::CallOnRenderObject()
             CallMethod(method);
 }
 
+bool MonoBehaviour::DoGUI(int first, int second)
+{
+    ScriptingMethodPtr onGUI = GetMethod(kSlotOnGUI);
+    if (!InstanceBound() || onGUI == nullptr || !ScriptingManagerExists())
+        return false;
+    const int id = GetInstanceID();
+    EnsureStarted();
+    if (FindLoadedObject(id) != this || !InstanceBound())
+        return false;
+    ScriptingManager& manager = GetScriptingManager();
+    const CommonScriptingClasses& common = manager.GetCommonClasses();
+    if (common.beginGUI != nullptr)
+    {
+        ScriptingInvocation begin(common.beginGUI);
+        begin.AddInt(second);
+        begin.AddInt(id);
+        begin.AddInt(first);
+        begin.Invoke();
+    }
+    ScriptingInvocationNoArgs invocation(onGUI);
+    invocation.object = GetInstance();
+    invocation.logException = false;
+    ScriptingExceptionPtr exception = nullptr;
+    invocation.Invoke(&exception);
+    if (exception != nullptr)
+    {
+        ScriptingMethodPtr fromException =
+            manager.GetScriptingMethodRegistry().GetMethod("VexilEngine", "GUIUtility", "EndGUIFromException");
+        bool handled = false;
+        if (fromException != nullptr)
+        {
+            ScriptingInvocation end(fromException);
+            end.AddObject(reinterpret_cast<ScriptingObjectPtr>(exception));
+            ScriptingObjectPtr result = end.Invoke();
+            handled = result != nullptr && ScriptingBoolValue(result);
+        }
+        // True means the exception was the GUI's own way to leave a layout.
+        if (!handled)
+            LogScriptingException(exception, id, std::string());
+        return false;
+    }
+    if (common.endGUI != nullptr)
+    {
+        ScriptingInvocation end(common.endGUI);
+        end.AddInt(first);
+        end.Invoke();
+    }
+    return false;
+}
+
 void MonoBehaviour::CallAwake()
 {
     m_AwakeCalled = 1;

@@ -55,6 +55,9 @@ public:
     bool CallMethod(ScriptingMethodPtr method);
     void CallUpdateMethod(int slot);
     void CallOnRenderObject();
+    // Runs OnGUI between the managed GUI's begin and end (first: layout type, second: skin mode); true when the
+    // current GUI event was used.
+    bool DoGUI(int first, int second);
     // Runs Main and Start once, before any other dispatch.
     void EnsureStarted();
     void ResetAndAwakeNew();

@@ -451,3 +451,19 @@ TEST_F(BehaviourTest, TransformAndObjectBindings)
                 objects.push_back(go.GetInstanceID());
         });
 }
+
+TEST_F(BehaviourTest, GUIPassRunsThePendingStartThenOnGUIAndLogsItsException)
+{
+    ScopedLogCapture capture;
+    MonoBehaviour* gui = Attach(Make("Gui"), "GuiScript");
+    EXPECT_EQ(GetGUIBehaviourList().Count(), 1);
+    EXPECT_FALSE(gui->DoGUI(0, 0));
+    EXPECT_EQ(TakeLog(), "gui.Start;gui.OnGUI");
+
+    MonoClassField* fail = mono_class_get_field_from_name(ScriptClass("GuiScript"), "fail");
+    MonoBoolean yes = 1;
+    mono_field_set_value(gui->GetInstance(), fail, &yes);
+    gui->DoGUI(0, 0);
+    EXPECT_EQ(TakeLog(), "gui.OnGUI");
+    EXPECT_NE(capture.Text().find("gui failed"), std::string::npos) << capture.Text();
+}

@@ -94,3 +94,20 @@ namespace VexilBehaviourTests
         }
     }
 }
+
+namespace VexilBehaviourTests
+{
+    public class GuiScript : VexilEngine.MonoBehaviour
+    {
+        public bool fail;
+
+        void Start() { Log.Add("gui.Start"); }
+
+        void OnGUI()
+        {
+            Log.Add("gui.OnGUI");
+            if (fail)
+                throw new System.InvalidOperationException("gui failed");
+        }
+    }
+}
