@@ -5,6 +5,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/IMGUI/InputManager.h"
+#include "Runtime/Misc/CaptureScreenshot.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -45,6 +46,14 @@ void GfxFinishRendering()
 {
     if (GfxDevice* device = GetGfxDevicePtr())
         device->FinishRendering();
+}
+
+bool TakePendingScreenshot()
+{
+    if (!IsScreenshotPending())
+        return false;
+    CaptureScreenshotNow();
+    return true;
 }
 
 void RequestScreenResolution(unsigned width, unsigned height)

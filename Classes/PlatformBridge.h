@@ -16,6 +16,9 @@ bool IsGLES2Api(int api);
 // Whether the driver's extension string lists the name; false before a context exists.
 bool HasGLExtension(const char* name);
 void GfxFinishRendering();
+// Captures the screenshot scripts asked for from the current frame, while the surface is resolved; false when none
+// is pending.
+bool TakePendingScreenshot();
 // Logs "Requesting Resolution: %ux%u\n" and asks the screen manager for that size.
 void RequestScreenResolution(unsigned width, unsigned height);
 // The screen manager's size, or 0 and 0 when there is none yet.

@@ -272,6 +272,7 @@ TEST(PlatformBridge, AnswersWithoutEngineManagersAndForwardsEvents)
     EXPECT_EQ(height, 0);
     EXPECT_EQ(GetQualityAntiAliasing(), 0);
     EXPECT_EQ(GetMainGyroIndex(), 0);
+    EXPECT_FALSE(TakePendingScreenshot()); // nothing requested
 
     SetDeferredScriptEventInvoker(RecordInvocation);
     s_Invoked.clear();
