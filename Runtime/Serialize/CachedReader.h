@@ -42,10 +42,12 @@ public:
     template <class T> void Read(T& value) { Read(&value, sizeof(T)); }
 
     void Skip(size_t size);
+    // Pads to a multiple of 4 bytes from the start of the range being read: the writer aligns from the start of
+    // the object's own data, and a file read from inside an archive may start at any offset.
     void Align4()
     {
-        size_t offset = size_t(m_ActivePointer - m_CacheStart);
-        m_ActivePointer = m_CacheStart + ((offset + 3) & ~size_t(3));
+        const size_t fromStart = GetPosition() - m_MinimumPosition;
+        m_ActivePointer += (4 - (fromStart & 3)) & 3;
     }
     // Unlocks the block and returns the stream position.
     size_t End();
