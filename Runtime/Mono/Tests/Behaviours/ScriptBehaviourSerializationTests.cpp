@@ -7,11 +7,13 @@
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Serialize/CacheReaders.h"
+#include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/SerializeTransfer.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -160,4 +162,71 @@ TEST_F(SerializedBehaviourTest, RoundTripThroughTheBehaviourTransfer)
     EXPECT_EQ("h\xC3\xA9llo", ScriptingStringToString(reinterpret_cast<MonoString*>(label)));
     EXPECT_EQ(GetScriptingWrapper(&go->GetTransform()), target);
     DestroyObjectImmediate(other);
+}
+
+// Written into a serialized file with its script, game object and transform, then loaded back as the player
+// loads a level: the new instance holds the same managed values and its reference points at the loaded transform.
+TEST(SerializedBehaviourFile, RoundTripThroughASerializedFile)
+{
+    CreatePathNamePersistentManager();
+    PersistentManager& pm = *GetPersistentManager();
+    char pattern[] = "/tmp/vexil-script-fields-XXXXXX";
+    const char* folder = mkdtemp(pattern);
+    ASSERT_NE(nullptr, folder);
+    pm.SetDataFolder(folder);
+    const std::string path = "scriptfields.assets";
+    auto make = [&](int classID, int32_t pathID) {
+        return CreateObjectOfClass(classID, pm.GetInstanceIDFromPathAndPathID(path, pathID), kMemBaseObject,
+                                   kCreateObjectDefault);
+    };
+
+    MonoScript* script = static_cast<MonoScript*>(make(kClassMonoScript, 1));
+    script->SetName("CountVisibleLabel");
+    script->m_ClassName = "CountVisibleLabel";
+    script->m_Namespace = kNamespace;
+    script->m_AssemblyName = kAssembly;
+    script->Awake(kInstantiateOrCreateFromCodeAwakeFromLoad);
+    GameObject* go = static_cast<GameObject*>(make(kClassGameObject, 2));
+    go->SetName("Saved");
+    Transform* transform = static_cast<Transform*>(make(kClassTransform, 3));
+    MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(make(kClassMonoBehaviour, 4));
+    go->AddComponentInternal(transform);
+    go->AddComponentInternal(behaviour);
+    behaviour->SetScript(script);
+    MonoObject* instance = behaviour->GetInstance();
+    ASSERT_NE(nullptr, instance);
+    MonoClass* klass = behaviour->GetClass();
+    int32_t count = -9;
+    mono_field_set_value(instance, mono_class_get_field_from_name(klass, "count"), &count);
+    mono_field_set_value(instance, mono_class_get_field_from_name(klass, "label"), ScriptingStringFromCString("saved"));
+    mono_field_set_value(instance, mono_class_get_field_from_name(klass, "target"), GetScriptingWrapper(transform));
+
+    ASSERT_TRUE(pm.WriteFile(path, std::string(folder) + "/" + path, {script, go, transform, behaviour}));
+    const int behaviourID = behaviour->GetInstanceID();
+    const int transformID = transform->GetInstanceID();
+    const int scriptID = script->GetInstanceID();
+    DestroyObjectImmediate(go);
+    UnloadInstanceId(scriptID);
+    ASSERT_EQ(nullptr, FindLoadedObject(behaviourID));
+
+    MonoBehaviour* loaded = dynamic_pptr_cast<MonoBehaviour>(ResolveObjectPPtr(behaviourID));
+    ASSERT_NE(nullptr, loaded);
+    MonoObject* readBack = loaded->GetInstance();
+    ASSERT_NE(nullptr, readBack);
+    int32_t readCount = 0;
+    MonoObject* label = nullptr;
+    MonoObject* target = nullptr;
+    mono_field_get_value(readBack, mono_class_get_field_from_name(klass, "count"), &readCount);
+    mono_field_get_value(readBack, mono_class_get_field_from_name(klass, "label"), &label);
+    mono_field_get_value(readBack, mono_class_get_field_from_name(klass, "target"), &target);
+    EXPECT_EQ(-9, readCount);
+    EXPECT_EQ("saved", ScriptingStringToString(reinterpret_cast<MonoString*>(label)));
+    ASSERT_NE(nullptr, target);
+    EXPECT_EQ(transformID, GetScriptingObjectInstanceId(target));
+
+    if (Object* loadedGo = FindLoadedObject(pm.GetInstanceIDFromPathAndPathID(path, 2)))
+        DestroyObjectImmediate(loadedGo);
+    UnloadInstanceId(scriptID);
+    std::error_code error;
+    std::filesystem::remove_all(folder, error);
 }
