@@ -17,6 +17,7 @@
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptObjectServices.h"
+#include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/PlayerPrefs.h"
@@ -44,33 +45,36 @@ bool IsFile(const std::string& path)
     return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// Calls a managed static method without arguments, by class ("Namespace.Class") and method name. A class or method
-// that the loaded assemblies do not have is skipped: the event has no listener in this build.
+// Calls the managed static method bound to a deferred event: the scripting bridge's cached method, else a lookup by
+// class and method name. A method that the loaded assemblies do not have is skipped: the event has no listener.
 void InvokeManagedStatic(const char* className, const char* methodName)
 {
     MonoManager* manager = GetMonoManagerPtr();
     if (!manager || !IsScriptingRuntimeInitialized())
         return;
+    const CommonScriptingClasses& common = manager->GetCommonClasses();
+    const std::string method = methodName;
+    ScriptingMethodPtr cached = method == "FireDisplaysUpdated"         ? common.fireDisplaysUpdated
+                                : method == "FireBannerWasClicked"      ? common.fireBannerWasClicked
+                                : method == "FireBannerWasLoaded"       ? common.fireBannerWasLoaded
+                                : method == "FireInterstitialWasLoaded" ? common.fireInterstitialWasLoaded
+                                                                        : nullptr;
+    // The invocation reports a managed exception through the engine log.
+    if (cached)
+    {
+        ScriptingInvocation invocation(cached);
+        invocation.Invoke();
+        return;
+    }
     std::string full = className;
     size_t dot = full.rfind('.');
     std::string ns = dot == std::string::npos ? std::string() : full.substr(0, dot);
     std::string name = dot == std::string::npos ? full : full.substr(dot + 1);
     MonoClass* klass = manager->FindClass(ns.c_str(), name.c_str());
-    if (!klass)
+    if (!klass || !mono_class_get_method_from_name(klass, methodName, 0))
         return;
-    MonoMethod* method = mono_class_get_method_from_name(klass, methodName, 0);
-    if (!method)
-        return;
-    MonoObject* exception = nullptr;
-    mono_runtime_invoke(method, nullptr, nullptr, &exception);
-    if (exception)
-    {
-        MonoObject* inner = nullptr;
-        MonoString* text = mono_object_to_string(exception, &inner);
-        char* utf8 = text && !inner ? mono_string_to_utf8(text) : nullptr;
-        LogPrintf("%s\n", utf8 ? utf8 : "Exception in a deferred script event");
-        mono_free(utf8);
-    }
+    ScriptingInvocation invocation(klass, methodName);
+    invocation.Invoke();
 }
 
 bool SendPluginMessageToScripts(Vexil::GameObject* gameObject, const char* methodName, MonoObject* argument)
@@ -172,6 +176,7 @@ void InstallPlayerServices()
     SetPlayerLoopServices(&loopServices);
     SetScriptMessageReceiver(&GetEngineScriptMessageReceiver());
     SetScriptMessageSender(SendPluginMessageToScripts);
+    SetDeferredScriptEventInvoker(InvokeManagedStatic);
 }
 
 namespace
@@ -186,10 +191,7 @@ public:
         // The engine's managed module must be there; the system's class libraries come from the system.
         if (!IsDirectory(managedPath) || !IsFile(managedPath + "/VexilEngine.dll"))
             return false;
-        if (!InitializeScriptingRuntime(std::vector<std::string>{managedPath}, managedPath))
-            return false;
-        SetDeferredScriptEventInvoker(InvokeManagedStatic);
-        return true;
+        return InitializeScriptingRuntime(std::vector<std::string>{managedPath}, managedPath);
     }
 
     bool InitEngineNoGraphics(const std::string& dataPath, const std::string& bundlePath) override

@@ -1,4 +1,5 @@
 // Plug-in messages delivered to real C# scripts on game objects found by name.
+#include "Classes/DeferredScriptEvents.h"
 #include "Classes/EngineBridge.h"
 #include "Classes/PluginMessageQueue.h"
 #include "Classes/Tests/Managed/ManagedEnvironment.h"
@@ -72,5 +73,24 @@ TEST(PluginMessageScripts, MessagesReachEveryScriptWithTheMethodAndMissingReceiv
 
     DestroyObjectImmediate(world);
     DestroyObjectImmediate(inactive);
+    SetScriptMessageReceiver(nullptr);
+}
+
+TEST(DeferredScriptEventsInScripts, ARaisedEventCallsTheEngineModulesMethodOnceAndMissingClassesAreSkipped)
+{
+    InstallPlayerServices();
+    ScriptingClassPtr listener =
+        GetMonoManager().FindClassInAssembly(kClassesTestAssembly, kClassesTestNamespace, "DisplayListener");
+    ASSERT_NE(listener, nullptr);
+    CallStaticMethod(listener, "Listen", nullptr);
+    TakeLog();
+
+    RaiseDisplaysUpdated();
+    RaiseDisplaysUpdated();
+    RaiseBannerClicked(); // the engine module has no banner class in this build: nothing to call
+    DispatchDeferredScriptEvents();
+    DispatchDeferredScriptEvents();
+    EXPECT_EQ(TakeLog(), "displays updated;");
+    SetDeferredScriptEventInvoker(nullptr);
     SetScriptMessageReceiver(nullptr);
 }

@@ -41,3 +41,14 @@ namespace VexilShellTests
         }
     }
 }
+
+namespace VexilShellTests
+{
+    public static class DisplayListener
+    {
+        public static void Listen()
+        {
+            VexilEngine.Display.onDisplaysUpdated += () => Log.Add("displays updated");
+        }
+    }
+}
