@@ -95,10 +95,8 @@ namespace
                 CreateObjectOfClass(kClassDelayedCallManager, 0, kMemBaseObject, kCreateObjectDefault));
             SetManagerSlot(kDelayedCallManager, calls);
             go = MakeGameObject("Invoker");
-            StandInComponent* behaviour = static_cast<StandInComponent*>(
-                CreateObjectOfClass(kClassMeshFilter, 0, kMemBaseObject, kCreateObjectDefault));
-            behaviour->m_ClassID = kClassMonoBehaviour;
-            behaviour->CacheClassID();
+            Component* behaviour = static_cast<Component*>(
+                CreateObjectOfClass(kClassMonoBehaviour, 0, kMemBaseObject, kCreateObjectDefault));
             go->AddComponentInternal(behaviour);
             BindScriptingWrapper(CreateScriptingObject(TestScriptClass("PlayerScript")), behaviour);
             script = behaviour;

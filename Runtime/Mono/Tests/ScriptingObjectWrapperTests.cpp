@@ -33,18 +33,14 @@ namespace
         }
     };
 
-    // A script behaviour stands in as a component of class 114 whose managed wrapper is its script instance.
+    // A script behaviour (class 114) whose managed wrapper is its script instance; null class: no instance.
     Component* AddScript(GameObject& gameObject, const char* scriptClass)
     {
-        StandInComponent* script = static_cast<StandInComponent*>(
-            CreateObjectOfClass(kClassMeshFilter, 0, kMemBaseObject, kCreateObjectDefault));
-        script->m_ClassID = kClassMonoBehaviour;
-        script->CacheClassID();
+        Component* script = static_cast<Component*>(
+            CreateObjectOfClass(kClassMonoBehaviour, 0, kMemBaseObject, kCreateObjectDefault));
         gameObject.AddComponentInternal(script);
-        GameObject::Container& entries = gameObject.GetComponentContainerInternal();
-        entries[entries.size() - 1].classID = kClassMonoBehaviour;
-        ScriptingObjectPtr instance = CreateScriptingObject(TestScriptClass(scriptClass));
-        BindScriptingWrapper(instance, script);
+        if (scriptClass != nullptr)
+            BindScriptingWrapper(CreateScriptingObject(TestScriptClass(scriptClass)), script);
         return script;
     }
 
@@ -139,12 +135,8 @@ TEST_F(WrapperTest, TrackedRecordKeepsOneWrapper)
 
 TEST_F(WrapperTest, ScriptBehaviourWithoutInstanceHasNoWrapper)
 {
-    StandInComponent* script = static_cast<StandInComponent*>(
-        CreateObjectOfClass(kClassMeshFilter, 0, kMemBaseObject, kCreateObjectDefault));
-    script->m_ClassID = kClassMonoBehaviour;
-    script->CacheClassID();
+    Component* script = AddScript(*go, nullptr);
     EXPECT_EQ(GetScriptingWrapper(script), nullptr);
-    DestroyObjectImmediate(script);
 }
 
 TEST_F(WrapperTest, GetComponentByTypeFindsEngineAndScriptComponents)

@@ -90,6 +90,20 @@ void ScopedLogCapture::Clear()
     g_Capture->clear();
 }
 
+namespace
+{
+    // The runtime keeps running until the process ends; only the copied files go, also when the tests are only
+    // listed or the process ends early.
+    void RemoveDataFolder()
+    {
+        if (!g_DataFolder.empty())
+        {
+            std::error_code error;
+            std::filesystem::remove_all(std::filesystem::path(g_DataFolder).parent_path(), error);
+        }
+    }
+}
+
 bool ScriptingTestEnvironment::Start(const ScriptingTestSetup& setup)
 {
     if (g_Started)
@@ -102,6 +116,7 @@ bool ScriptingTestEnvironment::Start(const ScriptingTestSetup& setup)
     if (root == nullptr)
         return false;
     g_DataFolder = std::string(root) + "/Data";
+    atexit(RemoveDataFolder);
     std::string managed = g_DataFolder + "/Managed";
     mkdir(g_DataFolder.c_str(), 0700);
     mkdir(managed.c_str(), 0700);
@@ -145,13 +160,7 @@ void ScriptingTestEnvironment::SetUp()
 
 void ScriptingTestEnvironment::TearDown()
 {
-    // The runtime keeps running until the process ends; only the copied files go. Everything was read into
-    // memory at load time.
-    if (!g_DataFolder.empty())
-    {
-        std::error_code error;
-        std::filesystem::remove_all(std::filesystem::path(g_DataFolder).parent_path(), error);
-    }
+    RemoveDataFolder();
 }
 
 const std::string& ScriptingTestEnvironment::DataFolder()
