@@ -1,7 +1,10 @@
 #include "Tools/DataBuilder/DataBuilder.h"
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <set>
 #include <sstream>
 
 #include "Runtime/BaseClasses/BaseObject.h"
@@ -9,6 +12,7 @@
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/NativeClassList.h"
 #include "Runtime/BaseClasses/TagManager.h"
+#include "Runtime/Misc/AssetBundle.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Misc/QualitySettings.h"
@@ -17,6 +21,8 @@
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/SerializeTransfer.h"
 #include "Runtime/Serialize/TypeTree.h"
+#include "Runtime/Streams/ArchiveFileStream.h"
+#include "Runtime/Streams/WebStreamHeader.h"
 #include "Runtime/Threads/CurrentThread.h"
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -150,6 +156,14 @@ bool ParseDescription(const std::string& text, DataDescription& out, std::string
         return false;
     };
 
+    // What the last header line started: objects and fields belong to a file, levels to an archive.
+    enum
+    {
+        kInNothing,
+        kInFile,
+        kInArchive
+    } current = kInNothing;
+
     while (std::getline(stream, raw))
     {
         ++lineNumber;
@@ -194,13 +208,59 @@ bool ParseDescription(const std::string& text, DataDescription& out, std::string
                     return fail(lineNumber, "unknown file option '" + Unquote(words[i]) + "'");
             }
             out.files.push_back(file);
+            current = kInFile;
+            continue;
+        }
+
+        if (words[0] == "archive")
+        {
+            if (words.size() < 2)
+                return fail(lineNumber, "archive needs a name");
+            DataBuilderArchive archive;
+            archive.name = Unquote(words[1]);
+            archive.line = lineNumber;
+            if (!IsContainedPathName(archive.name))
+                return fail(lineNumber, "archive name '" + archive.name + "' must stay inside the output folder");
+            for (size_t i = 2; i < words.size(); ++i)
+            {
+                int64_t number = 0;
+                if (words[i] == "raw")
+                    archive.compressed = false;
+                else if (words[i] == "download" && i + 1 < words.size() && ToInt(words[i + 1], number) &&
+                         number > 0 && number <= 0xFFFF)
+                {
+                    archive.levelsToDownload = uint32_t(number);
+                    ++i;
+                }
+                else
+                    return fail(lineNumber, "unknown archive option '" + Unquote(words[i]) + "'");
+            }
+            out.archives.push_back(archive);
+            current = kInArchive;
+            continue;
+        }
+
+        if (words[0] == "level")
+        {
+            if (current != kInArchive)
+                return fail(lineNumber, "level outside an archive");
+            if (words.size() < 2)
+                return fail(lineNumber, "level needs at least one file");
+            std::vector<std::string> level;
+            for (size_t i = 1; i < words.size(); ++i)
+            {
+                if (words[i].empty() || words[i][0] != '"')
+                    return fail(lineNumber, "level files are quoted names");
+                level.push_back(Unquote(words[i]));
+            }
+            out.archives.back().levels.push_back(level);
             continue;
         }
 
         if (words[0] == "object")
         {
-            if (out.files.empty())
-                return fail(lineNumber, "object before any file");
+            if (current != kInFile)
+                return fail(lineNumber, out.files.empty() ? "object before any file" : "object outside a file");
             int64_t pathID = 0;
             if (words.size() < 3 || !ToInt(words[1], pathID) || pathID == 0 || pathID != int32_t(pathID))
                 return fail(lineNumber, "expected: object <path ID> \"<class>\" [reset]");
@@ -225,8 +285,8 @@ bool ParseDescription(const std::string& text, DataDescription& out, std::string
         // A field: name: value, the value continuing over lines until its brackets close.
         size_t colon = line.find(':');
         if (colon == std::string::npos || colon == 0)
-            return fail(lineNumber, "expected 'file', 'object' or 'field: value'");
-        if (out.files.empty() || out.files.back().objects.empty())
+            return fail(lineNumber, "expected 'file', 'object', 'archive', 'level' or 'field: value'");
+        if (current != kInFile || out.files.back().objects.empty())
             return fail(lineNumber, "field outside an object");
         std::string name = Unquote(Trim(line.substr(0, colon)));
         if (!name.empty() && name.back() == '"')
@@ -536,7 +596,8 @@ void InitializeDataBuilderEngine()
                  {47, &QualitySettings::RegisterClass},
                  {129, &PlayerSettings::RegisterClass},
                  {141, &BuildSettings::RegisterClass},
-                 {147, &ResourceManager::RegisterClass}};
+                 {147, &ResourceManager::RegisterClass},
+                 {142, &AssetBundle::RegisterClass}};
     int count = 0;
     const NativeClassEntry* list = GetNativeClassList(count);
     for (const auto& e : extra)
@@ -573,6 +634,19 @@ int32_t ResolveReference(const std::string& file, int32_t pathID, void* user)
     if (pathID == 0)
         return 0;
     return GetPersistentManager()->GetInstanceIDFromPathAndPathID(name, pathID);
+}
+
+// Writes bytes to path, making its folders first.
+bool WriteWholeFile(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr)
+        return false;
+    bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    ok = std::fclose(file) == 0 && ok;
+    return ok;
 }
 
 int ClassIDFromName(const std::string& name)
@@ -653,16 +727,68 @@ bool BuildData(const DataDescription& description, const std::string& outputFold
         }
     }
 
+    // Every file and archive name is checked before anything is written.
+    std::map<std::string, size_t> fileIndex;
+    for (size_t f = 0; f < description.files.size(); ++f)
+        if (!fileIndex.emplace(description.files[f].name, f).second)
+            return fail(description.files[f].line, "file '" + description.files[f].name + "' is described twice");
+    for (const DataBuilderArchive& archive : description.archives)
+    {
+        if (!IsContainedPathName(archive.name))
+            return fail(archive.line, "archive name '" + archive.name + "' must stay inside the output folder");
+        if (fileIndex.count(archive.name))
+            return fail(archive.line, "archive '" + archive.name + "' has the name of a file of the description");
+        if (archive.levels.empty())
+            return fail(archive.line, "archive '" + archive.name + "' has no level");
+        if (archive.levelsToDownload > archive.levels.size())
+            return fail(archive.line, "archive '" + archive.name + "' downloads more levels than it has");
+        std::set<std::string> members;
+        for (const std::vector<std::string>& level : archive.levels)
+            for (const std::string& member : level)
+            {
+                if (!fileIndex.count(member))
+                    return fail(archive.line, "archive member '" + member + "' is not a file of the description");
+                if (!IsValidArchiveFileName(member))
+                    return fail(archive.line, "archive member '" + member + "' is not a name a web stream accepts");
+                if (!members.insert(member).second)
+                    return fail(archive.line, "archive member '" + member + "' is listed twice");
+            }
+    }
+
+    std::vector<std::vector<uint8_t>> bytes(description.files.size());
     for (size_t f = 0; f < description.files.size(); ++f)
     {
         const DataBuilderFile& file = description.files[f];
-        std::filesystem::path path = std::filesystem::path(outputFolder) / file.name;
-        std::error_code ec;
-        std::filesystem::create_directories(path.parent_path(), ec);
-        if (!pm.WriteFile(file.name, path.string(), objects[f], file.options))
-            return fail(file.line, "could not write " + path.string());
+        const std::string path = (std::filesystem::path(outputFolder) / file.name).string();
+        if (!pm.WriteFileToMemory(file.name, bytes[f], objects[f], file.options) || !WriteWholeFile(path, bytes[f]))
+            return fail(file.line, "could not write " + path);
         if (writtenFiles)
-            writtenFiles->push_back(path.string());
+            writtenFiles->push_back(path);
+    }
+
+    for (const DataBuilderArchive& archive : description.archives)
+    {
+        std::vector<WebStreamArchiveFile> members;
+        uint64_t total = 0;
+        for (size_t level = 0; level < archive.levels.size(); ++level)
+            for (const std::string& member : archive.levels[level])
+            {
+                members.push_back({member, bytes[fileIndex[member]], int(level)});
+                total += members.back().data.size() + member.size() + 9;
+            }
+        if (total > 0xFFFFFFF0u)
+            return fail(archive.line, "archive '" + archive.name + "' would exceed 4 GB");
+        WebStreamArchiveOptions options;
+        options.compressed = archive.compressed;
+        options.levelsToDownload = archive.levelsToDownload;
+        const std::vector<uint8_t> data = BuildWebStreamArchive(members, options);
+        const std::string path = (std::filesystem::path(outputFolder) / archive.name).string();
+        if (data.empty())
+            return fail(archive.line, "could not compress archive '" + archive.name + "'");
+        if (!WriteWholeFile(path, data))
+            return fail(archive.line, "could not write " + path);
+        if (writtenFiles)
+            writtenFiles->push_back(path);
     }
     return true;
 }

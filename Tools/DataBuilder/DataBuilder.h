@@ -29,9 +29,20 @@ struct DataBuilderFile
     int line = 0;
 };
 
+// A web-stream archive of files of the description: each level lists the files that end with it, in order.
+struct DataBuilderArchive
+{
+    std::string name; // path name, relative to the output folder
+    bool compressed = true;
+    uint32_t levelsToDownload = 0; // 0: every level
+    std::vector<std::vector<std::string>> levels;
+    int line = 0;
+};
+
 struct DataDescription
 {
     std::vector<DataBuilderFile> files;
+    std::vector<DataBuilderArchive> archives;
 };
 
 // Parses the text description (see Tools/DataBuilder/README.md). On failure the error names the line.
@@ -40,8 +51,9 @@ bool ParseDescription(const std::string& text, DataDescription& out, std::string
 // Starts the object system, registers the classes the builder can make, and makes a persistent manager.
 void InitializeDataBuilderEngine();
 
-// Creates the described objects, sets their fields through their own transfers, and writes every file into
-// outputFolder (names must stay inside it). The objects stay loaded; the written file names are returned.
+// Creates the described objects, sets their fields through their own transfers, and writes every file and then
+// every archive into outputFolder (names must stay inside it). The objects stay loaded; the written file names
+// are returned.
 bool BuildData(const DataDescription& description, const std::string& outputFolder, std::string& error,
                std::vector<std::string>* writtenFiles = nullptr);
 

@@ -1,15 +1,25 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <iterator>
+#include <memory>
 #include <sstream>
 #include <unistd.h>
 
+#include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerLoading.h"
+#include "Runtime/Scene/Transform.h"
 #include "Runtime/BaseClasses/TagManager.h"
+#include "Runtime/Misc/AssetBundle.h"
 #include "Runtime/Misc/BuildSettings.h"
+#include "Runtime/Misc/PlayerClassRegistration.h"
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Misc/ResourceManager.h"
+#include "Runtime/BaseClasses/ClassRegistry.h"
+#include "Runtime/Serialize/ObjectCopy.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/Tests/LogCapture.h"
 #include "Runtime/Serialize/Tests/SerializeTestObject.h"
@@ -29,6 +39,8 @@ protected:
             registered = true;
             AddClassRegistration(SerializeTestObject::kClassID, &SerializeTestObject::RegisterClass, nullptr, nullptr,
                                  nullptr);
+            // The player's module classes join as the sample builder adds them.
+            RegisterPlayerModuleClasses();
         }
         InitializeDataBuilderEngine();
         Reset();
@@ -142,6 +154,11 @@ TEST_F(DataBuilderTest, DescriptionErrorsNameTheLine)
         {"file \"a\"\nobject 1 \"X\"\nobject 1 \"Y\"", "line 3: path ID 1 is used twice"},
         {"file \"a\"\nlevels: 1", "line 2: field outside an object"},
         {"file \"a\"\nobject 1 \"B\"\nx: ref(\"f\")", "line 3: field 'x': expected ref("},
+        {"archive \"../web\"", "line 1: archive name '../web' must stay inside the output folder"},
+        {"archive \"web\" fast", "line 1: unknown archive option 'fast'"},
+        {"file \"a\"\nlevel \"a\"", "line 2: level outside an archive"},
+        {"archive \"web\"\nlevel a", "line 2: level files are quoted names"},
+        {"file \"a\"\narchive \"web\"\nobject 1 \"B\"", "line 3: object outside a file"},
     };
     for (const Case& c : cases)
     {
@@ -161,6 +178,13 @@ TEST_F(DataBuilderTest, DescriptionErrorsNameTheLine)
         {"file \"a\"\nobject 1 \"BuildSettings\"\n  levels: 3", "field 'levels' needs a list"},
         {"file \"a\"\nobject 1 \"BuildSettings\"\n  isEmbedded: \"yes\"", "needs a number"},
         {"file \"a\"\nobject 1 \"QualitySettings\"\n  m_QualitySettings: [{bogus: 1}]", "has no field 'bogus'"},
+        {"file \"CAB-a\"\narchive \"web\"\nlevel \"CAB-b\"", "line 2: archive member 'CAB-b' is not a file"},
+        {"file \"sub/CAB-a\"\narchive \"web\"\nlevel \"sub/CAB-a\"", "'sub/CAB-a' is not a name a web stream"},
+        {"file \"level0\"\narchive \"web\"\nlevel \"level0\"", "'level0' is not a name a web stream accepts"},
+        {"file \"CAB-a\"\narchive \"web\"\nlevel \"CAB-a\"\nlevel \"CAB-a\"", "'CAB-a' is listed twice"},
+        {"file \"CAB-a\"\narchive \"web\"", "line 2: archive 'web' has no level"},
+        {"file \"CAB-a\"\narchive \"web\" download 2\nlevel \"CAB-a\"", "downloads more levels than it has"},
+        {"file \"CAB-a\"\narchive \"CAB-a\"\nlevel \"CAB-a\"", "has the name of a file of the description"},
     };
     for (const BuildCase& c : buildCases)
     {
@@ -226,4 +250,169 @@ object 5 "SerializeTestObject"
     auto* c = dynamic_pptr_cast<SerializeTestObject>(a->m_Weak.Get());
     ASSERT_TRUE(c);
     EXPECT_EQ(c->m_Name, "third");
+}
+
+namespace
+{
+// The memory an archive keeps its files in (one block), alive while the streams read from it.
+struct ArchiveBlock
+{
+    std::vector<uint8_t> bytes = std::vector<uint8_t>(kSerializedFileMemoryBlockSize, 0);
+    uint8_t* list[1] = {bytes.data()};
+};
+
+// Loads a built file the way a downloaded archive hands it over: from memory, starting `offset` bytes into the
+// archive's block, so the file itself is not 4-aligned for offsets 1 to 3.
+bool LoadFromArchiveOffset(const std::string& folder, const std::string& name, size_t offset,
+                           std::vector<std::unique_ptr<ArchiveBlock>>& keep)
+{
+    std::ifstream in(folder + "/" + name, std::ios::binary);
+    std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (file.empty() || offset + file.size() > kSerializedFileMemoryBlockSize)
+        return false;
+    keep.push_back(std::make_unique<ArchiveBlock>());
+    std::memcpy(keep.back()->bytes.data() + offset, file.data(), file.size());
+    return GetPersistentManager()->LoadStreamFromMemory(name, keep.back()->list, offset + file.size(), offset);
+}
+
+std::vector<uint8_t> StoredForm(Object* object, uint32_t flags = 0)
+{
+    SerializeByteArray bytes(kMemTempAlloc);
+    WriteObjectToArray(object, bytes, flags);
+    return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
+size_t CountReadFaults(const LogCapture& log)
+{
+    return log.Count("Mismatched serialization") + log.Count("Position out of bounds");
+}
+} // namespace
+
+TEST_F(DataBuilderTest, LevelAndBundleReadBackAtEveryArchiveOffset)
+{
+    DataDescription description;
+    std::string error;
+    ASSERT_TRUE(ParseDescription(R"(
+file "level0"
+object 1 "GameObject"
+  m_Component: [[4, ref(2)]]
+  m_Name: "Hello"
+object 2 "Transform"
+  m_GameObject: ref(1)
+  m_LocalPosition: {x: 1, y: 2, z: 3}
+  m_Children: [ref(4)]
+object 3 "GameObject"
+  m_Component: [[4, ref(4)]]
+  m_Name: "Child"
+  m_Layer: 5
+object 4 "Transform"
+  m_GameObject: ref(3)
+  m_Father: ref(2)
+file "CAB-hello"
+object 1 "AssetBundle"
+  m_Name: "hello"
+  m_PreloadTable: [ref("level0", 1), ref("level0", 2)]
+  m_Container: [["assets/hello.prefab", {preloadIndex: 0, preloadSize: 2, asset: ref("level0", 1)}]]
+  m_MainAsset: {preloadIndex: 0, preloadSize: 2, asset: ref("level0", 1)}
+  m_RuntimeCompatibility: 1
+file "CAB-default"
+object 1 "AssetBundle"
+)", description, error)) << error;
+    ASSERT_TRUE(BuildData(description, m_Folder, error)) << error;
+
+    for (size_t offset = 0; offset < 4; ++offset)
+    {
+        SCOPED_TRACE("archive offset " + std::to_string(offset));
+        Reset();
+        std::vector<std::unique_ptr<ArchiveBlock>> blocks;
+        for (const char* name : {"level0", "CAB-hello", "CAB-default"})
+            ASSERT_TRUE(LoadFromArchiveOffset(m_Folder, name, offset, blocks)) << name;
+        LogCapture log;
+        AssetBundle* bundle = Load<AssetBundle>("CAB-hello", 1);
+        ASSERT_TRUE(bundle);
+        EXPECT_STREQ(bundle->GetName(), "hello");
+        EXPECT_EQ(bundle->m_RuntimeCompatibility, 1u);
+        ASSERT_EQ(bundle->m_PreloadTable.size(), 2u);
+        AssetBundle::AssetRange range = FindContainerRange(*bundle, "Assets/Hello.prefab");
+        ASSERT_NE(range.first, range.second);
+        auto* hello = dynamic_pptr_cast<GameObject>(range.first->second.asset.Get());
+        ASSERT_TRUE(hello);
+        EXPECT_EQ(bundle->m_MainAsset.asset.GetInstanceID(), hello->GetInstanceID());
+        EXPECT_EQ(bundle->m_MainAsset.preloadSize, 2);
+
+        EXPECT_STREQ(hello->GetName(), "Hello");
+        ASSERT_EQ(hello->GetComponentCount(), 1);
+        auto* parent = dynamic_pptr_cast<Transform>(hello->GetComponentPtrAtIndex(0));
+        ASSERT_TRUE(parent);
+        EXPECT_EQ(parent->GetGameObjectPtr(), hello);
+        EXPECT_EQ(parent->GetLocalPosition().y, 2.0f);
+        ASSERT_EQ(parent->GetChildrenCount(), 1);
+        Transform* child = parent->GetChildPtr(0);
+        ASSERT_TRUE(child);
+        EXPECT_EQ(child->GetParent(), parent);
+        EXPECT_STREQ(child->GetGameObject().GetName(), "Child");
+        EXPECT_EQ(child->GetGameObject().GetLayer(), 5);
+
+        AssetBundle* empty = Load<AssetBundle>("CAB-default", 1);
+        ASSERT_TRUE(empty);
+        EXPECT_TRUE(empty->m_Container.empty());
+        EXPECT_EQ(CountReadFaults(log), 0u) << (log.messages().empty() ? "" : log.messages()[0]);
+    }
+}
+
+TEST_F(DataBuilderTest, EveryRegisteredClassRoundTripsWithDefaultFields)
+{
+    // The classes of the start-up list, the builder's own and the player's modules, each with its defaults.
+    std::vector<int> classes;
+    FindAllDerivedClasses(kClassObject, classes, true);
+    std::string text = "file \"every\"\n";
+    std::vector<int> built;
+    for (int classID : classes)
+    {
+        const ClassRecord* record = FindClassType(classID);
+        if (record == nullptr || record->factory == nullptr)
+            continue;
+        built.push_back(classID);
+        text += "object " + std::to_string(built.size()) + " \"" + std::to_string(classID) + "\"\n";
+    }
+    for (int classID : {kClassGameObject, kClassTransform, kClassAssetBundle, kClassBuildSettings, kClassTimeManager})
+        EXPECT_NE(std::find(built.begin(), built.end(), classID), built.end()) << ClassIDToName(classID);
+    DataDescription description;
+    std::string error;
+    ASSERT_TRUE(ParseDescription(text, description, error)) << error;
+    ASSERT_TRUE(BuildData(description, m_Folder, error)) << error;
+
+    // Loaded as the player loads a level from its data folder. Loading may repair stored values (a game object
+    // gains its transform, an empty quality list its default level), so the stored forms after this load are what
+    // the loads from an archive must give too. (Owner links are left out: a component added while loading gets a
+    // new instance ID on every load.)
+    Reset();
+    GetPersistentManager()->SetDataFolder(m_Folder);
+    std::vector<std::vector<uint8_t>> expected;
+    {
+        LogCapture log;
+        for (size_t i = 0; i < built.size(); ++i)
+        {
+            Object* object = Load<Object>("every", int32_t(i + 1));
+            ASSERT_TRUE(object) << ClassIDToName(built[i]);
+            EXPECT_EQ(object->GetClassID(), built[i]);
+            expected.push_back(StoredForm(object, kSkipOwnerLink));
+        }
+        EXPECT_EQ(CountReadFaults(log), 0u) << (log.messages().empty() ? "" : log.messages()[0]);
+    }
+
+    for (size_t offset = 1; offset < 4; ++offset)
+    {
+        Reset();
+        std::vector<std::unique_ptr<ArchiveBlock>> blocks;
+        ASSERT_TRUE(LoadFromArchiveOffset(m_Folder, "every", offset, blocks));
+        LogCapture log;
+        for (size_t i = 0; i < built.size(); ++i)
+        {
+            Object* object = Load<Object>("every", int32_t(i + 1));
+            ASSERT_TRUE(object) << ClassIDToName(built[i]) << " at offset " << offset;
+            EXPECT_EQ(StoredForm(object, kSkipOwnerLink), expected[i]) << ClassIDToName(built[i]) << " at offset " << offset;
+        }
+        EXPECT_EQ(CountReadFaults(log), 0u) << (log.messages().empty() ? "" : log.messages()[0]);
+    }
 }
