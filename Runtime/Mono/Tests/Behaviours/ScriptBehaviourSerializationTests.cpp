@@ -230,3 +230,78 @@ TEST(SerializedBehaviourFile, RoundTripThroughASerializedFile)
     std::error_code error;
     std::filesystem::remove_all(folder, error);
 }
+
+namespace
+{
+    MonoObject* CallMethod(MonoObject* instance, const char* name)
+    {
+        MonoObject* exception = nullptr;
+        MonoObject* result = mono_runtime_invoke(
+            mono_class_get_method_from_name(mono_object_get_class(instance), name, 0), instance, nullptr, &exception);
+        EXPECT_EQ(nullptr, exception) << name;
+        return result;
+    }
+}
+
+// Every supported field kind (numbers, strings, enums, vectors, rotations, rectangles, matrices, bounds, colours,
+// layer masks, references, nested serializable classes, arrays and lists of them) comes back from a serialized file
+// with equal values in managed code.
+TEST(SerializedBehaviourFile, EveryFieldKindRoundTrips)
+{
+    CreatePathNamePersistentManager();
+    PersistentManager& pm = *GetPersistentManager();
+    char pattern[] = "/tmp/vexil-script-fields-XXXXXX";
+    const char* folder = mkdtemp(pattern);
+    ASSERT_NE(nullptr, folder);
+    pm.SetDataFolder(folder);
+    const std::string path = "everykind.assets";
+    auto make = [&](int classID, int32_t pathID) {
+        return CreateObjectOfClass(classID, pm.GetInstanceIDFromPathAndPathID(path, pathID), kMemBaseObject,
+                                   kCreateObjectDefault);
+    };
+
+    MonoScript* script = static_cast<MonoScript*>(make(kClassMonoScript, 1));
+    script->SetName("EveryKind");
+    script->m_ClassName = "EveryKind";
+    script->m_Namespace = kNamespace;
+    script->m_AssemblyName = kAssembly;
+    script->Awake(kInstantiateOrCreateFromCodeAwakeFromLoad);
+    GameObject* go = static_cast<GameObject*>(make(kClassGameObject, 2));
+    Transform* transform = static_cast<Transform*>(make(kClassTransform, 3));
+    MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(make(kClassMonoBehaviour, 4));
+    go->AddComponentInternal(transform);
+    go->AddComponentInternal(behaviour);
+    behaviour->SetScript(script);
+    MonoObject* instance = behaviour->GetInstance();
+    ASSERT_NE(nullptr, instance);
+    MonoClass* klass = behaviour->GetClass();
+    CallMethod(instance, "Fill");
+    MonoObject* wrapper = GetScriptingWrapper(transform);
+    mono_field_set_value(instance, mono_class_get_field_from_name(klass, "target"), wrapper);
+    MonoArray* targets = mono_array_new(mono_domain_get(), mono_object_get_class(wrapper), 2);
+    SetScriptingArrayObjectElement(targets, 1, wrapper);
+    mono_field_set_value(instance, mono_class_get_field_from_name(klass, "targets"), targets);
+
+    ASSERT_TRUE(pm.WriteFile(path, std::string(folder) + "/" + path, {script, go, transform, behaviour}));
+    // Writing made the null entries of the nested-class array; a null string in a list is stored as an empty one.
+    std::string expected = ScriptingStringToString(reinterpret_cast<MonoString*>(CallMethod(instance, "Describe")));
+    const size_t nullString = expected.find("[x;null;]");
+    ASSERT_NE(std::string::npos, nullString);
+    expected.replace(nullString, 9, "[x;;]");
+
+    const int behaviourID = behaviour->GetInstanceID();
+    const int scriptID = script->GetInstanceID();
+    DestroyObjectImmediate(go);
+    UnloadInstanceId(scriptID);
+
+    MonoBehaviour* loaded = dynamic_pptr_cast<MonoBehaviour>(ResolveObjectPPtr(behaviourID));
+    ASSERT_NE(nullptr, loaded);
+    ASSERT_NE(nullptr, loaded->GetInstance());
+    EXPECT_EQ(expected, ScriptingStringToString(reinterpret_cast<MonoString*>(CallMethod(loaded->GetInstance(), "Describe"))));
+
+    if (Object* loadedGo = FindLoadedObject(pm.GetInstanceIDFromPathAndPathID(path, 2)))
+        DestroyObjectImmediate(loadedGo);
+    UnloadInstanceId(scriptID);
+    std::error_code error;
+    std::filesystem::remove_all(folder, error);
+}
