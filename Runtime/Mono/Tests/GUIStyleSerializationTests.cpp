@@ -231,3 +231,60 @@ TEST(GUIStyleSerialization, ScriptFields)
     SetScriptingHandleWrapperPtr(styleObject, nullptr);
     ScriptingGCHandleFree(handle);
 }
+
+// Arrays of offsets: written through each element's native record (zero for null elements); reading makes a new
+// array of new element objects; a remap turns a null array into an empty one and fills null elements.
+TEST(GUIStyleSerialization, OffsetArrays)
+{
+    MonoClass* klass = TestScriptClass("StyleHolder");
+    MonoObject* holder = CreateScriptingObject(klass);
+    ScriptingGCHandle handle = ScriptingGCHandleNew(holder);
+    const CommonScriptingClasses& classes = GetScriptingManager().GetCommonClasses();
+    ScriptFieldVisit visit = MakeRootScriptFieldVisit(holder, klass, classes);
+    MonoClassField* offsetsField = mono_class_get_field_from_name(klass, "offsets");
+
+    RemapTransfer remap(0, true);
+    TransferScriptInstance(visit, remap);
+    MonoArray* offsets = nullptr;
+    mono_field_get_value(holder, offsetsField, &offsets);
+    ASSERT_NE(nullptr, offsets);
+    EXPECT_EQ(0u, GetScriptingArrayLength(offsets));
+
+    offsets = mono_array_new(mono_domain_get(), classes.rectOffset, 2);
+    MonoObject* first = mono_object_new(mono_domain_get(), classes.rectOffset);
+    RectOffset native{5, 6, 7, 8};
+    SetScriptingHandleWrapperPtr(first, &native);
+    SetScriptingArrayObjectElement(offsets, 0, first);
+    mono_field_set_value(holder, offsetsField, offsets);
+    const Bytes bytes = WriteWith([&](StreamWriteTransfer& t) { TransferScriptInstance(visit, t); });
+    const size_t arrayAt = bytes.size() - (4 + 2 * 16);
+    EXPECT_EQ(2, Int(bytes, arrayAt));
+    EXPECT_EQ(5, Int(bytes, arrayAt + 4));
+    EXPECT_EQ(8, Int(bytes, arrayAt + 16));
+    EXPECT_EQ(0, Int(bytes, arrayAt + 20)) << "a null element is written as zero offsets";
+
+    TransferScriptInstance(visit, remap);
+    EXPECT_NE(nullptr, GetScriptingArrayElement<MonoObject*>(offsets, 1)) << "the remap fills null elements";
+
+    ASSERT_TRUE(ReadWith(bytes, [&](StreamReadTransfer& t) { TransferScriptInstance(visit, t); }));
+    MonoArray* read = nullptr;
+    mono_field_get_value(holder, offsetsField, &read);
+    ASSERT_NE(nullptr, read);
+    EXPECT_NE(offsets, read);
+    ASSERT_EQ(2u, GetScriptingArrayLength(read));
+    EXPECT_NE(nullptr, GetScriptingArrayElement<MonoObject*>(read, 0));
+
+    Bytes damaged = bytes;
+    damaged[arrayAt] = 0xFF; // a count the remaining bytes cannot hold
+    damaged[arrayAt + 3] = 0x7F;
+    {
+        ScopedLogCapture capture;
+        EXPECT_FALSE(ReadWith(damaged, [&](StreamReadTransfer& t) { TransferScriptInstance(visit, t); }));
+    }
+    MonoArray* unchanged = nullptr;
+    mono_field_get_value(holder, offsetsField, &unchanged);
+    EXPECT_EQ(read, unchanged);
+
+    SetScriptingHandleWrapperPtr(first, nullptr);
+    ScriptingGCHandleFree(handle);
+}
