@@ -9,12 +9,15 @@
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Streams/Tests/StreamTestSupport.h"
 #include "Runtime/Threads/CurrentThread.h"
+#include "Tools/DataBuilder/DataBuilder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
+#include <unistd.h>
 
 using namespace streamtest;
 
@@ -45,11 +48,9 @@ namespace
         if (done)
             return;
         done = true;
-        SetMainThread();
-        InitializeObjectSystem();
-        AddClassRegistration(AssetBundle::kClassID, &AssetBundle::RegisterClass, nullptr, nullptr, nullptr);
+        // The data builder's classes (asset bundles among them) and the test asset, which the builder can make too.
         AddClassRegistration(BundleTestAsset::kClassID, &BundleTestAsset::RegisterClass, nullptr, nullptr, nullptr);
-        InitializeClassTable();
+        InitializeDataBuilderEngine();
     }
 
     PersistentManager& PM() { return *GetPersistentManager(); }
@@ -134,25 +135,92 @@ namespace
         }
 
         // Feeds the archive in 1 KB pieces and waits for the stream, as a download would.
-        void Feed(StreamRef& stream, const std::vector<WebStreamArchiveFile>& files, bool compressed = true,
-                  std::vector<int>* levels = nullptr, std::vector<float>* progress = nullptr)
+        void Feed(StreamRef& stream, const std::vector<uint8_t>& archive, std::vector<int>* levels = nullptr,
+                  std::vector<float>* progress = nullptr)
+        {
+            FeedInPieces(*stream.stream, archive, 1024, levels, progress);
+            ASSERT_TRUE(WaitDone(*stream.stream));
+        }
+        void Feed(StreamRef& stream, const std::vector<WebStreamArchiveFile>& files, bool compressed = true)
         {
             WebStreamArchiveOptions options;
             options.compressed = compressed;
-            FeedInPieces(*stream.stream, BuildWebStreamArchive(files, options), 1024, levels, progress);
-            ASSERT_TRUE(WaitDone(*stream.stream));
+            Feed(stream, BuildWebStreamArchive(files, options));
         }
     };
+
+    std::vector<uint8_t> ReadWholeFile(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+
+    // A bundle made by the data builder: "CAB-hero" with the bundle object and the hero asset (level 0), and
+    // "CAB-second", big enough to span several storage blocks (level 1), packed compressed and raw.
+    struct BuiltBundle
+    {
+        std::vector<uint8_t> compressed, raw;
+        uint32_t crc = 0;
+    };
+
+    BuiltBundle BuildBundleWithTheDataBuilder()
+    {
+        const std::string text = R"(
+file "CAB-hero"
+object 1 "AssetBundle"
+  m_Name: "hero"
+  m_PreloadTable: [ref(2)]
+  m_Container: [["assets/hero.prefab", {preloadIndex: 0, preloadSize: 1, asset: ref(2)}],
+                ["Assets/Upper.prefab", {preloadIndex: 0, preloadSize: 1, asset: ref(2)}]]
+  m_MainAsset: {preloadIndex: 0, preloadSize: 1, asset: ref(2)}
+  m_RuntimeCompatibility: 1
+object 2 "BundleTestAsset"
+  m_Text: "hero data of CAB-hero"
+file "CAB-second"
+object 1 "BundleTestAsset"
+  m_Text: ")" + std::string(250000, 'x') + R"("
+
+archive "hero.vexil3d"
+level "CAB-hero"
+level "CAB-second"
+archive "hero-raw.vexil3d" raw
+level "CAB-hero"
+level "CAB-second"
+)";
+        const std::string folder =
+            std::string(::testing::TempDir()) + "/vexil_bundle_builder_" + std::to_string(::getpid());
+        BuiltBundle built;
+        DataDescription description;
+        std::string error;
+        EXPECT_TRUE(ParseDescription(text, description, error)) << error;
+        EXPECT_TRUE(BuildData(description, folder, error)) << error;
+        built.compressed = ReadWholeFile(folder + "/hero.vexil3d");
+        built.raw = ReadWholeFile(folder + "/hero-raw.vexil3d");
+        uint32_t crc = 0xFFFFFFFFu;
+        for (const char* member : {"CAB-hero", "CAB-second"})
+        {
+            std::vector<uint8_t> bytes = ReadWholeFile(folder + "/" + member);
+            crc = Crc32Update(crc, bytes.data(), bytes.size());
+        }
+        built.crc = ~crc;
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+        // The builder's objects are forgotten: the bundle's files come from the archive alone.
+        ResetObjects();
+        return built;
+    }
 }
 
-TEST_F(AssetBundleTest, ArchiveFedInPiecesYieldsABundleWithItsContainer)
+TEST_F(AssetBundleTest, BuiltArchiveFedInPiecesYieldsABundleWithItsContainer)
 {
-    std::vector<WebStreamArchiveFile> files = BundleArchiveFiles();
-    StreamRef stream(CrcOf(files));
+    BuiltBundle built = BuildBundleWithTheDataBuilder();
+    ASSERT_EQ(0, memcmp(built.compressed.data(), "VexilWeb", 8));
+    StreamRef stream(built.crc);
     std::vector<int> levels;
     std::vector<float> progress;
-    Feed(stream, files, true, &levels, &progress);
+    Feed(stream, built.compressed, &levels, &progress);
     ASSERT_FALSE(stream->HasError()) << stream->GetError();
+    ASSERT_FALSE(levels.empty());
     for (size_t i = 1; i < levels.size(); ++i)
         ASSERT_LE(levels[i - 1], levels[i]);
     for (size_t i = 1; i < progress.size(); ++i)
@@ -162,6 +230,7 @@ TEST_F(AssetBundleTest, ArchiveFedInPiecesYieldsABundleWithItsContainer)
 
     AssetBundle* bundle = CreateAssetBundleFromFiles(stream.stream, "<unknown>", true);
     ASSERT_NE(nullptr, bundle);
+    EXPECT_STREQ("hero", bundle->GetName());
     EXPECT_EQ(1u, bundle->m_RuntimeCompatibility);
     EXPECT_EQ(4, bundle->GetHideFlags());
     EXPECT_EQ(stream->GetBundleInstanceID(), bundle->GetInstanceID());
@@ -177,6 +246,12 @@ TEST_F(AssetBundleTest, ArchiveFedInPiecesYieldsABundleWithItsContainer)
     EXPECT_EQ(upper.first, upper.second);
     EXPECT_EQ(asset, GetMainAsset(*bundle));
 
+    // The second level's file reads back whole.
+    auto* second = dynamic_pptr_cast<BundleTestAsset>(
+        ResolveObjectPPtr(PM().GetInstanceIDFromPathAndPathID("CAB-second", 1)));
+    ASSERT_NE(nullptr, second);
+    EXPECT_EQ(250000u, second->m_Text.size());
+
     // The same stream gives the same bundle.
     EXPECT_EQ(bundle, CreateAssetBundleFromFiles(stream.stream, "<unknown>", true));
 
@@ -185,11 +260,14 @@ TEST_F(AssetBundleTest, ArchiveFedInPiecesYieldsABundleWithItsContainer)
     EXPECT_EQ(1, stream->GetReferenceCount());
 }
 
-TEST_F(AssetBundleTest, RawArchiveAndUnloadKeepingObjects)
+TEST_F(AssetBundleTest, BuiltRawArchiveAndUnloadKeepingObjects)
 {
-    std::vector<WebStreamArchiveFile> files = BundleArchiveFiles();
-    StreamRef stream;
-    Feed(stream, files, false);
+    BuiltBundle built = BuildBundleWithTheDataBuilder();
+    ASSERT_EQ(0, memcmp(built.raw.data(), "VexilRaw", 8));
+    StreamRef stream(built.crc);
+    Feed(stream, built.raw);
+    ASSERT_FALSE(stream->HasError()) << stream->GetError();
+    EXPECT_EQ(2, stream->GetCompleteLevels());
     AssetBundle* bundle = CreateAssetBundleFromFiles(stream.stream, "raw", true);
     ASSERT_NE(nullptr, bundle);
     Object* asset = GetMainAsset(*bundle);
