@@ -10,6 +10,7 @@
 #include "Runtime/Mono/ScriptingUtility.h"
 #include "Runtime/Scene/DelayedCallManager.h"
 #include "Runtime/Serialize/SerializeTransfer.h"
+#include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/StringUtility.h"
 
@@ -56,6 +57,8 @@ ManagerList& GetGUIBehaviourList()
 
 void MonoBehaviour::InitializeClass()
 {
+    // Older data stores a skin's custom styles under their script name.
+    RegisterFieldNameConversion("GUISkin", "customStyles", "m_CustomStyles");
     SetClassDefaultMessageHandler(kClassMonoBehaviour, &HandleNotifyMessage, &CanHandleNotifyMessage);
 }
 

@@ -467,3 +467,22 @@ TEST_F(BehaviourTest, GUIPassRunsThePendingStartThenOnGUIAndLogsItsException)
     EXPECT_EQ(TakeLog(), "gui.OnGUI");
     EXPECT_NE(capture.Text().find("gui failed"), std::string::npos) << capture.Text();
 }
+
+TEST_F(BehaviourTest, FindObjectsOfTypeListsActiveSceneObjectsInInstanceIDOrder)
+{
+    ScopedLogCapture capture;
+    Attach(Make("First"), "Lifecycle");
+    GameObject* hidden = Make("Hidden");
+    Attach(hidden, "Lifecycle");
+    hidden->SetActive(false);
+    Attach(Make("Second"), "Lifecycle");
+    MonoBehaviour* lister = Attach(Make("Lister"), "Lister");
+    TakeLog();
+    lister->CallMethodByName("List");
+    // Run-time instance IDs count downwards: the object made last comes first.
+    EXPECT_EQ(TakeLog(), "found Second,First,;strings True");
+    EXPECT_NE(capture.Text().find("FindAllObjectsOfType: The type has to be derived from VexilEngine.Object. Type is "
+                                  "String."),
+              std::string::npos)
+        << capture.Text();
+}

@@ -111,3 +111,19 @@ namespace VexilBehaviourTests
         }
     }
 }
+
+namespace VexilBehaviourTests
+{
+    public class Lister : VexilEngine.MonoBehaviour
+    {
+        public void List()
+        {
+            VexilEngine.Object[] found = FindObjectsOfType(typeof(Lifecycle));
+            string names = "";
+            foreach (VexilEngine.Object o in found)
+                names += o.name + ",";
+            Log.Add("found " + names);
+            Log.Add("strings " + (FindObjectsOfType(typeof(string)) == null));
+        }
+    }
+}
