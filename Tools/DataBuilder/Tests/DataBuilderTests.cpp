@@ -185,6 +185,7 @@ TEST_F(DataBuilderTest, DescriptionErrorsNameTheLine)
         {"file \"CAB-a\"\narchive \"web\"", "line 2: archive 'web' has no level"},
         {"file \"CAB-a\"\narchive \"web\" download 2\nlevel \"CAB-a\"", "downloads more levels than it has"},
         {"file \"CAB-a\"\narchive \"CAB-a\"\nlevel \"CAB-a\"", "has the name of a file of the description"},
+        {"file \"a\"\nfile \"a\"", "line 2: file 'a' is described twice"},
     };
     for (const BuildCase& c : buildCases)
     {
