@@ -267,10 +267,13 @@ void MonoBehaviour::CallUpdateMethod(int slot)
     if (!InstanceBound())
         return;
     const int id = GetInstanceID();
-    EnsureStarted();
-    // The script may have destroyed its own object in Start.
-    if (FindLoadedObject(id) != this || !InstanceBound())
-        return;
+    if (!m_StartCalled)
+    {
+        EnsureStarted();
+        // The script may have destroyed its own object in Start.
+        if (FindLoadedObject(id) != this || !InstanceBound())
+            return;
+    }
     ScriptingMethodPtr method = GetMethod(slot);
     if (method == nullptr || !GameObjectActive(*this))
         return;

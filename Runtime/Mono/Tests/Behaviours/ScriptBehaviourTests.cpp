@@ -486,3 +486,21 @@ TEST_F(BehaviourTest, FindObjectsOfTypeListsActiveSceneObjectsInInstanceIDOrder)
               std::string::npos)
         << capture.Text();
 }
+
+TEST_F(BehaviourTest, BehaviourDisabledInTheSceneIsAwakenedButNotEnabledOrStarted)
+{
+    // As level loading does it: the component is attached, given its script, then woken.
+    GameObject* go = Make("Off");
+    MonoBehaviour* behaviour = CreateObjectFromCode<MonoBehaviour>();
+    behaviour->SetEnabledInternal(false);
+    go->AddComponentInternal(behaviour);
+    behaviour->SetScript(Script("Lifecycle"));
+    behaviour->Awake(kDefaultAwakeFromLoad);
+    EXPECT_EQ(TakeLog(), "Off.Awake");
+    Frame();
+    EXPECT_EQ(TakeLog(), "");
+    behaviour->SetEnabled(true);
+    EXPECT_EQ(TakeLog(), "Off.OnEnable");
+    Frame();
+    EXPECT_EQ(TakeLog(), "Off.Start;Off.FixedUpdate;Off.Update;Off.LateUpdate");
+}
