@@ -504,3 +504,16 @@ TEST_F(BehaviourTest, BehaviourDisabledInTheSceneIsAwakenedButNotEnabledOrStarte
     Frame();
     EXPECT_EQ(TakeLog(), "Off.Start;Off.FixedUpdate;Off.Update;Off.LateUpdate");
 }
+
+TEST_F(BehaviourTest, OnlyOneCoroutineMayWaitForAnother)
+{
+    ScopedLogCapture capture;
+    Attach(Make("Two"), "TwoWaiters");
+    for (int i = 0; i < 4; ++i)
+        Frame();
+    EXPECT_EQ(TakeLog(), "slow.end;first.resumed");
+    EXPECT_NE(capture.Text().find("Another coroutine is already waiting for this coroutine!\nCurrently only one "
+                                  "coroutine can wait for another coroutine!"),
+              std::string::npos)
+        << capture.Text();
+}

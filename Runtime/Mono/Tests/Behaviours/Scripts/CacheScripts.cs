@@ -127,3 +127,31 @@ namespace VexilBehaviourTests
         }
     }
 }
+
+namespace VexilBehaviourTests
+{
+    public class TwoWaiters : VexilEngine.MonoBehaviour
+    {
+        VexilEngine.Coroutine shared;
+
+        void Start()
+        {
+            shared = StartCoroutine(Slow());
+            StartCoroutine(Wait("first"));
+            StartCoroutine(Wait("second"));
+        }
+
+        System.Collections.IEnumerator Slow()
+        {
+            yield return null;
+            yield return null;
+            Log.Add("slow.end");
+        }
+
+        System.Collections.IEnumerator Wait(string who)
+        {
+            yield return shared;
+            Log.Add(who + ".resumed");
+        }
+    }
+}
