@@ -4,6 +4,7 @@
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/NativeClassList.h"
+#include "Runtime/BaseClasses/TagManager.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptObjectServices.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
@@ -516,4 +517,13 @@ TEST_F(BehaviourTest, OnlyOneCoroutineMayWaitForAnother)
                                   "coroutine can wait for another coroutine!"),
               std::string::npos)
         << capture.Text();
+}
+
+TEST_F(BehaviourTest, TagsAreNamedThroughTheTagTable)
+{
+    RegisterDefaultTagsAndLayers();
+    MonoBehaviour* probe = Attach(Make("Tagged"), "TagProbe");
+    probe->CallMethodByName("Tags");
+    EXPECT_EQ(TakeLog(), "tag Untagged True;found True 1 0;set unknown: Tag: NoSuchTag is not defined!;"
+                         "compare unknown: Tag: NoSuchTag is not defined!");
 }

@@ -155,3 +155,34 @@ namespace VexilBehaviourTests
         }
     }
 }
+
+namespace VexilBehaviourTests
+{
+    public class TagProbe : VexilEngine.MonoBehaviour
+    {
+        static void Try(string what, System.Action action)
+        {
+            try
+            {
+                action();
+                Log.Add(what + " ok");
+            }
+            catch (VexilEngine.VexilException e)
+            {
+                Log.Add(what + ": " + e.Message);
+            }
+        }
+
+        public void Tags()
+        {
+            VexilEngine.GameObject go = gameObject;
+            Log.Add("tag " + go.tag + " " + go.CompareTag("Untagged"));
+            go.tag = "Player";
+            Log.Add("found " + (VexilEngine.GameObject.FindWithTag("Player") == go) + " " +
+                    VexilEngine.GameObject.FindGameObjectsWithTag("Player").Length + " " +
+                    VexilEngine.GameObject.FindGameObjectsWithTag("Untagged").Length);
+            Try("set unknown", () => go.tag = "NoSuchTag");
+            Try("compare unknown", () => go.CompareTag("NoSuchTag"));
+        }
+    }
+}
