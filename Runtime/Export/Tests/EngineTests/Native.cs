@@ -1,0 +1,32 @@
+using System.Runtime.CompilerServices;
+
+namespace VexilExportTests
+{
+    // Internal calls of the test host that stand in for the player's frame.
+    public static class Native
+    {
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void PumpDownloads(float seconds);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void SetKey(int code, bool down);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void NextInputFrame();
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern VexilEngine.Object CreateAsset(string name);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern bool IsLoaded(int instanceID);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void CollectUnused();
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern string StoredPreference(string key);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void StoreIntPreference(string key, int value);
+    }
+}

@@ -1,0 +1,148 @@
+using System;
+using System.Collections.Generic;
+using NUnit.Framework;
+using VexilEngine;
+
+namespace VexilExportTests
+{
+    // An asset kept only by a static field.
+    public static class AssetHolder
+    {
+        public static VexilEngine.Object kept;
+    }
+
+    [TestFixture]
+    public class ServicesEngineTests
+    {
+        [Test]
+        public void UnloadUnusedAssetsKeepsWhatStaticFieldsReach()
+        {
+            AssetHolder.kept = Native.CreateAsset("kept");
+            int keptID = AssetHolder.kept.GetInstanceID();
+            int droppedID = Native.CreateAsset("dropped").GetInstanceID();
+            var inList = new List<VexilEngine.Object> { Native.CreateAsset("listed") };
+            AssetHolderList.items = inList;
+            int listedID = inList[0].GetInstanceID();
+            GC.Collect();
+
+            Native.CollectUnused();
+            Assert.IsTrue(Native.IsLoaded(keptID), "referenced from a static field");
+            Assert.IsTrue(Native.IsLoaded(listedID), "reached through a static list");
+            Assert.IsFalse(Native.IsLoaded(droppedID), "no longer referenced");
+
+            AssetHolder.kept = null;
+            AssetHolderList.items = null;
+            Native.CollectUnused();
+            Assert.IsFalse(Native.IsLoaded(keptID));
+            Assert.IsFalse(Native.IsLoaded(listedID));
+        }
+
+        [Test]
+        public void PlayerPreferencesAreStringsUnderKeysWithoutAtSigns()
+        {
+            PlayerPrefs.SetString("player@name", "Ada");
+            Assert.AreEqual("Ada", Native.StoredPreference("player_name"));
+            Assert.AreEqual("Ada", PlayerPrefs.GetString("player_name", "-"));
+            Native.StoreIntPreference("count", 3);
+            Assert.AreEqual("-", PlayerPrefs.GetString("count", "-"), "a number is not a string");
+            PlayerPrefs.DeleteKey("player@name");
+            Assert.AreEqual("-", PlayerPrefs.GetString("player_name", "-"));
+            Assert.AreEqual("", PlayerPrefs.GetString("absent"));
+            PlayerPrefs.Save();
+        }
+
+        [Test]
+        public void KeysFollowTheInputManagerAndRejectCodesOutsideTheTable()
+        {
+            Assert.IsFalse(Input.GetKey(KeyCode.None));
+            var error = Assert.Throws<VexilException>(() => Input.GetKey((KeyCode)570));
+            Assert.AreEqual("Invalid KeyCode enum.", error.Message);
+            Assert.Throws<VexilException>(() => Input.GetKeyDown((KeyCode)(-1)));
+
+            Native.SetKey((int)KeyCode.A, true);
+            Assert.IsTrue(Input.GetKeyDown(KeyCode.A), "pressed this frame");
+            Assert.IsTrue(Input.GetKey(KeyCode.A));
+            Native.NextInputFrame();
+            Assert.IsFalse(Input.GetKeyDown(KeyCode.A));
+            Assert.IsTrue(Input.GetKey(KeyCode.A), "still held");
+            Native.SetKey((int)KeyCode.A, false);
+            Assert.IsFalse(Input.GetKey(KeyCode.A));
+
+            Native.SetKey((int)KeyCode.Mouse1, true);
+            Assert.IsTrue(Input.GetMouseButton(1));
+            Assert.IsTrue(Input.GetMouseButtonDown(1));
+            Assert.IsFalse(Input.GetMouseButton(1000), "outside the key table");
+            Assert.IsFalse(Input.GetMouseButton(-400));
+            Native.SetKey((int)KeyCode.Mouse1, false);
+            Assert.IsTrue(Input.GetMouseButtonUp(1));
+            Native.NextInputFrame();
+            Assert.AreEqual(0f, Input.mousePosition.z);
+        }
+
+        [Test]
+        public void TimeValuesComeFromTheTimeManager()
+        {
+            Assert.AreEqual(Time.time, Time.time, "one value per frame");
+            Assert.GreaterOrEqual(Time.realtimeSinceStartup, 0f);
+            Assert.Greater(Time.fixedDeltaTime, 0f);
+        }
+
+        [Test]
+        public void DebugLogLevelsReachTheLogCallback()
+        {
+            var lines = new List<KeyValuePair<string, LogType>>();
+            Application.RegisterLogCallback((condition, stackTrace, type) =>
+                lines.Add(new KeyValuePair<string, LogType>(condition, type)));
+            try
+            {
+                Debug.Log("plain");
+                Debug.LogWarning("careful");
+                Debug.LogError("broken");
+                Debug.Log(null);
+            }
+            finally
+            {
+                Application.RegisterLogCallback(null);
+            }
+            Debug.Log("not forwarded");
+            Assert.AreEqual(4, lines.Count);
+            Assert.AreEqual(new KeyValuePair<string, LogType>("plain", LogType.Log), lines[0]);
+            Assert.AreEqual(new KeyValuePair<string, LogType>("careful", LogType.Warning), lines[1]);
+            Assert.AreEqual(new KeyValuePair<string, LogType>("broken", LogType.Error), lines[2]);
+            Assert.AreEqual(LogType.Log, lines[3].Value);
+            Assert.Throws<NullReferenceException>(() => Debug.LogWarning(null));
+        }
+
+        [Test]
+        public void ApplicationAnswersOfThePhonePlayer()
+        {
+            Assert.AreEqual(RuntimePlatform.IPhonePlayer, Application.platform);
+            Assert.IsFalse(Application.isEditor);
+            Assert.IsTrue(Application.isPlayer);
+            Assert.AreEqual("4.3.4f1", Application.vexilVersion);
+            Assert.AreEqual(-1, Application.targetFrameRate);
+            Assert.AreEqual(0f, Application.GetStreamProgressForLevel(-1));
+            Assert.AreEqual(1f, Application.GetStreamProgressForLevel("anything"));
+            Assert.IsTrue(Application.HasUserAuthorization((UserAuthorization)0));
+            Assert.IsNull(Application.LoadLevelAsync("NoSuchLevel"), "an unknown level queues nothing");
+            StringAssert.EndsWith("/Data", Application.dataPath);
+            StringAssert.EndsWith("/Data/Raw", Application.streamingAssetsPath);
+            Assert.IsNotEmpty(Application.persistentDataPath);
+            Assert.IsTrue(System.IO.Directory.Exists(Application.persistentDataPath));
+        }
+
+        [Test]
+        public void ExternalCallsBuildScriptLiterals()
+        {
+            var build = typeof(Application).GetMethod("BuildInvocationForArguments",
+                System.Reflection.BindingFlags.NonPublic | System.Reflection.BindingFlags.Static);
+            string call = (string)build.Invoke(null, new object[] { "f", new object[] { "a\"b", 1, 2.5f, null, new[] { 1, 2 }, true } });
+            Assert.AreEqual("f(\"a\\\"b\", 1, 2.5, null, new Array(1, 2), \"True\");", call);
+        }
+    }
+
+    public static class AssetHolderList
+    {
+        public static List<VexilEngine.Object> items;
+    }
+}

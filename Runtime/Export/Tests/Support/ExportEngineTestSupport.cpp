@@ -1,0 +1,127 @@
+// What the managed tests of the application-service bindings need beside the runtime: the object system with the
+// input and time managers, and a few internal calls of their own (namespace VexilExportTests, class Native) that
+// stand in for the player's frame: running downloads, key states, the unused-asset collection.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/BaseClasses/ClassRegistry.h"
+#include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/BaseClasses/NativeClassList.h"
+#include "Runtime/Download/iPhoneWWW.h"
+#include "Runtime/IMGUI/InputManager.h"
+#include "Runtime/IMGUI/TimeManager.h"
+#include "Runtime/Misc/GarbageCollectSharedAssets.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingBinding.h"
+#include "Runtime/Mono/TextAsset.h"
+#include "Runtime/Utilities/PlayerPrefs.h"
+
+namespace
+{
+template<class T>
+T* EnsureManager(int slot)
+{
+    if (Object* existing = ManagerSlotPtr(slot))
+        return static_cast<T*>(existing);
+    T* manager = static_cast<T*>(CreateObjectOfClass(T::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    manager->Reset();
+    manager->Awake(kDefaultAwakeFromLoad);
+    SetManagerSlot(slot, manager);
+    return manager;
+}
+
+// Runs the transfers for up to the given seconds or until none is left running.
+void PumpDownloads(float seconds)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<float>(seconds);
+    do
+    {
+        UpdateWWWConnections();
+        if (GetRunningWWWConnectionCount() == 0)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    } while (std::chrono::steady_clock::now() < end);
+    UpdateWWWConnections();
+}
+
+void SetKey(int code, MonoBoolean down)
+{
+    GetInputManager().SetKeyState(code, down != 0);
+}
+
+void NextInputFrame()
+{
+    GetInputManager().ClearFrameInput();
+}
+
+ScriptingObjectPtr CreateAsset(ScriptingStringPtr name)
+{
+    Object* asset = CreateObjectOfClass(kClassTextAsset, 0, kMemBaseObject, kCreateObjectDefault);
+    asset->Reset();
+    asset->Awake(kDefaultAwakeFromLoad);
+    (void)name;
+    return GetScriptingWrapper(asset);
+}
+
+MonoBoolean IsLoaded(int instanceID)
+{
+    return FindLoadedObject(instanceID) != nullptr;
+}
+
+void CollectUnused()
+{
+    CollectUnusedAssets(true);
+}
+
+ScriptingStringPtr StoredPreference(ScriptingStringPtr key)
+{
+    std::string value;
+    if (!GetPlayerPrefsStore().GetString(ScriptingStringToString(key), value))
+        return nullptr;
+    return ScriptingStringFromString(value);
+}
+
+void StoreIntPreference(ScriptingStringPtr key, int value)
+{
+    GetMemoryPlayerPrefsStore().SetInt(ScriptingStringToString(key), value);
+}
+
+class ExportEngineEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        InitializeObjectSystem();
+        RegisterNativeClasses();
+        if (!IsClassDeclared(kClassTimeManager))
+            TimeManager::RegisterClass();
+        if (!IsClassDeclared(kClassInputManager))
+            InputManager::RegisterClass();
+        if (!IsClassDeclared(kClassTextAsset))
+            TextAsset::RegisterClass();
+        InitializeClassTable();
+        InitializeManagerClassIds();
+        InitializeMessageRegistry();
+        RunClassStaticInits();
+        EnsureManager<InputManager>(kInputManager);
+        EnsureManager<TimeManager>(kTimeManager);
+        GetMonoManager().RebuildClassIDMaps();
+
+        ScriptingAddInternalCall("VexilExportTests.Native::PumpDownloads", (const void*)&PumpDownloads);
+        ScriptingAddInternalCall("VexilExportTests.Native::SetKey", (const void*)&SetKey);
+        ScriptingAddInternalCall("VexilExportTests.Native::NextInputFrame", (const void*)&NextInputFrame);
+        ScriptingAddInternalCall("VexilExportTests.Native::CreateAsset", (const void*)&CreateAsset);
+        ScriptingAddInternalCall("VexilExportTests.Native::IsLoaded", (const void*)&IsLoaded);
+        ScriptingAddInternalCall("VexilExportTests.Native::CollectUnused", (const void*)&CollectUnused);
+        ScriptingAddInternalCall("VexilExportTests.Native::StoredPreference", (const void*)&StoredPreference);
+        ScriptingAddInternalCall("VexilExportTests.Native::StoreIntPreference", (const void*)&StoreIntPreference);
+    }
+};
+
+::testing::Environment* const g_Environment = ::testing::AddGlobalTestEnvironment(new ExportEngineEnvironment());
+} // namespace
