@@ -22,13 +22,31 @@ elseif(CASE STREQUAL "bad-input")
   list(APPEND args --no-such-option)
 endif()
 
-if(CASE STREQUAL "terminate")
-  set(command timeout -s TERM 3 ${PLAYER} --bundle ${work}/bundle --home ${work}/home --clock real)
-elseif(CASE STREQUAL "suspend")
-  file(WRITE ${work}/signals.sh [=[
-"$1" --bundle "$2" --home "$3" --clock real &
+# The signal cases wait until the engine has started (its version line is out) before they signal the player.
+set(wait_for_start [=[
+out="$4"
+"$1" --bundle "$2" --home "$3" --clock real > "$out" 2>&1 &
 player=$!
-sleep 1
+tries=0
+until grep -q "Initialize engine version" "$out"; do
+  tries=$((tries + 1))
+  if [ $tries -gt 600 ] || ! kill -0 $player 2>/dev/null; then break; fi
+  sleep 0.1
+done
+]=])
+if(CASE STREQUAL "terminate")
+  file(WRITE ${work}/signals.sh "${wait_for_start}" [=[
+sleep 0.5
+kill -TERM $player
+wait $player
+status=$?
+cat "$out"
+exit $status
+]=])
+  set(command sh ${work}/signals.sh ${PLAYER} ${work}/bundle ${work}/home ${work}/output.txt)
+elseif(CASE STREQUAL "suspend")
+  file(WRITE ${work}/signals.sh "${wait_for_start}" [=[
+sleep 0.3
 kill -TSTP $player
 sleep 0.5
 kill -CONT $player
@@ -37,8 +55,11 @@ kill -USR1 $player
 sleep 0.5
 kill -TERM $player
 wait $player
+status=$?
+cat "$out"
+exit $status
 ]=])
-  set(command sh ${work}/signals.sh ${PLAYER} ${work}/bundle ${work}/home)
+  set(command sh ${work}/signals.sh ${PLAYER} ${work}/bundle ${work}/home ${work}/output.txt)
 else()
   set(command ${PLAYER} ${args})
 endif()
@@ -78,14 +99,8 @@ elseif(CASE STREQUAL "no-managed")
 elseif(CASE STREQUAL "terminate")
   expect_text("Initialize engine version: 4.3.4f1 (e444f76e01cd)")
   expect_text("-> applicationWillTerminate()")
-  if(NOT rc EQUAL 124)
-    message(FATAL_ERROR "exit code ${rc}, expected the run to last until the signal (124)")
-  endif()
-elseif(CASE STREQUAL "terminate")
-  expect_text("Initialize engine version: 4.3.4f1 (e444f76e01cd)")
-  expect_text("-> applicationWillTerminate()")
-  if(NOT rc EQUAL 124)
-    message(FATAL_ERROR "exit code ${rc}, expected the run to last until the signal (124)")
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "exit code ${rc}, expected 0 after the termination path")
   endif()
 elseif(CASE STREQUAL "suspend")
   string(REGEX MATCH "-> applicationWillResignActive\\(\\)\n-> applicationDidEnterBackground\\(\\)\n-> applicationWillEnterForeground\\(\\)\n-> applicationDidBecomeActive\\(\\)\nWARNING -> applicationDidReceiveMemoryWarning\\(\\)\n-> applicationWillTerminate\\(\\)" order "${out}")
