@@ -5,6 +5,7 @@
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/NativeClassList.h"
 #include "Runtime/BaseClasses/TagManager.h"
+#include "Runtime/Misc/AsyncOperation.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptObjectServices.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
@@ -526,4 +527,41 @@ TEST_F(BehaviourTest, TagsAreNamedThroughTheTagTable)
     probe->CallMethodByName("Tags");
     EXPECT_EQ(TakeLog(), "tag Untagged True;found True 1 0;set unknown: Tag: NoSuchTag is not defined!;"
                          "compare unknown: Tag: NoSuchTag is not defined!");
+}
+
+namespace
+{
+    struct TestOperation : AsyncOperation
+    {
+        bool done = false;
+        bool IsDone() override { return done; }
+        float GetProgress() override { return done ? 1.0f : 0.0f; }
+    };
+}
+
+TEST_F(BehaviourTest, AnAsynchronousOperationResumesOneCoroutineAndTheSecondYielderTheNextFrame)
+{
+    ScopedLogCapture capture;
+    TestOperation* operation = new TestOperation();
+    ScriptingObjectPtr wrapper = CreateScriptingObject(GetScriptingManager().GetCommonClasses().asyncOperation);
+    SetScriptingHandleWrapperPtr(wrapper, operation);
+
+    MonoBehaviour* first = Attach(Make("One"), "OperationWaiter");
+    MonoBehaviour* second = Attach(Make("Two"), "OperationWaiter");
+    StartCoroutineByName(*first, "WaitFor", wrapper);
+    StartCoroutineByName(*second, "WaitFor", wrapper);
+    EXPECT_EQ(TakeLog(), "wait One;wait Two");
+    EXPECT_NE(capture.Text().find("This asynchronous operation is already being yielded from another coroutine. An "
+                                  "asynchronous operation can only be yielded once."),
+              std::string::npos);
+    EXPECT_EQ(operation->GetRetainCount(), 2) << "the waiting coroutine holds the operation";
+    Frame();
+    EXPECT_EQ(TakeLog(), "done Two");
+
+    operation->done = true;
+    operation->InvokeCompletionCallback();
+    EXPECT_EQ(TakeLog(), "done One");
+    EXPECT_EQ(operation->GetRetainCount(), 1);
+    SetScriptingHandleWrapperPtr(wrapper, nullptr);
+    operation->Release();
 }

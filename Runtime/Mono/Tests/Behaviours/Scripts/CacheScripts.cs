@@ -186,3 +186,16 @@ namespace VexilBehaviourTests
         }
     }
 }
+
+namespace VexilBehaviourTests
+{
+    public class OperationWaiter : VexilEngine.MonoBehaviour
+    {
+        System.Collections.IEnumerator WaitFor(VexilEngine.AsyncOperation operation)
+        {
+            Log.Add("wait " + name);
+            yield return operation;
+            Log.Add("done " + name);
+        }
+    }
+}
