@@ -545,7 +545,8 @@ template <class TF, class F> void ArrayFieldNode(TF& t, const char* name, const 
 
 // Elements whose stored form is their managed memory (bytes, integers, floats, the value types).
 template <class E, class TF>
-bool TransferPlainArray(TF& t, const ScriptArrayField& a, const char* name, uint32_t metaFlags, bool alignAfter)
+bool TransferPlainArray(TF& t, const ScriptArrayField& a, const char* name, uint32_t metaFlags, bool alignAfter,
+                        bool booleans = false)
 {
     if constexpr (kIsRemap<TF>)
         return true;
@@ -570,6 +571,13 @@ bool TransferPlainArray(TF& t, const ScriptArrayField& a, const char* name, uint
     {
         if (t.HasFailed())
             return false;
+        if constexpr (std::is_same<E, uint8_t>::value)
+        {
+            // A managed boolean holds 0 or 1 whatever byte was stored.
+            if (booleans)
+                for (uint8_t& value : values)
+                    value = value != 0;
+        }
         ScriptingArrayPtr array = NewArray(a.elementClass, values.size());
         if (!values.empty())
             std::memcpy(GetScriptingArrayElementAddress(array, 0, elementSize), values.data(),
@@ -840,7 +848,7 @@ bool TransferArrayElements(TF& t, const ScriptArrayField& a, const char* name, u
         case MONO_TYPE_I4: return TransferPlainArray<int32_t>(t, a, name, metaFlags, false);
         case MONO_TYPE_R4: return TransferPlainArray<float>(t, a, name, metaFlags, false);
         case MONO_TYPE_STRING: return TransferStringArray(t, a, name, metaFlags);
-        case MONO_TYPE_BOOLEAN: return TransferPlainArray<uint8_t>(t, a, name, metaFlags | 0x100, true);
+        case MONO_TYPE_BOOLEAN: return TransferPlainArray<uint8_t>(t, a, name, metaFlags | 0x100, true, true);
         default: break;
     }
     if (code == MONO_TYPE_VALUETYPE)
@@ -1024,6 +1032,8 @@ template <class TF> bool TransferField(const ScriptFieldVisit& visit, ScriptingF
     {
         case MONO_TYPE_BOOLEAN:
             TransferMemoryValue<uint8_t>(t, address, name, kBooleanMetaFlags);
+            if constexpr (kIsRead<TF>)
+                *address = *address != 0; // a managed boolean holds 0 or 1 whatever byte was stored
             t.Align();
             return true;
         case MONO_TYPE_U1:

@@ -167,6 +167,12 @@ TEST_F(ScriptFieldTest, CountVisibleLabelGoldenBytes)
     EXPECT_EQ(7, back.Get<int32_t>("count"));
     EXPECT_EQ(1, back.Get<uint8_t>("visible"));
     EXPECT_EQ("hey", ScriptingStringToString(reinterpret_cast<MonoString*>(back.GetObject("label"))));
+
+    // Any stored byte other than 0 reads as true, held as 1.
+    Bytes odd = expected;
+    odd[4] = 0x80;
+    ASSERT_TRUE(Read(back.Visit(), odd));
+    EXPECT_EQ(1, back.Get<uint8_t>("visible"));
 }
 
 TEST_F(ScriptFieldTest, CountVisibleLabelGoldenTypeTree)
@@ -283,6 +289,14 @@ TEST_F(ScriptFieldTest, BoolAndStringArrayGoldenBytes)
         Le32(0),                                                  // targets (null)
     });
     EXPECT_EQ(expected, Write(s.Visit()));
+
+    Bytes odd = expected;
+    odd[5] = 7;
+    Script back("Collections");
+    ASSERT_TRUE(Read(back.Visit(), odd));
+    MonoArray* readFlags = reinterpret_cast<MonoArray*>(back.GetObject("flags"));
+    ASSERT_EQ(3u, GetScriptingArrayLength(readFlags));
+    EXPECT_EQ(1, mono_array_get(readFlags, uint8_t, 1)) << "a stored 7 reads as true, held as 1";
 
     TypeTree tree;
     BuildTypeTree(s.Visit(), tree);
