@@ -261,6 +261,38 @@ namespace VexilEngine
 
     public sealed class Input
     {
+        static Gyroscope m_MainGyro;
+
+        public static Gyroscope gyro
+        {
+            get
+            {
+                if (m_MainGyro == null)
+                    m_MainGyro = new Gyroscope(mainGyroIndex_Internal());
+                return m_MainGyro;
+            }
+        }
+
+        public static Touch GetTouch(int index)
+        {
+            Touch touch;
+            GetTouch(index, out touch);
+            return touch;
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void GetTouch(int index, out Touch touch);
+
+        public static extern int touchCount
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)] get;
+        }
+
+        public static extern DeviceOrientation deviceOrientation
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)] get;
+        }
+
         [MethodImpl(MethodImplOptions.InternalCall)]
         static extern bool GetKeyInt(int key);
 

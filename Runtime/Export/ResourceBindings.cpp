@@ -13,6 +13,7 @@
 #include "Runtime/Mono/Liveness.h"
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Mono/ScriptingRegistry.h"
+#include "Runtime/Mono/ScriptObjectServices.h"
 
 static ScriptingObjectPtr Resources_CUSTOM_Load(ScriptingStringPtr path, ScriptingObjectPtr systemTypeInstance)
 {
@@ -110,6 +111,11 @@ static ScriptingStringPtr SystemInfo_Get_Custom_PropDeviceModel()
     return ScriptingStringFromString(GetMachineModel());
 }
 
+static void ScriptableObject_CUSTOM_Internal_CreateScriptableObject(ScriptingObjectPtr self)
+{
+    CreateScriptableObjectNative(self);
+}
+
 // ---- registration ----
 void Register_VexilEngine_Resources_Load()
 {
@@ -156,4 +162,9 @@ void Register_VexilEngine_LayerMask_NameToLayer()
 void Register_VexilEngine_SystemInfo_get_deviceModel()
 {
     ScriptingAddInternalCall("VexilEngine.SystemInfo::get_deviceModel", (const void*)&SystemInfo_Get_Custom_PropDeviceModel);
+}
+
+void Register_VexilEngine_ScriptableObject_Internal_CreateScriptableObject()
+{
+    ScriptingAddInternalCall("VexilEngine.ScriptableObject::Internal_CreateScriptableObject", (const void*)&ScriptableObject_CUSTOM_Internal_CreateScriptableObject);
 }

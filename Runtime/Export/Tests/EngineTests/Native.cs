@@ -5,6 +5,10 @@ namespace VexilExportTests
     // Internal calls of the test host that stand in for the player's frame.
     public static class Native
     {
+        // count fingers (-1: no touch source at all).
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void SetTouches(int count);
+
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void PumpDownloads(float seconds);
 

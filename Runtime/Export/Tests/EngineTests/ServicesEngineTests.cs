@@ -80,6 +80,33 @@ namespace VexilExportTests
         }
 
         [Test]
+        public void TouchesAreCopiedOutAndIndexesChecked()
+        {
+            Native.SetTouches(-1);
+            Assert.AreEqual(0, Input.touchCount);
+            Assert.AreEqual(DeviceOrientation.Unknown, Input.deviceOrientation);
+            Native.SetTouches(2);
+            try
+            {
+                Assert.AreEqual(2, Input.touchCount);
+                Touch second = Input.GetTouch(1);
+                Assert.AreEqual(101, second.fingerId);
+                Assert.AreEqual(new Vector2(10, 20), second.position);
+                Assert.AreEqual(TouchPhase.Moved, second.phase);
+                Assert.AreEqual(1, second.tapCount);
+                var error = Assert.Throws<VexilException>(() => Input.GetTouch(2));
+                Assert.AreEqual("Index out of bounds.", error.Message);
+                Assert.Throws<VexilException>(() => Input.GetTouch(-1));
+            }
+            finally
+            {
+                Native.SetTouches(-1);
+            }
+            Assert.AreSame(Input.gyro, Input.gyro);
+            Assert.IsFalse(Input.gyro.enabled);
+        }
+
+        [Test]
         public void TimeValuesComeFromTheTimeManager()
         {
             Assert.AreEqual(Time.time, Time.time, "one value per frame");

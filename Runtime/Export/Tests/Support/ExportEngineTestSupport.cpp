@@ -13,6 +13,7 @@
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/NativeClassList.h"
 #include "Runtime/Download/iPhoneWWW.h"
+#include "Runtime/Export/ScriptInputSources.h"
 #include "Runtime/IMGUI/InputManager.h"
 #include "Runtime/IMGUI/TimeManager.h"
 #include "Runtime/Misc/GarbageCollectSharedAssets.h"
@@ -91,6 +92,27 @@ void StoreIntPreference(ScriptingStringPtr key, int value)
     GetMemoryPlayerPrefsStore().SetInt(ScriptingStringToString(key), value);
 }
 
+// A touch source with a chosen number of fingers; finger i is at (10 i, 20 i) and has moved.
+int s_TouchCount = 0;
+int TouchCount()
+{
+    return s_TouchCount;
+}
+bool GetTouchAt(int index, ScriptTouch& out)
+{
+    out.fingerId = 100 + index;
+    out.position = Vector2f(10.0f * index, 20.0f * index);
+    out.tapCount = 1;
+    out.phase = 1;
+    return true;
+}
+const ScriptInputSources kTouchSources = {&TouchCount, &GetTouchAt, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+void SetTouches(int count)
+{
+    s_TouchCount = count;
+    SetScriptInputSources(count >= 0 ? &kTouchSources : nullptr);
+}
+
 class ExportEngineEnvironment : public ::testing::Environment
 {
 public:
@@ -112,6 +134,7 @@ public:
         EnsureManager<TimeManager>(kTimeManager);
         GetMonoManager().RebuildClassIDMaps();
 
+        ScriptingAddInternalCall("VexilExportTests.Native::SetTouches", (const void*)&SetTouches);
         ScriptingAddInternalCall("VexilExportTests.Native::PumpDownloads", (const void*)&PumpDownloads);
         ScriptingAddInternalCall("VexilExportTests.Native::SetKey", (const void*)&SetKey);
         ScriptingAddInternalCall("VexilExportTests.Native::NextInputFrame", (const void*)&NextInputFrame);
