@@ -5,6 +5,7 @@
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/NativeClassList.h"
 #include "Runtime/BaseClasses/TagManager.h"
+#include "Runtime/Cameras/Camera.h"
 #include "Runtime/Misc/AsyncOperation.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptObjectServices.h"
@@ -42,6 +43,7 @@ namespace
             ASSERT_TRUE(ScriptingTestEnvironment::Start(setup)) << ScriptingTestEnvironment::StartupLog();
             // The script classes joined the registry while the runtime started; the class table follows.
             RegisterNativeClasses();
+            AddClassRegistration(kClassCamera, &Camera::RegisterClass, nullptr, nullptr, nullptr);
             InitializeClassTable();
             InitializeManagerClassIds();
             InitializeMessageRegistry();
@@ -564,4 +566,13 @@ TEST_F(BehaviourTest, AnAsynchronousOperationResumesOneCoroutineAndTheSecondYiel
     EXPECT_EQ(operation->GetRetainCount(), 1);
     SetScriptingHandleWrapperPtr(wrapper, nullptr);
     operation->Release();
+}
+
+TEST_F(BehaviourTest, MainCameraIsTheFirstEnabledCameraTaggedMain)
+{
+    RegisterDefaultTagsAndLayers();
+    MonoBehaviour* probe = Attach(Make("CameraProbe"), "CameraProbe");
+    probe->CallMethodByName("Cameras");
+    EXPECT_EQ(TakeLog(), "main True all 0;main True False;rect 0.25 0.5;disabled True");
+    Frame();
 }

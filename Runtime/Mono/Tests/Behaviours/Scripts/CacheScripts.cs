@@ -199,3 +199,23 @@ namespace VexilBehaviourTests
         }
     }
 }
+
+namespace VexilBehaviourTests
+{
+    public class CameraProbe : VexilEngine.MonoBehaviour
+    {
+        public void Cameras()
+        {
+            Log.Add("main " + (VexilEngine.Camera.main == null) + " all " + VexilEngine.Camera.allCameras.Length);
+            VexilEngine.GameObject go = new VexilEngine.GameObject("Cam");
+            go.tag = "MainCamera";
+            VexilEngine.Camera camera = go.AddComponent<VexilEngine.Camera>();
+            Log.Add("main " + (VexilEngine.Camera.main == camera) + " " + camera.orthographic);
+            camera.rect = new VexilEngine.Rect(0.25f, 0f, 0.5f, 1f);
+            Log.Add("rect " + camera.rect.x + " " + camera.rect.width);
+            camera.enabled = false;
+            Log.Add("disabled " + (VexilEngine.Camera.main == null));
+            Destroy(go);
+        }
+    }
+}

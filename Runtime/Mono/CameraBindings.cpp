@@ -1,0 +1,121 @@
+// Native bodies of VexilEngine.Camera, as far as the camera keeps the state: the main and all-cameras queries, the
+// viewport rectangle, the pixel rectangle and the projection kind.
+
+#include "Runtime/BaseClasses/TagManager.h"
+#include "Runtime/Cameras/Camera.h"
+#include "Runtime/Cameras/RenderManager.h"
+#include "Runtime/Mono/ScriptingBinding.h"
+#include "Runtime/Mono/ScriptingManager.h"
+
+#include <vector>
+
+static_assert(sizeof(Rectf) == 4 * sizeof(float), "Rect crosses as four floats");
+
+namespace
+{
+    Camera* Self(ScriptingObjectPtr& self) { return ScriptingToNativeOrRaise<Camera>(&self); }
+}
+
+static ScriptingObjectPtr Camera_CUSTOM_get_main()
+{
+    Camera* found = nullptr;
+    GameObject::ForEachActive(0, [&](GameObject& go) {
+        if (found != nullptr || go.GetTag() != kMainCameraTag)
+            return;
+        Camera* camera = static_cast<Camera*>(go.FindComponentByClass(kClassCamera));
+        if (camera != nullptr && camera->GetEnabled())
+            found = camera;
+    });
+    return GetScriptingWrapper(found);
+}
+
+static ScriptingArrayPtr Camera_CUSTOM_get_allCameras()
+{
+    std::vector<Camera*> cameras;
+    if (RenderManager* manager = GetRenderManagerPtr())
+    {
+        cameras = manager->GetOnscreenCameras();
+        cameras.insert(cameras.end(), manager->GetOffscreenCameras().begin(), manager->GetOffscreenCameras().end());
+    }
+    ScriptingArrayPtr array = CreateScriptingArray(GetScriptingManager().GetCommonClasses().camera, cameras.size());
+    for (size_t i = 0; i < cameras.size(); ++i)
+        SetScriptingArrayObjectElement(array, i, GetScriptingWrapper(cameras[i]));
+    return array;
+}
+
+static void Camera_CUSTOM_INTERNAL_get_rect(ScriptingObjectPtr self, Rectf* value)
+{
+    if (Camera* camera = Self(self))
+        *value = camera->GetNormalizedViewportRect();
+}
+
+static void Camera_CUSTOM_INTERNAL_set_rect(ScriptingObjectPtr self, const Rectf* value)
+{
+    if (Camera* camera = Self(self))
+        camera->SetNormalizedViewportRect(*value);
+}
+
+static void Camera_CUSTOM_INTERNAL_get_pixelRect(ScriptingObjectPtr self, Rectf* value)
+{
+    if (Camera* camera = Self(self))
+        *value = camera->GetPixelRect();
+}
+
+static float Camera_CUSTOM_get_pixelWidth(ScriptingObjectPtr self)
+{
+    Camera* camera = Self(self);
+    return camera ? camera->GetPixelRect().width : 0.0f;
+}
+
+static float Camera_CUSTOM_get_pixelHeight(ScriptingObjectPtr self)
+{
+    Camera* camera = Self(self);
+    return camera ? camera->GetPixelRect().height : 0.0f;
+}
+
+static MonoBoolean Camera_CUSTOM_get_orthographic(ScriptingObjectPtr self)
+{
+    Camera* camera = Self(self);
+    return camera != nullptr && camera->GetOrthographic();
+}
+
+void Register_VexilEngine_Camera_get_orthographic()
+{
+    ScriptingAddInternalCall("VexilEngine.Camera::get_orthographic", (const void*)&Camera_CUSTOM_get_orthographic);
+}
+
+void Register_VexilEngine_Camera_INTERNAL_get_rect()
+{
+    ScriptingAddInternalCall("VexilEngine.Camera::INTERNAL_get_rect", (const void*)&Camera_CUSTOM_INTERNAL_get_rect);
+}
+
+void Register_VexilEngine_Camera_INTERNAL_set_rect()
+{
+    ScriptingAddInternalCall("VexilEngine.Camera::INTERNAL_set_rect", (const void*)&Camera_CUSTOM_INTERNAL_set_rect);
+}
+
+void Register_VexilEngine_Camera_INTERNAL_get_pixelRect()
+{
+    ScriptingAddInternalCall("VexilEngine.Camera::INTERNAL_get_pixelRect",
+                             (const void*)&Camera_CUSTOM_INTERNAL_get_pixelRect);
+}
+
+void Register_VexilEngine_Camera_get_pixelWidth()
+{
+    ScriptingAddInternalCall("VexilEngine.Camera::get_pixelWidth", (const void*)&Camera_CUSTOM_get_pixelWidth);
+}
+
+void Register_VexilEngine_Camera_get_pixelHeight()
+{
+    ScriptingAddInternalCall("VexilEngine.Camera::get_pixelHeight", (const void*)&Camera_CUSTOM_get_pixelHeight);
+}
+
+void Register_VexilEngine_Camera_get_main()
+{
+    ScriptingAddInternalCall("VexilEngine.Camera::get_main", (const void*)&Camera_CUSTOM_get_main);
+}
+
+void Register_VexilEngine_Camera_get_allCameras()
+{
+    ScriptingAddInternalCall("VexilEngine.Camera::get_allCameras", (const void*)&Camera_CUSTOM_get_allCameras);
+}
