@@ -159,6 +159,57 @@ namespace VexilExportTests
         }
 
         [Test]
+        public void UserAuthorizationRequestIsAnAsynchronousOperation()
+        {
+            var reply = typeof(Application).GetMethod("ReplyToUserAuthorizationRequest",
+                System.Reflection.BindingFlags.NonPublic | System.Reflection.BindingFlags.Static, null,
+                new[] { typeof(bool) }, null);
+            var lines = new List<string>();
+            Application.RegisterLogCallback((condition, stackTrace, type) => lines.Add(condition));
+            try
+            {
+                // The phone player grants the camera and the microphone from the start; a further bit is asked for.
+                Assert.IsTrue(Application.RequestUserAuthorization(UserAuthorization.Microphone).isDone);
+                var further = (UserAuthorization)4;
+                AsyncOperation pending = Application.RequestUserAuthorization(further);
+                Assert.IsFalse(pending.isDone);
+                AsyncOperation second = Application.RequestUserAuthorization(further);
+                Assert.IsTrue(second.isDone, "a second request is done at once");
+                CollectionAssert.Contains(lines, "A RequestUserAuthorization is already pending.");
+                reply.Invoke(null, new object[] { true });
+                Assert.IsTrue(pending.isDone);
+                Assert.IsTrue(Application.HasUserAuthorization(further | UserAuthorization.WebCam));
+                Assert.IsTrue(Application.RequestUserAuthorization(further).isDone);
+            }
+            finally
+            {
+                Application.RegisterLogCallback(null);
+            }
+        }
+
+        [Test]
+        public void ThreadedLogCallbackReceivesLinesOfOtherManagedThreads()
+        {
+            var lines = new List<string>();
+            Application.RegisterLogCallbackThreaded((condition, stackTrace, type) =>
+            {
+                lock (lines)
+                    lines.Add(condition);
+            });
+            try
+            {
+                var thread = new System.Threading.Thread(() => Debug.Log("from a worker"));
+                thread.Start();
+                thread.Join();
+            }
+            finally
+            {
+                Application.RegisterLogCallbackThreaded(null);
+            }
+            CollectionAssert.Contains(lines, "from a worker");
+        }
+
+        [Test]
         public void ExternalCallsBuildScriptLiterals()
         {
             var build = typeof(Application).GetMethod("BuildInvocationForArguments",
