@@ -5,6 +5,15 @@ namespace VexilExportTests
     // Internal calls of the test host that stand in for the player's frame.
     public static class Native
     {
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void UseFakeKeyboard(bool use);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern string LastKeyboard();
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern int KeyboardsDestroyed();
+
         // count fingers (-1: no touch source at all).
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void SetTouches(int count);

@@ -107,6 +107,35 @@ namespace VexilExportTests
         }
 
         [Test]
+        public void KeyboardOpensWithItsArgumentsAndIsReleasedOnce()
+        {
+            var destroy = typeof(TouchScreenKeyboard).GetMethod("Destroy",
+                System.Reflection.BindingFlags.NonPublic | System.Reflection.BindingFlags.Instance);
+            Native.UseFakeKeyboard(true);
+            try
+            {
+                var keyboard = TouchScreenKeyboard.Open("abc", TouchScreenKeyboardType.URL, true, false, true);
+                Assert.AreEqual("3,1,0,1,0|abc|", Native.LastKeyboard(), "alert false and an empty placeholder");
+                Assert.AreEqual("typed", keyboard.text);
+                Assert.IsTrue(keyboard.done);
+                Assert.IsTrue(TouchScreenKeyboard.visible);
+                int destroyed = Native.KeyboardsDestroyed();
+                destroy.Invoke(keyboard, null);
+                destroy.Invoke(keyboard, null);
+                Assert.AreEqual(destroyed + 1, Native.KeyboardsDestroyed());
+                Assert.AreEqual("", keyboard.text, "a released keyboard reads empty");
+                Assert.IsFalse(keyboard.done);
+            }
+            finally
+            {
+                Native.UseFakeKeyboard(false);
+            }
+            var none = TouchScreenKeyboard.Open("x", TouchScreenKeyboardType.Default, false, false, false, true, "p");
+            Assert.AreEqual("", none.text);
+            Assert.IsFalse(TouchScreenKeyboard.visible);
+        }
+
+        [Test]
         public void TimeValuesComeFromTheTimeManager()
         {
             Assert.AreEqual(Time.time, Time.time, "one value per frame");

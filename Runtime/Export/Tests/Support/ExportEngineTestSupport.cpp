@@ -14,6 +14,7 @@
 #include "Runtime/BaseClasses/NativeClassList.h"
 #include "Runtime/Download/iPhoneWWW.h"
 #include "Runtime/Export/ScriptInputSources.h"
+#include "Runtime/Export/ScriptKeyboard.h"
 #include "Runtime/IMGUI/InputManager.h"
 #include "Runtime/IMGUI/TimeManager.h"
 #include "Runtime/Misc/GarbageCollectSharedAssets.h"
@@ -113,6 +114,40 @@ void SetTouches(int count)
     SetScriptInputSources(count >= 0 ? &kTouchSources : nullptr);
 }
 
+// A keyboard that records how it was opened, answers "typed" and is done; destroyed keyboards are counted.
+struct FakeKeyboard
+{
+    std::string opened;
+};
+int s_KeyboardsDestroyed = 0;
+std::string s_LastKeyboard;
+const ScriptKeyboardSource kKeyboard = {
+    [](const std::string& text, const ScriptKeyboardArguments& a, const std::string& placeholder) -> void* {
+        s_LastKeyboard = std::to_string(a.keyboardType) + "," + std::to_string(a.autocorrection) + "," +
+                         std::to_string(a.multiline) + "," + std::to_string(a.secure) + "," +
+                         std::to_string(a.alert) + "|" + text + "|" + placeholder;
+        return new FakeKeyboard{s_LastKeyboard};
+    },
+    [](void* keyboard) {
+        delete static_cast<FakeKeyboard*>(keyboard);
+        ++s_KeyboardsDestroyed;
+    },
+    [](void*) { return std::string("typed"); },
+    [](void*) { return true; },
+    []() { return true; }};
+void UseFakeKeyboard(MonoBoolean use)
+{
+    SetScriptKeyboardSource(use ? &kKeyboard : nullptr);
+}
+ScriptingStringPtr LastKeyboard()
+{
+    return ScriptingStringFromString(s_LastKeyboard);
+}
+int KeyboardsDestroyed()
+{
+    return s_KeyboardsDestroyed;
+}
+
 class ExportEngineEnvironment : public ::testing::Environment
 {
 public:
@@ -134,6 +169,9 @@ public:
         EnsureManager<TimeManager>(kTimeManager);
         GetMonoManager().RebuildClassIDMaps();
 
+        ScriptingAddInternalCall("VexilExportTests.Native::UseFakeKeyboard", (const void*)&UseFakeKeyboard);
+        ScriptingAddInternalCall("VexilExportTests.Native::LastKeyboard", (const void*)&LastKeyboard);
+        ScriptingAddInternalCall("VexilExportTests.Native::KeyboardsDestroyed", (const void*)&KeyboardsDestroyed);
         ScriptingAddInternalCall("VexilExportTests.Native::SetTouches", (const void*)&SetTouches);
         ScriptingAddInternalCall("VexilExportTests.Native::PumpDownloads", (const void*)&PumpDownloads);
         ScriptingAddInternalCall("VexilExportTests.Native::SetKey", (const void*)&SetKey);
