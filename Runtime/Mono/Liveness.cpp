@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/BaseClasses/InstanceIDMap.h"
 #include "Runtime/Misc/GarbageCollectSharedAssets.h"
 #include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -130,6 +131,7 @@ struct LivenessState
     std::vector<uintptr_t> edges;
     int snapshotCollectionCount = -1;
     int snapshots = 0;
+    bool failed = false; // a scan call could not read the heap; its reports are incomplete
 
     // Reported instance IDs survive a new snapshot; marks do not.
     std::unordered_set<int> reported;
@@ -209,6 +211,7 @@ bool LivenessState::TakeSnapshot()
     }
     ErrorString("The managed heap kept changing while its references were read; assets that only managed code "
                 "refers to are kept.");
+    failed = true;
     nodes.clear();
     edges.clear();
     snapshotCollectionCount = -1;
@@ -453,6 +456,7 @@ void liveness_from_statics(LivenessState* state)
         return;
     }
     ErrorString("The managed heap kept changing while static fields were read.");
+    state->failed = true;
 }
 
 void liveness_from_root(MonoObject* root, LivenessState* state)
@@ -509,21 +513,40 @@ MonoClass* EngineObjectClass()
     return manager ? manager->ClassIDToScriptingClass(0) : nullptr;
 }
 
+// Without a usable scan every object that has a managed wrapper counts as reachable: nothing that scripts may
+// still hold is unloaded.
+void MarkEveryWrappedObject(void (*mark)(int instanceID, void* context), void* context)
+{
+    GetLoadedObjectMap().ForEach([&](int instanceID, Object* object) {
+        if (object->GetManagedWrapper() != nullptr)
+            mark(instanceID, context);
+    });
+}
+
 void MarkFromStatics(void (*mark)(int instanceID, void* context), void* context)
 {
     EndScriptingLivenessScan();
     MonoClass* objectClass = EngineObjectClass();
     if (objectClass == nullptr || mono_domain_get() == nullptr)
+    {
+        MarkEveryWrappedObject(mark, context);
         return;
+    }
     s_Scan = liveness_begin(objectClass, (int)GetLoadedObjectMap().size(), &ForwardReport, nullptr);
     s_Target = MarkTarget{mark, context};
     liveness_from_statics(s_Scan);
+    if (s_Scan->failed)
+    {
+        // The heap could not be read; keep everything scripts might reach.
+        EndScriptingLivenessScan();
+        MarkEveryWrappedObject(mark, context);
+    }
 }
 
 void MarkFromBehaviour(Object* object, void (*mark)(int instanceID, void* context), void* context)
 {
     if (s_Scan == nullptr)
-        return;
+        return; // no scan: every wrapped object was marked already
     s_Target = MarkTarget{mark, context};
     MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(object);
     if (MonoObject* instance = behaviour->GetInstance())
@@ -531,6 +554,11 @@ void MarkFromBehaviour(Object* object, void (*mark)(int instanceID, void* contex
     for (Coroutine* coroutine = behaviour->GetCoroutineList().first; coroutine; coroutine = coroutine->next)
         if (coroutine->enumerator)
             liveness_from_root(coroutine->enumerator, s_Scan);
+    if (s_Scan->failed)
+    {
+        EndScriptingLivenessScan();
+        MarkEveryWrappedObject(mark, context);
+    }
 }
 
 int BehaviourScript(Object* object)
