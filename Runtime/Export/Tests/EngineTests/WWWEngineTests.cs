@@ -135,6 +135,26 @@ namespace VexilExportTests
         }
 
         [Test]
+        public void CachedDownloadsGiveTheirDataOnlyAsAnAssetBundle()
+        {
+            server.Answer("/bundle", new LocalHttpServer.Response { Body = Encoding.ASCII.GetBytes("not a bundle") });
+            Assert.IsFalse(Caching.IsVersionCached(server.Url("/bundle"), 1));
+            var lines = new List<string>();
+            Application.RegisterLogCallback((condition, stackTrace, type) => lines.Add(condition));
+            try
+            {
+                var cached = WWW.LoadFromCacheOrDownload(server.Url("/bundle"), 1);
+                Assert.IsNull(cached.bytes);
+                CollectionAssert.Contains(lines, "WWWCached data can only be accessed using the assetBundle property!");
+                cached.Dispose();
+            }
+            finally
+            {
+                Application.RegisterLogCallback(null);
+            }
+        }
+
+        [Test]
         public void FormAndEscapingFollowTheUrlEncoding()
         {
             Assert.AreEqual(0, new WWWForm().data.Length);
