@@ -239,6 +239,21 @@ namespace VexilExportTests
         }
 
         [Test]
+        public void BundlesAndResourcesAnswerBadInputWithoutCrashing()
+        {
+            Assert.IsNull(AssetBundle.CreateFromMemory(null));
+            AssetBundleCreateRequest junk = AssetBundle.CreateFromMemory(new byte[] { 1, 2, 3, 4 });
+            Assert.IsNotNull(junk);
+            Assert.IsTrue(junk.isDone, "bytes that are no archive end the request at once");
+            Assert.IsNull(junk.assetBundle);
+            var error = Assert.Throws<NullReferenceException>(() => Resources.Load("x", null));
+            Assert.AreEqual("(null)", error.Message);
+            Assert.IsNull(Resources.Load("no/such/path"));
+            Assert.AreEqual(-1, LayerMask.NameToLayer("NoSuchLayer"));
+            Assert.IsFalse(string.IsNullOrEmpty(SystemInfo.deviceModel));
+        }
+
+        [Test]
         public void ExternalCallsBuildScriptLiterals()
         {
             var build = typeof(Application).GetMethod("BuildInvocationForArguments",
