@@ -73,6 +73,19 @@ void AwakeQueue::RegisterAllInLoadedMap()
     UnlockObjectCreation();
 }
 
+void AwakeQueue::CheckConsistencyInBucket(int bucket)
+{
+    for (size_t i = 0; i < m_Buckets[bucket].size(); ++i)
+        if (Object* object = ResolveObjectPPtr(m_Buckets[bucket][i].instanceID))
+            object->CheckConsistency();
+}
+
+void AwakeQueue::CheckConsistencyAll()
+{
+    for (int i = 0; i < kMaxQueues; ++i)
+        CheckConsistencyInBucket(i);
+}
+
 void AwakeQueue::AwakeBucket(int bucket, AwakeFromLoadMode mode)
 {
     // Awake may destroy later items, so each item's ID is resolved again right before its call.

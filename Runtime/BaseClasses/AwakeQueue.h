@@ -43,6 +43,10 @@ public:
 
     static int BucketForClass(int classID);
     const dynamic_array<Item>& GetBucket(int bucket) const { return m_Buckets[bucket]; }
+    // Runs the consistency checks of the objects read on the loading thread, all in the loaded map by then;
+    // called before they are awoken.
+    void CheckConsistencyInBucket(int bucket);
+    void CheckConsistencyAll();
     // Sorts one bucket by instance ID, awakes every item in it and empties it.
     void AwakeBucketSortedByInstanceID(int bucket, AwakeFromLoadMode mode);
 

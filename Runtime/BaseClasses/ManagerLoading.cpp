@@ -141,6 +141,8 @@ std::string ValidateGlobalManagers()
 
 void ResolveManagerSlots(AwakeQueue& queue)
 {
+    // The managers were read on the loading thread: their checks run here, before their Awake.
+    queue.CheckConsistencyInBucket(AwakeQueue::kManagersQueue);
     queue.AwakeBucketSortedByInstanceID(AwakeQueue::kManagersQueue, kDidLoadFromDiskThreaded);
 
     std::vector<Object*> managers;

@@ -874,7 +874,10 @@ void PersistentManager::IntegrateEntryAndUnlock(const ThreadedLoadEntry& entry)
         InsertLoadedObjectLocked(object);
     m_IntegrationMutex.Unlock();
     if (object)
+    {
+        object->CheckConsistency();
         object->Awake(kDidLoadFromDiskThreaded);
+    }
 }
 
 void PersistentManager::IntegrateThreadedObjects(float timeLimitSeconds)
@@ -950,6 +953,9 @@ void PersistentManager::IntegrateAllThreadedObjects()
 
 void PersistentManager::AwakeQueueThreaded(AwakeQueue& queue)
 {
+    // Objects read on the loading thread are checked here, once all of them are in the loaded map and before
+    // any of them is awoken.
+    queue.CheckConsistencyAll();
     queue.AwakeAllInActivationOrder(kDidLoadFromDiskThreaded);
 }
 

@@ -52,8 +52,11 @@ void SerializedFile::ReadObject(int32_t pathID, int32_t instanceID, int creation
                               ClassIDToName(entry->classID), int(bytesRead), int(entry->byteSize));
             ErrorStringObject(buffer, object->GetInstanceID());
         }
-        // Stored values are repaired and clamped before anything (Awake included) sees them.
-        object->CheckConsistency();
+        // Stored values are repaired and clamped before anything (Awake included) sees them. The checks look at
+        // other objects, so an object read on the loading thread is checked when it is integrated on the main
+        // thread instead (see PersistentManager).
+        if (creationMode != kCreateObjectFromNonMainThread)
+            object->CheckConsistency();
         if (outFlag)
             *outFlag = false;
     }

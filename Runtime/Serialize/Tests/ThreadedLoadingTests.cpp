@@ -85,6 +85,9 @@ TEST_F(ThreadedLoadingTest, ZeroBudgetIntegratesOneObjectPerCall)
     EXPECT_EQ(first->threadAwakeCount, 1);
     EXPECT_EQ(first->awakeCount, 1);
     EXPECT_EQ(first->lastAwakeMode, kDidLoadFromDiskThreaded);
+    // The check that looks at other objects runs once, on the main thread at integration, before Awake.
+    EXPECT_EQ(first->consistencyCount, 1);
+    EXPECT_TRUE(first->awakeSawConsistency);
     EXPECT_EQ(first->m_Strong.GetInstanceID(), m_IDs[1]);
     PM().SetIntegrationAllowed(false);
 }
@@ -134,6 +137,8 @@ TEST_F(ThreadedLoadingTest, FreshRangeComputesIDsAndStoresNothing)
     ASSERT_TRUE(object);
     EXPECT_FALSE(object->IsPersistent());
     EXPECT_EQ(object->m_Value, 30);
+    EXPECT_EQ(object->consistencyCount, 1);
+    EXPECT_TRUE(object->awakeSawConsistency);
 }
 
 TEST_F(ThreadedLoadingTest, WholeFileWithAllowIntegrationAndWait)
