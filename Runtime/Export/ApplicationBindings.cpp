@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <csignal>
 #include <spawn.h>
+#include <thread>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -50,10 +51,12 @@ bool SystemOpenURL(const std::string& url)
     pid_t pid = 0;
     if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0)
         return false;
-    // The handler forks its viewer and returns; reap it so that no zombie stays behind.
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    // The handler is reaped off the main thread, so that a slow handler never holds up a frame.
+    std::thread([pid]() {
+        int status = 0;
+        waitpid(pid, &status, 0);
+    }).detach();
+    return true;
 }
 
 void ForwardLogMessage(const std::string& message, const std::string& stackTrace, LogType type)
