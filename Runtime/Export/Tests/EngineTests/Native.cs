@@ -5,6 +5,10 @@ namespace VexilExportTests
     // Internal calls of the test host that stand in for the player's frame.
     public static class Native
     {
+        // Closes the current preferences store and opens the file (null: back to the in-memory store).
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void OpenPreferencesFile(string path);
+
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void UseFakeKeyboard(bool use);
 

@@ -52,6 +52,49 @@ namespace VexilExportTests
         }
 
         [Test]
+        public void PreferencesSurviveAPlayerRestartAndACorruptFileStartsEmpty()
+        {
+            string folder = System.IO.Path.Combine(System.IO.Path.GetTempPath(), "vexil-prefs-" + Guid.NewGuid());
+            string file = System.IO.Path.Combine(folder, "Preferences/test.plist");
+            try
+            {
+                Native.OpenPreferencesFile(file);
+                PlayerPrefs.SetString("best@score", "1200");
+                PlayerPrefs.SetString("name", "Ada");
+                PlayerPrefs.Save();
+                PlayerPrefs.SetString("unsaved", "kept at close");
+                Native.OpenPreferencesFile(file); // a restart
+                Assert.AreEqual("1200", PlayerPrefs.GetString("best_score", "-"));
+                Assert.AreEqual("Ada", PlayerPrefs.GetString("name", "-"));
+                Assert.AreEqual("kept at close", PlayerPrefs.GetString("unsaved", "-"));
+
+                System.IO.File.WriteAllText(file, "<plist><dict><key>broken");
+                var lines = new List<string>();
+                Application.RegisterLogCallback((condition, stackTrace, type) => lines.Add(condition));
+                try
+                {
+                    Native.OpenPreferencesFile(file);
+                }
+                finally
+                {
+                    Application.RegisterLogCallback(null);
+                }
+                Assert.IsTrue(lines.Exists(l => l.Contains("corrupt")), "the corrupt file is reported");
+                Assert.AreEqual("-", PlayerPrefs.GetString("name", "-"));
+                PlayerPrefs.SetString("name", "Bo");
+                PlayerPrefs.Save();
+                Native.OpenPreferencesFile(file);
+                Assert.AreEqual("Bo", PlayerPrefs.GetString("name", "-"));
+            }
+            finally
+            {
+                Native.OpenPreferencesFile(null);
+                if (System.IO.Directory.Exists(folder))
+                    System.IO.Directory.Delete(folder, true);
+            }
+        }
+
+        [Test]
         public void KeysFollowTheInputManagerAndRejectCodesOutsideTheTable()
         {
             Assert.IsFalse(Input.GetKey(KeyCode.None));

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <thread>
 
+#include "Platform/UserDefaults/UserDefaultsPlayerPrefs.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/ClassRegistry.h"
 #include "Runtime/BaseClasses/GameManager.h"
@@ -148,6 +150,21 @@ int KeyboardsDestroyed()
     return s_KeyboardsDestroyed;
 }
 
+// The player's preferences store over a file, closed and opened again as a restart of the player does.
+std::unique_ptr<UserDefaults> s_Defaults;
+std::unique_ptr<UserDefaultsPlayerPrefsStore> s_FileStore;
+void OpenPreferencesFile(ScriptingStringPtr path)
+{
+    SetPlayerPrefsStore(nullptr);
+    s_FileStore.reset();
+    s_Defaults.reset();
+    if (path == nullptr)
+        return;
+    s_Defaults.reset(new UserDefaults(ScriptingStringToString(path)));
+    s_FileStore.reset(new UserDefaultsPlayerPrefsStore(*s_Defaults));
+    SetPlayerPrefsStore(s_FileStore.get());
+}
+
 class ExportEngineEnvironment : public ::testing::Environment
 {
 public:
@@ -169,6 +186,7 @@ public:
         EnsureManager<TimeManager>(kTimeManager);
         GetMonoManager().RebuildClassIDMaps();
 
+        ScriptingAddInternalCall("VexilExportTests.Native::OpenPreferencesFile", (const void*)&OpenPreferencesFile);
         ScriptingAddInternalCall("VexilExportTests.Native::UseFakeKeyboard", (const void*)&UseFakeKeyboard);
         ScriptingAddInternalCall("VexilExportTests.Native::LastKeyboard", (const void*)&LastKeyboard);
         ScriptingAddInternalCall("VexilExportTests.Native::KeyboardsDestroyed", (const void*)&KeyboardsDestroyed);
