@@ -4,13 +4,21 @@
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/NamedObject.h"
+#include "Runtime/BaseClasses/TagManager.h"
+#include "Runtime/Misc/AssetBundle.h"
+#include "Runtime/Misc/BuildSettings.h"
+#include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Misc/QualitySettings.h"
+#include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Scene/Behaviour.h"
 #include "Runtime/Scene/DelayedCallManager.h"
 #include "Runtime/Scene/Transform.h"
 
 namespace
 {
-// Classes whose module is not built yet have no functions; their issue fills the entry in.
+// Classes whose module is not built yet have no functions; their issue fills the entry in. Classes of the
+// scripting module (MonoManager, MonoBehaviour, MonoScript) join the registry when the scripting runtime starts,
+// since that module sits above this one.
 const NativeClassEntry kNativeClasses[] = {
     {1, "GameObject", &GameObject::RegisterClass, &GameObject::InitializeClass, nullptr, &GameObject::CleanupClass},
     {2, "Component", &Component::RegisterClass, nullptr, nullptr, nullptr},
@@ -78,17 +86,18 @@ const NativeClassEntry kNativeClasses[] = {
     {11, "AudioManager", nullptr, nullptr, nullptr, nullptr},
     {13, "InputManager", nullptr, nullptr, nullptr, nullptr},
     {30, "GraphicsSettings", nullptr, nullptr, nullptr, nullptr},
-    {47, "QualitySettings", nullptr, nullptr, nullptr, nullptr},
-    {78, "TagManager", nullptr, nullptr, nullptr, nullptr},
+    {47, "QualitySettings", &QualitySettings::RegisterClass, nullptr, nullptr, nullptr},
+    {78, "TagManager", &TagManager::RegisterClass, nullptr, nullptr, nullptr},
     {94, "ScriptMapper", nullptr, nullptr, nullptr, nullptr},
     {98, "DelayedCallManager", &DelayedCallManager::RegisterClass, nullptr, nullptr, nullptr},
     {116, "MonoManager", nullptr, nullptr, nullptr, nullptr},
     {126, "NavMeshLayers", nullptr, nullptr, nullptr, nullptr},
-    {129, "PlayerSettings", nullptr, nullptr, nullptr, nullptr},
-    {141, "BuildSettings", nullptr, nullptr, nullptr, nullptr},
-    {147, "ResourceManager", nullptr, nullptr, nullptr, nullptr},
+    {129, "PlayerSettings", &PlayerSettings::RegisterClass, &PlayerSettings::InitializeClass,
+     &PlayerSettings::PostInitializeClass, nullptr},
+    {141, "BuildSettings", &BuildSettings::RegisterClass, nullptr, nullptr, nullptr},
+    {147, "ResourceManager", &ResourceManager::RegisterClass, nullptr, nullptr, nullptr},
     {155, "MasterServerInterface", nullptr, nullptr, nullptr, nullptr},
-    {142, "AssetBundle", nullptr, nullptr, nullptr, nullptr},
+    {142, "AssetBundle", &AssetBundle::RegisterClass, nullptr, nullptr, nullptr},
     {143, "CharacterController", nullptr, nullptr, nullptr, nullptr},
     {53, "Collider2D", nullptr, nullptr, nullptr, nullptr},
     {135, "SphereCollider", nullptr, nullptr, nullptr, nullptr},

@@ -11,12 +11,6 @@
 #include "Runtime/BaseClasses/ClassRegistry.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/NativeClassList.h"
-#include "Runtime/BaseClasses/TagManager.h"
-#include "Runtime/Misc/AssetBundle.h"
-#include "Runtime/Misc/BuildSettings.h"
-#include "Runtime/Misc/PlayerSettings.h"
-#include "Runtime/Misc/QualitySettings.h"
-#include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Serialize/ObjectCopy.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/SerializeTransfer.h"
@@ -587,27 +581,6 @@ void InitializeDataBuilderEngine()
     SetMainThread();
     InitializeObjectSystem();
     RegisterNativeClasses();
-    // Classes the start-up list does not reach yet.
-    const struct
-    {
-        int id;
-        void (*registerFunc)();
-    } extra[] = {{78, &TagManager::RegisterClass},
-                 {47, &QualitySettings::RegisterClass},
-                 {129, &PlayerSettings::RegisterClass},
-                 {141, &BuildSettings::RegisterClass},
-                 {147, &ResourceManager::RegisterClass},
-                 {142, &AssetBundle::RegisterClass}};
-    int count = 0;
-    const NativeClassEntry* list = GetNativeClassList(count);
-    for (const auto& e : extra)
-    {
-        bool listed = false;
-        for (int i = 0; i < count; ++i)
-            listed = listed || (list[i].classID == e.id && list[i].registerFunc != nullptr);
-        if (!listed)
-            AddClassRegistration(e.id, e.registerFunc, nullptr, nullptr, nullptr);
-    }
     InitializeClassTable();
     InitializeManagerClassIds();
     if (GetPersistentManager() == nullptr)

@@ -134,7 +134,6 @@ inline void DeclareStandInClasses()
                      &ProduceStandInBehaviour<kClassAudioSource>, false);
     DeclareClassType(kClassAudioLowPassFilter, kClassBehaviour, "AudioLowPassFilter", behaviour,
                      &ProduceStandInBehaviour<kClassAudioLowPassFilter>, false);
-    DeclareClassType(kClassAssetBundle, kClassNamedObject, "AssetBundle", sizeof(NamedObject), nullptr, true);
     // Script behaviours stand in for the scripting module's class while it is not part of the build.
     if (!IsClassDeclared(kClassMonoBehaviour))
         DeclareClassType(kClassMonoBehaviour, kClassBehaviour, "MonoBehaviour", behaviour,

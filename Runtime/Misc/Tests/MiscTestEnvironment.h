@@ -30,11 +30,6 @@ inline void EnsureMiscTestEnvironment()
     SetMainThread();
     InitializeObjectSystem();
     RegisterNativeClasses();
-    AddClassRegistration(78, &TagManager::RegisterClass, nullptr, nullptr, nullptr);
-    AddClassRegistration(47, &QualitySettings::RegisterClass, nullptr, nullptr, nullptr);
-    AddClassRegistration(129, &PlayerSettings::RegisterClass, &PlayerSettings::InitializeClass, nullptr, nullptr);
-    AddClassRegistration(141, &BuildSettings::RegisterClass, nullptr, nullptr, nullptr);
-    AddClassRegistration(147, &ResourceManager::RegisterClass, nullptr, nullptr, nullptr);
     InitializeClassTable();
     InitializeManagerClassIds();
 }
