@@ -554,6 +554,11 @@ bool GameCenterLeaderboardLoading(NativeLeaderboard* leaderboard)
     return leaderboard && leaderboard->state->loading;
 }
 
+uint32_t GameCenterLeaderboardHandle(NativeLeaderboard* leaderboard)
+{
+    return leaderboard ? leaderboard->state->handle : 0;
+}
+
 void GameCenterDisposeLeaderboard(NativeLeaderboard* leaderboard)
 {
     if (!leaderboard)

@@ -85,6 +85,8 @@ struct NativeLeaderboard;
 // Starts a leaderboard load whose results go to the managed object behind the weak handle.
 NativeLeaderboard* GameCenterLoadLeaderboard(const GKLeaderboardRequest& request, uint32_t leaderboardHandle);
 bool GameCenterLeaderboardLoading(NativeLeaderboard* leaderboard);
+// The weak handle of the managed object the record answers (0 for null).
+uint32_t GameCenterLeaderboardHandle(NativeLeaderboard* leaderboard);
 // Releases the record (null does nothing).
 void GameCenterDisposeLeaderboard(NativeLeaderboard* leaderboard);
 

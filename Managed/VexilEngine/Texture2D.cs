@@ -1,0 +1,7 @@
+namespace VexilEngine
+{
+    // A two-dimensional texture.
+    public class Texture2D : Texture
+    {
+    }
+}

@@ -1,0 +1,105 @@
+using System;
+using System.Collections.Generic;
+using VexilEngine;
+using VexilEngine.SocialPlatforms;
+using VexilEngine.SocialPlatforms.GameCenter;
+
+// Entry points the native tests call: each runs managed plug-in code and answers a text to compare.
+public static class PluginCalls
+{
+    public static string ByteCounts()
+    {
+        return PlatformBinding.Instance.GetByteCount("abc") + " " + PlatformBinding.Instance.GetByteCount("全角") + " " +
+               PlatformBinding.Instance.GetByteCount("😀");
+    }
+
+    public static string KeychainRoundTrip()
+    {
+        PlatformBinding.Instance.SetKeyChain("installation", "first");
+        PlatformBinding.Instance.SetKeyChain("installation", "第二");
+        string stored = PlatformBinding.Instance.GetKeyChain("installation");
+        PlatformBinding.Instance.SetKeyChain("installation", null);
+        string deleted = PlatformBinding.Instance.GetKeyChain("installation");
+        return stored + " " + (deleted == null ? "null" : deleted);
+    }
+
+    public static string DeviceID()
+    {
+        string id = PlatformBinding.Instance.GetDeviceID();
+        return id == null ? "null" : id.Length.ToString();
+    }
+
+    public static string OfferWallWithoutImplementation()
+    {
+        OfferWallApi.Impl = null;
+        Vector2 size = OfferWallApi.GetBannerSize();
+        return OfferWallApi.GetNewRewardNum() + " " + OfferWallApi.GetOfferFlag() + " " + size.x + "," + size.y + " " +
+               new OfferWallPlatformNone().ConvertResult(600) + " " + new OfferWallPlatformNone().ConvertResult(42);
+    }
+
+    public static string OfferWallOnATwoTimesScreen()
+    {
+        OfferWalliOS.ScreenWidth = () => 1136;
+        OfferWalliOS.ScreenHeight = () => 640;
+        OfferWallApi.Impl = new OfferWalliOS();
+        OfferWallApi.ShowBanner(1, 100, 40);
+        OfferWallApi.ShowBannerAt(1, 100, 40);
+        Vector2 size = OfferWallApi.GetBannerSizeForType(9);
+        string result = OfferWallApi.ConvertResult(3) + " " + OfferWallApi.ConvertResult(42) + " " + size.x + "," +
+                        size.y + " " + OfferWallApi.GetVersion() + " " + OfferWallApi.GetAlertMessage().Count;
+        OfferWallApi.Impl = null;
+        return result;
+    }
+
+    public static string Json()
+    {
+        Dictionary<string, object> parsed =
+            (Dictionary<string, object>)OfferWallJson.Deserialize(" {\"result\":0,\"goods_id0\":\"g\\u00e9\",\"list\":[1.5,true,null]}");
+        List<object> list = (List<object>)parsed["list"];
+        Dictionary<string, object> written = new Dictionary<string, object>();
+        written["café"] = "a/b\"";
+        return (double)parsed["result"] + " " + parsed["goods_id0"] + " " + list.Count + " " + OfferWallJson.Serialize(written) +
+               " " + (OfferWallJson.Deserialize("{bad") == null ? "null" : "parsed");
+    }
+
+    // Game Center through the engine's social platform.
+    public static string s_Log = "";
+
+    public static void Authenticate()
+    {
+        GameCenterPlatform platform = (GameCenterPlatform)Activator.CreateInstance(typeof(GameCenterPlatform), true);
+        platform.Authenticate(platform.localUser, ok => s_Log += "auth " + ok + ";");
+    }
+
+    public static void LoadFriends()
+    {
+        GameCenterPlatform platform = (GameCenterPlatform)Activator.CreateInstance(typeof(GameCenterPlatform), true);
+        platform.LoadFriends(platform.localUser, ok => {
+            s_Log += "friends " + ok + " " + platform.localUser.friends.Length;
+            foreach (IUserProfile friend in platform.localUser.friends)
+                s_Log += " " + friend.userName;
+            s_Log += ";";
+        });
+    }
+
+    public static void LoadAchievementsBeforeAuthentication()
+    {
+        GameCenterPlatform platform = (GameCenterPlatform)Activator.CreateInstance(typeof(GameCenterPlatform), true);
+        platform.LoadAchievements(a => s_Log += "achievements " + a.Length + ";");
+    }
+
+    public static string TakeLog()
+    {
+        string log = s_Log;
+        s_Log = "";
+        return log;
+    }
+
+    public static string ScoreConversion()
+    {
+        GcScoreData data = new GcScoreData();
+        data.m_ValueLow = unchecked((int)3000000000u);
+        data.m_ValueHigh = 0;
+        return data.ToScore().value.ToString();
+    }
+}

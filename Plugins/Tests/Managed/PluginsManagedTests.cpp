@@ -1,0 +1,126 @@
+// The plug-ins seen from managed code, inside the engine's runtime: the managed binding reaches the native entry
+// points through "__Internal", and Game Center answers reach the engine's social platform.
+#include "Classes/GameCenter.h"
+#include "Platform/Keychain/Keychain.h"
+#include "Platform/OfferWall/OfferWallSDK.h"
+#include "Plugins/Tests/PluginTestSupport.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/Tests/Support/ScriptingTestEnvironment.h"
+#include "Runtime/Threads/CurrentThread.h"
+
+#include <gtest/gtest.h>
+
+#include <mono/metadata/appdomain.h>
+#include <mono/metadata/class.h>
+#include <mono/metadata/object.h>
+
+namespace
+{
+ScriptingTestSetup PluginsSetup()
+{
+    ScriptingTestSetup setup;
+    setup.assemblyFiles = {BuiltEngineAssembly(), BuiltTestAssembly("PluginsManagedTestScripts.dll")};
+    setup.assemblyNames = {"VexilEngine.dll", "", "PluginsManagedTestScripts.dll"};
+    return setup;
+}
+
+::testing::Environment* const g_Environment = ::testing::AddGlobalTestEnvironment(new ScriptingTestEnvironment(PluginsSetup()));
+
+// Calls a static method of PluginCalls without arguments and answers its text result ("void" for none).
+std::string Call(const char* method)
+{
+    MonoImage* image = GetMonoManager().GetScriptImage(2);
+    MonoClass* klass = image ? mono_class_from_name(image, "", "PluginCalls") : nullptr;
+    MonoMethod* found = klass ? mono_class_get_method_from_name(klass, method, 0) : nullptr;
+    if (!found)
+        return std::string("no method ") + method;
+    MonoObject* exception = nullptr;
+    MonoObject* result = mono_runtime_invoke(found, nullptr, nullptr, &exception);
+    if (exception)
+    {
+        MonoString* text = mono_object_to_string(exception, nullptr);
+        char* utf8 = text ? mono_string_to_utf8(text) : nullptr;
+        std::string message = std::string("exception ") + (utf8 ? utf8 : "");
+        mono_free(utf8);
+        return message;
+    }
+    if (!result)
+        return "void";
+    char* utf8 = mono_string_to_utf8(reinterpret_cast<MonoString*>(result));
+    std::string text = utf8;
+    mono_free(utf8);
+    return text;
+}
+
+class PluginsManaged : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(ScriptingTestEnvironment::Start(PluginsSetup())) << ScriptingTestEnvironment::StartupLog();
+        SetMainThread();
+    }
+};
+} // namespace
+
+TEST_F(PluginsManaged, TheBindingReachesTheNativeEntryPoints)
+{
+    EXPECT_EQ(Call("ByteCounts"), "3 4 0");
+    TemporaryFolder folder;
+    SetKeychainFilePathForTests(folder.Path() + "/Keychain.items");
+    EXPECT_EQ(Call("KeychainRoundTrip"), "第二 null");
+    SetKeychainFilePathForTests("");
+}
+
+TEST_F(PluginsManaged, OfferWallApiWithAndWithoutTheBridge)
+{
+    EXPECT_EQ(Call("OfferWallWithoutImplementation"), "0 False 0,0 0 5");
+    OfferWallSDK::Shared().Reset();
+    OfferWallSDK::Shared().GetAnswers().version = "2.1";
+    EXPECT_EQ(Call("OfferWallOnATwoTimesScreen"), "0 5 1920,128 2.1 0");
+    std::vector<std::string> calls = OfferWallSDK::Shared().GetCalls();
+    // ShowBanner takes pixels (halved on a 2x screen), ShowBannerAt points.
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_EQ(calls[0], "showBanner(root view, 2, 50, 20)");
+    EXPECT_EQ(calls[1], "showBanner(root view, 2, 100, 40)");
+    EXPECT_EQ(Call("Json"), "0 gé 3 {\"caf\\u00e9\":\"a\\/b\\\"\"} null");
+}
+
+TEST_F(PluginsManaged, GameCenterOnADeviceWithoutIt)
+{
+    GameKitService::Shared().RemoveScript();
+    ResetGameCenterForTests();
+    Call("TakeLog");
+    Call("Authenticate");
+    EXPECT_EQ(Call("TakeLog"), "auth False;");
+    Call("LoadAchievementsBeforeAuthentication");
+    EXPECT_EQ(Call("TakeLog"), "achievements 0;");
+    EXPECT_EQ(Call("ScoreConversion"), "3000000000");
+}
+
+TEST_F(PluginsManaged, ScriptedGameCenterAnswersArriveOnTheMainThreadOnePerFrame)
+{
+    GameKitScript script;
+    script.friendIDs = {"G:2", "G:3"};
+    script.players = {{"Ann", "G:2", true}, {"Bob", "G:3", true}};
+    GameKitService::Shared().InstallScript(script);
+    ResetGameCenterForTests();
+    Call("TakeLog");
+
+    Call("Authenticate");
+    GameKitService::Shared().WaitForAnswers();
+    EXPECT_EQ(Call("TakeLog"), "");
+    DrainGameCenterCallback();
+    EXPECT_EQ(Call("TakeLog"), "auth True;");
+
+    // The friends' records are set from GameKit's thread (attached for the calls); the trigger waits for a frame.
+    Call("LoadFriends");
+    GameKitService::Shared().WaitForAnswers();
+    EXPECT_EQ(Call("TakeLog"), "");
+    DrainGameCenterCallback();
+    EXPECT_EQ(Call("TakeLog"), "friends True 2 Ann Bob;");
+    DrainGameCenterCallback();
+    EXPECT_EQ(Call("TakeLog"), "");
+    GameKitService::Shared().RemoveScript();
+    ResetGameCenterForTests();
+}
