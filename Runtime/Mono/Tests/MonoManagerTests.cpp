@@ -61,9 +61,11 @@ TEST(MonoManager, EveryRequiredCommonSlotIsFilled)
     EXPECT_EQ(common.systemEnum, mono_get_enum_class());
     ASSERT_NE(common.singleArray, nullptr);
     EXPECT_EQ(mono_class_get_element_class(common.singleArray), common.single);
-    // Optional classes the module does not have stay null without a message.
+    // Optional classes the module does not have stay null without a message; those it has are found.
     EXPECT_EQ(common.terrain, nullptr);
-    EXPECT_EQ(common.gameCenterPlatform, nullptr);
+    EXPECT_EQ(common.gameCenterPlatform,
+              mono_class_from_name(mono_class_get_image(common.engineObject), "VexilEngine.SocialPlatforms.GameCenter",
+                                   "GameCenterPlatform"));
 }
 
 namespace
