@@ -1,6 +1,7 @@
 #include "Classes/EngineBridge.h"
 
 #include "Classes/DeferredScriptEvents.h"
+#include "Classes/GameCenter.h"
 #include "Classes/HardwareStats.h"
 #include "Classes/PluginMessageDelivery.h"
 #include "Classes/PluginMessageQueue.h"
@@ -173,6 +174,7 @@ void InstallPlayerServices()
     static PlayerLoopServices loopServices = {};
     loopServices.raisePendingManagedCallbacks = DispatchDeferredScriptEvents;
     loopServices.dispatchQueuedScriptMessages = DispatchPluginMessages;
+    loopServices.dispatchSocialCallbacks = DrainGameCenterCallback;
     SetPlayerLoopServices(&loopServices);
     SetScriptMessageReceiver(&GetEngineScriptMessageReceiver());
     SetScriptMessageSender(SendPluginMessageToScripts);

@@ -103,3 +103,52 @@ public static class PluginCalls
         return data.ToScore().value.ToString();
     }
 }
+
+// The receiver's message handlers, run on a receiver made without the engine (the handlers touch no engine state).
+public static class ReceiverCalls
+{
+    static PlatformBindingReceiver NewReceiver()
+    {
+        return (PlatformBindingReceiver)System.Runtime.Serialization.FormatterServices.GetUninitializedObject(
+            typeof(PlatformBindingReceiver));
+    }
+
+    static void Send(PlatformBindingReceiver receiver, string method, string text)
+    {
+        typeof(PlatformBindingReceiver).GetMethod(method, System.Reflection.BindingFlags.Instance |
+                                                              System.Reflection.BindingFlags.NonPublic)
+            .Invoke(receiver, new object[] { text });
+    }
+
+    static string Values()
+    {
+        return PlatformBindingReceiver.IsCharging + "," + PlatformBindingReceiver.BatteryPercent;
+    }
+
+    public static string Battery()
+    {
+        PlatformBindingReceiver receiver = NewReceiver();
+        string log = "";
+        Send(receiver, "Battery", "1,100");
+        log += Values() + " ";
+        foreach (string bad in new string[] { "3", "", "a,b", "1,2,3" })
+            Send(receiver, "Battery", bad);
+        log += Values() + " ";
+        Send(receiver, "Battery", "0,50");
+        receiver.BatteryListener = (charging, percent) => log += "listener " + charging + "," + percent + " ";
+        Send(receiver, "Battery", "1,85");
+        return log.TrimEnd();
+    }
+
+    public static string Clipboard()
+    {
+        PlatformBindingReceiver receiver = NewReceiver();
+        string log = "";
+        Send(receiver, "GetClipboard", "ignored");
+        receiver.PendingClipboardCallback = text => log += "first " + text + ";";
+        receiver.PendingClipboardCallback = text => log += "second " + text + ";";
+        Send(receiver, "GetClipboard", "pass");
+        Send(receiver, "GetClipboard", "again");
+        return log;
+    }
+}

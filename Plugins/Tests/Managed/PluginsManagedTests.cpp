@@ -27,10 +27,10 @@ ScriptingTestSetup PluginsSetup()
 ::testing::Environment* const g_Environment = ::testing::AddGlobalTestEnvironment(new ScriptingTestEnvironment(PluginsSetup()));
 
 // Calls a static method of PluginCalls without arguments and answers its text result ("void" for none).
-std::string Call(const char* method)
+std::string Call(const char* method, const char* className = "PluginCalls")
 {
     MonoImage* image = GetMonoManager().GetScriptImage(2);
-    MonoClass* klass = image ? mono_class_from_name(image, "", "PluginCalls") : nullptr;
+    MonoClass* klass = image ? mono_class_from_name(image, "", className) : nullptr;
     MonoMethod* found = klass ? mono_class_get_method_from_name(klass, method, 0) : nullptr;
     if (!found)
         return std::string("no method ") + method;
@@ -70,6 +70,13 @@ TEST_F(PluginsManaged, TheBindingReachesTheNativeEntryPoints)
     SetKeychainFilePathForTests(folder.Path() + "/Keychain.items");
     EXPECT_EQ(Call("KeychainRoundTrip"), "第二 null");
     SetKeychainFilePathForTests("");
+}
+
+TEST_F(PluginsManaged, TheReceiverParsesBatteryTextsAndKeepsOneClipboardCallback)
+{
+    // Texts that do not parse leave the values unchanged; a listener set after a text is told at once.
+    EXPECT_EQ(Call("Battery", "ReceiverCalls"), "True,100 True,100 listener False,50 listener True,85");
+    EXPECT_EQ(Call("Clipboard", "ReceiverCalls"), "second pass;");
 }
 
 TEST_F(PluginsManaged, OfferWallApiWithAndWithoutTheBridge)
