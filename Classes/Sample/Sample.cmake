@@ -9,7 +9,7 @@ function(vexil_sample_bundle)
     return()
   endif()
   add_executable(vexil-sample-builder ${sample}/SampleBuilder.cpp)
-  target_link_libraries(vexil-sample-builder PRIVATE VexilDataBuilder VexilMisc VexilIMGUI)
+  target_link_libraries(vexil-sample-builder PRIVATE VexilDataBuilder VexilMisc VexilIMGUI VexilMono)
 
   add_custom_command(
     OUTPUT ${bundle}/Data/mainData
@@ -19,16 +19,19 @@ function(vexil_sample_bundle)
     COMMENT "Building the sample bundle's data"
     VERBATIM)
   add_custom_command(
-    OUTPUT ${bundle}/Info.plist ${bundle}/Data/Managed/VexilEngine.dll
+    OUTPUT ${bundle}/Info.plist ${bundle}/Data/Managed/VexilEngine.dll ${bundle}/Data/Managed/VexilEngine.dll.config
     COMMAND ${CMAKE_COMMAND} -E make_directory ${bundle}/Data/Managed
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${sample}/Info.plist ${bundle}/Info.plist
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${VEXIL_MANAGED_DIR}/VexilEngine.dll
-            ${VEXIL_MANAGED_DIR}/VexilEngine.dll.mdb ${VEXIL_MANAGED_DIR}/Vexil.config ${bundle}/Data/Managed/
+            ${VEXIL_MANAGED_DIR}/VexilEngine.dll.mdb ${VEXIL_MANAGED_DIR}/VexilEngine.dll.config
+            ${VEXIL_MANAGED_DIR}/Vexil.config ${bundle}/Data/Managed/
     DEPENDS ${sample}/Info.plist managed_VexilEngine ${VEXIL_MANAGED_DIR}/VexilEngine.dll
+            ${VEXIL_MANAGED_DIR}/VexilEngine.dll.config
     COMMENT "Copying the sample bundle's managed modules"
     VERBATIM)
   add_custom_target(vexil-sample-bundle ALL
-    DEPENDS ${bundle}/Data/mainData ${bundle}/Info.plist ${bundle}/Data/Managed/VexilEngine.dll)
+    DEPENDS ${bundle}/Data/mainData ${bundle}/Info.plist ${bundle}/Data/Managed/VexilEngine.dll
+            ${bundle}/Data/Managed/VexilEngine.dll.config)
 
   if(VEXIL_TESTS)
     foreach(run sample no-managed no-maindata bad-input terminate suspend)

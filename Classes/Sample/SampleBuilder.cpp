@@ -2,7 +2,9 @@
 //
 //   vexil-sample-builder <description.txt> <output folder>
 
+#include "Runtime/BaseClasses/ClassRegistry.h"
 #include "Runtime/Misc/PlayerClassRegistration.h"
+#include "Runtime/Mono/MonoManager.h"
 #include "Tools/DataBuilder/DataBuilder.h"
 
 #include <cstdio>
@@ -26,6 +28,8 @@ int main(int argc, char** argv)
     text << in.rdbuf();
 
     RegisterPlayerModuleClasses();
+    // The scripting module's manager joins the registry when the player starts its runtime; the builder has none.
+    AddClassRegistration(kClassMonoManager, &MonoManager::RegisterClass, nullptr, nullptr, nullptr);
     DataDescription description;
     std::string error;
     if (!ParseDescription(text.str(), description, error))
