@@ -6,6 +6,7 @@
 #include "Platform/AppKit/InfoPlist.h"
 #include "Platform/AppKit/NotificationCenter.h"
 #include "Platform/AppKit/RunLoop.h"
+#include "Runtime/Download/iPhoneWWW.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 #include <cstdio>
@@ -110,6 +111,8 @@ void EngineFrameStep()
 {
     if (!s_Engine)
         return;
+    // HTTP transfers deliver status, headers and body between frames, so scripts see them when they poll.
+    UpdateWWWConnections();
     if (s_Engine->GetPauseState() == 0)
     {
         s_Engine->PlayerLoop();

@@ -8,10 +8,18 @@
 #include "Platform/AppKit/InfoPlist.h"
 #include "Platform/AppKit/NotificationCenter.h"
 #include "Platform/AppKit/RunLoop.h"
+#include "Runtime/Download/WWW.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -275,6 +283,32 @@ TEST_F(AppControllerTest, AFrameLimitQuitsThroughTheNormalQuitPath)
     SetFrameLimit(0);
     EngineFrameStep();
     EXPECT_TRUE(engine.calls.empty());
+}
+
+TEST_F(AppControllerTest, FramesPollHttpTransfers)
+{
+    // A local port that nobody listens on: the transfer fails at once, but only a poll reports it.
+    int probe = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(probe, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    ASSERT_EQ(0, bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof(address)));
+    ASSERT_EQ(0, getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length));
+    close(probe);
+    const std::string url = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/";
+
+    WWW* www = CreateWWW(url.c_str(), nullptr, 0, WWWHeaders(), false, 0, 0);
+    ASSERT_NE(www, nullptr);
+    for (int frame = 0; frame < 500 && !www->IsDone(); ++frame)
+    {
+        EngineFrameStep();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(www->IsDone());
+    EXPECT_NE(www->GetError(), nullptr);
+    www->Release();
 }
 
 TEST_F(AppControllerTest, TerminationShutsTheEngineDown)
