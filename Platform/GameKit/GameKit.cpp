@@ -307,7 +307,7 @@ void GameKitService::LoadScores(const GKLeaderboardRequest& request,
 {
     Request("loadScores(" + request.category + ", " + std::to_string(request.rangeLocation) + ", " +
             std::to_string(request.rangeLength) + ")");
-    Answer([completion] {
+    Answer([request, completion] {
         GameKitScript script = Script();
         if (!script.scoresError.empty())
         {
@@ -315,7 +315,17 @@ void GameKitService::LoadScores(const GKLeaderboardRequest& request,
             completion(nullptr, &error);
             return;
         }
-        completion(&script.leaderboard, nullptr);
+        // The requested range of ranks (from 1).
+        GKLeaderboardResult result = script.leaderboard;
+        std::vector<GKScoreInfo> ranged;
+        for (size_t i = 0; i < result.scores.size(); ++i)
+        {
+            const long long rank = (long long)i + 1;
+            if (rank >= request.rangeLocation && rank < (long long)request.rangeLocation + request.rangeLength)
+                ranged.push_back(result.scores[i]);
+        }
+        result.scores.swap(ranged);
+        completion(&result, nullptr);
     });
 }
 

@@ -88,6 +88,39 @@ public static class PluginCalls
         platform.LoadAchievements(a => s_Log += "achievements " + a.Length + ";");
     }
 
+    public static void LoadRecords()
+    {
+        GameCenterPlatform platform = (GameCenterPlatform)Activator.CreateInstance(typeof(GameCenterPlatform), true);
+        platform.LoadAchievements(list => {
+            foreach (IAchievement a in list)
+                s_Log += "achievement " + a.id + " " + a.percentCompleted + " " + a.completed + " " + a.hidden + " " +
+                         a.lastReportedDate.ToString("yyyy-MM-dd HH:mm:ss") + ";";
+        });
+        platform.LoadAchievementDescriptions(list => {
+            foreach (IAchievementDescription d in list)
+                s_Log += "description " + d.id + " " + d.title + " " + d.achievedDescription + " " +
+                         d.unachievedDescription + " " + d.hidden + " " + d.points + ";";
+        });
+        platform.LoadScores("board", list => {
+            foreach (IScore sc in list)
+                s_Log += "score " + sc.leaderboardID + " " + sc.value + " " + sc.formattedValue + " " + sc.userID + " " +
+                         sc.rank + " " + sc.date.ToString("yyyy-MM-dd") + ";";
+        });
+    }
+
+    static VexilEngine.SocialPlatforms.Impl.Leaderboard s_Board;
+
+    public static void LoadLeaderboard()
+    {
+        GameCenterPlatform platform = (GameCenterPlatform)Activator.CreateInstance(typeof(GameCenterPlatform), true);
+        s_Board = (VexilEngine.SocialPlatforms.Impl.Leaderboard)platform.CreateLeaderboard();
+        s_Board.id = "board";
+        platform.LoadScores(s_Board, ok => s_Log += "leaderboard " + ok + " " + s_Board.title + " " + s_Board.maxRange +
+                                                  " " + s_Board.scores.Length + " " + s_Board.scores[1].value + " " +
+                                                  s_Board.localUserScore.value + ";");
+        s_Log += "loading " + platform.GetLoading(s_Board) + ";";
+    }
+
     public static string TakeLog()
     {
         string log = s_Log;

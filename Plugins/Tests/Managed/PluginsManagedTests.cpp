@@ -131,3 +131,48 @@ TEST_F(PluginsManaged, ScriptedGameCenterAnswersArriveOnTheMainThreadOnePerFrame
     GameKitService::Shared().RemoveScript();
     ResetGameCenterForTests();
 }
+
+TEST_F(PluginsManaged, GameCenterRecordsKeepTheirFieldsOnTheWayIntoManagedCode)
+{
+    GameKitScript script;
+    script.achievements = {{"first", 50.5, false, true, 86400.0}, {"done", 100.0, true, false, 0.0}};
+    script.descriptions = {{"first", "First", "Got it", "Not yet", true, 10}};
+    GKScoreInfo score;
+    score.category = "board";
+    score.value = 3000000000LL;
+    score.date = 86400.0 * 365;
+    score.formattedValue = "3,000,000,000";
+    score.playerID = "G:2";
+    score.rank = 1;
+    script.leaderboard.scores = {score, score};
+    script.leaderboard.scores[1].value = -5;
+    script.leaderboard.hasLocalPlayerScore = true;
+    script.leaderboard.localPlayerScore = score;
+    script.leaderboard.maxRange = 4000000000u;
+    script.leaderboard.title = "Top";
+    GameKitService::Shared().InstallScript(script);
+    ResetGameCenterForTests();
+    Call("Authenticate");
+    GameKitService::Shared().WaitForAnswers();
+    DrainGameCenterCallback();
+    Call("TakeLog");
+
+    Call("LoadRecords");
+    GameKitService::Shared().WaitForAnswers();
+    DrainGameCenterCallback();
+    EXPECT_EQ(Call("TakeLog"),
+              "achievement first 50.5 False True 1970-01-02 00:00:00;"
+              "achievement done 100 True False 1970-01-01 00:00:00;"
+              "score board 3000000000 3,000,000,000 G:2 1 1971-01-01;"
+              "description first First Got it Not yet True 10;");
+
+    GameKitService::Shared().SetAnswersHeld(true);
+    Call("LoadLeaderboard");
+    EXPECT_EQ(Call("TakeLog"), "loading True;");
+    GameKitService::Shared().SetAnswersHeld(false);
+    GameKitService::Shared().WaitForAnswers();
+    DrainGameCenterCallback();
+    EXPECT_EQ(Call("TakeLog"), "leaderboard True Top 4000000000 2 -5 3000000000;");
+    GameKitService::Shared().RemoveScript();
+    ResetGameCenterForTests();
+}
