@@ -109,6 +109,31 @@ TEST_F(ManagersTest, TagManagerWritesUserTagsWithTrailingEmptyName)
     EXPECT_EQ(third->GetSortingLayers().size(), 3u);
 }
 
+TEST_F(ManagersTest, TagManagerRoundTripsThroughASerializedFile)
+{
+    ReadTagManager({"Enemy", "Item"}, {{8, "Ground"}, {12, "Characters"}}, {});
+    TagManager* manager = MakeIn<TagManager>("mainData", 1);
+    manager->GetSortingLayers() = {{"Back", 5, 5}, {"Default", 0, 0}, {"Front", 7, 9}};
+    WriteMainDataAndRestart({manager});
+    CleanupTagsAndLayers();
+
+    LogCapture log;
+    TagManager* loaded =
+        dynamic_pptr_cast<TagManager>(ResolveObjectPPtr(PM().GetInstanceIDFromPathAndPathID("mainData", 1)));
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(log.Count("Mismatched serialization"), 0u);
+    EXPECT_EQ(StringToTag("Enemy"), 20000);
+    EXPECT_EQ(StringToTag("Item"), 20001);
+    EXPECT_EQ(StringToTag("Player"), 6);
+    EXPECT_EQ(LayerToName(8), "Ground");
+    EXPECT_EQ(NameToLayer("Characters"), 12);
+    EXPECT_EQ(LayerToName(9), "");
+    ASSERT_EQ(loaded->GetSortingLayers().size(), 3u);
+    EXPECT_EQ(loaded->GetSortingLayers()[2].name, "Front");
+    EXPECT_EQ(loaded->GetSortingLayers()[2].uniqueID, 9u);
+    EXPECT_EQ(loaded->GetDefaultSortingLayerIndex(), 1);
+}
+
 TEST_F(ManagersTest, MissingManagersAreCreatedFromCodeAndValidated)
 {
     BuildSettings* build = MakeIn<BuildSettings>("mainData", 1);
