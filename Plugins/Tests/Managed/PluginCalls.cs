@@ -185,3 +185,29 @@ public static class ReceiverCalls
         return log;
     }
 }
+
+// The web view component without a native view: calls are ignored until Init, and the messages reach the callbacks.
+public static class WebViewCalls
+{
+    public static string Messages()
+    {
+        WebViewObject view = (WebViewObject)System.Runtime.Serialization.FormatterServices.GetUninitializedObject(
+            typeof(WebViewObject));
+        view.SetFrame(1, 2, 3, 4);
+        view.SetMargins(1, 2, 3, 4);
+        view.SetVisibility(true);
+        view.LoadURL("vexil:close");
+        view.EvaluateJS("1");
+        view.CallFromJS("nobody listens");
+        string log = "";
+        typeof(WebViewObject).GetField("m_Callback", System.Reflection.BindingFlags.Instance |
+                                                        System.Reflection.BindingFlags.NonPublic)
+            .SetValue(view, (Action<string>)(text => log += "js " + text + ";"));
+        typeof(WebViewObject).GetField("m_NoticeCallback", System.Reflection.BindingFlags.Instance |
+                                                              System.Reflection.BindingFlags.NonPublic)
+            .SetValue(view, (Action<string>)(text => log += "notice " + text + ";"));
+        view.CallFromJS("close");
+        view.NoticeURL("https://game.example.com/notice/1");
+        return log;
+    }
+}

@@ -3,6 +3,7 @@
 #include "Classes/GameCenter.h"
 #include "Platform/Keychain/Keychain.h"
 #include "Platform/OfferWall/OfferWallSDK.h"
+#include "Platform/WebView/WebView.h"
 #include "Plugins/Tests/PluginTestSupport.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/Tests/Support/ScriptingTestEnvironment.h"
@@ -77,6 +78,12 @@ TEST_F(PluginsManaged, TheReceiverParsesBatteryTextsAndKeepsOneClipboardCallback
     // Texts that do not parse leave the values unchanged; a listener set after a text is told at once.
     EXPECT_EQ(Call("Battery", "ReceiverCalls"), "True,100 True,100 listener False,50 listener True,85");
     EXPECT_EQ(Call("Clipboard", "ReceiverCalls"), "second pass;");
+}
+
+TEST_F(PluginsManaged, TheWebViewComponentIgnoresCallsBeforeInitAndPassesMessagesOn)
+{
+    EXPECT_EQ(Call("Messages", "WebViewCalls"), "js close;notice https://game.example.com/notice/1;");
+    EXPECT_TRUE(WebView::GetLiveWebViews().empty());
 }
 
 TEST_F(PluginsManaged, OfferWallApiWithAndWithoutTheBridge)
