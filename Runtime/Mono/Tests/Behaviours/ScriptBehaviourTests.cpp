@@ -171,9 +171,36 @@ TEST_F(BehaviourTest, CoroutineWaitsForSecondsOfGameTime)
     EXPECT_EQ(TakeLog(), "wait.resumed");
 }
 
+namespace
+{
+    // A full collection whose finalizers have run: collected coroutine handles are queued, not yet freed.
+    void CollectAndFinalize()
+    {
+        mono_gc_collect(mono_gc_max_generation());
+        CallStaticMethod(mono_class_from_name(mono_get_corlib(), "System", "GC"), "WaitForPendingFinalizers", nullptr);
+    }
+
+    // Frees the records of every coroutine handle that is already garbage (earlier tests leave some behind, and
+    // when their finalizers run is the collector's choice), so that later changes of the count are one test's own.
+    int SettleCoroutineRecords()
+    {
+        int count = GetLiveCoroutineRecordCount();
+        for (int i = 0; i < 5; ++i)
+        {
+            CollectAndFinalize();
+            DrainCoroutineReleaseQueue();
+            const int now = GetLiveCoroutineRecordCount();
+            if (now == count)
+                break;
+            count = now;
+        }
+        return count;
+    }
+}
+
 TEST_F(BehaviourTest, CoroutineYieldingAnotherResumesWhenItEndsAndHandlesAreFreedOnTheMainThread)
 {
-    const int before = GetLiveCoroutineRecordCount();
+    const int before = SettleCoroutineRecords();
     Attach(Make("C"), "Chain");
     Frame();
     EXPECT_EQ(TakeLog(), "outer.begin;inner.begin");
@@ -185,12 +212,13 @@ TEST_F(BehaviourTest, CoroutineYieldingAnotherResumesWhenItEndsAndHandlesAreFree
     // The inner coroutine's managed handle keeps its record until the finalizer gives it up; the finalizer only
     // queues it, and the main thread frees it.
     EXPECT_EQ(GetLiveCoroutineRecordCount(), before + 1);
-    ScriptingClassPtr gc = mono_class_from_name(mono_get_corlib(), "System", "GC");
+    CollectAndFinalize();
+    EXPECT_EQ(GetLiveCoroutineRecordCount(), before + 1);
     for (int i = 0; i < 3 && GetLiveCoroutineRecordCount() != before; ++i)
     {
-        mono_gc_collect(mono_gc_max_generation());
-        CallStaticMethod(gc, "WaitForPendingFinalizers", nullptr);
         DrainCoroutineReleaseQueue();
+        if (GetLiveCoroutineRecordCount() != before)
+            CollectAndFinalize();
     }
     EXPECT_EQ(GetLiveCoroutineRecordCount(), before);
 }
