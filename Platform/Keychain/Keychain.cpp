@@ -1,6 +1,7 @@
 #include "Platform/Keychain/Keychain.h"
 
 #include "Platform/Foundation/Foundation.h"
+#include "Runtime/Utilities/LogAssert.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -192,6 +193,8 @@ std::string SerializeKeychainFile(const Items& items)
 
 KeychainStatus KeychainAddItem(const std::string& account, const std::string& data)
 {
+    // The account names the item; its data is never logged.
+    LogPrintf("Keychain: add item for account %s\n", account.c_str());
     std::lock_guard<std::mutex> lock(s_Mutex);
     Items items;
     KeychainStatus status = LoadItems(items);
@@ -205,6 +208,8 @@ KeychainStatus KeychainAddItem(const std::string& account, const std::string& da
 
 KeychainStatus KeychainCopyItem(const std::string& account, std::string* data)
 {
+    // The account names the item; its data is never logged.
+    LogPrintf("Keychain: copy item for account %s\n", account.c_str());
     std::lock_guard<std::mutex> lock(s_Mutex);
     Items items;
     KeychainStatus status = LoadItems(items);
@@ -220,6 +225,8 @@ KeychainStatus KeychainCopyItem(const std::string& account, std::string* data)
 
 KeychainStatus KeychainUpdateItem(const std::string& account, const std::string& data)
 {
+    // The account names the item; its data is never logged.
+    LogPrintf("Keychain: update item for account %s\n", account.c_str());
     std::lock_guard<std::mutex> lock(s_Mutex);
     Items items;
     KeychainStatus status = LoadItems(items);
@@ -234,6 +241,8 @@ KeychainStatus KeychainUpdateItem(const std::string& account, const std::string&
 
 KeychainStatus KeychainDeleteItem(const std::string& account)
 {
+    // The account names the item; its data is never logged.
+    LogPrintf("Keychain: delete item for account %s\n", account.c_str());
     std::lock_guard<std::mutex> lock(s_Mutex);
     Items items;
     KeychainStatus status = LoadItems(items);
