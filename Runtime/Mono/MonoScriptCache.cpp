@@ -96,20 +96,8 @@ namespace
         return false;
     }
 
-    // A generic method definition: its full name carries its type parameters after its name ("Get<T> ()").
-    bool IsGenericMethodDefinition(ScriptingRuntimeMethodPtr method)
-    {
-        const char* name = mono_method_get_name(method);
-        char* full = mono_method_full_name(method, false);
-        if (full == nullptr || name == nullptr)
-            return false;
-        std::string text = full;
-        mono_free(full);
-        const std::string pattern = std::string(":") + name + "<";
-        return text.find(pattern) != std::string::npos;
-    }
-
-    // The instance methods a class declares itself; generic method definitions cannot be script messages.
+    // The instance methods a class declares itself (generic method definitions have no record, so they are never
+    // script messages).
     void CollectInstanceMethods(ScriptingClassPtr klass, ScriptingMethodRegistry& registry,
                                 std::vector<ScriptingMethodPtr>& out)
     {
@@ -117,8 +105,7 @@ namespace
         while (ScriptingRuntimeMethodPtr runtimeMethod = mono_class_get_methods(klass, &iterator))
         {
             MonoMethodSignature* signature = mono_method_signature(runtimeMethod);
-            if (signature == nullptr || !mono_signature_is_instance(signature) ||
-                IsGenericMethodDefinition(runtimeMethod))
+            if (signature == nullptr || !mono_signature_is_instance(signature))
                 continue;
             if (ScriptingMethodPtr method = registry.GetMethod(runtimeMethod))
                 out.push_back(method);

@@ -59,6 +59,10 @@ public:
 // True when a method with this instance flag and parameter count passes the lookup flags.
 bool MethodPassesLookupFlags(bool isInstance, int parameterCount, int flags);
 
+// True for a generic method definition and for the methods of a generic type definition: the runtime can neither
+// invoke them nor make a direct entry for them, so the factory makes no record for them.
+bool ScriptingMethodHasTypeParameters(ScriptingRuntimeMethodPtr method);
+
 // Direct entries are made only while this is on (set before the runtime starts; on by default).
 void SetScriptingDirectCallsEnabled(bool enabled);
 bool GetScriptingDirectCallsEnabled();

@@ -223,6 +223,54 @@ TEST_F(BehaviourTest, CoroutineYieldingAnotherResumesWhenItEndsAndHandlesAreFree
     EXPECT_EQ(GetLiveCoroutineRecordCount(), before);
 }
 
+TEST_F(BehaviourTest, GenericMethodsGetNoDirectEntryAndAreNoMessages)
+{
+    ScopedLogCapture capture;
+    GameObject* go = Make("G");
+    MonoBehaviour* generic = Attach(go, "GenericUpdate");
+    Attach(go, "ClosedGeneric");
+    Frame();
+    EXPECT_EQ(TakeLog(), "base.Update Int32;generic.LateUpdate");
+    // A closed generic class runs through its direct entry like any other.
+    ScriptingMethodPtr inherited = Script("ClosedGeneric")->GetScriptCache()->methods[kSlotUpdate];
+    ASSERT_NE(inherited, nullptr);
+    EXPECT_NE(inherited->directEntry, nullptr);
+
+    // Open type parameters leave a method without a record: neither a direct entry nor the runtime's invoke can run
+    // it (both abort the process).
+    ScriptingClassPtr component = GetScriptingManager().GetCommonClasses().component;
+    ScriptingClassPtr open = ScriptClass("GenericBase`1");
+    ScriptingClassPtr closed = GetScriptingClassParent(ScriptClass("ClosedGeneric"));
+    ASSERT_NE(open, nullptr);
+    ASSERT_NE(closed, nullptr);
+    ASSERT_NE(open, closed);
+    struct Case
+    {
+        ScriptingClassPtr klass;
+        const char* name;
+        int parameters;
+        bool typeParameters;
+    } const cases[] = {
+        {component, "GetComponent", 0, true},   // GetComponent<T>()
+        {component, "GetComponent", 1, false},  // GetComponent(Type)
+        {open, "Update", 0, true},
+        {closed, "Update", 0, false},
+    };
+    ScriptingMethodRegistry& registry = GetScriptingManager().GetScriptingMethodRegistry();
+    for (const Case& c : cases)
+    {
+        ScriptingRuntimeMethodPtr method = mono_class_get_method_from_name(c.klass, c.name, c.parameters);
+        ASSERT_NE(method, nullptr) << c.name;
+        EXPECT_EQ(ScriptingMethodHasTypeParameters(method), c.typeParameters) << c.name << "/" << c.parameters;
+        EXPECT_EQ(registry.GetMethod(method) == nullptr, c.typeParameters) << c.name << "/" << c.parameters;
+    }
+
+    // A call by name that used to reach Component.GetComponent<T> and end the process finds nothing to call.
+    EXPECT_FALSE(generic->CallMethodByName("GetComponent"));
+    EXPECT_TRUE(generic->CallMethodByName("LateUpdate"));
+    EXPECT_EQ(TakeLog(), "generic.LateUpdate");
+}
+
 TEST_F(BehaviourTest, ScriptDestroyingItselfInStartGetsNoUpdate)
 {
     GameObject* go = Make("S");
@@ -395,6 +443,8 @@ TEST_F(BehaviourTest, MethodCacheAppliesTheParameterAndCoroutineRules)
         {"CoroutineStart", kSlotStartPlain, false, nullptr},
         {"CoroutineStart", kSlotStart, true, nullptr},
         {"DerivedWithUpdate", kSlotUpdate, true, nullptr},
+        {"GenericUpdate", kSlotUpdate, false, nullptr},
+        {"GenericUpdate", kSlotLateUpdate, true, nullptr},
         {"RenderImageOne", kSlotOnRenderImage, false,
          "Script error (RenderImageOne): OnRenderImage.\nThe function must have exactly 2 parameters."},
         {"RenderImageObjects", kSlotOnRenderImage, true, nullptr},

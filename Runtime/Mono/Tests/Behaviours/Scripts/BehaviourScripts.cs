@@ -63,6 +63,22 @@ namespace VexilBehaviourTests
         }
     }
 
+    // A generic method named like a message is none; the messages of a closed generic base are.
+    public class GenericUpdate : MonoBehaviour
+    {
+        void Update<T>() { Log.Add("generic.Update"); }
+        void LateUpdate() { Log.Add("generic.LateUpdate"); }
+    }
+
+    public class GenericBase<T> : MonoBehaviour
+    {
+        void Update() { Log.Add("base.Update " + typeof(T).Name); }
+    }
+
+    public class ClosedGeneric : GenericBase<int>
+    {
+    }
+
     public class SelfDestroy : MonoBehaviour
     {
         void Start()
