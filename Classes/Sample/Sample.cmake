@@ -1,6 +1,7 @@
 # The sample bundle that scripts/play-sample runs: build/<tree>/SampleBundle with Info.plist and Data/ (mainData
-# from Sample.txt, and Managed/ with the engine's managed module). Defined once every target of the build exists,
-# since the data builder and the managed module are made in folders added after this one.
+# from Sample.txt, and Managed/ with the engine's managed module and the sample's scripts, Assembly-CSharp.dll).
+# Defined once every target of the build exists, since the data builder and the managed module are made in folders
+# added after this one.
 function(vexil_sample_bundle)
   set(bundle ${CMAKE_BINARY_DIR}/SampleBundle)
   set(sample ${CMAKE_SOURCE_DIR}/Classes/Sample)
@@ -11,11 +12,26 @@ function(vexil_sample_bundle)
   add_executable(vexil-sample-builder ${sample}/SampleBuilder.cpp)
   target_link_libraries(vexil-sample-builder PRIVATE VexilDataBuilder VexilMisc VexilIMGUI VexilMono)
 
+  # The sample's scripts: its own assembly beside the engine's module in Data/Managed, loaded by the player as the
+  # MonoManager lists it. The data builder reads the script classes' fields from it.
+  include(${CMAKE_SOURCE_DIR}/Managed/VexilManaged.cmake)
+  file(GLOB sample_scripts CONFIGURE_DEPENDS ${sample}/Scripts/*.cs)
+  set(scripts_dll ${bundle}/Data/Managed/Assembly-CSharp.dll)
+  add_custom_command(
+    OUTPUT ${scripts_dll} ${scripts_dll}.mdb
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${bundle}/Data/Managed
+    COMMAND ${VEXIL_MCS} -nologo -debug -langversion:7.2 -target:library -out:${scripts_dll} -warn:4
+            -r:${VEXIL_MANAGED_DIR}/VexilEngine.dll ${sample_scripts}
+    DEPENDS ${sample_scripts} managed_VexilEngine ${VEXIL_MANAGED_DIR}/VexilEngine.dll
+    COMMENT "Compiling the sample's scripts"
+    VERBATIM)
+
   add_custom_command(
     OUTPUT ${bundle}/Data/mainData
     COMMAND ${CMAKE_COMMAND} -E make_directory ${bundle}/Data/Managed
-    COMMAND vexil-sample-builder ${sample}/Sample.txt ${bundle}/Data
-    DEPENDS vexil-sample-builder ${sample}/Sample.txt
+    COMMAND vexil-sample-builder --managed ${bundle}/Data/Managed ${sample}/Sample.txt ${bundle}/Data
+    DEPENDS vexil-sample-builder ${sample}/Sample.txt ${scripts_dll} ${bundle}/Data/Managed/VexilEngine.dll
+            ${bundle}/Data/Managed/VexilEngine.dll.config
     COMMENT "Building the sample bundle's data"
     VERBATIM)
   add_custom_command(
@@ -31,7 +47,7 @@ function(vexil_sample_bundle)
     VERBATIM)
   add_custom_target(vexil-sample-bundle ALL
     DEPENDS ${bundle}/Data/mainData ${bundle}/Info.plist ${bundle}/Data/Managed/VexilEngine.dll
-            ${bundle}/Data/Managed/VexilEngine.dll.config)
+            ${bundle}/Data/Managed/VexilEngine.dll.config ${scripts_dll})
 
   if(VEXIL_TESTS)
     foreach(run sample no-managed no-maindata bad-input terminate suspend)

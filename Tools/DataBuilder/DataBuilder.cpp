@@ -18,6 +18,7 @@
 #include "Runtime/Streams/ArchiveFileStream.h"
 #include "Runtime/Streams/WebStreamHeader.h"
 #include "Runtime/Threads/CurrentThread.h"
+#include "Tools/DataBuilder/DataBuilderScripts.h"
 
 // ---------------------------------------------------------------------------------------------------------------
 // Description parsing
@@ -231,6 +232,18 @@ bool ParseDescription(const std::string& text, DataDescription& out, std::string
             }
             out.archives.push_back(archive);
             current = kInArchive;
+            continue;
+        }
+
+        if (words[0] == "managed")
+        {
+            if (words.size() != 2 || words[1].empty() || words[1][0] != '"')
+                return fail(lineNumber, "expected: managed \"<Managed folder>\"");
+            if (!out.managedFolder.empty())
+                return fail(lineNumber, "the Managed folder is given twice");
+            out.managedFolder = Unquote(words[1]);
+            out.managedLine = lineNumber;
+            current = kInNothing;
             continue;
         }
 
@@ -609,6 +622,24 @@ int32_t ResolveReference(const std::string& file, int32_t pathID, void* user)
     return GetPersistentManager()->GetInstanceIDFromPathAndPathID(name, pathID);
 }
 
+// Sets stored fields of an object through its own read transfer: its stored form, re-encoded with the fields.
+bool SetObjectFields(Object* object, const std::vector<std::pair<std::string, DataValue>>& fields,
+                     ResolveContext& context, std::string& error)
+{
+    TypeTree tree;
+    GenerateTypeTree(*object, tree);
+    SerializeByteArray stored(kMemTempAlloc);
+    WriteObjectToArray(object, stored);
+    std::vector<uint8_t> input(stored.begin(), stored.end());
+    std::vector<uint8_t> output;
+    if (!TranscodeStoredForm(tree, input, fields, &ResolveReference, &context, output, error))
+        return false;
+    SerializeByteArray updated(kMemTempAlloc);
+    updated.assign(output.begin(), output.end());
+    ReadObjectFromArray(object, updated);
+    return true;
+}
+
 // Writes bytes to path, making its folders first.
 bool WriteWholeFile(const std::string& path, const std::vector<uint8_t>& bytes)
 {
@@ -654,6 +685,11 @@ bool BuildData(const DataDescription& description, const std::string& outputFold
         {
             const int classID = ClassIDFromName(entry.className);
             const ClassRecord* record = FindClassType(classID);
+            if ((record == nullptr || record->factory == nullptr) && IsScriptClassName(entry.className) &&
+                !IsDataBuilderScriptingStarted())
+                return fail(entry.line, "class '" + entry.className +
+                                            "' needs the managed runtime: give the Managed folder of the script "
+                                            "assemblies (--managed or a 'managed' line)");
             if (record == nullptr || record->factory == nullptr || record->isAbstract)
                 return fail(entry.line, "class '" + entry.className + "' cannot be made by this build");
             const int32_t instanceID = pm.GetInstanceIDFromPathAndPathID(file.name, entry.pathID);
@@ -674,31 +710,44 @@ bool BuildData(const DataDescription& description, const std::string& outputFold
         }
     }
 
-    // Set the fields through each class's own read transfer.
-    for (size_t f = 0; f < description.files.size(); ++f)
-    {
-        const DataBuilderFile& file = description.files[f];
-        ResolveContext context{&description, &file};
-        for (size_t o = 0; o < file.objects.size(); ++o)
+    if (!PrepareDataBuilderScripting(description, error))
+        return fail(description.managedLine, error);
+
+    // Set the fields through each class's own read transfer: scripts first, so that each behaviour is bound to its
+    // script's class (and its type tree holds the class's fields) before its own fields are set.
+    for (int pass = 0; pass < 2; ++pass)
+        for (size_t f = 0; f < description.files.size(); ++f)
         {
-            const DataBuilderObject& entry = file.objects[o];
-            if (entry.fields.empty())
-                continue;
-            Object* object = objects[f][o];
-            TypeTree tree;
-            GenerateTypeTree(*object, tree);
-            SerializeByteArray stored(kMemTempAlloc);
-            WriteObjectToArray(object, stored);
-            std::vector<uint8_t> input(stored.begin(), stored.end());
-            std::vector<uint8_t> output;
-            std::string transcodeError;
-            if (!TranscodeStoredForm(tree, input, entry.fields, &ResolveReference, &context, output, transcodeError))
-                return fail(entry.line, transcodeError);
-            SerializeByteArray updated(kMemTempAlloc);
-            updated.assign(output.begin(), output.end());
-            ReadObjectFromArray(object, updated);
+            const DataBuilderFile& file = description.files[f];
+            ResolveContext context{&description, &file};
+            for (size_t o = 0; o < file.objects.size(); ++o)
+            {
+                const DataBuilderObject& entry = file.objects[o];
+                Object* object = objects[f][o];
+                const bool script = IsScriptAsset(object);
+                if (script != (pass == 0))
+                    continue;
+                std::string fieldError;
+                if (IsScriptBehaviour(object))
+                {
+                    int32_t scriptID = 0;
+                    for (const auto& field : entry.fields)
+                        if (field.first == "m_Script")
+                        {
+                            if (field.second.kind == DataValue::kReference)
+                                scriptID = ResolveReference(field.second.text, field.second.pathID, &context);
+                            else if (field.second.kind != DataValue::kNull)
+                                return fail(entry.line, "m_Script is a reference: ref(..) or null");
+                        }
+                    if (!BindBuiltBehaviour(object, scriptID, fieldError))
+                        return fail(entry.line, fieldError);
+                }
+                if (!entry.fields.empty() && !SetObjectFields(object, entry.fields, context, fieldError))
+                    return fail(entry.line, fieldError);
+                if (script && !BindBuiltScript(object, fieldError))
+                    return fail(entry.line, fieldError);
+            }
         }
-    }
 
     // Every file and archive name is checked before anything is written.
     std::map<std::string, size_t> fileIndex;

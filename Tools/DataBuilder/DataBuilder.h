@@ -43,6 +43,10 @@ struct DataDescription
 {
     std::vector<DataBuilderFile> files;
     std::vector<DataBuilderArchive> archives;
+    // The "managed" line: the data folder's Managed folder with the script assemblies, as written (a relative path
+    // is relative to the description file; the program resolves it).
+    std::string managedFolder;
+    int managedLine = 0;
 };
 
 // Parses the text description (see Tools/DataBuilder/README.md). On failure the error names the line.

@@ -159,6 +159,8 @@ TEST_F(DataBuilderTest, DescriptionErrorsNameTheLine)
         {"file \"a\"\nlevel \"a\"", "line 2: level outside an archive"},
         {"archive \"web\"\nlevel a", "line 2: level files are quoted names"},
         {"file \"a\"\narchive \"web\"\nobject 1 \"B\"", "line 3: object outside a file"},
+        {"managed Managed", "line 1: expected: managed \"<Managed folder>\""},
+        {"managed \"a/Managed\"\nmanaged \"b/Managed\"", "line 2: the Managed folder is given twice"},
     };
     for (const Case& c : cases)
     {
@@ -186,6 +188,7 @@ TEST_F(DataBuilderTest, DescriptionErrorsNameTheLine)
         {"file \"CAB-a\"\narchive \"web\" download 2\nlevel \"CAB-a\"", "downloads more levels than it has"},
         {"file \"CAB-a\"\narchive \"CAB-a\"\nlevel \"CAB-a\"", "has the name of a file of the description"},
         {"file \"a\"\nfile \"a\"", "line 2: file 'a' is described twice"},
+        {"file \"a\"\nobject 1 \"MonoBehaviour\"", "line 2: class 'MonoBehaviour' needs the managed runtime"},
     };
     for (const BuildCase& c : buildCases)
     {
