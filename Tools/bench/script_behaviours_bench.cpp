@@ -4,24 +4,18 @@
 //   CoroutineStep      one "yield return null" step of a coroutine through the delayed calls.
 // UpdatePass reports its time per behaviour and its ratio to the bare loop ("ratio_to_bare_thunk").
 
+#include "ManagedBenchSupport.h"
+
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/NativeClassList.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Mono/ScriptingUtility.h"
 #include "Runtime/Scene/DelayedCallManager.h"
 #include "Runtime/Scene/GameObjectUtility.h"
-#include "Runtime/Threads/CurrentThread.h"
-#include "Runtime/Utilities/LogAssert.h"
-
-#include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdarg>
-#include <cstdio>
-#include <filesystem>
 #include <vector>
 
 namespace
@@ -31,28 +25,12 @@ namespace
     int g_Frame = 0;
     const DelayedCallClock kClock = {[] { return g_Time; }, [] { return g_Frame; }};
 
-    int QuietLog(int, const char*, va_list)
-    {
-        return 0;
-    }
-
     bool Start()
     {
-        namespace fs = std::filesystem;
-        const fs::path managed(VEXIL_BENCH_MANAGED_DIR);
-        std::error_code error;
-        for (const char* file : {"VexilEngine.dll", "Vexil.config"})
-            fs::copy_file(fs::path(VEXIL_MANAGED_DIR_PATH) / file, managed / file, fs::copy_options::overwrite_existing,
-                          error);
-        SetMainThread();
-        SetLogOutputHook(QuietLog);
-        InitializeObjectSystem();
-        SetScriptingDataFolder(managed.parent_path().string());
-        if (!InitializeScriptingRuntime({managed.string()}, managed.string()))
+        QuietBenchLog quiet;
+        MonoManager* manager = StartBenchRuntime(kAssembly, InitializeObjectSystem);
+        if (manager == nullptr)
             return false;
-        MonoManager* manager = CreateMonoManagerFromCode();
-        manager->m_AssemblyNames = {"VexilEngine.dll", "", kAssembly};
-        manager->Awake(0);
         RegisterNativeClasses();
         InitializeClassTable();
         InitializeManagerClassIds();
@@ -64,7 +42,6 @@ namespace
         SetDelayedCallClock(&kClock);
         SetManagerSlot(kDelayedCallManager,
                        CreateObjectOfClass(kClassDelayedCallManager, 0, kMemBaseObject, kCreateObjectDefault));
-        SetLogOutputHook(nullptr);
         return true;
     }
 
@@ -173,15 +150,5 @@ BENCHMARK(CoroutineStep);
 
 int main(int argc, char** argv)
 {
-    if (!Start())
-    {
-        fprintf(stderr, "the managed runtime did not start\n");
-        return 1;
-    }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksAfter(Start, argc, argv);
 }

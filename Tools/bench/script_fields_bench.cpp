@@ -4,22 +4,14 @@
 //   WriteScriptFields  the instance written to a stream.
 // The read and write benchmarks also report their time per instance divided by the copy's ("ratio_to_copy").
 
+#include "ManagedBenchSupport.h"
+
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptFieldSerialization.h"
-#include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Mono/ScriptingUtility.h"
 #include "Runtime/Serialize/CacheReaders.h"
 #include "Runtime/Serialize/SerializeTransfer.h"
-#include "Runtime/Threads/CurrentThread.h"
-#include "Runtime/Utilities/LogAssert.h"
 
-#include <benchmark/benchmark.h>
-
-#include <chrono>
-#include <cstdarg>
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
 #include <vector>
 
 namespace
@@ -27,11 +19,6 @@ namespace
     MonoClass* g_Class = nullptr;
     MonoObject* g_Instance = nullptr;
     SerializeByteArray g_Stream;
-
-    int QuietLog(int, const char*, va_list)
-    {
-        return 0;
-    }
 
     ScriptFieldVisit Visit(MonoObject* instance)
     {
@@ -50,22 +37,13 @@ namespace
 
     bool StartRuntime()
     {
-        namespace fs = std::filesystem;
-        const fs::path managed(VEXIL_BENCH_MANAGED_DIR);
-        std::error_code error;
-        fs::copy_file(fs::path(VEXIL_MANAGED_DIR_PATH) / "VexilEngine.dll", managed / "VexilEngine.dll",
-                      fs::copy_options::overwrite_existing, error);
-        fs::copy_file(fs::path(VEXIL_MANAGED_DIR_PATH) / "Vexil.config", managed / "Vexil.config",
-                      fs::copy_options::overwrite_existing, error);
-        SetMainThread();
-        SetLogOutputHook(QuietLog);
-        SetScriptingDataFolder(managed.parent_path().string());
-        if (!InitializeScriptingRuntime({managed.string()}, managed.string()))
+        MonoManager* manager;
+        {
+            QuietBenchLog quiet;
+            manager = StartBenchRuntime("VexilBenchFieldScripts.dll");
+        }
+        if (manager == nullptr)
             return false;
-        MonoManager* manager = CreateMonoManagerFromCode();
-        manager->m_AssemblyNames = {"VexilEngine.dll", "", "VexilBenchFieldScripts.dll"};
-        manager->Awake(0);
-        SetLogOutputHook(nullptr);
         g_Class = manager->FindClass("VexilBench", "Typical");
         if (g_Class == nullptr)
             return false;
@@ -100,15 +78,6 @@ namespace
         static SerializeByteArray out;
         Write(g_Instance, out);
         benchmark::DoNotOptimize(out.data());
-    }
-
-    template<class F>
-    double SecondsPerCall(F call, int count)
-    {
-        auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < count; ++i)
-            call();
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / count;
     }
 
     template<class F>
@@ -149,15 +118,5 @@ BENCHMARK(WriteScriptFields);
 
 int main(int argc, char** argv)
 {
-    if (!StartRuntime())
-    {
-        fprintf(stderr, "the managed runtime did not start\n");
-        return 1;
-    }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksAfter(StartRuntime, argc, argv);
 }

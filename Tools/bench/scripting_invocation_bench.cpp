@@ -4,49 +4,26 @@
 //   RuntimeInvoke   mono_runtime_invoke.
 // Each non-baseline benchmark also reports its time per call divided by the bare thunk's ("ratio_to_bare_thunk").
 
+#include "ManagedBenchSupport.h"
+
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
-#include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Mono/ScriptingUtility.h"
-#include "Runtime/Threads/CurrentThread.h"
-#include "Runtime/Utilities/LogAssert.h"
-
-#include <benchmark/benchmark.h>
-
-#include <chrono>
-#include <cstdarg>
-#include <cstdio>
-#include <filesystem>
 
 namespace
 {
     MonoObject* g_Target = nullptr;
     ScriptingMethodPtr g_Method = nullptr;
 
-    int QuietLog(int, const char*, va_list)
-    {
-        return 0;
-    }
-
     bool StartRuntime()
     {
-        namespace fs = std::filesystem;
-        const fs::path data = fs::path(VEXIL_BENCH_MANAGED_DIR).parent_path();
-        std::error_code error;
-        fs::copy_file(fs::path(VEXIL_MANAGED_DIR_PATH) / "VexilEngine.dll", fs::path(VEXIL_BENCH_MANAGED_DIR) / "VexilEngine.dll",
-                      fs::copy_options::overwrite_existing, error);
-        fs::copy_file(fs::path(VEXIL_MANAGED_DIR_PATH) / "Vexil.config", fs::path(VEXIL_BENCH_MANAGED_DIR) / "Vexil.config",
-                      fs::copy_options::overwrite_existing, error);
-
-        SetMainThread();
-        SetLogOutputHook(QuietLog);
-        SetScriptingDataFolder(data.string());
-        if (!InitializeScriptingRuntime({VEXIL_BENCH_MANAGED_DIR}, VEXIL_BENCH_MANAGED_DIR))
+        MonoManager* manager;
+        {
+            QuietBenchLog quiet;
+            manager = StartBenchRuntime("VexilBenchScripts.dll");
+        }
+        if (manager == nullptr)
             return false;
-        MonoManager* manager = CreateMonoManagerFromCode();
-        manager->m_AssemblyNames = {"VexilEngine.dll", "", "VexilBenchScripts.dll"};
-        manager->Awake(0);
-        SetLogOutputHook(nullptr);
         MonoClass* klass = manager->FindClass("VexilBench", "Target");
         if (klass == nullptr)
             return false;
@@ -75,15 +52,6 @@ namespace
     {
         MonoObject* exception = nullptr;
         benchmark::DoNotOptimize(mono_runtime_invoke(g_Method->method, g_Target, nullptr, &exception));
-    }
-
-    template<class F>
-    double SecondsPerCall(F call, int count)
-    {
-        auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < count; ++i)
-            call();
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / count;
     }
 
     template<class F>
@@ -123,15 +91,5 @@ BENCHMARK(RuntimeInvoke);
 
 int main(int argc, char** argv)
 {
-    if (!StartRuntime())
-    {
-        fprintf(stderr, "the managed runtime did not start\n");
-        return 1;
-    }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksAfter(StartRuntime, argc, argv);
 }

@@ -1,0 +1,35 @@
+#pragma once
+
+// Shared start-up of the benchmarks that run managed code: the engine's assembly beside the benchmark's own, the
+// scripting runtime and the Mono manager, and the benchmark program's main.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+class MonoManager;
+
+// Silences the log while it lives (start-up messages would drown the results).
+struct QuietBenchLog
+{
+    QuietBenchLog();
+    ~QuietBenchLog();
+};
+
+// Copies the engine's assembly and config into VEXIL_BENCH_MANAGED_DIR, marks this thread the main thread, runs
+// `beforeRuntime` (if any), starts the scripting runtime with that folder and creates and wakes a Mono manager that
+// loads the engine's assembly and `scriptAssembly`. Returns nullptr when the runtime does not start.
+MonoManager* StartBenchRuntime(const char* scriptAssembly, void (*beforeRuntime)() = nullptr);
+
+// Runs the registered benchmarks after `start` succeeded; reports and fails otherwise.
+int RunBenchmarksAfter(bool (*start)(), int argc, char** argv);
+
+// Wall time of one call, averaged over `count` calls.
+template<class F>
+double SecondsPerCall(F call, int count)
+{
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < count; ++i)
+        call();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / count;
+}
