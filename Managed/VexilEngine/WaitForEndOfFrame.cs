@@ -1,7 +1,7 @@
 namespace VexilEngine
 {
     [System.Runtime.InteropServices.StructLayout(System.Runtime.InteropServices.LayoutKind.Sequential)]
-    public sealed class WaitForEndOfFrame
+    public sealed class WaitForEndOfFrame : YieldInstruction
     {
     }
 }

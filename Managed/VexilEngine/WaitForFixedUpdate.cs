@@ -1,7 +1,7 @@
 namespace VexilEngine
 {
     [System.Runtime.InteropServices.StructLayout(System.Runtime.InteropServices.LayoutKind.Sequential)]
-    public sealed class WaitForFixedUpdate
+    public sealed class WaitForFixedUpdate : YieldInstruction
     {
     }
 }

@@ -1,7 +1,7 @@
 namespace VexilEngine
 {
     [System.Runtime.InteropServices.StructLayout(System.Runtime.InteropServices.LayoutKind.Sequential)]
-    public sealed class WaitForSeconds
+    public sealed class WaitForSeconds : YieldInstruction
     {
         internal float m_Seconds;
 

@@ -1,5 +1,6 @@
 #include "Runtime/Mono/Coroutine.h"
 
+#include "Runtime/Download/WWW.h"
 #include "Runtime/Misc/AsyncOperation.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
@@ -52,6 +53,15 @@ namespace
     }
 
     void ProcessCurrent(Coroutine& coroutine);
+
+    // The download wait's callback. A coroutine stopped while it waited (its behaviour deactivated, or
+    // StopCoroutine) has no behaviour any more and is not resumed; the wait's clean-up releases it.
+    void ContinueCoroutineAfterDownload(Object* object, void* userData)
+    {
+        if (static_cast<Coroutine*>(userData)->behaviour == nullptr)
+            return;
+        ContinueCoroutine(object, userData);
+    }
 
     void RunCoroutineStep(Coroutine& coroutine)
     {
@@ -143,6 +153,17 @@ namespace
             ++coroutine.refCount;
             other->waiter = &coroutine;
             coroutine.waitingFor = other;
+            return;
+        }
+        if (is(common.www))
+        {
+            // A disposed download has nothing to wait for, and the coroutine ends here.
+            WWW* download = static_cast<WWW*>(GetScriptingHandleWrapperPtr(value));
+            if (download == nullptr)
+                return;
+            ++coroutine.refCount;
+            CallDelayedAfterDownload(download, &ContinueCoroutineAfterDownload, coroutine.behaviour, &coroutine,
+                                     &ReleaseCoroutine);
             return;
         }
         if (is(common.asyncOperation))

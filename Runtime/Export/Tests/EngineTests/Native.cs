@@ -25,6 +25,10 @@ namespace VexilExportTests
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void PumpDownloads(float seconds);
 
+        // One frame of script behaviours and deferred calls, the given seconds after the last one.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void RunFrame(float seconds);
+
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void SetKey(int code, bool down);
 

@@ -1,6 +1,7 @@
 // What the managed tests of the application-service bindings need beside the runtime: the object system with the
 // input and time managers, and a few internal calls of their own (namespace VexilExportTests, class Native) that
-// stand in for the player's frame: running downloads, key states, the unused-asset collection.
+// stand in for the player's frame: running downloads, frames of script behaviours and deferred calls, key states,
+// the unused-asset collection.
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,8 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingBinding.h"
 #include "Runtime/Mono/TextAsset.h"
+#include "Runtime/Scene/Behaviour.h"
+#include "Runtime/Scene/DelayedCallManager.h"
 #include "Runtime/Utilities/PlayerPrefs.h"
 
 namespace
@@ -51,6 +54,29 @@ void PumpDownloads(float seconds)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     } while (std::chrono::steady_clock::now() < end);
     UpdateWWWConnections();
+}
+
+// The clock of deferred calls: advanced only by RunFrame, so that waits are counted in frames of known length.
+double s_FrameTime = 0.0;
+int s_FrameCount = 0;
+const DelayedCallClock kFrameClock = {[] { return s_FrameTime; }, [] { return s_FrameCount; }};
+
+// One frame in the player loop's order: the transfers are polled, then frame-start calls, one fixed step, Update,
+// LateUpdate and the end of the frame.
+void RunFrame(float seconds)
+{
+    s_FrameTime += seconds;
+    ++s_FrameCount;
+    UpdateWWWConnections();
+    DelayedCallManager& calls = GetDelayedCallManager();
+    calls.Update(kDelayedCallFrameStart);
+    GetFixedBehaviourManager().Update();
+    calls.Update(kDelayedCallFixedStep);
+    GetBehaviourManager().Update();
+    calls.Update(kDelayedCallAfterUpdate);
+    GetLateBehaviourManager().Update();
+    calls.Update(kDelayedCallAfterUpdate);
+    calls.Update(kDelayedCallEndOfFrame);
 }
 
 void SetKey(int code, MonoBoolean down)
@@ -184,7 +210,13 @@ public:
         RunClassStaticInits();
         EnsureManager<InputManager>(kInputManager);
         EnsureManager<TimeManager>(kTimeManager);
+        BuildMessageSupport();
         GetMonoManager().RebuildClassIDMaps();
+        GetMonoManager().RebuildCommonClasses();
+        SetDelayedCallClock(&kFrameClock);
+        if (ManagerSlotPtr(kDelayedCallManager) == nullptr)
+            SetManagerSlot(kDelayedCallManager,
+                           CreateObjectOfClass(kClassDelayedCallManager, 0, kMemBaseObject, kCreateObjectDefault));
 
         ScriptingAddInternalCall("VexilExportTests.Native::OpenPreferencesFile", (const void*)&OpenPreferencesFile);
         ScriptingAddInternalCall("VexilExportTests.Native::UseFakeKeyboard", (const void*)&UseFakeKeyboard);
@@ -192,6 +224,7 @@ public:
         ScriptingAddInternalCall("VexilExportTests.Native::KeyboardsDestroyed", (const void*)&KeyboardsDestroyed);
         ScriptingAddInternalCall("VexilExportTests.Native::SetTouches", (const void*)&SetTouches);
         ScriptingAddInternalCall("VexilExportTests.Native::PumpDownloads", (const void*)&PumpDownloads);
+        ScriptingAddInternalCall("VexilExportTests.Native::RunFrame", (const void*)&RunFrame);
         ScriptingAddInternalCall("VexilExportTests.Native::SetKey", (const void*)&SetKey);
         ScriptingAddInternalCall("VexilExportTests.Native::NextInputFrame", (const void*)&NextInputFrame);
         ScriptingAddInternalCall("VexilExportTests.Native::CreateAsset", (const void*)&CreateAsset);
