@@ -147,6 +147,20 @@ Items::iterator Find(Items& items, const std::string& account)
             return it;
     return items.end();
 }
+
+// Logs the operation with its account (never the data), then, under the lock, loads the items and hands them to
+// `use` with the account's item (or end()).
+template<class Use>
+KeychainStatus WithItems(const char* operation, const std::string& account, Use use)
+{
+    LogPrintf("Keychain: %s item for account %s\n", operation, account.c_str());
+    std::lock_guard<std::mutex> lock(s_Mutex);
+    Items items;
+    KeychainStatus status = LoadItems(items);
+    if (status != kKeychainSuccess)
+        return status;
+    return use(items, Find(items, account));
+}
 } // namespace
 
 bool ParseKeychainFile(const std::string& bytes, Items* items)
@@ -193,66 +207,43 @@ std::string SerializeKeychainFile(const Items& items)
 
 KeychainStatus KeychainAddItem(const std::string& account, const std::string& data)
 {
-    // The account names the item; its data is never logged.
-    LogPrintf("Keychain: add item for account %s\n", account.c_str());
-    std::lock_guard<std::mutex> lock(s_Mutex);
-    Items items;
-    KeychainStatus status = LoadItems(items);
-    if (status != kKeychainSuccess)
-        return status;
-    if (Find(items, account) != items.end())
-        return kKeychainDuplicateItem;
-    items.emplace_back(account, data);
-    return StoreItems(items);
+    return WithItems("add", account, [&](Items& items, Items::iterator it) -> KeychainStatus {
+        if (it != items.end())
+            return kKeychainDuplicateItem;
+        items.emplace_back(account, data);
+        return StoreItems(items);
+    });
 }
 
 KeychainStatus KeychainCopyItem(const std::string& account, std::string* data)
 {
-    // The account names the item; its data is never logged.
-    LogPrintf("Keychain: copy item for account %s\n", account.c_str());
-    std::lock_guard<std::mutex> lock(s_Mutex);
-    Items items;
-    KeychainStatus status = LoadItems(items);
-    if (status != kKeychainSuccess)
-        return status;
-    Items::iterator it = Find(items, account);
-    if (it == items.end())
-        return kKeychainItemNotFound;
-    if (data)
-        *data = it->second;
-    return kKeychainSuccess;
+    return WithItems("copy", account, [&](Items& items, Items::iterator it) -> KeychainStatus {
+        if (it == items.end())
+            return kKeychainItemNotFound;
+        if (data)
+            *data = it->second;
+        return kKeychainSuccess;
+    });
 }
 
 KeychainStatus KeychainUpdateItem(const std::string& account, const std::string& data)
 {
-    // The account names the item; its data is never logged.
-    LogPrintf("Keychain: update item for account %s\n", account.c_str());
-    std::lock_guard<std::mutex> lock(s_Mutex);
-    Items items;
-    KeychainStatus status = LoadItems(items);
-    if (status != kKeychainSuccess)
-        return status;
-    Items::iterator it = Find(items, account);
-    if (it == items.end())
-        return kKeychainItemNotFound;
-    it->second = data;
-    return StoreItems(items);
+    return WithItems("update", account, [&](Items& items, Items::iterator it) -> KeychainStatus {
+        if (it == items.end())
+            return kKeychainItemNotFound;
+        it->second = data;
+        return StoreItems(items);
+    });
 }
 
 KeychainStatus KeychainDeleteItem(const std::string& account)
 {
-    // The account names the item; its data is never logged.
-    LogPrintf("Keychain: delete item for account %s\n", account.c_str());
-    std::lock_guard<std::mutex> lock(s_Mutex);
-    Items items;
-    KeychainStatus status = LoadItems(items);
-    if (status != kKeychainSuccess)
-        return status;
-    Items::iterator it = Find(items, account);
-    if (it == items.end())
-        return kKeychainItemNotFound;
-    items.erase(it);
-    return StoreItems(items);
+    return WithItems("delete", account, [&](Items& items, Items::iterator it) -> KeychainStatus {
+        if (it == items.end())
+            return kKeychainItemNotFound;
+        items.erase(it);
+        return StoreItems(items);
+    });
 }
 
 std::string KeychainFilePath()
