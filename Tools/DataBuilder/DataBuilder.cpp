@@ -694,12 +694,17 @@ bool BuildData(const DataDescription& description, const std::string& outputFold
                 return fail(entry.line, "class '" + entry.className + "' cannot be made by this build");
             const int32_t instanceID = pm.GetInstanceIDFromPathAndPathID(file.name, entry.pathID);
             Object* object = FindLoadedObject(instanceID);
-            if (object != nullptr && object->GetClassID() != classID)
+            // An object under this address from a previous build (or a load) would carry its old field values
+            // into this build: every object starts afresh from its constructor. A scripting manager is kept, since
+            // making one takes the process's scripting manager role; its stored lists are cleared instead.
+            if (object != nullptr && !ClearKeptScriptingManager(object, classID))
             {
-                // A previous build made another class under this address: start afresh.
                 DeleteObjectLocked(object);
                 object = nullptr;
             }
+            std::string managerError;
+            if (object == nullptr && !CanMakeScriptingManager(classID, managerError))
+                return fail(entry.line, managerError);
             if (object == nullptr)
                 object = CreateObjectOfClass(classID, instanceID, kMemBaseObject, kCreateObjectDefault);
             if (object == nullptr)
@@ -710,8 +715,9 @@ bool BuildData(const DataDescription& description, const std::string& outputFold
         }
     }
 
-    if (!PrepareDataBuilderScripting(description, error))
-        return fail(description.managedLine, error);
+    int scriptingLine = 0;
+    if (!PrepareDataBuilderScripting(description, scriptingLine, error))
+        return fail(scriptingLine, error);
 
     // Set the fields through each class's own read transfer: scripts first, so that each behaviour is bound to its
     // script's class (and its type tree holds the class's fields) before its own fields are set.

@@ -34,17 +34,32 @@ bool IsPlainFileName(const std::string& name)
            name.find('\\') == std::string::npos && name.find('\0') == std::string::npos;
 }
 
-void AddAssemblyName(std::vector<std::string>& names, const std::string& name)
+struct NamedAssembly
 {
-    if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end())
-        names.push_back(name);
+    std::string name;
+    int line;      // of the object that names it
+    bool required; // a script's class is in it; a MonoManager's other entries load when their file exists
+};
+
+void AddAssemblyName(std::vector<NamedAssembly>& names, const std::string& name, int line, bool required)
+{
+    if (name.empty() || name == kEngineAssembly)
+        return;
+    for (NamedAssembly& known : names)
+        if (known.name == name)
+        {
+            if (required && !known.required)
+                known = {name, line, true};
+            return;
+        }
+    names.push_back({name, line, required});
 }
 
 // The assemblies a description names: every MonoScript's m_AssemblyName and a MonoManager's m_AssemblyNames after
 // its first two entries (the engine's module and the slot the player never loads).
-std::vector<std::string> NamedAssemblies(const DataDescription& description)
+std::vector<NamedAssembly> NamedAssemblies(const DataDescription& description)
 {
-    std::vector<std::string> names;
+    std::vector<NamedAssembly> names;
     for (const DataBuilderFile& file : description.files)
         for (const DataBuilderObject& object : file.objects)
             for (const auto& field : object.fields)
@@ -52,14 +67,22 @@ std::vector<std::string> NamedAssemblies(const DataDescription& description)
                 const bool script = object.className == "MonoScript" || object.className == "115";
                 const bool manager = object.className == "MonoManager" || object.className == "116";
                 if (script && field.first == "m_AssemblyName" && field.second.kind == DataValue::kString)
-                    AddAssemblyName(names, field.second.text);
+                    AddAssemblyName(names, field.second.text, object.line, true);
                 if (manager && field.first == "m_AssemblyNames" && field.second.kind == DataValue::kList)
                     for (size_t i = 2; i < field.second.items.size(); ++i)
                         if (field.second.items[i].kind == DataValue::kString)
-                            AddAssemblyName(names, field.second.items[i].text);
+                            AddAssemblyName(names, field.second.items[i].text, object.line, false);
             }
-    names.erase(std::remove(names.begin(), names.end(), std::string(kEngineAssembly)), names.end());
     return names;
+}
+
+// The player's load rule: the engine's module always, the second entry never, the others when their file exists.
+std::vector<bool> LoadMask(const MonoManager& manager)
+{
+    std::vector<bool> mask(manager.m_AssemblyNames.size(), false);
+    for (size_t i = 0; i < mask.size(); ++i)
+        mask[i] = i == 0 || (i >= 2 && IsRegularFile(g_ManagedFolder + "/" + manager.m_AssemblyNames[i]));
+    return mask;
 }
 } // namespace
 
@@ -132,15 +155,17 @@ bool IsDataBuilderScriptingStarted()
     return IsScriptingRuntimeInitialized() && !g_ManagedFolder.empty();
 }
 
-bool PrepareDataBuilderScripting(const DataDescription& description, std::string& error)
+bool PrepareDataBuilderScripting(const DataDescription& description, int& errorLine, std::string& error)
 {
+    errorLine = description.managedLine;
     if (!IsDataBuilderScriptingStarted())
         return true;
-    const std::vector<std::string> named = NamedAssemblies(description);
-    for (const std::string& name : named)
-        if (!IsPlainFileName(name))
+    const std::vector<NamedAssembly> named = NamedAssemblies(description);
+    for (const NamedAssembly& assembly : named)
+        if (!IsPlainFileName(assembly.name))
         {
-            error = "assembly name '" + name + "' is not a file name inside the Managed folder";
+            errorLine = assembly.line;
+            error = "assembly name '" + assembly.name + "' is not a file name inside the Managed folder";
             return false;
         }
 
@@ -155,15 +180,13 @@ bool PrepareDataBuilderScripting(const DataDescription& description, std::string
             return false;
         }
         manager->m_AssemblyNames = {kEngineAssembly, ""};
-        for (const std::string& name : named)
-            manager->m_AssemblyNames.push_back(name);
+        for (const NamedAssembly& assembly : named)
+            manager->m_AssemblyNames.push_back(assembly.name);
         // The manager's after-load step without its end-of-reload checks, which expect no script objects yet (the
         // description's exist already).
-        std::vector<bool> mask(manager->m_AssemblyNames.size(), true);
-        mask[1] = false;
         if (manager->BeginReloadAssembly() == MonoManager::kLoadSucceeded)
         {
-            manager->LoadAssemblies(mask);
+            manager->LoadAssemblies(LoadMask(*manager));
             manager->RebuildClassIDMaps();
             manager->RebuildCommonClasses();
         }
@@ -177,34 +200,52 @@ bool PrepareDataBuilderScripting(const DataDescription& description, std::string
     if (GetMonoManagerPtr() != g_BuilderManager)
     {
         error = "a MonoManager made after the scripts were loaded took the builder's place: describe it in the "
-                "first description built in this process";
+                "first description with scripts built in this process";
         return false;
     }
-    // A described MonoManager, made after the builder's own one, took the manager slot: the builder's comes back.
+    // A described MonoManager, made before the builder's own one, took the manager slot: the builder's comes back.
     SetManagerSlot(kMonoManager, g_BuilderManager);
     // Assemblies a later description names join the loaded ones (those loaded already are found loaded again).
     bool added = false;
-    for (const std::string& name : named)
-        if (g_BuilderManager->GetAssemblyIndex(name) < 0)
+    for (const NamedAssembly& assembly : named)
+        if (g_BuilderManager->GetAssemblyIndex(assembly.name) < 0)
         {
-            g_BuilderManager->m_AssemblyNames.push_back(name);
+            g_BuilderManager->m_AssemblyNames.push_back(assembly.name);
             added = true;
         }
     if (added)
+        g_BuilderManager->LoadAssemblies(LoadMask(*g_BuilderManager));
+    for (const NamedAssembly& assembly : named)
     {
-        std::vector<bool> mask(g_BuilderManager->m_AssemblyNames.size(), true);
-        mask[1] = false;
-        g_BuilderManager->LoadAssemblies(mask);
-    }
-    for (const std::string& name : named)
-    {
-        const int index = g_BuilderManager->GetAssemblyIndex(name);
-        if (index < 0 || g_BuilderManager->GetScriptImage(size_t(index)) == nullptr)
+        const int index = g_BuilderManager->GetAssemblyIndex(assembly.name);
+        if (assembly.required && (index < 0 || g_BuilderManager->GetScriptImage(size_t(index)) == nullptr))
         {
-            error = "assembly '" + name + "' did not load from " + g_ManagedFolder;
+            errorLine = assembly.line;
+            error = IsRegularFile(g_ManagedFolder + "/" + assembly.name)
+                        ? "assembly '" + assembly.name + "' did not load from " + g_ManagedFolder
+                        : "assembly '" + assembly.name + "' is not in " + g_ManagedFolder;
             return false;
         }
     }
+    return true;
+}
+
+bool CanMakeScriptingManager(int classID, std::string& error)
+{
+    if (g_BuilderManager == nullptr || classID != kClassMonoManager)
+        return true;
+    error = "a new MonoManager cannot be made once the builder has loaded its script assemblies (it would take the "
+            "scripting manager's place): describe it in the first description with scripts built in this process";
+    return false;
+}
+
+bool ClearKeptScriptingManager(Object* object, int classID)
+{
+    MonoManager* manager = dynamic_pptr_cast<MonoManager>(object);
+    if (manager == nullptr || manager == g_BuilderManager || classID != object->GetClassID())
+        return false;
+    manager->m_Scripts.clear();
+    manager->m_AssemblyNames.clear();
     return true;
 }
 

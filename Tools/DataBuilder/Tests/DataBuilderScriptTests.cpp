@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <unistd.h>
 
@@ -56,6 +57,7 @@ protected:
                 fs::copy_file(engine / name, managed / name, fs::copy_options::overwrite_existing);
         fs::copy_file(VEXIL_BUILDER_TEST_SCRIPTS, managed / "VexilBuilderTestScripts.dll",
                       fs::copy_options::overwrite_existing);
+        std::ofstream(managed / "Bogus.dll") << "not an assembly";
         std::string error;
         s_Started = StartDataBuilderScripting(managed.string(), error);
         s_StartError = error;
@@ -184,7 +186,9 @@ object 1 "MonoScript"
         {script + "  m_ClassName: \"NotABehaviour\"\n  m_AssemblyName: \"VexilBuilderTestScripts.dll\"",
          "is not derived from MonoBehaviour or ScriptableObject"},
         {script + "  m_ClassName: \"BuilderProbe\"\n  m_AssemblyName: \"Absent.dll\"",
-         "assembly 'Absent.dll' did not load"},
+         "line 3: assembly 'Absent.dll' is not in "},
+        {script + "  m_ClassName: \"BuilderProbe\"\n  m_AssemblyName: \"Bogus.dll\"",
+         "line 3: assembly 'Bogus.dll' did not load from "},
         {script + "  m_ClassName: \"BuilderProbe\"\n  m_AssemblyName: \"../Absent.dll\"",
          "is not a file name inside the Managed folder"},
         {std::string(kLevel) + "  nothing: 1", "line 13: class MonoBehaviour has no stored field 'nothing'"},
@@ -202,4 +206,47 @@ object 1 "MonoScript"
         EXPECT_FALSE(Build(c.text, error)) << c.text;
         EXPECT_NE(error.find(c.error), std::string::npos) << c.text << "\n-> " << error;
     }
+}
+
+TEST_F(DataBuilderScriptTest, DescribedScriptingManagerIsWrittenAsDescribedWhenBuiltAgain)
+{
+    const std::string manager = R"(
+file "mainData"
+object 1 "MonoManager"
+  m_Scripts: [ref(2)]
+  m_AssemblyNames: %NAMES%
+object 2 "MonoScript"
+  m_ClassName: "BuilderProbe"
+  m_Namespace: "BuilderTests"
+  m_AssemblyName: "VexilBuilderTestScripts.dll"
+)";
+    auto with = [&](const char* names) {
+        std::string text = manager;
+        text.replace(text.find("%NAMES%"), 7, names);
+        return text;
+    };
+    std::string error;
+    if (GetMonoManagerPtr() != nullptr)
+    {
+        // An earlier test of this process loaded the builder's assemblies: a new MonoManager would replace its
+        // manager, and is refused.
+        EXPECT_FALSE(Build(with(R"(["VexilEngine.dll"])"), error));
+        EXPECT_NE(error.find("line 3: a new MonoManager cannot be made once the builder has loaded"),
+                  std::string::npos)
+            << error;
+        return;
+    }
+    ASSERT_TRUE(Build(with(R"(["VexilEngine.dll", "", "VexilBuilderTestScripts.dll"])"), error)) << error;
+    MonoManager* builders = GetMonoManagerPtr();
+    ASSERT_TRUE(Build(with(R"(["VexilEngine.dll", "", "VexilBuilderTestScripts.dll", "Extra.dll"])"), error))
+        << error;
+    // The builder's own manager keeps its role; the described one holds only what the second description gives.
+    EXPECT_EQ(GetMonoManagerPtr(), builders);
+    auto* described = dynamic_pptr_cast<MonoManager>(
+        FindLoadedObject(GetPersistentManager()->GetInstanceIDFromPathAndPathID("mainData", 1)));
+    ASSERT_TRUE(described);
+    EXPECT_NE(described, builders);
+    EXPECT_EQ(described->m_AssemblyNames,
+              (std::vector<std::string>{"VexilEngine.dll", "", "VexilBuilderTestScripts.dll", "Extra.dll"}));
+    EXPECT_EQ(described->m_Scripts.size(), 1u);
 }

@@ -420,3 +420,24 @@ TEST_F(DataBuilderTest, EveryRegisteredClassRoundTripsWithDefaultFields)
         EXPECT_EQ(CountReadFaults(log), 0u) << (log.messages().empty() ? "" : log.messages()[0]);
     }
 }
+
+TEST_F(DataBuilderTest, BuildingAnAddressAgainStartsFromTheConstructorsValues)
+{
+    DataDescription first, second;
+    std::string error;
+    ASSERT_TRUE(ParseDescription("file \"mainData\"\nobject 1 \"BuildSettings\"\n  levels: [\"a\", \"b\"]\n"
+                                 "  isEmbedded: true\n",
+                                 first, error))
+        << error;
+    ASSERT_TRUE(BuildData(first, m_Folder, error)) << error;
+    ASSERT_TRUE(ParseDescription("file \"mainData\"\nobject 1 \"BuildSettings\"\n  levels: [\"c\"]\n", second, error))
+        << error;
+    ASSERT_TRUE(BuildData(second, m_Folder, error)) << error;
+
+    Reset();
+    GetPersistentManager()->SetDataFolder(m_Folder);
+    auto* settings = Load<BuildSettings>("mainData", 1);
+    ASSERT_TRUE(settings);
+    EXPECT_EQ(settings->levels, std::vector<std::string>{"c"});
+    EXPECT_FALSE(settings->isEmbedded);
+}
