@@ -297,6 +297,23 @@ template <class T> T AnimationCurveTpl<T>::EvaluateWithoutCache(float t) const
     return result;
 }
 
+namespace
+{
+// Makes `cache` the constant segment beyond an end of the (at least two) keys: from the last key on when `post`,
+// else up to the first key from a little before `t`. Returns the end key's value.
+template <class T, class Cache, class Keys> T CacheClampedEnd(Cache& cache, const Keys& keys, bool post, float t)
+{
+    const int n = int(keys.size());
+    const T value = post ? keys[n - 1].value : keys[0].value;
+    cache.index = post ? n - 1 : 0;
+    cache.time = post ? keys[n - 1].time : t - 1000.0f;
+    cache.timeEnd = post ? kInfinity : keys[0].time;
+    cache.coeff[0] = cache.coeff[1] = cache.coeff[2] = Zero<T>();
+    cache.coeff[3] = value;
+    return value;
+}
+} // namespace
+
 template <class T> T AnimationCurveTpl<T>::Evaluate(float t)
 {
     if (t >= m_Cache.time && t < m_Cache.timeEnd)
@@ -323,14 +340,7 @@ template <class T> T AnimationCurveTpl<T>::Evaluate(float t)
         if (mode == kInternalPingPong)
             return EvaluateWithoutCache(WrapTime(t));
         // Clamp: a constant segment.
-        Cache& cache = m_Cache;
-        const T value = post ? m_Curve[n - 1].value : m_Curve[0].value;
-        cache.index = post ? n - 1 : 0;
-        cache.time = post ? last : t - 1000.0f;
-        cache.timeEnd = post ? kInfinity : first;
-        cache.coeff[0] = cache.coeff[1] = cache.coeff[2] = Zero<T>();
-        cache.coeff[3] = value;
-        return value;
+        return CacheClampedEnd<T>(m_Cache, m_Curve, post, t);
     }
 
     int lhs, rhs;
@@ -352,15 +362,7 @@ template <class T> T AnimationCurveTpl<T>::EvaluateClamp(float t)
     const float last = m_Curve[n - 1].time;
     if (t > last || t < first)
     {
-        const bool post = t > last;
-        Cache& cache = m_ClampCache;
-        const T value = post ? m_Curve[n - 1].value : m_Curve[0].value;
-        cache.index = post ? n - 1 : 0;
-        cache.time = post ? last : t - 1000.0f;
-        cache.timeEnd = post ? kInfinity : first;
-        cache.coeff[0] = cache.coeff[1] = cache.coeff[2] = Zero<T>();
-        cache.coeff[3] = value;
-        return value;
+        return CacheClampedEnd<T>(m_ClampCache, m_Curve, t > last, t);
     }
     int lhs, rhs;
     FindIndexForSampling(m_ClampCache, t, lhs, rhs);
