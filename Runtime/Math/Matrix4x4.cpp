@@ -446,8 +446,13 @@ void TransformVectors3x3(const Matrix4x4f& m, const Vector3f* in, Vector3f* out,
         out[i] = m.MultiplyVector3(in[i]);
 }
 
-void TransformPoints3x4(const Matrix4x4f& m, const void* in, std::size_t inStride, void* out, std::size_t outStride,
-                        int count)
+namespace
+{
+// Applies `transform` to `count` packed three-float elements read every `inStride` bytes of `in` and written every
+// `outStride` bytes of `out` (the two may be the same stream).
+template<class Transform>
+void TransformStrided(const void* in, std::size_t inStride, void* out, std::size_t outStride, int count,
+                      Transform transform)
 {
     const unsigned char* src = static_cast<const unsigned char*>(in);
     unsigned char* dst = static_cast<unsigned char*>(out);
@@ -455,21 +460,20 @@ void TransformPoints3x4(const Matrix4x4f& m, const void* in, std::size_t inStrid
     {
         float v[3];
         std::memcpy(v, src, sizeof(v));
-        Vector3f r = m.MultiplyPoint3(Vector3f(v));
+        Vector3f r = transform(Vector3f(v));
         std::memcpy(dst, r.GetPtr(), sizeof(v));
     }
+}
+} // namespace
+
+void TransformPoints3x4(const Matrix4x4f& m, const void* in, std::size_t inStride, void* out, std::size_t outStride,
+                        int count)
+{
+    TransformStrided(in, inStride, out, outStride, count, [&m](const Vector3f& v) { return m.MultiplyPoint3(v); });
 }
 
 void TransformVectors3x3(const Matrix4x4f& m, const void* in, std::size_t inStride, void* out, std::size_t outStride,
                          int count)
 {
-    const unsigned char* src = static_cast<const unsigned char*>(in);
-    unsigned char* dst = static_cast<unsigned char*>(out);
-    for (int i = 0; i < count; ++i, src += inStride, dst += outStride)
-    {
-        float v[3];
-        std::memcpy(v, src, sizeof(v));
-        Vector3f r = m.MultiplyVector3(Vector3f(v));
-        std::memcpy(dst, r.GetPtr(), sizeof(v));
-    }
+    TransformStrided(in, inStride, out, outStride, count, [&m](const Vector3f& v) { return m.MultiplyVector3(v); });
 }
