@@ -632,34 +632,37 @@ GameObject* CreateGameObjectWithComponents(const char* name, bool activate, int 
     return go;
 }
 
-GameObject* CreateGameObject(const char* name, const char* firstComponent, ...)
+namespace
+{
+// The component names of a null-terminated argument list that starts with `first` (none when `first` is null).
+std::vector<const char*> ComponentNameList(const char* first, va_list args)
 {
     std::vector<const char*> names;
-    if (firstComponent != nullptr)
-    {
-        names.push_back(firstComponent);
-        va_list args;
-        va_start(args, firstComponent);
-        while (const char* component = va_arg(args, const char*))
-            names.push_back(component);
-        va_end(args);
-    }
+    if (first == nullptr)
+        return names;
+    names.push_back(first);
+    while (const char* component = va_arg(args, const char*))
+        names.push_back(component);
+    return names;
+}
+} // namespace
+
+GameObject* CreateGameObject(const char* name, const char* firstComponent, ...)
+{
+    va_list args;
+    va_start(args, firstComponent);
+    std::vector<const char*> names = ComponentNameList(firstComponent, args);
+    va_end(args);
     return CreateGameObjectWithComponents(name, true, 0, names);
 }
 
 GameObject* CreateGameObjectWithHideFlags(const char* name, bool activate, int hideFlags, const char* firstComponent,
                                           ...)
 {
-    std::vector<const char*> names;
-    if (firstComponent != nullptr)
-    {
-        names.push_back(firstComponent);
-        va_list args;
-        va_start(args, firstComponent);
-        while (const char* component = va_arg(args, const char*))
-            names.push_back(component);
-        va_end(args);
-    }
+    va_list args;
+    va_start(args, firstComponent);
+    std::vector<const char*> names = ComponentNameList(firstComponent, args);
+    va_end(args);
     return CreateGameObjectWithComponents(name, activate, hideFlags, names);
 }
 
