@@ -9,6 +9,7 @@
 #include "Runtime/BaseClasses/NativeClassList.h"
 #include "Runtime/IMGUI/InputManager.h"
 #include "Runtime/IMGUI/TimeManager.h"
+#include "Runtime/IMGUI/Tests/VirtualClock.h"
 
 // Starts the object system with the time and input manager classes.
 class IMGUIEnvironment : public ::testing::Environment
@@ -30,24 +31,6 @@ public:
 };
 
 inline ::testing::Environment* const gIMGUIEnvironment = ::testing::AddGlobalTestEnvironment(new IMGUIEnvironment());
-
-// A virtual real-time clock for the time manager.
-struct VirtualClock
-{
-    static double& Now()
-    {
-        static double now = 0.0;
-        return now;
-    }
-    static double Read() { return Now(); }
-    VirtualClock()
-    {
-        Now() = 100.0;
-        SetTimeManagerRealtimeSource(&Read);
-    }
-    ~VirtualClock() { SetTimeManagerRealtimeSource(nullptr); }
-    void Advance(double seconds) { Now() += seconds; }
-};
 
 #include "Runtime/Serialize/CacheReaders.h"
 #include "Runtime/Serialize/SerializeByteArray.h"

@@ -31,7 +31,7 @@ protected:
         return steps;
     }
 
-    VirtualClock clock;
+    VirtualClock clock{100.0};
     TimeManager* time = nullptr;
 };
 

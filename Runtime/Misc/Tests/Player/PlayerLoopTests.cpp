@@ -78,7 +78,7 @@ protected:
         return n;
     }
 
-    VirtualClock clock;
+    VirtualClock clock{50.0};
     TimeManager* time = nullptr;
 };
 

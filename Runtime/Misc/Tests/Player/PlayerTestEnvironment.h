@@ -19,6 +19,7 @@
 #include "Runtime/Graphics/Renderer.h"
 #include "Runtime/IMGUI/InputManager.h"
 #include "Runtime/IMGUI/TimeManager.h"
+#include "Runtime/IMGUI/Tests/VirtualClock.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Scene/DelayedCallManager.h"
 #include "Runtime/Serialize/PersistentManager.h"
@@ -113,23 +114,6 @@ T* EnsureManager(int slot)
     return manager;
 }
 
-// A virtual real-time clock for the time manager.
-struct VirtualClock
-{
-    static double& Now()
-    {
-        static double now = 0.0;
-        return now;
-    }
-    static double Read() { return Now(); }
-    VirtualClock()
-    {
-        Now() = 50.0;
-        SetTimeManagerRealtimeSource(&Read);
-    }
-    ~VirtualClock() { SetTimeManagerRealtimeSource(nullptr); }
-    void Advance(double seconds) { Now() += seconds; }
-};
 
 // Collects the reports and printed texts made while alive; printed texts stay off the output.
 class OutputCapture
