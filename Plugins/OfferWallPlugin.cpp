@@ -69,18 +69,7 @@ uint8_t WriteImage(const std::vector<std::string>& images, int32_t index, const 
     int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
         return 0;
-    size_t written = 0;
-    bool ok = true;
-    while (ok && written < bytes.size())
-    {
-        ssize_t n = write(fd, bytes.data() + written, bytes.size() - written);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            ok = false;
-        else
-            written += size_t(n);
-    }
+    bool ok = PlatformWriteAll(fd, bytes.data(), bytes.size());
     ok = (close(fd) == 0) && ok;
     ok = ok && rename(temporary.c_str(), path.c_str()) == 0;
     if (!ok)

@@ -1,8 +1,8 @@
 #pragma once
 
 // The few operating-system services the engine core takes from the platform: the monotonic tick clock, the
-// process folders, the system log, SHA-1 digests and UUIDs. On Linux they are backed by CLOCK_MONOTONIC,
-// folders under $VEXIL_HOME, syslog, libcrypto and libuuid.
+// process folders, whole writes to open files, the system log, SHA-1 digests and UUIDs. On Linux they are backed by
+// CLOCK_MONOTONIC, folders under $VEXIL_HOME, write(2), syslog, libcrypto and libuuid.
 
 #include <cstdarg>
 #include <cstddef>
@@ -40,6 +40,12 @@ std::string GetLibraryFolder();
 std::string GetDocumentsFolder();
 std::string GetCachesFolder();
 std::string GetTemporaryFolder();
+
+// ---- Files ----------------------------------------------------------------------------------------------------
+
+// Writes all `length` bytes to the open descriptor, going on after interrupted and short writes. False when a write
+// fails or writes nothing.
+bool PlatformWriteAll(int fd, const void* data, size_t length);
 
 // ---- System log -----------------------------------------------------------------------------------------------
 

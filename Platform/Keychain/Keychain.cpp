@@ -117,18 +117,7 @@ KeychainStatus StoreItems(const Items& items)
     if (fd < 0)
         return kKeychainNotAvailable;
     // The mode is set explicitly: the process's umask must not widen or narrow it.
-    bool ok = fchmod(fd, 0600) == 0;
-    size_t written = 0;
-    while (ok && written < bytes.size())
-    {
-        ssize_t n = write(fd, bytes.data() + written, bytes.size() - written);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            ok = false;
-        else
-            written += size_t(n);
-    }
+    bool ok = fchmod(fd, 0600) == 0 && PlatformWriteAll(fd, bytes.data(), bytes.size());
     ok = ok && fsync(fd) == 0;
     ok = (close(fd) == 0) && ok;
     ok = ok && rename(temporary.c_str(), path.c_str()) == 0;

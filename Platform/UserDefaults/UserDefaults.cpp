@@ -48,21 +48,6 @@ bool ReadWholeFile(const std::string& path, std::vector<char>& out, bool& exists
     return true;
 }
 
-bool WriteAll(int fd, const char* data, size_t length)
-{
-    while (length > 0)
-    {
-        ssize_t n = ::write(fd, data, length);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        length -= (size_t)n;
-    }
-    return true;
-}
-
 void CreateParentFolders(const std::string& path)
 {
     for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1))
@@ -162,7 +147,7 @@ bool UserDefaults::Synchronize()
     int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd >= 0)
     {
-        ok = WriteAll(fd, xml, length) && ::fsync(fd) == 0;
+        ok = PlatformWriteAll(fd, xml, length) && ::fsync(fd) == 0;
         ok = (::close(fd) == 0) && ok;
         if (ok)
             ok = ::rename(temporary.c_str(), m_Path.c_str()) == 0;
