@@ -130,8 +130,8 @@ void Transform::SetMessageInterestMask(int mask)
 
 void Transform::CheckConsistency()
 {
-    Super::CheckConsistency();
-
+    // The hierarchy links are repaired before the component check below: that check may add this transform to its
+    // game object and wake it, and waking walks the children.
     float* values[10] = {&m_LocalRotation.x, &m_LocalRotation.y, &m_LocalRotation.z, &m_LocalRotation.w,
                          &m_LocalPosition.x, &m_LocalPosition.y, &m_LocalPosition.z, &m_LocalScale.x,
                          &m_LocalScale.y,    &m_LocalScale.z};
@@ -190,6 +190,8 @@ void Transform::CheckConsistency()
                 child->GetInstanceID());
         ++i;
     }
+
+    Super::CheckConsistency();
 }
 
 int Transform::FindChildSlot(const Transform* child) const
@@ -257,6 +259,13 @@ bool Transform::SetParent(Transform* newParent, int options)
 
 void Transform::NotifyTransformChange(int mask)
 {
+    WalkHierarchy(*this, [mask](Transform& transform, bool isStart) {
+        transform.NotifySelf(isStart ? mask : (mask | kPositionChanged));
+    });
+}
+
+void Transform::NotifySelf(int mask)
+{
     m_CacheValid = false;
     m_HasChanged = true;
     if (m_SendsTransformChanged || (mask & kParentingChanged))
@@ -271,18 +280,14 @@ void Transform::NotifyTransformChange(int mask)
         if ((mask & kParentingChanged) && go != nullptr)
             go->TransformParentChanged();
     }
-    for (size_t i = 0; i < m_Children.size(); ++i)
-        if (Transform* child = m_Children[i].Get())
-            child->NotifyTransformChange(mask | kPositionChanged);
 }
 
 void Transform::InvalidateCache()
 {
-    m_CacheValid = false;
-    m_HasChanged = true;
-    for (size_t i = 0; i < m_Children.size(); ++i)
-        if (Transform* child = m_Children[i].Get())
-            child->InvalidateCache();
+    WalkHierarchy(*this, [](Transform& transform, bool) {
+        transform.m_CacheValid = false;
+        transform.m_HasChanged = true;
+    });
 }
 
 Transform& Transform::GetRoot()
@@ -311,11 +316,10 @@ int Transform::GetDepth() const
 
 void Transform::BroadcastMessageToHierarchy(const EngineMessage& message, MessageData& data)
 {
-    if (GameObject* go = GetGameObjectPtr())
-        go->SendMessageToComponents(message, data);
-    for (size_t i = 0; i < m_Children.size(); ++i)
-        if (Transform* child = m_Children[i].Get())
-            child->BroadcastMessageToHierarchy(message, data);
+    WalkHierarchy(*this, [&message, &data](Transform& transform, bool) {
+        if (GameObject* go = transform.GetGameObjectPtr())
+            go->SendMessageToComponents(message, data);
+    });
 }
 
 namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Math/Matrix3x3.h"
@@ -127,7 +128,15 @@ public:
     void RotateAroundLocal(const Vector3f& axis, float radians);
     void RotateAround(const Vector3f& worldAxis, float radians);
 
+    // Visits start, then its descendants depth first in children order, without recursion (hierarchies may be
+    // deeper than the stack allows). Only children whose parent link points back are entered, and start is never
+    // entered again, so a list that links a transform twice or back up the hierarchy cannot make the walk endless.
+    // The children lists are re-read at each step, as visit may change them.
+    template<class Visit>
+    static void WalkHierarchy(Transform& start, Visit visit);
+
 private:
+    void NotifySelf(int mask);
     Matrix4x4f LocalMatrix() const;
     Vector3f ParentInverseTransformPoint(const Vector3f& worldPoint) const;
     Quaternionf WorldToLocalRotation(const Quaternionf& worldRotation, bool normalize) const;
@@ -149,3 +158,33 @@ private:
 
 // Combines scale kinds up a chain: bits 1 and 2 are ORed, bit 4 is the exclusive or, and bit 2 clears bit 1.
 TransformScaleKindBits CombineScaleKinds(TransformScaleKindBits a, TransformScaleKindBits b);
+
+template<class Visit>
+void Transform::WalkHierarchy(Transform& start, Visit visit)
+{
+    visit(start, true);
+    if (start.m_Children.empty())
+        return;
+    struct Frame
+    {
+        Transform* transform;
+        size_t next;
+    };
+    std::vector<Frame> stack;
+    stack.push_back(Frame{&start, 0});
+    while (!stack.empty())
+    {
+        Frame& top = stack.back();
+        if (top.next >= top.transform->m_Children.size())
+        {
+            stack.pop_back();
+            continue;
+        }
+        Transform* parent = top.transform;
+        Transform* child = parent->m_Children[top.next++].Get();
+        if (child == nullptr || child == &start || child->GetParent() != parent)
+            continue;
+        visit(*child, false);
+        stack.push_back(Frame{child, 0});
+    }
+}

@@ -1,5 +1,7 @@
 #include "Runtime/BaseClasses/Tests/ObjectTestEnvironment.h"
 
+#include <pthread.h>
+
 #include <cmath>
 
 using namespace testobjects;
@@ -210,6 +212,127 @@ TEST_F(TransformFixture, ConsistencyRepairsRotationsChildListsAndCycles)
     EXPECT_EQ(nullptr, p.GetParent());
     EXPECT_EQ(0, c.GetChildrenCount());
     EXPECT_EQ(&p, c.GetParent());
+}
+
+// Transforms without game objects, linked straight through the loading accessors; deleted with their links cut.
+struct LooseTransforms
+{
+    std::vector<Transform*> all;
+    Transform& Make()
+    {
+        all.push_back(CreateObjectFromCode<Transform>());
+        all.back()->Reset();
+        return *all.back();
+    }
+    ~LooseTransforms()
+    {
+        for (Transform* t : all)
+        {
+            t->GetChildrenInternal().clear();
+            t->GetParentInternal() = nullptr;
+            if (GameObject* go = t->GetGameObjectPtr())
+                go->GetComponentContainerInternal().clear();
+            t->SetGameObjectInternal(nullptr);
+        }
+        for (Transform* t : all)
+            DeleteObjectNow(t);
+    }
+};
+
+// A loaded transform whose game object does not list it, whose children list holds itself, a real child twice and
+// whose parent does not exist: the consistency check adds it to the game object, which wakes it, and waking walks
+// the children. The walk used to recurse into the transform itself without end.
+TEST_F(TransformFixture, ConsistencyRepairsTheLinksBeforeTheTransformIsWoken)
+{
+    ErrorCapture errors;
+    GameObject* go = MakeGameObject("Loaded", {});
+    LooseTransforms loose;
+    Transform& t = *CreateObjectFromCode<Transform>();
+    t.Reset();
+    Transform& child = loose.Make();
+    t.SetGameObjectInternal(go);
+    t.GetParentInternal().SetInstanceID(-999994);
+    t.GetChildrenInternal().push_back(TaggedObjectRef<Transform>(&t));
+    t.GetChildrenInternal().push_back(TaggedObjectRef<Transform>(&child));
+    t.GetChildrenInternal().push_back(TaggedObjectRef<Transform>(&child));
+    child.GetParentInternal() = &t;
+
+    t.CheckConsistency();
+    EXPECT_EQ(&t, go->QueryTransform());
+    EXPECT_EQ(nullptr, t.GetParent());
+    EXPECT_EQ(1, t.GetChildrenCount());
+    EXPECT_EQ(&child, t.GetChildrenCount() > 0 ? t.GetChildPtr(0) : nullptr);
+    EXPECT_TRUE(errors.Contains("GameObject does not reference component Transform"));
+
+    t.GetChildrenInternal().clear();
+    child.GetParentInternal() = nullptr;
+    DestroyObjectImmediate(go);
+}
+
+// Links no consistency check has seen yet (a transform listing itself, two transforms that are each other's parent
+// and child) do not make the hierarchy walks endless.
+TEST_F(TransformFixture, HierarchyWalksEndOnUncheckedLinks)
+{
+    LooseTransforms loose;
+    Transform& self = loose.Make();
+    self.GetChildrenInternal().push_back(TaggedObjectRef<Transform>(&self));
+    self.GetParentInternal() = &self;
+    Transform& a = loose.Make();
+    Transform& b = loose.Make();
+    a.GetParentInternal() = &b;
+    b.GetParentInternal() = &a;
+    a.GetChildrenInternal().push_back(TaggedObjectRef<Transform>(&b));
+    b.GetChildrenInternal().push_back(TaggedObjectRef<Transform>(&a));
+    for (Transform* start : {&self, &a, &b})
+    {
+        b.SetHasChanged(false);
+        a.SetHasChanged(false);
+        start->InvalidateCache();
+        start->NotifyTransformChange(Transform::kPositionChanged);
+        MessageData data;
+        start->BroadcastMessageToHierarchy(kOnTransformChanged, data);
+    }
+    EXPECT_TRUE(a.GetHasChanged());
+    EXPECT_TRUE(b.GetHasChanged());
+}
+
+namespace
+{
+void* RunDownwardWalks(void* argument)
+{
+    Transform& root = *static_cast<Transform*>(argument);
+    root.InvalidateCache();
+    root.NotifyTransformChange(Transform::kRotationChanged);
+    MessageData data;
+    root.BroadcastMessageToHierarchy(kOnTransformChanged, data);
+    return nullptr;
+}
+} // namespace
+
+// A chain far deeper than a small thread stack could hold one frame per level is walked to its leaf.
+TEST_F(TransformFixture, DeepHierarchiesAreWalkedWithoutRecursion)
+{
+    LooseTransforms loose;
+    const int depth = 20000;
+    Transform* parent = &loose.Make();
+    for (int i = 1; i < depth; ++i)
+    {
+        Transform& t = loose.Make();
+        t.GetParentInternal() = parent;
+        parent->GetChildrenInternal().push_back(TaggedObjectRef<Transform>(&t));
+        parent = &t;
+    }
+    Transform& leaf = *parent;
+    leaf.SetHasChanged(false);
+
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, 256 * 1024);
+    pthread_t thread;
+    ASSERT_EQ(0, pthread_create(&thread, &attributes, &RunDownwardWalks, loose.all.front()));
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attributes);
+    EXPECT_TRUE(leaf.GetHasChanged());
 }
 
 TEST_F(TransformFixture, SpaceConversionsWithScale)
