@@ -316,18 +316,22 @@ void GameObject::SetActive(bool state)
 
 namespace
 {
+struct NoWalkState
+{
+};
+
+// Without recursion: a hierarchy may be deeper than the stack allows.
 void SetActiveFlagRecursively(GameObject& gameObject, bool state)
 {
-    if (Transform* transform = gameObject.QueryTransform())
+    Transform* transform = gameObject.QueryTransform();
+    if (transform == nullptr)
     {
-        for (int i = 0; i < transform->GetChildrenCount(); ++i)
-        {
-            Transform* child = transform->GetChildPtr(i);
-            if (child != nullptr && child->GetGameObjectPtr() != nullptr)
-                SetActiveFlagRecursively(*child->GetGameObjectPtr(), state);
-        }
+        gameObject.SetSelfActiveInternal(state);
+        return;
     }
-    gameObject.SetSelfActiveInternal(state);
+    Transform::WalkHierarchy<NoWalkState>(
+        *transform, [](Transform& t, NoWalkState&) { return t.GetGameObjectPtr() != nullptr; },
+        [state](Transform& t, NoWalkState&) { t.GetGameObjectPtr()->SetSelfActiveInternal(state); });
 }
 } // namespace
 
@@ -350,17 +354,43 @@ void GameObject::ActivateAwakeRecursively(DeactivateOperation operation)
     queue.AwakeAllInActivationOrder(kActivateAwakeFromLoad);
 }
 
+// Each game object is marked before its children are visited and does its own work after them. Without recursion:
+// a hierarchy may be deeper than the stack allows.
 void GameObject::ActivateAwakeRecursivelyInternal(DeactivateOperation operation, AwakeQueue& queue)
+{
+    struct State
+    {
+        bool changed;
+        bool active;
+    };
+    Transform* transform = QueryTransform();
+    if (transform == nullptr || transform->GetGameObjectPtr() != this)
+    {
+        State state = State();
+        if (ActivateEnter(state.changed, state.active))
+            ActivateLeave(operation, queue, state.changed, state.active);
+        return;
+    }
+    Transform::WalkHierarchy<State>(
+        *transform,
+        [](Transform& t, State& state) {
+            GameObject* go = t.GetGameObjectPtr();
+            return go != nullptr && go->ActivateEnter(state.changed, state.active);
+        },
+        [operation, &queue](Transform& t, State& state) {
+            t.GetGameObjectPtr()->ActivateLeave(operation, queue, state.changed, state.active);
+        });
+}
+
+bool GameObject::ActivateEnter(bool& changed, bool& active)
 {
     if (m_IsActivating)
     {
         ErrorStringObject("GameObject is already being activated or deactivated.", GetInstanceID());
-        return;
+        return false;
     }
     m_IsActivating = 1;
 
-    bool changed;
-    bool active;
     if (m_ActiveCached == 255)
     {
         active = IsActive();
@@ -374,16 +404,11 @@ void GameObject::ActivateAwakeRecursivelyInternal(DeactivateOperation operation,
         changed = (active ? 1 : 0) != old;
     }
 
-    if (Transform* transform = QueryTransform())
-    {
-        for (int i = 0; i < transform->GetChildrenCount(); ++i)
-        {
-            Transform* child = transform->GetChildPtr(i);
-            if (child != nullptr && child->GetGameObjectPtr() != nullptr)
-                child->GetGameObjectPtr()->ActivateAwakeRecursivelyInternal(operation, queue);
-        }
-    }
+    return true;
+}
 
+void GameObject::ActivateLeave(DeactivateOperation operation, AwakeQueue& queue, bool changed, bool active)
+{
     if (changed)
     {
         for (size_t i = 0; i < m_Component.size(); ++i)

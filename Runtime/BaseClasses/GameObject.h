@@ -194,6 +194,8 @@ public:
 
 private:
     void ActivateAwakeRecursivelyInternal(DeactivateOperation operation, ::AwakeQueue& queue);
+    bool ActivateEnter(bool& changed, bool& active);
+    void ActivateLeave(DeactivateOperation operation, ::AwakeQueue& queue, bool changed, bool active);
 
     Container m_Component;
     uint32_t m_Layer;

@@ -467,20 +467,38 @@ void DestroyComponentImmediate(Component& component, bool skipDependencyCheck)
     DeleteObjectNow(&component);
 }
 
-int WillDestroyPass(GameObject& go)
+// The hierarchy walks below run without recursion (Transform::WalkHierarchy): a hierarchy may be deeper than the
+// stack allows. A transform without a game object ends its branch.
+struct NoWalkState
 {
-    if (go.IsActivating())
+};
+
+int WillDestroyPass(GameObject& root)
+{
+    int count = 0;
+    auto enter = [&count](GameObject& go) {
+        if (go.IsActivating())
+        {
+            ErrorStringObject(kCannotDestroyActivatingGameObject, go.GetInstanceID());
+            return false;
+        }
+        go.PrepareDestroy();
+        count += go.GetComponentCount() + 1;
+        return true;
+    };
+    Transform* transform = root.QueryTransform();
+    if (transform == nullptr)
     {
-        ErrorStringObject(kCannotDestroyActivatingGameObject, go.GetInstanceID());
-        return 0;
+        enter(root);
+        return count;
     }
-    go.PrepareDestroy();
-    int count = go.GetComponentCount() + 1;
-    if (Transform* transform = go.QueryTransform())
-        for (int i = 0; i < transform->GetChildrenCount(); ++i)
-            if (Transform* child = transform->GetChildPtr(i))
-                if (GameObject* childGO = child->GetGameObjectPtr())
-                    count += WillDestroyPass(*childGO);
+    Transform::WalkHierarchy<NoWalkState>(
+        *transform,
+        [&](Transform& t, NoWalkState&) {
+            GameObject* go = t.GetGameObjectPtr();
+            return go != nullptr && enter(*go);
+        },
+        [](Transform&, NoWalkState&) {});
     return count;
 }
 
@@ -497,31 +515,40 @@ void AppendForDestruction(std::vector<Object*>& list, Object* object)
     list.push_back(object);
 }
 
-void CollectForDestruction(GameObject& go, std::vector<Object*>& list)
+void AppendGameObjectForDestruction(GameObject& go, std::vector<Object*>& list)
 {
-    if (Transform* transform = go.QueryTransform())
-    {
-        for (int i = 0; i < transform->GetChildrenCount();)
-        {
-            Transform* child = transform->GetChildPtr(i);
-            GameObject* childGO = child ? child->GetGameObjectPtr() : nullptr;
-            if (childGO != nullptr && childGO->IsActivating())
-            {
-                // The child survives: it leaves the hierarchy completely, so that it keeps no parent that is
-                // about to be freed.
-                child->RemoveFromParent();
-                child->GetParentInternal() = nullptr;
-                ErrorStringObject(kCannotDestroyActivatingGameObject, childGO->GetInstanceID());
-                continue;
-            }
-            if (childGO != nullptr)
-                CollectForDestruction(*childGO, list);
-            ++i;
-        }
-    }
     for (int i = 0; i < go.GetComponentCount(); ++i)
         AppendForDestruction(list, go.GetComponentPtrAtIndex(i));
     AppendForDestruction(list, &go);
+}
+
+// Children come before their parents in the list.
+void CollectForDestruction(GameObject& root, std::vector<Object*>& list)
+{
+    Transform* transform = root.QueryTransform();
+    if (transform == nullptr)
+    {
+        AppendGameObjectForDestruction(root, list);
+        return;
+    }
+    Transform::WalkHierarchy<NoWalkState>(
+        *transform,
+        [&root](Transform& t, NoWalkState&) {
+            GameObject* go = t.GetGameObjectPtr();
+            if (go == nullptr)
+                return false;
+            if (go != &root && go->IsActivating())
+            {
+                // The child survives: it leaves the hierarchy completely, so that it keeps no parent that is
+                // about to be freed.
+                t.RemoveFromParent();
+                t.GetParentInternal() = nullptr;
+                ErrorStringObject(kCannotDestroyActivatingGameObject, go->GetInstanceID());
+                return false;
+            }
+            return true;
+        },
+        [&list](Transform& t, NoWalkState&) { AppendGameObjectForDestruction(*t.GetGameObjectPtr(), list); });
 }
 } // namespace
 
@@ -757,18 +784,35 @@ Component* FindComponentOfScriptOrClass(GameObject& gameObject, int classID, Obj
 void CollectComponentsInChildren(GameObject& gameObject, bool includeInactive, int classID,
                                  std::vector<Component*>& out)
 {
-    if (includeInactive || IsGameObjectActive(gameObject))
+    auto collect = [&](GameObject& go) {
+        if (includeInactive || IsGameObjectActive(go))
+        {
+            for (int i = 0; i < go.GetComponentCount(); ++i)
+                if (IsDerivedFrom(go.GetComponentClassIDAtIndex(i), classID))
+                    if (Component* component = go.GetComponentPtrAtIndex(i))
+                        out.push_back(component);
+        }
+    };
+    Transform* transform = gameObject.QueryTransform();
+    if (transform == nullptr)
     {
-        for (int i = 0; i < gameObject.GetComponentCount(); ++i)
-            if (IsDerivedFrom(gameObject.GetComponentClassIDAtIndex(i), classID))
-                if (Component* component = gameObject.GetComponentPtrAtIndex(i))
-                    out.push_back(component);
+        collect(gameObject);
+        return;
     }
-    if (Transform* transform = gameObject.QueryTransform())
-        for (int i = 0; i < transform->GetChildrenCount(); ++i)
-            if (Transform* child = transform->GetChildPtr(i))
-                if (GameObject* childGO = child->GetGameObjectPtr())
-                    CollectComponentsInChildren(*childGO, includeInactive, classID, out);
+    // Without recursion: a hierarchy may be deeper than the stack allows.
+    struct NoState
+    {
+    };
+    Transform::WalkHierarchy<NoState>(
+        *transform,
+        [&](Transform& t, NoState&) {
+            GameObject* go = t.GetGameObjectPtr();
+            if (go == nullptr)
+                return false;
+            collect(*go);
+            return true;
+        },
+        [](Transform&, NoState&) {});
 }
 
 std::string ObjectToString(Object* object)

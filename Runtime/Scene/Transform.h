@@ -134,6 +134,11 @@ public:
     // The children lists are re-read at each step, as visit may change them.
     template<class Visit>
     static void WalkHierarchy(Transform& start, Visit visit);
+    // The same walk with work after the children too: enter(transform, state) runs first and returns whether to
+    // go below it; if so, leave(transform, state) runs once its descendants are done, with the state enter left.
+    // A child that enter takes out of its parent's list does not make the walk skip the next one.
+    template<class State, class Enter, class Leave>
+    static void WalkHierarchy(Transform& start, Enter enter, Leave leave);
 
 private:
     void NotifySelf(int mask);
@@ -186,5 +191,43 @@ void Transform::WalkHierarchy(Transform& start, Visit visit)
             continue;
         visit(*child, false);
         stack.push_back(Frame{child, 0});
+    }
+}
+
+template<class State, class Enter, class Leave>
+void Transform::WalkHierarchy(Transform& start, Enter enter, Leave leave)
+{
+    struct Frame
+    {
+        Transform* transform;
+        size_t next;
+        State state;
+    };
+    std::vector<Frame> stack;
+    stack.push_back(Frame{&start, 0, State()});
+    if (!enter(start, stack.back().state))
+        return;
+    while (!stack.empty())
+    {
+        Frame& top = stack.back();
+        if (top.next >= top.transform->m_Children.size())
+        {
+            Frame done = top;
+            stack.pop_back();
+            leave(*done.transform, done.state);
+            continue;
+        }
+        Transform* parent = top.transform;
+        const size_t slot = top.next++;
+        Transform* child = parent->m_Children[slot].Get();
+        if (child == nullptr || child == &start || child->GetParent() != parent)
+            continue;
+        State state = State();
+        const bool descend = enter(*child, state);
+        Frame& again = stack.back();
+        if (slot >= parent->m_Children.size() || parent->m_Children[slot].Get() != child)
+            again.next = slot;
+        if (descend)
+            stack.push_back(Frame{child, 0, state});
     }
 }

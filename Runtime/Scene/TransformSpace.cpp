@@ -1,5 +1,6 @@
 // World-space queries, setters and the cached local-to-world matrix of Transform.
 #include <cmath>
+#include <vector>
 
 #include "Runtime/Math/MathUtility.h"
 #include "Runtime/Scene/Transform.h"
@@ -31,6 +32,40 @@ Matrix3x3f RotationAndScale(const Quaternionf& q, const Vector3f& s)
     m.Scale(s);
     return m;
 }
+// The parent chain of a transform from its root down to the transform itself, for the queries that apply the
+// ancestors root first. Built without recursion, as a hierarchy may be deeper than the stack allows.
+class ChainFromRoot
+{
+public:
+    ChainFromRoot(const ChainFromRoot&) = delete;
+    ChainFromRoot& operator=(const ChainFromRoot&) = delete;
+    explicit ChainFromRoot(const Transform* start)
+    {
+        size_t depth = 0;
+        for (const Transform* t = start; t != nullptr; t = t->GetParent())
+            ++depth;
+        const Transform** slots = m_Inline;
+        if (depth > kInline)
+        {
+            m_Heap.resize(depth);
+            slots = m_Heap.data();
+        }
+        size_t i = depth;
+        for (const Transform* t = start; t != nullptr; t = t->GetParent())
+            slots[--i] = t;
+        m_Begin = slots;
+        m_End = slots + depth;
+    }
+    const Transform* const* begin() const { return m_Begin; }
+    const Transform* const* end() const { return m_End; }
+
+private:
+    static const size_t kInline = 32;
+    const Transform* m_Inline[kInline];
+    std::vector<const Transform*> m_Heap;
+    const Transform** m_Begin;
+    const Transform** m_End;
+};
 } // namespace
 
 Matrix4x4f Transform::LocalMatrix() const
@@ -64,9 +99,17 @@ Quaternionf Transform::GetRotation() const
 
 Matrix3x3f Transform::GetWorldRotationAndScale() const
 {
-    Matrix3x3f m = RotationAndScale(m_LocalRotation, m_LocalScale);
-    if (const Transform* parent = GetParent())
-        return parent->GetWorldRotationAndScale() * m;
+    if (GetParent() == nullptr)
+        return RotationAndScale(m_LocalRotation, m_LocalScale);
+    ChainFromRoot chain(this);
+    Matrix3x3f m;
+    bool first = true;
+    for (const Transform* t : chain)
+    {
+        const Matrix3x3f local = RotationAndScale(t->m_LocalRotation, t->m_LocalScale);
+        m = first ? local : m * local;
+        first = false;
+    }
     return m;
 }
 
@@ -120,14 +163,15 @@ Vector3f Transform::TransformPoint(const Vector3f& point) const
 Vector3f Transform::InverseTransformPoint(const Vector3f& point) const
 {
     Vector3f v = point;
-    if (const Transform* parent = GetParent())
-        v = parent->InverseTransformPoint(point);
-    v = Conjugate(m_LocalRotation) * (v - m_LocalPosition);
-    if (m_LocalScaleKind != kScaleNone)
+    for (const Transform* t : ChainFromRoot(this))
     {
-        v.x = std::fabs(m_LocalScale.x) > kSpaceEpsilon ? v.x / m_LocalScale.x : 0.0f;
-        v.y = std::fabs(m_LocalScale.y) > kSpaceEpsilon ? v.y / m_LocalScale.y : 0.0f;
-        v.z = std::fabs(m_LocalScale.z) > kSpaceEpsilon ? v.z / m_LocalScale.z : 0.0f;
+        v = Conjugate(t->m_LocalRotation) * (v - t->m_LocalPosition);
+        if (t->m_LocalScaleKind != kScaleNone)
+        {
+            v.x = std::fabs(t->m_LocalScale.x) > kSpaceEpsilon ? v.x / t->m_LocalScale.x : 0.0f;
+            v.y = std::fabs(t->m_LocalScale.y) > kSpaceEpsilon ? v.y / t->m_LocalScale.y : 0.0f;
+            v.z = std::fabs(t->m_LocalScale.z) > kSpaceEpsilon ? v.z / t->m_LocalScale.z : 0.0f;
+        }
     }
     return v;
 }
@@ -258,18 +302,23 @@ const Matrix4x4f& Transform::GetLocalToWorldMatrix()
 
 Matrix4x4f Transform::GetWorldToLocalMatrix() const
 {
-    Matrix4x4f m;
-    m.SetTRInverse(m_LocalPosition, m_LocalRotation);
-    if (m_LocalScaleKind != kScaleNone)
+    Matrix4x4f result;
+    bool first = true;
+    for (const Transform* t : ChainFromRoot(this))
     {
-        Matrix4x4f scale;
-        scale.SetScale(Vector3f(SafeReciprocal(m_LocalScale.x), SafeReciprocal(m_LocalScale.y),
-                                SafeReciprocal(m_LocalScale.z)));
-        m = scale * m;
+        Matrix4x4f m;
+        m.SetTRInverse(t->m_LocalPosition, t->m_LocalRotation);
+        if (t->m_LocalScaleKind != kScaleNone)
+        {
+            Matrix4x4f scale;
+            scale.SetScale(Vector3f(SafeReciprocal(t->m_LocalScale.x), SafeReciprocal(t->m_LocalScale.y),
+                                    SafeReciprocal(t->m_LocalScale.z)));
+            m = scale * m;
+        }
+        result = first ? m : m * result;
+        first = false;
     }
-    if (const Transform* parent = GetParent())
-        m = m * parent->GetWorldToLocalMatrix();
-    return m;
+    return result;
 }
 
 Matrix4x4f Transform::GetLocalToWorldMatrixNoScale() const

@@ -335,6 +335,75 @@ TEST_F(TransformFixture, DeepHierarchiesAreWalkedWithoutRecursion)
     EXPECT_TRUE(leaf.GetHasChanged());
 }
 
+namespace
+{
+struct DeepGameObjects
+{
+    GameObject* root;
+    GameObject* leaf;
+    Vector3f localOfWorldPoint;
+    Matrix4x4f worldToLocal;
+    Matrix3x3f worldRotationAndScale;
+    size_t transformsFound = 0;
+    bool leafActiveAfterDeactivate = true;
+    bool leafActiveAfterActivate = false;
+};
+
+void* RunGameObjectWalks(void* argument)
+{
+    DeepGameObjects& deep = *static_cast<DeepGameObjects*>(argument);
+    Transform& leaf = deep.leaf->GetTransform();
+    deep.localOfWorldPoint = leaf.InverseTransformPoint(Vector3f(1, 2, 3));
+    deep.worldToLocal = leaf.GetWorldToLocalMatrix();
+    deep.worldRotationAndScale = leaf.GetWorldRotationAndScale();
+    deep.root->SetActive(false);
+    deep.leafActiveAfterDeactivate = deep.leaf->IsActive();
+    deep.root->SetActive(true);
+    deep.leafActiveAfterActivate = deep.leaf->IsActive();
+    std::vector<Component*> found;
+    CollectComponentsInChildren(*deep.root, true, kClassTransform, found);
+    deep.transformsFound = found.size();
+    DestroyObjectImmediate(deep.root);
+    return nullptr;
+}
+} // namespace
+
+// A hierarchy made through SetParent, far deeper than a small thread stack could hold one frame per level:
+// the space queries, activation, the search below and destruction all reach the leaf.
+TEST_F(TransformFixture, DeepGameObjectHierarchiesNeedNoRecursion)
+{
+    const int depth = 4000;
+    DeepGameObjects deep;
+    deep.root = MakeGameObject("Deep");
+    deep.root->GetTransform().SetLocalPosition(Vector3f(0, 0, 1));
+    GameObject* parent = deep.root;
+    for (int i = 1; i < depth; ++i)
+    {
+        GameObject* go = MakeGameObject("Deep");
+        go->GetTransform().SetLocalPosition(Vector3f(0, 0, 1));
+        ASSERT_TRUE(go->GetTransform().SetParent(&parent->GetTransform(), 0));
+        parent = go;
+    }
+    deep.leaf = parent;
+    const int leafID = deep.leaf->GetInstanceID();
+
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, 128 * 1024);
+    pthread_t thread;
+    ASSERT_EQ(0, pthread_create(&thread, &attributes, &RunGameObjectWalks, &deep));
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attributes);
+
+    ExpectNear(Vector3f(1, 2, 3 - depth), deep.localOfWorldPoint, 1e-2f);
+    EXPECT_NEAR(-(float)depth, deep.worldToLocal.Get(2, 3), 1e-2f);
+    EXPECT_NEAR(1.0f, deep.worldRotationAndScale.Get(2, 2), 1e-5f);
+    EXPECT_FALSE(deep.leafActiveAfterDeactivate);
+    EXPECT_TRUE(deep.leafActiveAfterActivate);
+    EXPECT_EQ((size_t)depth, deep.transformsFound);
+    EXPECT_EQ(nullptr, FindLoadedObject(leafID));
+}
+
 TEST_F(TransformFixture, SpaceConversionsWithScale)
 {
     GameObject* parent = Make("Scaled");
