@@ -538,6 +538,21 @@ void GameObject::CheckConsistency()
             m_Component.erase(m_Component.begin() + i);
             continue;
         }
+        // A component listed twice would be sent messages and destroyed twice; the stored class tag is checked
+        // against the object, as the transform checks below rely on it.
+        bool listedBefore = false;
+        for (size_t j = 0; j < i && !listedBefore; ++j)
+            listedBefore = m_Component[j].component.Get() == component;
+        if (listedBefore)
+        {
+            ErrorStringObject(std::string("Component (") + component->GetClassName() +
+                                  ") is listed more than once on the game object. Removing the extra entry!",
+                              GetInstanceID());
+            m_Component.erase(m_Component.begin() + i);
+            continue;
+        }
+        m_Component[i].classID = component->GetCachedClassID();
+
         const int ownerID = component->GetGameObjectInstanceID();
         if (ownerID == GetInstanceID())
         {

@@ -169,6 +169,33 @@ TEST(GameObjectConsistency, LoadedListsAreRepaired)
     DestroyObjectImmediate(bare);
 }
 
+// One component listed twice (once under a wrong class tag) stays on its game object once: it is not moved away
+// as a second Transform, and destroying the game object frees it once.
+TEST(GameObjectConsistency, AComponentListedTwiceIsKeptOnce)
+{
+    ErrorCapture errors;
+    GameObject* go = MakeGameObject("Twice", {"Transform", "MeshFilter"});
+    Component* transform = go->QueryTransform();
+    Component* filter = go->FindComponentByClass(kClassMeshFilter);
+    GameObject::ComponentPair again;
+    again.classID = kClassTransform;
+    again.component = transform;
+    go->GetComponentContainerInternal().push_back(again);
+    GameObject::ComponentPair mistagged;
+    mistagged.classID = kClassTransform;
+    mistagged.component = filter;
+    go->GetComponentContainerInternal().insert(go->GetComponentContainerInternal().begin(), mistagged);
+
+    go->CheckConsistency();
+    EXPECT_EQ(2, go->GetComponentCount());
+    EXPECT_EQ(go, transform->GetGameObjectPtr());
+    EXPECT_EQ(transform, go->QueryTransform());
+    EXPECT_EQ(filter, go->FindComponentByClass(kClassMeshFilter));
+    EXPECT_FALSE(errors.Contains("multiple transform"));
+    EXPECT_TRUE(errors.Contains("is listed more than once on the game object"));
+    DestroyObjectImmediate(go);
+}
+
 // ---------------------------------------------------------------------------------------------------------------
 // Awake queue
 
