@@ -45,6 +45,30 @@ namespace VexilExportTests
         void LateUpdate() { log.Add("LateUpdate"); }
     }
 
+    // Loads level "Arrival" asynchronously, holding its activation until told, and survives the load itself.
+    public class LevelLoadingScript : MonoBehaviour
+    {
+        public readonly List<string> log = new List<string>();
+        public readonly List<float> progress = new List<float>();
+        public AsyncOperation operation;
+        public bool allow;
+
+        IEnumerator Start()
+        {
+            DontDestroyOnLoad(gameObject);
+            operation = Application.LoadLevelAsync("Arrival");
+            operation.allowSceneActivation = false;
+            while (!allow)
+            {
+                progress.Add(operation.progress);
+                yield return null;
+            }
+            operation.allowSceneActivation = true;
+            yield return operation;
+            log.Add("loaded " + Application.loadedLevelName + " " + Application.loadedLevel + " " + operation.isDone);
+        }
+    }
+
     [TestFixture]
     public class CoroutineEngineTests
     {
@@ -122,6 +146,47 @@ namespace VexilExportTests
             Assert.AreEqual("", Take(script.log));
             Assert.IsNull(script.text);
             CollectionAssert.IsEmpty(errors, "a stopped wait ends without a report");
+        }
+
+        [Test]
+        public void LevelLoadedAsynchronouslyWaitsForActivationAndResumesTheCoroutine()
+        {
+            Native.UseTestLevels();
+            var left = new GameObject("Left Behind");
+            go = new GameObject("loader");
+            var script = go.AddComponent<LevelLoadingScript>();
+            Native.RunFrame(kFrame);
+            Assert.IsNotNull(script.operation);
+            // The loading thread stops at 0.9 while activation is held; the level does not appear meanwhile.
+            for (int i = 0; i < 500 && (script.progress.Count == 0 || script.progress[script.progress.Count - 1] < 0.9f); ++i)
+            {
+                System.Threading.Thread.Sleep(2);
+                Native.RunFrame(kFrame);
+            }
+            Assert.AreEqual(0.9f, script.progress[script.progress.Count - 1], 1e-6f);
+            for (int i = 1; i < script.progress.Count; ++i)
+                Assert.LessOrEqual(script.progress[i - 1], script.progress[i], "progress never goes back");
+            for (int i = 0; i < 3; ++i)
+                Native.RunFrame(kFrame);
+            Assert.IsFalse(script.operation.isDone);
+            Assert.IsNull(GameObject.Find("Arrival Marker"));
+            Assert.IsNotNull(left, "the old level is still there");
+
+            script.allow = true;
+            for (int i = 0; i < 500 && script.log.Count == 0; ++i)
+            {
+                System.Threading.Thread.Sleep(2);
+                Native.RunFrame(kFrame);
+            }
+            Assert.AreEqual("loaded Arrival 1 True", Take(script.log));
+            Assert.AreEqual(1.0f, script.operation.progress);
+            var marker = GameObject.Find("Arrival Marker");
+            Assert.IsNotNull(marker);
+            Assert.AreEqual(new Vector3(1, 2, 3), marker.transform.position);
+            Assert.IsTrue(left == null, "the old level was unloaded");
+            Assert.IsTrue(go != null, "the loader was kept");
+            CollectionAssert.IsEmpty(errors);
+            VexilEngine.Object.DestroyImmediate(marker);
         }
 
         [Test]

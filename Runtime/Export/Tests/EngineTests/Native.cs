@@ -29,6 +29,10 @@ namespace VexilExportTests
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void RunFrame(float seconds);
 
+        // The data folder and build settings of the test levels (level 1 is "Arrival").
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void UseTestLevels();
+
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void SetKey(int code, bool down);
 

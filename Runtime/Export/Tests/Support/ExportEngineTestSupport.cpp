@@ -20,7 +20,12 @@
 #include "Runtime/Export/ScriptKeyboard.h"
 #include "Runtime/IMGUI/InputManager.h"
 #include "Runtime/IMGUI/TimeManager.h"
+#include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/GarbageCollectSharedAssets.h"
+#include "Runtime/Misc/LevelLoading.h"
+#include "Runtime/Misc/PreloadManager.h"
+#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Utilities/File.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingBinding.h"
 #include "Runtime/Mono/TextAsset.h"
@@ -68,6 +73,7 @@ void RunFrame(float seconds)
     s_FrameTime += seconds;
     ++s_FrameCount;
     UpdateWWWConnections();
+    GetPreloadManager().UpdatePreloadingPerFrame();
     DelayedCallManager& calls = GetDelayedCallManager();
     calls.Update(kDelayedCallFrameStart);
     GetFixedBehaviourManager().Update();
@@ -77,6 +83,19 @@ void RunFrame(float seconds)
     GetLateBehaviourManager().Update();
     calls.Update(kDelayedCallAfterUpdate);
     calls.Update(kDelayedCallEndOfFrame);
+}
+
+// The data builder's level folder as the player's data folder: level 1 ("Arrival") is the file "level0".
+void UseTestLevels()
+{
+    if (GetPersistentManager() == nullptr)
+        CreatePathNamePersistentManager();
+    GetPersistentManager()->SetDataFolder(VEXIL_EXPORT_TEST_LEVELS);
+    SetCurrentDirectory(VEXIL_EXPORT_TEST_LEVELS);
+    BuildSettings* build = EnsureManager<BuildSettings>(kBuildSettings);
+    build->levels = {"Assets/Scenes/Start.unity", "Assets/Scenes/Arrival.unity"};
+    build->Awake(kDefaultAwakeFromLoad);
+    ResetLevelState(0);
 }
 
 void SetKey(int code, MonoBoolean down)
@@ -202,6 +221,8 @@ public:
             TimeManager::RegisterClass();
         if (!IsClassDeclared(kClassInputManager))
             InputManager::RegisterClass();
+        if (!IsClassDeclared(BuildSettings::kClassID))
+            BuildSettings::RegisterClass();
         if (!IsClassDeclared(kClassTextAsset))
             TextAsset::RegisterClass();
         InitializeClassTable();
@@ -225,6 +246,7 @@ public:
         ScriptingAddInternalCall("VexilExportTests.Native::SetTouches", (const void*)&SetTouches);
         ScriptingAddInternalCall("VexilExportTests.Native::PumpDownloads", (const void*)&PumpDownloads);
         ScriptingAddInternalCall("VexilExportTests.Native::RunFrame", (const void*)&RunFrame);
+        ScriptingAddInternalCall("VexilExportTests.Native::UseTestLevels", (const void*)&UseTestLevels);
         ScriptingAddInternalCall("VexilExportTests.Native::SetKey", (const void*)&SetKey);
         ScriptingAddInternalCall("VexilExportTests.Native::NextInputFrame", (const void*)&NextInputFrame);
         ScriptingAddInternalCall("VexilExportTests.Native::CreateAsset", (const void*)&CreateAsset);
