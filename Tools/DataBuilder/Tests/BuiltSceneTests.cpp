@@ -372,10 +372,9 @@ TEST_F(BuiltSceneTest, EveryFieldKindGivenToTheBuilderArrivesInManagedCode)
     EXPECT_TRUE(log.messages().empty()) << log.messages()[0];
 }
 
-// The curve's keys and wrap modes belong in the native record behind the managed field. Disabled: the managed
-// AnimationCurve makes no native record yet, so reading a curve field (in the builder as in the player) drops the
-// stored keys and the field holds an empty curve.
-TEST_F(BuiltSceneTest, DISABLED_CurveFieldGivenToTheBuilderArrivesInItsNativeRecord)
+// The curve's keys and wrap modes belong in the native record behind the managed field, which the managed
+// AnimationCurve's constructor makes when the field is created on reading.
+TEST_F(BuiltSceneTest, CurveFieldGivenToTheBuilderArrivesInItsNativeRecord)
 {
     BuildAndRestart(kEveryKindLevel);
     LoadLevelFile("level1");
