@@ -12,6 +12,7 @@
 #include <mono/metadata/mono-config.h>
 #include <mono/metadata/mono-debug.h>
 
+#include <cstdlib>
 #include <cstring>
 
 namespace
@@ -143,6 +144,11 @@ bool InitializeScriptingRuntime(const std::vector<std::string>& searchFolders, c
         g_DataFolder = FolderOf(searchFolders[0]);
 
     mono_config_parse(nullptr);
+
+    // Engine threads (the loading thread among them) stay attached to the runtime while they wait in native code.
+    // Under cooperative or hybrid suspension a collection would wait for them to reach a safe point they never
+    // reach; preemptive suspension stops them wherever they are. An explicit setting in the environment wins.
+    setenv("MONO_THREADS_SUSPEND", "preemptive", 0);
 
     // Managed float arithmetic is evaluated in double precision and rounded at every store. Inlining is off so that
     // a managed exception's stack trace keeps the frame (file and line) of the method that threw.
