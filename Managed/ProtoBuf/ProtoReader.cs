@@ -82,8 +82,16 @@ namespace ProtoBuf
                 m_WireType = WireType.None;
                 return 0;
             }
-            ulong tag = ReadRawVarint();
-            SetHeader(tag);
+            // Most headers are one byte of a field below 16 and a wire type the reader takes.
+            int first = m_Buffer[m_Position];
+            if (first < 0x80 && first >= 8 && ((1 << (first & 7)) & 0x27) != 0)
+            {
+                m_Position++;
+                m_FieldNumber = first >> 3;
+                m_WireType = (WireType)(first & 7);
+                return m_FieldNumber;
+            }
+            SetHeader(ReadRawVarint());
             return m_FieldNumber;
         }
 
