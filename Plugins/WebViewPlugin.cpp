@@ -2,6 +2,7 @@
 
 #include "Classes/PluginMessageQueue.h"
 #include "Platform/AppKit/InfoPlist.h"
+#include "Runtime/Download/UrlUtility.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 #include <algorithm>
@@ -21,6 +22,39 @@ std::vector<std::string> s_Hosts;
 bool StartsWith(const std::string& text, const std::string& prefix)
 {
     return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
+}
+
+std::string EffectivePort(const UrlParts& parts)
+{
+    if (!parts.port.empty())
+        return parts.port;
+    if (strcasecmp(parts.scheme.c_str(), "https") == 0)
+        return "443";
+    if (strcasecmp(parts.scheme.c_str(), "http") == 0)
+        return "80";
+    return "";
+}
+
+// Whether `url` lies under the notice address: the same scheme, host and port, and a path that is the notice path
+// or continues it past a "/". Scheme and host compare without letter case; query and fragment do not matter. An
+// address with user information or a backslash is never a notice address.
+bool IsUnderNoticeURL(const std::string& url, const std::string& notice)
+{
+    UrlParts target, base;
+    if (!SplitUrl(url, target) || !SplitUrl(notice, base) || base.host.empty())
+        return false;
+    // A browser reads a backslash as a slash and user information as no part of the host: such an address could
+    // name another host than the one parsed here.
+    if (url.find('\\') != std::string::npos || url.find('@') < url.find_first_of("/?#", url.find("://") + 3))
+        return false;
+    if (strcasecmp(target.scheme.c_str(), base.scheme.c_str()) != 0 ||
+        strcasecmp(target.host.c_str(), base.host.c_str()) != 0 || EffectivePort(target) != EffectivePort(base))
+        return false;
+    const std::string& prefix = base.path;
+    if (target.path.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    return prefix.empty() || prefix.back() == '/' || target.path.size() == prefix.size() ||
+           target.path[prefix.size()] == '/';
 }
 
 int32_t TruncateToInt(float value)
@@ -146,7 +180,7 @@ void WebViewPlugin::EvaluateJS(const char* script)
 bool WebViewPlugin::ShouldStartLoad(const std::string& url, const std::string& mainDocumentURL)
 {
     const bool gameAddress = StartsWith(url, kGameScheme);
-    const bool noticeAddress = !gameAddress && !m_NoticeURL.empty() && StartsWith(url, m_NoticeURL);
+    const bool noticeAddress = !gameAddress && !m_NoticeURL.empty() && IsUnderNoticeURL(url, m_NoticeURL);
     if (!gameAddress && !noticeAddress)
         return true;
     // The application's own loads come from no page; a page must be one of the game's hosts.

@@ -111,6 +111,45 @@ TEST_F(WebViewPluginTest, TheGameSchemeAndTheNoticePrefixReachScriptsAndThePageS
     _WebViewPlugin_Destroy(handle);
 }
 
+TEST_F(WebViewPluginTest, NoticeAddressesMatchByParsedSchemeHostAndPath)
+{
+    struct Case
+    {
+        const char* notice;
+        const char* url;
+        bool intercepted;
+    } cases[] = {
+        {"https://game.example.com/notice", "https://game.example.com/notice", true},
+        {"https://game.example.com/notice", "https://game.example.com/notice/7?id=1#top", true},
+        {"https://game.example.com/notice", "HTTPS://GAME.example.com/notice/7", true},
+        {"https://game.example.com/notice", "https://game.example.com:443/notice/7", true},
+        {"https://game.example.com/notice", "https://game.example.com/noticeboard", false},
+        {"https://game.example.com/notice", "https://game.example.com:8443/notice/7", false},
+        {"https://game.example.com/notice", "http://game.example.com/notice/7", false},
+        {"https://game.example.com/notice/", "https://game.example.com/notice/7", true},
+        {"https://game.example.com", "https://game.example.com/anything", true},
+        {"https://game.example.com", "https://game.example.com.evil.net/notice", false},
+        {"https://game.example.com", "https://game.example.com@evil.net/notice", false},
+        {"https://game.example.com", "https://game.example.com:443@evil.net/notice", false},
+        {"https://game.example.com", "https://evil.net\\@game.example.com/notice", false},
+        {"https://game.example.com", "https://user@game.example.com/notice", false},
+    };
+    void* handle = _WebViewPlugin_Init("Browser");
+    WebView* view = static_cast<WebViewPlugin*>(handle)->GetWebView();
+    for (const Case& c : cases)
+    {
+        _WebViewPlugin_SetNoticeURL(handle, "");
+        _WebViewPlugin_LoadURL(handle, "https://game.example.com/news");
+        _WebViewPlugin_SetNoticeURL(handle, c.notice);
+        EXPECT_EQ(!c.intercepted, view->SimulateNavigation(c.url)) << c.notice << " " << c.url;
+        std::vector<SentMessage> expected;
+        if (c.intercepted)
+            expected.push_back({"Browser", "NoticeURL", c.url});
+        EXPECT_EQ(TakeQueuedMessages(), expected) << c.notice << " " << c.url;
+    }
+    _WebViewPlugin_Destroy(handle);
+}
+
 TEST_F(WebViewPluginTest, PagesOutsideTheAllowedHostsCannotSendMessages)
 {
     void* handle = _WebViewPlugin_Init("Browser");

@@ -7,6 +7,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <set>
 #include <strings.h>
@@ -15,6 +16,13 @@ namespace
 {
     // The body buffer is reserved from the announced length only up to this size; the rest grows as it arrives.
     const size_t kMaxInitialReserve = 16u << 20;
+
+    std::atomic<uint64_t> g_MaxBodySize[kWWWTransferKindCount] = {{512ull << 20}, {64ull << 20}, {16ull << 20}};
+
+    std::string BodyTooLargeError(uint64_t limit)
+    {
+        return "The response body is larger than the " + std::to_string(limit) + " bytes allowed";
+    }
 
     struct ConnectionPump
     {
@@ -55,41 +63,9 @@ namespace
     {
         auto* delegate = static_cast<VexilWWWConnectionDelegate*>(user);
         size_t length = size * count;
-        std::string line(buffer, length);
-        while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
-            line.pop_back();
-
-        if (StartsWithNoCase(line, "HTTP/"))
-        {
-            delegate->pendingHeaders.clear();
-            delegate->headerHasLocation = false;
-            return length;
-        }
-        if (!line.empty())
-        {
-            if (StartsWithNoCase(line, "Location:"))
-                delegate->headerHasLocation = true;
-            delegate->pendingHeaders.push_back(line);
-            return length;
-        }
-
-        // End of one header block: interim answers (1xx, redirects that are followed, the first authentication
-        // challenge when credentials are known) are not the response.
         long code = 0;
         curl_easy_getinfo(static_cast<CURL*>(delegate->connection), CURLINFO_RESPONSE_CODE, &code);
-        if (code >= 100 && code < 200)
-            return length;
-        if (code >= 300 && code < 400 && delegate->headerHasLocation)
-            return length;
-        if ((code == 401 || code == 407) && delegate->hasCredentials && !delegate->authRetried)
-        {
-            delegate->authRetried = true;
-            return length;
-        }
-        delegate->status = int(code);
-        delegate->DidReceiveResponse();
-        // An error status ends the request here; its body is not read.
-        return delegate->finished ? 0 : length;
+        return HandleResponseHeaderLine(*delegate, buffer, length, code) ? length : 0;
     }
 
     size_t WriteCallback(char* buffer, size_t size, size_t count, void* user)
@@ -106,6 +82,8 @@ namespace
                 return 0;
         }
         delegate->DidReceiveData(reinterpret_cast<const uint8_t*>(buffer), length);
+        if (delegate->finished)
+            return 0;
         if (delegate->shouldAbort)
         {
             delegate->aborted = true;
@@ -136,6 +114,8 @@ namespace
                                              const uint8_t* body, int length)
     {
         VexilWWWConnectionDelegate* delegate = VexilWWWConnectionDelegate::NewDelegate(url, owner);
+        bool post = body != nullptr && length > 0;
+        delegate->kind = post ? kWWWTransferForm : owner->GetCacheFlag() ? kWWWTransferBundle : kWWWTransferText;
         CURL* easy = curl_easy_init();
         if (easy == nullptr)
         {
@@ -150,7 +130,9 @@ namespace
         curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
         curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 16L);
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+        // Bundles are archives already compressed: they come as they are, so their size is what the server sends.
+        // Other bodies may come compressed and are inflated on the way in.
+        curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, delegate->kind == kWWWTransferBundle ? "identity" : "");
         curl_easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
         curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, delegate->errorBuffer);
         curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, HeaderCallback);
@@ -169,7 +151,6 @@ namespace
             curl_easy_setopt(easy, CURLOPT_HTTPAUTH, long(CURLAUTH_ANY));
         }
 
-        bool post = body != nullptr && length > 0;
         struct curl_slist* list = nullptr;
         for (const auto& header : headers)
         {
@@ -207,6 +188,19 @@ namespace
         Pump().running.insert(delegate);
         return delegate;
     }
+}
+
+void SetWWWMaxBodySize(WWWTransferKind kind, uint64_t bytes)
+{
+    if (kind >= 0 && kind < kWWWTransferKindCount)
+        g_MaxBodySize[kind].store(bytes, std::memory_order_relaxed);
+}
+
+uint64_t GetWWWMaxBodySize(WWWTransferKind kind)
+{
+    if (kind < 0 || kind >= kWWWTransferKindCount)
+        return 0;
+    return g_MaxBodySize[kind].load(std::memory_order_relaxed);
 }
 
 const char* HttpStatusReason(int status)
@@ -259,6 +253,64 @@ const char* HttpStatusReason(int status)
     }
 }
 
+bool HandleResponseHeaderLine(VexilWWWConnectionDelegate& delegate, const char* bytes, size_t length, long code)
+{
+    std::string line(bytes, length);
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+        line.pop_back();
+
+    if (StartsWithNoCase(line, "HTTP/"))
+    {
+        delegate.pendingHeaders.clear();
+        delegate.headerHasLocation = false;
+        return true;
+    }
+    if (!line.empty())
+    {
+        if (StartsWithNoCase(line, "Location:"))
+            delegate.headerHasLocation = true;
+        delegate.pendingHeaders.push_back(line);
+        return true;
+    }
+
+    // End of one header block: interim answers (1xx, redirects that are followed, the first authentication
+    // challenge when credentials are known) are not the response.
+    if (code >= 100 && code < 200)
+        return true;
+    if (code >= 300 && code < 400 && delegate.headerHasLocation)
+        return true;
+    if ((code == 401 || code == 407) && delegate.hasCredentials && !delegate.authRetried)
+    {
+        delegate.authRetried = true;
+        return true;
+    }
+    delegate.status = int(code);
+    delegate.DidReceiveResponse();
+    // An error status ends the request here; its body is not read.
+    return !delegate.finished;
+}
+
+std::string FormatResponseHeaders(const std::vector<std::string>& lines)
+{
+    std::string block;
+    for (const std::string& line : lines)
+    {
+        size_t colon = line.find(':');
+        if (colon == std::string::npos || colon == 0)
+            continue;
+        std::string key = line.substr(0, colon);
+        size_t valueStart = line.find_first_not_of(" \t", colon + 1);
+        std::string value = valueStart == std::string::npos ? std::string() : line.substr(valueStart);
+        std::string entry = key + ": " + value;
+        // A bare carriage return (or any other control character) would end the line for a reader of the block.
+        for (char& c : entry)
+            if ((static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7f)
+                c = ' ';
+        block += entry + "\n";
+    }
+    return block;
+}
+
 // ---------------------------------------------------------------------------------------------------------------
 // VexilWWWConnectionDelegate
 
@@ -296,29 +348,25 @@ void VexilWWWConnectionDelegate::DidReceiveResponse()
     responseHandled = true;
     iPhoneWWW* owner = udata;
 
-    std::string block;
-    for (const std::string& line : pendingHeaders)
-    {
-        size_t colon = line.find(':');
-        if (colon == std::string::npos)
-            continue;
-        std::string key = line.substr(0, colon);
-        size_t valueStart = line.find_first_not_of(" \t", colon + 1);
-        std::string value = valueStart == std::string::npos ? std::string() : line.substr(valueStart);
-        block += key + ": " + value + "\n";
-    }
-    responseHeader = block;
+    responseHeader = FormatResponseHeaders(pendingHeaders);
 
     curl_off_t contentLength = -1;
     if (connection != nullptr)
         curl_easy_getinfo(static_cast<CURL*>(connection), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &contentLength);
-    estimatedLength = contentLength > 0 ? uint32_t(uint64_t(contentLength)) : 0;
+    estimatedLength = contentLength > 0 ? uint32_t(std::min<uint64_t>(uint64_t(contentLength), 0xFFFFFFFFu)) : 0;
 
     if (status < 200 || status > 299)
     {
         char prefix[16];
         snprintf(prefix, sizeof(prefix), "%d: ", status);
         owner->m_Error = std::string(prefix) + HttpStatusReason(status);
+        owner->m_Done = true;
+        finished = true;
+    }
+    else if (contentLength > 0 && uint64_t(contentLength) > GetMaxBodySize())
+    {
+        // Announced too large: the body is not read.
+        owner->m_Error = BodyTooLargeError(GetMaxBodySize());
         owner->m_Done = true;
         finished = true;
     }
@@ -329,8 +377,26 @@ void VexilWWWConnectionDelegate::DidReceiveResponse()
         owner->m_Headers = responseHeader;
 }
 
+uint64_t VexilWWWConnectionDelegate::GetMaxBodySize() const
+{
+    // A plain GET whose body is a web-stream archive is a bundle download.
+    if (kind == kWWWTransferText && udata != nullptr && udata->GetWebStream() != nullptr)
+        return GetWWWMaxBodySize(kWWWTransferBundle);
+    return GetWWWMaxBodySize(kind);
+}
+
 void VexilWWWConnectionDelegate::DidReceiveData(const uint8_t* bytes, size_t length)
 {
+    if (finished)
+        return;
+    uint64_t limit = GetMaxBodySize();
+    if (uint64_t(data.size()) + length > limit)
+    {
+        // The bytes so far are dropped with the transfer; the error says why.
+        std::vector<uint8_t>().swap(data);
+        DidFail(BodyTooLargeError(limit));
+        return;
+    }
     if (data.capacity() == 0)
         data.reserve(estimatedLength != 0 ? std::min<size_t>(estimatedLength, kMaxInitialReserve) : 1024);
     data.insert(data.end(), bytes, bytes + length);

@@ -11,6 +11,21 @@
 
 class iPhoneWWW;
 
+// What a request fetches, for the limit on its response body: POST requests are forms, cached downloads are
+// bundles, other GETs text (until their body turns out to be a web-stream archive, which counts as a bundle).
+enum WWWTransferKind
+{
+    kWWWTransferBundle = 0,
+    kWWWTransferText = 1,
+    kWWWTransferForm = 2,
+    kWWWTransferKindCount
+};
+
+// The largest response body a request of the kind accepts (defaults: bundles 512 MiB, text 64 MiB, forms 16 MiB).
+// A larger body, announced or as it arrives after any content decoding, ends the transfer with an error.
+void SetWWWMaxBodySize(WWWTransferKind kind, uint64_t bytes);
+uint64_t GetWWWMaxBodySize(WWWTransferKind kind);
+
 // The connection of one request: builds it, accumulates the body and writes status, headers, progress, errors and
 // completion back into its owner.
 class VexilWWWConnectionDelegate
@@ -30,6 +45,7 @@ public:
     void* connection = nullptr;  // the curl easy handle while the request runs
     iPhoneWWW* udata = nullptr;
     bool shouldAbort = false;
+    WWWTransferKind kind = kWWWTransferText;
 
     // Internal state of the transfer.
     struct curl_slist* requestHeaders = nullptr;
@@ -43,6 +59,8 @@ public:
 
     void DidReceiveResponse();
     void DidReceiveData(const uint8_t* bytes, size_t length);
+    // The body limit that applies now.
+    uint64_t GetMaxBodySize() const;
     void DidSendBodyData(uint64_t written, uint64_t expected);
     void DidFail(const std::string& error);
     void DidFinishLoading();
@@ -51,6 +69,14 @@ public:
 private:
     VexilWWWConnectionDelegate() = default;
 };
+
+// One line of a response header as the transport hands it over (line end included), with the response code of the
+// answer it belongs to. Collects the lines of the final answer; at the empty line that ends it, hands the answer to
+// the delegate. False when the transfer must stop (the answer ended the request).
+bool HandleResponseHeaderLine(VexilWWWConnectionDelegate& delegate, const char* bytes, size_t length, long code);
+// The header lines of an answer as scripts read them: "Key: value\n" per line with a key, control characters in a
+// line turned to spaces.
+std::string FormatResponseHeaders(const std::vector<std::string>& lines);
 
 VexilWWWConnectionDelegate* WWWStartGet(iPhoneWWW* owner, const WWWHeaders& headers, const char* url);
 VexilWWWConnectionDelegate* WWWStartPost(iPhoneWWW* owner, const WWWHeaders& headers, const char* url,

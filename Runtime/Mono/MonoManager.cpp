@@ -2,6 +2,7 @@
 
 #include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
+#include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/SerializeTransfer.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Mono/ScriptingUtility.h"
@@ -46,6 +47,12 @@ namespace
         if (data.empty())
             return relative;
         return data + "/" + relative;
+    }
+
+    // Assembly names come from stored data: one becomes a path only while it stays inside the data folder.
+    bool IsContainedAssemblyName(const std::string& name)
+    {
+        return !name.empty() && IsContainedRelativePath("Managed/" + name);
     }
 
     void PlatformAssemblyLoadHook(MonoAssembly* assembly, void*)
@@ -118,7 +125,9 @@ void MonoManager::Awake(AwakeFromLoadMode mode)
         if (i == 0)
             mask[i] = true;
         else if (i >= 2)
-            mask[i] = IsRegularFile(DataFolderJoin("Managed/" + m_AssemblyNames[i]));
+            // A name that would leave the data folder is attempted, so that it is refused and reported.
+            mask[i] = !IsContainedAssemblyName(m_AssemblyNames[i]) ||
+                      IsRegularFile(DataFolderJoin("Managed/" + m_AssemblyNames[i]));
     }
     if (BeginReloadAssembly() == kLoadFailedEngineModule)
         return;
@@ -205,6 +214,15 @@ bool MonoManager::LoadAssemblies(const std::vector<bool>& mask)
             engineSlotAttempted = true;
 
         std::string relative = "Managed/" + m_AssemblyNames[i];
+        if (!IsContainedAssemblyName(m_AssemblyNames[i]))
+        {
+            LogPrintf("Assembly name \"%s\" leaves the data folder and is not loaded\n", m_AssemblyNames[i].c_str());
+            m_ScriptImages[i] = nullptr;
+            std::string message = "Loading script assembly \"" + relative + "\" failed!";
+            ReportMessage(message.c_str(), 0, "", __LINE__, 68, 0, GetInstanceID());
+            anyFailed = true;
+            continue;
+        }
         std::string absolute = DataFolderJoin(relative);
         ScriptingImagePtr loaded = nullptr;
         // The runtime applies an assembly's configuration (the unhandled-exception policy of the process) only when

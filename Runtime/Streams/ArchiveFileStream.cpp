@@ -37,6 +37,25 @@ namespace
     const char kBadFileName[] = "Invalid Vexil Web File (Bad file name in Directory).";
     const char kFileOutOfRange[] = "Invalid Vexil Web File (File extends beyond the archive).";
     const char kOutOfMemory[] = "Invalid Vexil Web File (Out of memory).";
+
+    std::atomic<uint32_t> g_MaxArchiveSize{kDefaultMaxArchiveSize};
+
+    std::string ToLower(std::string text)
+    {
+        for (char& ch : text)
+            ch = char(tolower(static_cast<unsigned char>(ch)));
+        return text;
+    }
+}
+
+void SetMaxArchiveSize(uint32_t bytes)
+{
+    g_MaxArchiveSize.store(bytes, std::memory_order_relaxed);
+}
+
+uint32_t GetMaxArchiveSize()
+{
+    return g_MaxArchiveSize.load(std::memory_order_relaxed);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -128,6 +147,12 @@ void ArchiveBlockStorage::Free()
 
 FileStream::~FileStream() = default;
 
+void FileStream::DiscardOutput()
+{
+    Mutex::AutoLock lock(m_Mutex);
+    m_Files.clear();
+}
+
 std::vector<ArchiveFileEntry> FileStream::CopyFileEntries()
 {
     Mutex::AutoLock lock(m_Mutex);
@@ -173,9 +198,7 @@ bool IsValidArchiveFileName(const std::string& name)
 
     // The player's own build files (and their resource side files) are never shadowed by a download; the
     // persistent manager matches path names without regard to case.
-    std::string base = name;
-    for (char& ch : base)
-        ch = char(tolower(static_cast<unsigned char>(ch)));
+    std::string base = ToLower(name);
     for (const char* suffix : {".resg", ".ress", ".res"})
     {
         size_t n = strlen(suffix);
@@ -231,7 +254,7 @@ bool ReadArchiveDirectory(FileStream& stream, const uint8_t* bytes, size_t lengt
         uint32_t size = ReadBigEndian32(p + 4);
         p += 8;
 
-        if (!IsValidArchiveFileName(name) || !seen.insert(name).second || uint64_t(offset) + size > 0xFFFFFFFFull)
+        if (!IsValidArchiveFileName(name) || !seen.insert(ToLower(name)).second || uint64_t(offset) + size > 0xFFFFFFFFull)
         {
             stream.GetFileEntries().clear();
             stream.SetError(kBadFileName);
@@ -464,6 +487,14 @@ bool CompressedFileStream::ReadLzmaHeader(const uint8_t*& data, uint32_t& size)
     }
     LzmaDec_Construct(&m_Decoder->decoder);
     m_TotalSize = uint32_t(data[5]) | (uint32_t(data[6]) << 8) | (uint32_t(data[7]) << 16) | (uint32_t(data[8]) << 24);
+    // The claimed size comes from the same untrusted bytes as the stream: it may not exceed what the web header's
+    // levels declare, nor the ceiling, and the upper half of the 64-bit size must be zero.
+    uint32_t bound = std::min(m_DeclaredSize, GetMaxArchiveSize());
+    if (m_TotalSize > bound || (data[9] | data[10] | data[11] | data[12]) != 0)
+    {
+        SetError(Format("Invalid Vexil Web File (Uncompressed size larger than the %u bytes allowed).", bound));
+        return false;
+    }
 
     // Back-references never reach before the start of the output, so a dictionary larger than the whole output
     // is never used: the claimed size is bounded by what the archive can produce, and by a fixed ceiling.
@@ -512,10 +543,14 @@ void CompressedFileStream::Process(const uint8_t* data, uint32_t size)
 
 void CompressedFileStream::DecompressInput(const uint8_t* data, uint32_t size)
 {
-    while (size > 0 && !HasError())
+    // The decoder may hold output for input it has already taken (a long match at the end of a piece): it runs until
+    // it neither takes nor gives anything, not only until the input is used up.
+    while (!HasError())
     {
         uint32_t processed = GetProcessedSize();
         uint32_t remaining = m_TotalSize - processed;
+        if (remaining == 0 && size == 0)
+            return;
         SizeT outSize = kLzmaOutputBufferSize;
         ELzmaFinishMode finishMode = LZMA_FINISH_ANY;
         if (remaining <= kLzmaOutputBufferSize)
@@ -526,6 +561,8 @@ void CompressedFileStream::DecompressInput(const uint8_t* data, uint32_t size)
         SizeT inSize = size;
         ELzmaStatus status;
         SRes res = LzmaDec_DecodeToBuf(&m_Decoder->decoder, m_OutputBuffer, &outSize, data, &inSize, finishMode, &status);
+        if (res == SZ_OK && inSize == 0 && outSize == 0 && size == 0)
+            return;  // everything taken and given: wait for more input
         // A step that takes nothing and gives nothing would repeat forever (input beyond the end of the stream).
         if (res != SZ_OK || (inSize == 0 && outSize == 0))
         {
@@ -557,6 +594,12 @@ void CompressedFileStreamMemory::StoreDecompressed(uint32_t count)
 {
     if (!m_Storage.Reserve(GetTotalSize()) || !m_Storage.Write(GetProcessedSize(), GetOutputBuffer(), count))
         SetError(kOutOfMemory);
+}
+
+void CompressedFileStreamMemory::DiscardOutput()
+{
+    FileStream::DiscardOutput();
+    m_Storage.Free();
 }
 
 void CompressedFileStreamMemory::Finish()
@@ -600,6 +643,12 @@ void UncompressedFileStream::Process(const uint8_t* data, uint32_t size)
         return;
     }
     m_ProcessedSize.store(uint32_t(next), std::memory_order_release);
+}
+
+void UncompressedFileStream::DiscardOutput()
+{
+    FileStream::DiscardOutput();
+    m_Storage.Free();
 }
 
 void UncompressedFileStream::Finish()

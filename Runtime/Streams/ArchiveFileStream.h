@@ -20,7 +20,14 @@ enum
     kLzmaSharedDictionarySize = 8388608,
     // Archives whose decoder would need a larger dictionary are refused.
     kLzmaMaxDictionarySize = 64 << 20,
+    // The default ceiling on the uncompressed size of a compressed archive.
+    kDefaultMaxArchiveSize = 512 << 20,
 };
+
+// The ceiling on the uncompressed size of a compressed archive (default kDefaultMaxArchiveSize): a stream whose
+// LZMA header claims more stops with an error before it decodes anything.
+void SetMaxArchiveSize(uint32_t bytes);
+uint32_t GetMaxArchiveSize();
 
 enum FileStreamKind
 {
@@ -85,6 +92,9 @@ public:
     virtual int GetKind() const = 0;
     virtual uint32_t GetTotalSize() const = 0;
     virtual uint32_t GetProcessedSize() const = 0;
+    // Drops what the stream has produced so far (after an error): its entries, and its storage or written files.
+    // The owner calls it while nothing else reads the stream.
+    virtual void DiscardOutput();
 
     bool IsInMemory() const
     {
@@ -127,6 +137,10 @@ public:
     // Stores the `count` bytes that the decoder has just written to the output buffer.
     virtual void StoreDecompressed(uint32_t count) = 0;
 
+    // The archive's uncompressed end as its web header's level table gives it; an LZMA header that claims more, or
+    // more than GetMaxArchiveSize(), is refused. Set before the first Process.
+    void SetDeclaredSize(uint32_t size) { m_DeclaredSize = size; }
+
 protected:
     const uint8_t* GetOutputBuffer() const { return m_OutputBuffer; }
 
@@ -139,6 +153,7 @@ private:
     LzmaDecoderState* m_Decoder = nullptr;
     bool m_DecoderAllocated = false;
     uint32_t m_TotalSize = 0;
+    uint32_t m_DeclaredSize = 0xFFFFFFFFu;
     std::atomic<uint32_t> m_ProcessedSize{0};
     uint8_t* m_OutputBuffer = nullptr;
 };
@@ -152,6 +167,7 @@ public:
     void Finish() override;
     int GetKind() const override { return kFileStreamCompressedMemory; }
     void StoreDecompressed(uint32_t count) override;
+    void DiscardOutput() override;
 
     const ArchiveBlockStorage& GetStorage() const { return m_Storage; }
 
@@ -168,6 +184,7 @@ public:
     void Finish() override;
     void Process(const uint8_t* data, uint32_t size) override;
     int GetKind() const override { return kFileStreamUncompressedMemory; }
+    void DiscardOutput() override;
     uint32_t GetTotalSize() const override { return m_TotalSize; }
     uint32_t GetProcessedSize() const override { return m_ProcessedSize.load(std::memory_order_acquire); }
 
@@ -181,7 +198,8 @@ protected:
 };
 
 // Reads the archive directory from `bytes` into the stream's entries (cleared first). False, with the stream's
-// error set, when the directory is cut off or names an entry that is not a plain file name.
+// error set, when the directory is cut off or names an entry that is not a plain file name, or names one twice (the
+// persistent manager matches names without regard to case, so names that differ only in case are the same name).
 bool ReadArchiveDirectory(FileStream& stream, const uint8_t* bytes, size_t length);
 // Runs ReadArchiveDirectory over the first storage block of an in-memory stream. True without reading while no
 // storage exists. With dropError, an error that this call sets is cleared again when the stream had none before.

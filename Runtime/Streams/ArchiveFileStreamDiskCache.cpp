@@ -53,6 +53,14 @@ void DiskCacheWriter::RemoveTempFolder()
         fs::remove_all(m_TempFolder, ec);
 }
 
+void DiskCacheWriter::Discard()
+{
+    CloseDataFile();
+    RemoveTempFolder();
+    m_TempFolder.clear();
+    m_Created.clear();
+}
+
 void DiskCacheWriter::CloseDataFile()
 {
     if (m_DataFile != nullptr)
@@ -77,6 +85,11 @@ bool DiskCacheWriter::EnsureSpace(uint32_t totalSize)
 bool DiskCacheWriter::Write(FileStream& stream, uint32_t position, const uint8_t* data, size_t size,
                             std::string& error)
 {
+    if (m_TempFolder.empty())
+    {
+        error = kCantWrite;
+        return false;
+    }
     const uint64_t pieceStart = position;
     const uint64_t pieceEnd = pieceStart + size;
     Mutex::AutoLock lock(stream.GetMutex());
@@ -119,6 +132,11 @@ bool DiskCacheWriter::Write(FileStream& stream, uint32_t position, const uint8_t
 bool DiskCacheWriter::Finish(FileStream& stream, std::string& error)
 {
     CloseDataFile();
+    if (m_TempFolder.empty())
+    {
+        error = kCantWrite;
+        return false;
+    }
     std::vector<ArchiveFileEntry> entries = stream.CopyFileEntries();
 
     // Empty member files never receive a byte; they still exist in the cached folder.
@@ -215,6 +233,12 @@ void CompressedFileStreamDiskCache::StoreDecompressed(uint32_t count)
         SetError(error);
 }
 
+void CompressedFileStreamDiskCache::DiscardOutput()
+{
+    FileStream::DiscardOutput();
+    m_Writer.Discard();
+}
+
 void CompressedFileStreamDiskCache::Finish()
 {
     if (!HasError())
@@ -273,6 +297,12 @@ void UncompressedFileStreamDiskCache::Process(const uint8_t* data, uint32_t size
         data += n;
         size -= n;
     }
+}
+
+void UncompressedFileStreamDiskCache::DiscardOutput()
+{
+    FileStream::DiscardOutput();
+    m_Writer.Discard();
 }
 
 void UncompressedFileStreamDiskCache::Finish()

@@ -29,6 +29,8 @@ public:
     bool Write(FileStream& stream, uint32_t position, const uint8_t* data, size_t size, std::string& error);
     // Writes "__info" and moves the folder into the cache. False with `error` set on failure.
     bool Finish(FileStream& stream, std::string& error);
+    // Removes the temporary folder and what was written into it; later writes fail.
+    void Discard();
 
 private:
     void CloseDataFile();
@@ -53,6 +55,7 @@ public:
     void Finish() override;
     int GetKind() const override { return kFileStreamCompressedDiskCache; }
     void StoreDecompressed(uint32_t count) override;
+    void DiscardOutput() override;
 
     const std::string& GetTempFolder() const { return m_Writer.GetTempFolder(); }
 
@@ -69,6 +72,7 @@ public:
     void Finish() override;
     void Process(const uint8_t* data, uint32_t size) override;
     int GetKind() const override { return kFileStreamUncompressedDiskCache; }
+    void DiscardOutput() override;
 
     const std::string& GetTempFolder() const { return m_Writer.GetTempFolder(); }
 

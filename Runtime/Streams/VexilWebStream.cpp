@@ -321,10 +321,14 @@ void VexilWebStream::CreateFileStream()
         rawSize = m_Header.completeFileSize - m_Header.headerSize;
     if (m_Header.compressed)
     {
+        CompressedFileStream* compressed;
         if (!m_CacheKey.empty())
-            m_FileStream = new CompressedFileStreamDiskCache(m_CacheKey, m_Version);
+            compressed = new CompressedFileStreamDiskCache(m_CacheKey, m_Version);
         else
-            m_FileStream = new CompressedFileStreamMemory();
+            compressed = new CompressedFileStreamMemory();
+        // The decoded archive may not grow past the end of its last level.
+        compressed->SetDeclaredSize(m_Header.levels.empty() ? 0 : m_Header.levels.back().second);
+        m_FileStream = compressed;
     }
     else
     {
@@ -374,6 +378,7 @@ bool VexilWebStream::ProcessChunk(const uint8_t* data, uint32_t size)
         }
         SetError(m_FileStream->GetError());
         m_FileStream->Finish();
+        DiscardOutput();
         return false;
     }
     m_BytesReceived.fetch_add(int(size), std::memory_order_acq_rel);
@@ -399,17 +404,29 @@ void VexilWebStream::EndOfData()
     if ((processed != m_FileStream->GetTotalSize() || processed < needed) && !HasError())
     {
         SetError("Bad file length.");
-        m_Finished.store(true, std::memory_order_release);
         if (m_FileStream->IsInMemory())
             m_FileStream->Finish();
+        DiscardOutput();
+        m_Finished.store(true, std::memory_order_release);
         return;
     }
 
     m_FileStream->Finish();
     std::string error = m_FileStream->GetError();
     if (!error.empty())
+    {
         SetError(error);
+        DiscardOutput();
+    }
     m_Finished.store(true, std::memory_order_release);
+}
+
+void VexilWebStream::DiscardOutput()
+{
+    // The main thread reads the storage only under the global mutex and only while the stream has no error.
+    Mutex::AutoLock lock(GlobalMutex());
+    if (m_FileStream != nullptr)
+        m_FileStream->DiscardOutput();
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -75,6 +75,8 @@ private:
     bool ParseHeader(const uint8_t*& data, uint32_t& size);
     void CreateFileStream();
     void EndOfData();
+    // After an error: frees what the file stream has produced.
+    void DiscardOutput();
     void SetError(const std::string& error);
     uint8_t* AcquireChunkBuffer();
     void ReleaseChunkBuffer(uint8_t* buffer);

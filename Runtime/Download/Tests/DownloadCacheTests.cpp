@@ -324,6 +324,29 @@ TEST_P(DiskCacheStreamTest, HostileNamesWriteNothingOutsideTheTemporaryFolder)
 
 INSTANTIATE_TEST_SUITE_P(CompressedAndRaw, DiskCacheStreamTest, ::testing::Values(true, false));
 
+TEST_F(DownloadCacheTest, ArchiveInflatingPastItsLevelsWritesNothing)
+{
+    // 4 MiB of zeros in a few kilobytes, whose one level claims to end after 1000 bytes.
+    std::vector<uint8_t> archive =
+        BuildWebStreamArchive({{"CAB-big", std::vector<uint8_t>(4u << 20, 0), 0}}, WebStreamArchiveOptions());
+    WebStreamHeader header;
+    ASSERT_EQ(0, ReadWebStreamHeader(header, archive.data(), archive.data() + archive.size()));
+    // The level's uncompressed end sits just before the complete file size at the end of the header.
+    for (int i = 0; i < 4; ++i)
+        archive[header.headerSize - 8 + size_t(i)] = uint8_t(1000u >> (24 - 8 * i));
+
+    const std::string url = "http://cdn.example/bomb.vexil3d";
+    VexilWebStream* stream = new VexilWebStream(url.c_str(), 0, 0);
+    stream->Retain();
+    stream->FeedData(archive.data(), archive.size(), true);
+    ASSERT_TRUE(WaitDone(*stream));
+    EXPECT_EQ("Invalid Vexil Web File (Uncompressed size larger than the 1000 bytes allowed).", stream->GetError());
+    EXPECT_TRUE(!fs::exists(Temp()) || fs::is_empty(Temp()));
+    stream->Release();
+    EXPECT_FALSE(fs::exists(Shared(CacheFolderName(url, 0))));
+    EXPECT_FALSE(IsVersionCached(url, 0));
+}
+
 TEST_F(DownloadCacheTest, CachedDownloadStoresTheArchive)
 {
     std::vector<uint8_t> archive = BuildWebStreamArchive(MakeBundleFiles(), WebStreamArchiveOptions());

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <zlib.h>
 
 using namespace streamtest;
 
@@ -46,6 +47,21 @@ namespace
     std::string Body(WWW* www)
     {
         return std::string(reinterpret_cast<const char*>(www->GetData()), www->GetSize());
+    }
+
+    std::string Gzip(const std::string& text)
+    {
+        z_stream z = {};
+        deflateInit2(&z, 9, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
+        std::string out(deflateBound(&z, uLong(text.size())), '\0');
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+        z.avail_in = uInt(text.size());
+        z.next_out = reinterpret_cast<Bytef*>(&out[0]);
+        z.avail_out = uInt(out.size());
+        deflate(&z, Z_FINISH);
+        out.resize(z.total_out);
+        deflateEnd(&z);
+        return out;
     }
 
     TestHttpResponse Text(int status, const std::string& body)
@@ -142,6 +158,91 @@ TEST(iPhoneWWW, StatusOutsideSuccessIsAnError)
             EXPECT_EQ(0u, www->GetSize()) << c.status;
         }
     }
+}
+
+TEST(iPhoneWWW, BodiesPastTheLimitOfTheirKindEndWithAnError)
+{
+    struct Case
+    {
+        const char* what;
+        bool post;
+        TestHttpResponse response;
+        size_t size;  // 0: the limit's error
+    };
+    auto plain = [](size_t size, bool announced) {
+        TestHttpResponse r = Text(200, std::string(size, 'a'));
+        r.sendContentLength = announced;
+        r.pieceSize = 16384;
+        return r;
+    };
+    auto gzip = [](size_t size) {
+        TestHttpResponse r = Text(200, Gzip(std::string(size, 'z')));
+        r.headers.push_back({"Content-Encoding", "gzip"});
+        return r;
+    };
+    std::vector<Case> cases = {
+        {"announced past the limit", false, plain(150000, true), 0},
+        {"unannounced past the limit", false, plain(150000, false), 0},
+        {"at the limit", false, plain(100000, false), 100000},
+        {"gzip inflating past the limit", false, gzip(4u << 20), 0},
+        {"gzip inflating under the limit", false, gzip(60000), 60000},
+        {"form answer past the form limit", true, plain(30000, false), 0},
+        {"form answer under the form limit", true, plain(20000, true), 20000},
+    };
+    SetWWWMaxBodySize(kWWWTransferText, 100000);
+    SetWWWMaxBodySize(kWWWTransferForm, 25000);
+    for (const Case& c : cases)
+    {
+        ASSERT_LT(c.response.body.size(), 200000u) << c.what;
+        TestHttpServer server([&](const TestHttpRequest&) { return c.response; });
+        const std::string form = "a=1";
+        WWWRef www(c.post ? CreateWWW(server.Url("/p").c_str(), reinterpret_cast<const uint8_t*>(form.data()),
+                                      int(form.size()), {}, false, 0, 0)
+                          : Get(server.Url("/g")));
+        www->BlockUntilDone();
+        EXPECT_TRUE(www->IsDone()) << c.what;
+        if (c.size != 0)
+        {
+            EXPECT_EQ(nullptr, www->GetError()) << c.what << ": " << www->GetError();
+            EXPECT_EQ(c.size, www->GetSize()) << c.what;
+            continue;
+        }
+        const std::string limit = c.post ? "25000" : "100000";
+        ASSERT_NE(nullptr, www->GetError()) << c.what;
+        EXPECT_EQ("The response body is larger than the " + limit + " bytes allowed", std::string(www->GetError()))
+            << c.what;
+        EXPECT_EQ(0u, www->GetSize()) << c.what;
+    }
+    SetWWWMaxBodySize(kWWWTransferText, 64u << 20);
+    SetWWWMaxBodySize(kWWWTransferForm, 16u << 20);
+}
+
+TEST(iPhoneWWW, ABareCarriageReturnDoesNotSplitAHeader)
+{
+    // Scripts split the header text at carriage returns as well as line feeds.
+    TestHttpServer server([](const TestHttpRequest&) {
+        TestHttpResponse r = Text(200, "x");
+        r.headers.push_back({"X-Note", "a\rSet-Cookie: injected=1"});
+        return r;
+    });
+    WWWRef www(Get(server.Url("/h")));
+    www->BlockUntilDone();
+    EXPECT_NE(std::string::npos, www->GetResponseHeaders().find("X-Note: a Set-Cookie: injected=1\n"))
+        << www->GetResponseHeaders();
+    EXPECT_EQ(std::string::npos, www->GetResponseHeaders().find('\r'));
+}
+
+TEST(iPhoneWWW, BundleDownloadsAskForTheBodyAsItIs)
+{
+    TestHttpServer server([](const TestHttpRequest&) { return Text(200, "x"); });
+    WWWRef cached(Get(server.Url("/bundle"), {}, true, 1));
+    cached->BlockUntilDone();
+    WWWRef text(Get(server.Url("/text")));
+    text->BlockUntilDone();
+    std::vector<TestHttpRequest> requests = server.GetRequests();
+    ASSERT_EQ(2u, requests.size());
+    EXPECT_EQ("identity", requests[0].headers["accept-encoding"]);
+    EXPECT_NE(std::string::npos, requests[1].headers["accept-encoding"].find("gzip"));
 }
 
 TEST(iPhoneWWW, ResponseWithoutLengthHasNoProgress)

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <thread>
 
 namespace
@@ -196,4 +198,41 @@ TEST(MonoManager, AttachTableHoldsFourThreadsAndCountsNesting)
         DetachCurrentThread();
     }).join();
     EXPECT_NE(later, nullptr);
+}
+
+TEST(MonoManager, AssemblyNamesThatLeaveTheDataFolderAreRefused)
+{
+    MonoManager& manager = GetMonoManager();
+    // A loadable assembly outside the data folder, named from stored data by a path relative to "Managed".
+    char pattern[] = "/tmp/vexil-outside-XXXXXX";
+    const std::string outside = mkdtemp(pattern);
+    const std::string managed = ScriptingTestEnvironment::DataFolder() + "/Managed";
+    std::filesystem::copy_file(managed + "/VexilMonoTestScripts.dll", outside + "/Outside.dll");
+    std::string up;
+    for (const auto& part : std::filesystem::path(managed))
+        if (part != "/" && !part.empty())
+            up += "../";
+
+    const std::vector<std::string> names = manager.m_AssemblyNames;
+    const MonoImage* scripts = manager.GetScriptImage(kTestScriptsSlot);
+    for (const std::string& name : {up + outside.substr(1) + "/Outside.dll", std::string("../Garbage.dll")})
+    {
+        manager.m_AssemblyNames = names;
+        manager.m_AssemblyNames.push_back(name);
+        // Every slot loaded so far stays; only the new one is attempted.
+        std::vector<bool> mask;
+        for (size_t i = 0; i < names.size(); ++i)
+            mask.push_back(manager.GetScriptImage(i) != nullptr);
+        mask.push_back(true);
+        ScopedLogCapture capture;
+        EXPECT_TRUE(manager.LoadAssemblies(mask)) << name;
+        EXPECT_EQ(manager.GetScriptImage(names.size()), nullptr) << name;
+        EXPECT_TRUE(Contains(capture.Text(), "Assembly name \"" + name + "\" leaves the data folder and is not loaded\n"))
+            << capture.Text();
+        EXPECT_FALSE(Contains(capture.Text(), "Outside.dll into")) << capture.Text();
+        EXPECT_FALSE(Contains(capture.Text(), "Failed loading assembly")) << capture.Text();
+        EXPECT_EQ(manager.GetScriptImage(kTestScriptsSlot), scripts);
+    }
+    manager.m_AssemblyNames = names;
+    std::filesystem::remove_all(outside);
 }

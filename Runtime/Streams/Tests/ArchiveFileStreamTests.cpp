@@ -198,6 +198,7 @@ TEST(ArchiveDirectory, BadDirectoriesSetAnError)
         {"cache file name", dir({{"__info", {100, 10}}}, 0), badName},
         {"build file name", dir({{"sharedassets0.assets", {100, 10}}}, 0), badName},
         {"duplicate name", dir({{"CAB-a", {100, 1}}, {"CAB-a", {101, 1}}}, 0), badName},
+        {"names differing only in case", dir({{"CAB-a", {100, 1}}, {"cab-A", {101, 1}}}, 0), badName},
         {"offset overflow", dir({{"CAB-a", {0xFFFFFFF0u, 0x100}}}, 0), badName},
         {"beyond the archive", dir({{"CAB-a", {100, 5000}}}, 0),
          "Invalid Vexil Web File (File extends beyond the archive)."},

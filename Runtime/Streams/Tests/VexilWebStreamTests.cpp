@@ -46,6 +46,19 @@ namespace
         PutBigEndian(archive, complete, uint32_t(archive.size()));
         return archive;
     }
+
+    // Bytes of decoded archive the stream's in-memory file stream still holds.
+    size_t HeldBytes(VexilWebStream& stream)
+    {
+        FileStream* files = stream.GetFileStream();
+        if (files == nullptr)
+            return 0;
+        if (files->GetKind() == kFileStreamCompressedMemory)
+            return static_cast<CompressedFileStreamMemory*>(files)->GetStorage().GetAllocatedBytes();
+        if (files->GetKind() == kFileStreamUncompressedMemory)
+            return static_cast<UncompressedFileStream*>(files)->GetStorage().GetAllocatedBytes();
+        return 0;
+    }
 }
 
 class VexilWebStreamTest : public ::testing::TestWithParam<bool>
@@ -125,7 +138,8 @@ TEST(VexilWebStream, BadInputEndsWithAnError)
         {"entry named ../evil", WithSection(false, evilDirectory, uint32_t(evilDirectory.size())), 0,
          "Invalid Vexil Web File (Bad file name in Directory)."},
         {"CRC mismatch", good, CrcOfFiles(files) ^ 0x10u, "CRC Mismatch. Expected"},
-        {"huge claimed size", WithSection(true, hugeClaim, 100), 0, "Bad file length."},
+        {"huge claimed size", WithSection(true, hugeClaim, 100), 0,
+         "Invalid Vexil Web File (Uncompressed size larger than the 100 bytes allowed)."},
         {"truncated download", truncated, 0, "Bad file length."},
     };
     for (const Case& c : cases)
@@ -136,7 +150,48 @@ TEST(VexilWebStream, BadInputEndsWithAnError)
         EXPECT_TRUE(stream->HasError()) << c.what;
         EXPECT_TRUE(stream->IsDone()) << c.what;
         EXPECT_EQ(0u, stream->GetError().find(c.error)) << c.what << ": " << stream->GetError();
+        // What was decoded before the error is freed.
+        EXPECT_EQ(0u, HeldBytes(*stream)) << c.what;
+        EXPECT_TRUE(stream->GetFileStream() == nullptr || stream->GetFileStream()->CopyFileEntries().empty()) << c.what;
     }
+}
+
+TEST(VexilWebStream, DecodedSizeIsBoundByTheLevelsAndTheCeiling)
+{
+    // 4 MiB of zeros packs into a few kilobytes: a stream that inflates far past what its levels declare.
+    std::vector<uint8_t> zeros = BuildArchiveData({{"CAB-big", std::vector<uint8_t>(4u << 20, 0), 0}});
+    std::vector<uint8_t> section = LzmaCompress(zeros.data(), zeros.size(), 5, 1u << 20);
+    ASSERT_LT(section.size(), 8192u);
+    std::vector<uint8_t> good = BuildWebStreamArchive(MakeBundleFiles(), WebStreamArchiveOptions());
+    const uint32_t goodSize = uint32_t(BuildArchiveData(MakeBundleFiles()).size());
+
+    struct Case
+    {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        uint32_t ceiling;
+        std::string error;  // empty: decodes
+    };
+    std::vector<Case> cases = {
+        {"inflates past its levels", WithSection(true, section, 1000), kDefaultMaxArchiveSize,
+         "Invalid Vexil Web File (Uncompressed size larger than the 1000 bytes allowed)."},
+        {"levels match the stream", WithSection(true, section, uint32_t(zeros.size())), kDefaultMaxArchiveSize, ""},
+        {"past the ceiling", good, goodSize - 1,
+         "Invalid Vexil Web File (Uncompressed size larger than the " + std::to_string(goodSize - 1) +
+             " bytes allowed)."},
+        {"at the ceiling", good, goodSize, ""},
+    };
+    for (const Case& c : cases)
+    {
+        SetMaxArchiveSize(c.ceiling);
+        StreamRef stream;
+        stream->FeedData(c.bytes.data(), c.bytes.size(), true);
+        ASSERT_TRUE(WaitDone(*stream)) << c.what;
+        EXPECT_EQ(c.error, stream->GetError()) << c.what;
+        if (!c.error.empty())
+            EXPECT_EQ(0u, HeldBytes(*stream)) << c.what;
+    }
+    SetMaxArchiveSize(kDefaultMaxArchiveSize);
 }
 
 TEST(VexilWebStream, GoodCrcPasses)
