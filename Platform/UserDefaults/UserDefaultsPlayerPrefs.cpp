@@ -7,10 +7,11 @@ bool UserDefaultsPlayerPrefsStore::GetString(const std::string& key, std::string
     plist_t node = m_Defaults.ValueForKey(key);
     if (node == nullptr || plist_get_node_type(node) != PLIST_STRING)
         return false;
-    char* value = nullptr;
-    plist_get_string_val(node, &value);
-    out = value ? value : "";
-    free(value);
+    // The file is outside input: a binary property list can hold a string with a zero byte, which the library's
+    // copying getter refuses by aborting the process. The bytes are read by their length instead.
+    uint64_t length = 0;
+    const char* value = plist_get_string_ptr(node, &length);
+    out.assign(value ? value : "", value ? size_t(length) : 0);
     return true;
 }
 

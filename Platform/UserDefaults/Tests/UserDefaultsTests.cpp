@@ -132,6 +132,30 @@ TEST_F(UserDefaultsTest, CorruptFileIsReportedMovedAsideAndReplacedByAnEmptyStor
     }
 }
 
+TEST_F(UserDefaultsTest, StringWithAZeroByteFromTheFileIsReadWhole)
+{
+    plist_t root = plist_new_dict();
+    plist_dict_set_item(root, "name", plist_new_string("player"));
+    char* bytes = nullptr;
+    uint32_t length = 0;
+    plist_to_bin(root, &bytes, &length);
+    plist_free(root);
+    std::string file(bytes, length);
+    free(bytes);
+    // The six bytes of "player" (an ASCII string of six) become a UTF-16 string of three: "A", a zero and "B".
+    size_t at = file.find("Vplayer");
+    ASSERT_NE(at, std::string::npos);
+    file.replace(at, 7, std::string("\x63\0A\0\0\0B", 7));
+    WriteFile(m_Path, file);
+
+    UserDefaults defaults(m_Path);
+    UserDefaultsPlayerPrefsStore store(defaults);
+    EXPECT_FALSE(defaults.WasReset());
+    std::string value;
+    EXPECT_TRUE(store.GetString("name", value));
+    EXPECT_EQ(value, std::string("A\0B", 3));
+}
+
 TEST_F(UserDefaultsTest, FailedWriteKeepsThePreviousFileAndTheValuesInMemory)
 {
     {
