@@ -189,7 +189,9 @@ TEST(VexilWebStream, DecodedSizeIsBoundByTheLevelsAndTheCeiling)
         ASSERT_TRUE(WaitDone(*stream)) << c.what;
         EXPECT_EQ(c.error, stream->GetError()) << c.what;
         if (!c.error.empty())
+        {
             EXPECT_EQ(0u, HeldBytes(*stream)) << c.what;
+        }
     }
     SetMaxArchiveSize(kDefaultMaxArchiveSize);
 }
