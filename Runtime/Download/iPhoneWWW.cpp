@@ -192,8 +192,9 @@ namespace
 
 void SetWWWMaxBodySize(WWWTransferKind kind, uint64_t bytes)
 {
+    // Bodies are counted in 32 bits where they are fed to a web stream.
     if (kind >= 0 && kind < kWWWTransferKindCount)
-        g_MaxBodySize[kind].store(bytes, std::memory_order_relaxed);
+        g_MaxBodySize[kind].store(std::min<uint64_t>(bytes, 0xFFFFFFFFu), std::memory_order_relaxed);
 }
 
 uint64_t GetWWWMaxBodySize(WWWTransferKind kind)

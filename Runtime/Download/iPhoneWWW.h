@@ -22,7 +22,8 @@ enum WWWTransferKind
 };
 
 // The largest response body a request of the kind accepts (defaults: bundles 512 MiB, text 64 MiB, forms 16 MiB).
-// A larger body, announced or as it arrives after any content decoding, ends the transfer with an error.
+// A larger body, announced or as it arrives after any content decoding, ends the transfer with an error. Limits
+// above 4 GiB - 1 are taken as 4 GiB - 1.
 void SetWWWMaxBodySize(WWWTransferKind kind, uint64_t bytes);
 uint64_t GetWWWMaxBodySize(WWWTransferKind kind);
 

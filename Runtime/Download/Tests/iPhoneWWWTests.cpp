@@ -165,7 +165,7 @@ TEST(iPhoneWWW, BodiesPastTheLimitOfTheirKindEndWithAnError)
     struct Case
     {
         const char* what;
-        bool post;
+        WWWTransferKind kind;  // forms are posted, bundles are cached downloads, text is a plain GET
         TestHttpResponse response;
         size_t size;  // 0: the limit's error
     };
@@ -180,25 +180,34 @@ TEST(iPhoneWWW, BodiesPastTheLimitOfTheirKindEndWithAnError)
         r.headers.push_back({"Content-Encoding", "gzip"});
         return r;
     };
+    // A raw archive larger than the text limit: a plain GET of it is a bundle download.
+    std::vector<uint8_t> archive =
+        BuildWebStreamArchive({{"CAB-a", MakeBytes(150000, 1), 0}}, WebStreamArchiveOptions{false});
+    TestHttpResponse archiveResponse = Text(200, std::string(archive.begin(), archive.end()));
+    archiveResponse.sendContentLength = false;
+
     std::vector<Case> cases = {
-        {"announced past the limit", false, plain(150000, true), 0},
-        {"unannounced past the limit", false, plain(150000, false), 0},
-        {"at the limit", false, plain(100000, false), 100000},
-        {"gzip inflating past the limit", false, gzip(4u << 20), 0},
-        {"gzip inflating under the limit", false, gzip(60000), 60000},
-        {"form answer past the form limit", true, plain(30000, false), 0},
-        {"form answer under the form limit", true, plain(20000, true), 20000},
+        {"announced past the limit", kWWWTransferText, plain(150000, true), 0},
+        {"unannounced past the limit", kWWWTransferText, plain(150000, false), 0},
+        {"at the limit", kWWWTransferText, plain(100000, false), 100000},
+        {"gzip inflating past the limit", kWWWTransferText, gzip(4u << 20), 0},
+        {"gzip inflating under the limit", kWWWTransferText, gzip(60000), 60000},
+        {"form answer past the form limit", kWWWTransferForm, plain(30000, false), 0},
+        {"form answer under the form limit", kWWWTransferForm, plain(20000, true), 20000},
+        {"cached download past the bundle limit", kWWWTransferBundle, plain(350000, false), 0},
+        {"archive by a plain GET under the bundle limit", kWWWTransferText, archiveResponse, archive.size()},
     };
-    SetWWWMaxBodySize(kWWWTransferText, 100000);
-    SetWWWMaxBodySize(kWWWTransferForm, 25000);
+    const uint64_t limits[kWWWTransferKindCount] = {300000, 100000, 25000};
+    for (int kind = 0; kind < kWWWTransferKindCount; ++kind)
+        SetWWWMaxBodySize(WWWTransferKind(kind), limits[kind]);
     for (const Case& c : cases)
     {
-        ASSERT_LT(c.response.body.size(), 200000u) << c.what;
         TestHttpServer server([&](const TestHttpRequest&) { return c.response; });
         const std::string form = "a=1";
-        WWWRef www(c.post ? CreateWWW(server.Url("/p").c_str(), reinterpret_cast<const uint8_t*>(form.data()),
-                                      int(form.size()), {}, false, 0, 0)
-                          : Get(server.Url("/g")));
+        WWWRef www(c.kind == kWWWTransferForm
+                       ? CreateWWW(server.Url("/p").c_str(), reinterpret_cast<const uint8_t*>(form.data()),
+                                   int(form.size()), {}, false, 0, 0)
+                       : Get(server.Url("/g"), {}, c.kind == kWWWTransferBundle, 1));
         www->BlockUntilDone();
         EXPECT_TRUE(www->IsDone()) << c.what;
         if (c.size != 0)
@@ -207,12 +216,13 @@ TEST(iPhoneWWW, BodiesPastTheLimitOfTheirKindEndWithAnError)
             EXPECT_EQ(c.size, www->GetSize()) << c.what;
             continue;
         }
-        const std::string limit = c.post ? "25000" : "100000";
         ASSERT_NE(nullptr, www->GetError()) << c.what;
-        EXPECT_EQ("The response body is larger than the " + limit + " bytes allowed", std::string(www->GetError()))
+        EXPECT_EQ("The response body is larger than the " + std::to_string(limits[c.kind]) + " bytes allowed",
+                  std::string(www->GetError()))
             << c.what;
         EXPECT_EQ(0u, www->GetSize()) << c.what;
     }
+    SetWWWMaxBodySize(kWWWTransferBundle, 512u << 20);
     SetWWWMaxBodySize(kWWWTransferText, 64u << 20);
     SetWWWMaxBodySize(kWWWTransferForm, 16u << 20);
 }
