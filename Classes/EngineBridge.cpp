@@ -175,6 +175,7 @@ void InstallPlayerServices()
     loopServices.raisePendingManagedCallbacks = DispatchDeferredScriptEvents;
     loopServices.dispatchQueuedScriptMessages = DispatchPluginMessages;
     loopServices.dispatchSocialCallbacks = DrainGameCenterCallback;
+    loopServices.presentMainDisplay = PresentMainDisplay;
     SetPlayerLoopServices(&loopServices);
     SetScriptMessageReceiver(&GetEngineScriptMessageReceiver());
     SetScriptMessageSender(SendPluginMessageToScripts);

@@ -2,6 +2,7 @@
 
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/UrlUtility.h"
 
 namespace
 {
@@ -57,7 +58,7 @@ bool WebViewController::IsStatusBarHidden()
 
 void OpenURLInSystem(const char* url)
 {
-    LogPrintf("OpenURL: %s\n", url ? url : "");
+    LogPrintf("OpenURL: %s\n", RedactUrlForLog(url ? url : "").c_str());
     s_Opened.push_back(url ? url : "");
 }
 

@@ -7,6 +7,7 @@
 #include "Platform/AppKit/NotificationCenter.h"
 #include "Platform/AppKit/RunLoop.h"
 #include "Runtime/Download/iPhoneWWW.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 #include <cstdio>
@@ -127,6 +128,14 @@ void EngineFrameStep()
         s_Engine->StaticCleanup();
         ExitProcess(0);
     }
+}
+
+void PresentMainDisplay()
+{
+    if (gRenderingWithoutPresent || gApplicationPaused)
+        return;
+    if (GfxDevice* device = GetGfxDevicePtr())
+        device->PresentFrame();
 }
 
 void UpdateDeviceInput()

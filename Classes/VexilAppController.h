@@ -69,6 +69,9 @@ void EngineInitApplication(const char* bundlePath);
 void EngineLoadFirstLevel();
 // One engine frame unless the player is paused; ends the process (code 0) when scripts asked to quit.
 void EngineFrameStep();
+// The player loop's present: the main display is presented unless the controller renders without presenting
+// (gRenderingWithoutPresent) or the application is paused.
+void PresentMainDisplay();
 void UpdateDeviceInput();
 // Pause state 2 (paused) or 0 (running), then the preferences are saved.
 void EngineSetPaused(bool paused);

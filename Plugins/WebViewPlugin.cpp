@@ -4,6 +4,7 @@
 #include "Platform/AppKit/InfoPlist.h"
 #include "Runtime/Download/UrlUtility.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/UrlUtility.h"
 
 #include <algorithm>
 #include <cmath>
@@ -186,7 +187,7 @@ bool WebViewPlugin::ShouldStartLoad(const std::string& url, const std::string& m
     // The application's own loads come from no page; a page must be one of the game's hosts.
     if (!mainDocumentURL.empty() && !IsAllowedWebViewPage(mainDocumentURL))
     {
-        WarningString(("WebView: a message from a page outside the allowed hosts was ignored: " + mainDocumentURL)
+        WarningString(("WebView: a message from a page outside the allowed hosts was ignored: " + RedactUrlForLog(mainDocumentURL))
                           .c_str());
         return false;
     }

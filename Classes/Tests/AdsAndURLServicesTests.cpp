@@ -1,6 +1,7 @@
 // Advertising banner placement and interstitials, the full-window web page and the header dictionary.
 #include "Classes/AdBanner.h"
 #include "Classes/DeferredScriptEvents.h"
+#include "Classes/Tests/LogCapture.h"
 #include "Classes/URLServices.h"
 #include "Platform/AppKit/NotificationCenter.h"
 
@@ -141,6 +142,8 @@ TEST(URLServices, WebPageWithCloseButtonAndHeaderDictionary)
     free(value);
     plist_free(headers);
 
-    OpenURLInSystem("https://example.com/");
-    EXPECT_EQ(GetOpenedSystemURLs().back(), "https://example.com/");
+    ScopedLogCapture log;
+    OpenURLInSystem("https://example.com/a?ticket=t1");
+    EXPECT_EQ(GetOpenedSystemURLs().back(), "https://example.com/a?ticket=t1");
+    EXPECT_EQ(log.Text(), "OpenURL: https://example.com/a\n");
 }

@@ -9,6 +9,7 @@
 #include "Platform/AppKit/NotificationCenter.h"
 #include "Platform/AppKit/RunLoop.h"
 #include "Runtime/Download/WWW.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -147,6 +148,55 @@ TEST_F(AppControllerTest, StartRunsTheStepsInOrderThenTwoFramesAndTheDisplayLink
     RunLoop::Main().RunOnce(false); // one display-link tick
     EXPECT_EQ(engine.calls, (std::vector<std::string>{"input", "loop"}));
     controller.GetDisplayLink()->Invalidate();
+}
+
+namespace
+{
+// The player loop's present step, as the real loop reaches it, and a device that notes each present.
+struct PresentingEngine : RecordingEngine
+{
+    void PlayerLoop() override
+    {
+        Step("loop");
+        PresentMainDisplay();
+    }
+};
+
+struct PresentRecorder : GfxDevice
+{
+    std::vector<std::string>* calls = nullptr;
+    void PresentFrame() override { calls->push_back("present"); }
+};
+} // namespace
+
+TEST_F(AppControllerTest, TheFirstFrameFillsTheBackBufferWithoutPresentingIt)
+{
+    PresentingEngine presenting;
+    SetPlayerEngine(&presenting);
+    const bool hadDevice = IsGfxDeviceCreated();
+    PresentRecorder* device = new PresentRecorder();
+    device->calls = &presenting.calls;
+    SetGfxDevice(device);
+    VexilAppController controller;
+    controller.SetBundlePath("/app");
+    controller.SetVirtualClock(true);
+    EXPECT_EQ(LaunchAndStart(controller), -1);
+    std::vector<std::string> frames(std::find(presenting.calls.begin(), presenting.calls.end(), "timing") + 1,
+                                    presenting.calls.end());
+    // The start's frame is rendered only; the full repaint after it is presented.
+    EXPECT_EQ(frames, (std::vector<std::string>{"loop", "input", "loop", "present"}));
+
+    presenting.calls.clear();
+    RunLoop::Main().RunOnce(false); // one display-link tick
+    EXPECT_EQ(presenting.calls, (std::vector<std::string>{"input", "loop", "present"}));
+    // A paused application presents nothing.
+    gApplicationPaused = true;
+    presenting.calls.clear();
+    PresentMainDisplay();
+    EXPECT_TRUE(presenting.calls.empty());
+    controller.GetDisplayLink()->Invalidate();
+    SetGfxDevice(hadDevice ? new GfxDevice() : nullptr);
+    SetPlayerEngine(&engine);
 }
 
 TEST_F(AppControllerTest, ADerivedControllerAttachesItsRenderDelegateBeforeTheMainDisplayIsAnnounced)

@@ -11,11 +11,51 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+int KeychainFileSystem::Open(const char* path, int flags, mode_t mode)
+{
+    return ::open(path, flags, mode);
+}
+
+ssize_t KeychainFileSystem::Read(int fd, void* buffer, size_t size)
+{
+    return ::read(fd, buffer, size);
+}
+
+ssize_t KeychainFileSystem::Write(int fd, const void* data, size_t size)
+{
+    return ::write(fd, data, size);
+}
+
+int KeychainFileSystem::Fchmod(int fd, mode_t mode)
+{
+    return ::fchmod(fd, mode);
+}
+
+int KeychainFileSystem::Fsync(int fd)
+{
+    return ::fsync(fd);
+}
+
+int KeychainFileSystem::Close(int fd)
+{
+    return ::close(fd);
+}
+
+int KeychainFileSystem::Rename(const char* from, const char* to)
+{
+    return ::rename(from, to);
+}
+
+int KeychainFileSystem::Unlink(const char* path)
+{
+    return ::unlink(path);
+}
+
 namespace
 {
 std::mutex s_Mutex;
-std::string s_TestPath;
-bool s_WritesFail = false;
+KeychainFileSystem s_SystemFiles;
+KeychainFileSystem* s_Files = &s_SystemFiles;
 
 typedef std::vector<std::pair<std::string, std::string>> Items;
 
@@ -53,8 +93,6 @@ bool GetBytes(const std::string& in, uint64_t& offset, std::string& out)
 
 std::string StorePath()
 {
-    if (!s_TestPath.empty())
-        return s_TestPath;
     std::string library = GetLibraryFolder();
     return library.empty() ? std::string() : library + "/Keychain.items";
 }
@@ -62,7 +100,7 @@ std::string StorePath()
 bool ReadWholeFile(const std::string& path, std::string& bytes, bool& missing)
 {
     missing = false;
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = s_Files->Open(path.c_str(), O_RDONLY | O_CLOEXEC, 0);
     if (fd < 0)
     {
         missing = errno == ENOENT;
@@ -72,23 +110,52 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, bool& missing)
     char buffer[4096];
     for (;;)
     {
-        ssize_t n = read(fd, buffer, sizeof(buffer));
+        ssize_t n = s_Files->Read(fd, buffer, sizeof(buffer));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
         {
-            close(fd);
+            s_Files->Close(fd);
             return false;
         }
         if (n == 0)
             break;
         bytes.append(buffer, size_t(n));
     }
-    close(fd);
+    s_Files->Close(fd);
     return true;
 }
 
-// The items now stored. A missing file is an empty store; an unreadable or malformed one is an error.
+bool WriteAll(int fd, const std::string& bytes)
+{
+    size_t done = 0;
+    while (done < bytes.size())
+    {
+        ssize_t n = s_Files->Write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += size_t(n);
+    }
+    return true;
+}
+
+// Makes a rename inside the store's folder durable.
+bool SyncFolderOf(const std::string& path)
+{
+    size_t slash = path.rfind('/');
+    std::string folder = slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : path.substr(0, slash);
+    int fd = s_Files->Open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    bool ok = s_Files->Fsync(fd) == 0;
+    s_Files->Close(fd);
+    return ok;
+}
+
+// The items now stored. A missing file is an empty store, and so is one that does not parse: it is moved aside so
+// that it neither blocks every later write nor is overwritten by one. A file that cannot be read is an error.
 KeychainStatus LoadItems(Items& items)
 {
     items.clear();
@@ -99,33 +166,47 @@ KeychainStatus LoadItems(Items& items)
     bool missing = false;
     if (!ReadWholeFile(path, bytes, missing))
         return missing ? kKeychainSuccess : kKeychainNotAvailable;
-    if (!ParseKeychainFile(bytes, &items))
+    if (ParseKeychainFile(bytes, &items))
+        return kKeychainSuccess;
+    const std::string aside = path + ".corrupt";
+    if (s_Files->Rename(path.c_str(), aside.c_str()) != 0)
+    {
+        ErrorString(("Keychain: the store file " + path + " cannot be read and could not be moved aside (" +
+                     strerror(errno) + ")")
+                        .c_str());
         return kKeychainDecode;
+    }
+    SyncFolderOf(path);
+    ErrorString(("Keychain: the store file " + path + " cannot be read; it was moved to " + aside +
+                 " and the keychain starts empty")
+                    .c_str());
+    items.clear();
     return kKeychainSuccess;
 }
 
 KeychainStatus StoreItems(const Items& items)
 {
-    if (s_WritesFail)
-        return kKeychainNotAvailable;
     std::string path = StorePath();
     if (path.empty())
         return kKeychainNotAvailable;
     const std::string bytes = SerializeKeychainFile(items);
     const std::string temporary = path + ".new";
-    int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    int fd = s_Files->Open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0)
         return kKeychainNotAvailable;
     // The mode is set explicitly: the process's umask must not widen or narrow it.
-    bool ok = fchmod(fd, 0600) == 0 && PlatformWriteAll(fd, bytes.data(), bytes.size());
-    ok = ok && fsync(fd) == 0;
-    ok = (close(fd) == 0) && ok;
-    ok = ok && rename(temporary.c_str(), path.c_str()) == 0;
+    bool ok = s_Files->Fchmod(fd, 0600) == 0 && WriteAll(fd, bytes);
+    ok = ok && s_Files->Fsync(fd) == 0;
+    ok = (s_Files->Close(fd) == 0) && ok;
+    ok = ok && s_Files->Rename(temporary.c_str(), path.c_str()) == 0;
     if (!ok)
     {
-        unlink(temporary.c_str());
+        s_Files->Unlink(temporary.c_str());
         return kKeychainNotAvailable;
     }
+    // The new items are in place; a folder that cannot be flushed may lose them in a power cut, not otherwise.
+    if (!SyncFolderOf(path))
+        WarningString("Keychain: the store's folder could not be flushed");
     return kKeychainSuccess;
 }
 
@@ -237,18 +318,11 @@ KeychainStatus KeychainDeleteItem(const std::string& account)
 
 std::string KeychainFilePath()
 {
-    std::lock_guard<std::mutex> lock(s_Mutex);
     return StorePath();
 }
 
-void SetKeychainFilePathForTests(const std::string& path)
+void SetKeychainFileSystem(KeychainFileSystem* files)
 {
     std::lock_guard<std::mutex> lock(s_Mutex);
-    s_TestPath = path;
-}
-
-void SetKeychainWritesFailForTests(bool fail)
-{
-    std::lock_guard<std::mutex> lock(s_Mutex);
-    s_WritesFail = fail;
+    s_Files = files ? files : &s_SystemFiles;
 }

@@ -22,7 +22,8 @@ OfferWallManagerDelegate* OfferWallSDK::GetDelegate()
 
 void OfferWallSDK::Record(const std::string& call)
 {
-    LogPrintf("OfferWall SDK: %s\n", call.c_str());
+    // The log shows the call's name only: its arguments carry the user's identifier and action ids.
+    LogPrintf("OfferWall SDK: %s\n", call.substr(0, call.find('(')).c_str());
     std::lock_guard<std::mutex> lock(m_Mutex);
     m_Calls.push_back(call);
 }

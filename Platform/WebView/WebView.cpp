@@ -1,6 +1,7 @@
 #include "Platform/WebView/WebView.h"
 
 #include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/UrlUtility.h"
 
 #include <algorithm>
 #include <cctype>
@@ -86,11 +87,11 @@ bool WebView::Navigate(const std::string& url, const std::string& mainDocumentUR
 {
     if (m_Delegate && !m_Delegate->ShouldStartLoad(url, mainDocumentURL))
     {
-        LogPrintf("WebView: navigation to %s refused\n", url.c_str());
+        LogPrintf("WebView: navigation to %s refused\n", RedactUrlForLog(url).c_str());
         return false;
     }
     // Nothing is fetched: the address simply becomes the page shown.
-    LogPrintf("WebView: load %s\n", url.c_str());
+    LogPrintf("WebView: load %s\n", RedactUrlForLog(url).c_str());
     m_Loaded.push_back(url);
     m_CurrentURL = url;
     return true;
@@ -102,7 +103,7 @@ void WebView::LoadRequest(const std::string& url)
     // A text that does not form an address loads nothing; the application's own loads come from no page.
     if (url.empty() || url.find(':') == std::string::npos)
     {
-        LogPrintf("WebView: %s is not an address; nothing loaded\n", url.c_str());
+        LogPrintf("WebView: %s is not an address; nothing loaded\n", RedactUrlForLog(url).c_str());
         return;
     }
     Navigate(url, std::string());

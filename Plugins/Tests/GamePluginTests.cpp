@@ -1,4 +1,6 @@
 // The game plug-in's entry points, its keychain store and its battery notifier.
+#include "Platform/Foundation/Foundation.h"
+#include "Platform/Keychain/Keychain.h"
 #include "Plugins/BatteryNotify.h"
 #include "Plugins/GamePlugin.h"
 #include "Plugins/KeychainAccess.h"
@@ -7,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
@@ -29,16 +33,16 @@ class KeychainTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        SetKeychainFilePathForTests(m_Folder.Path() + "/Keychain.items");
-        SetKeychainWritesFailForTests(false);
+        m_PreviousHome = GetHomeFolder();
+        SetHomeFolder(m_Folder.Path());
         s_Log.clear();
         SetLogOutputHook(CaptureLog);
     }
     void TearDown() override
     {
         SetLogOutputHook(nullptr);
-        SetKeychainWritesFailForTests(false);
-        SetKeychainFilePathForTests("");
+        SetKeychainFileSystem(nullptr);
+        SetHomeFolder(m_PreviousHome);
     }
 
     // GetKeyChain_ as managed code sees it: a new C buffer, or null.
@@ -53,6 +57,22 @@ protected:
     }
 
     TemporaryFolder m_Folder;
+    std::string m_PreviousHome;
+};
+
+// A disk that takes no new files.
+class FullDisk : public KeychainFileSystem
+{
+public:
+    int Open(const char* path, int flags, mode_t mode) override
+    {
+        if ((flags & O_CREAT) != 0)
+        {
+            errno = ENOSPC;
+            return -1;
+        }
+        return KeychainFileSystem::Open(path, flags, mode);
+    }
 };
 } // namespace
 
@@ -89,9 +109,9 @@ TEST_F(KeychainTest, ItemsLiveInAPrivateFileThatSurvivesARestart)
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 
     // A restart reads the file again; nothing is cached in the process.
-    SetKeychainFilePathForTests(m_Folder.Path() + "/elsewhere");
+    SetHomeFolder(m_Folder.Path() + "/elsewhere");
     EXPECT_EQ(Get("account"), "<null>");
-    SetKeychainFilePathForTests(m_Folder.Path() + "/Keychain.items");
+    SetHomeFolder(m_Folder.Path());
     EXPECT_EQ(Get("account"), "s3cret-token");
     EXPECT_EQ(s_Log.find("s3cret"), std::string::npos);
 }
@@ -99,12 +119,13 @@ TEST_F(KeychainTest, ItemsLiveInAPrivateFileThatSurvivesARestart)
 TEST_F(KeychainTest, AFailedWriteIsReportedWithoutTheValueAndKeepsTheOldItem)
 {
     ASSERT_TRUE(BravixKeychainAccess::StandardKeychainAccess().SetString("old-id", "installation"));
-    SetKeychainWritesFailForTests(true);
+    FullDisk full;
+    SetKeychainFileSystem(&full);
     EXPECT_FALSE(BravixKeychainAccess::StandardKeychainAccess().SetString("new-id", "installation"));
     EXPECT_NE(s_Log.find("installation"), std::string::npos);
     EXPECT_NE(s_Log.find("errSecNotAvailable"), std::string::npos);
     EXPECT_EQ(s_Log.find("new-id"), std::string::npos);
-    SetKeychainWritesFailForTests(false);
+    SetKeychainFileSystem(nullptr);
     EXPECT_EQ(Get("installation"), "old-id");
 }
 
@@ -113,10 +134,10 @@ TEST_F(KeychainTest, ValuesThatAreNotTextAndDamagedFilesReadAsNull)
     ASSERT_EQ(KeychainAddItem("bytes", std::string("\xff\xfe", 2)), kKeychainSuccess);
     EXPECT_EQ(Get("bytes"), "<null>");
 
-    // A file cut short is refused as a whole, not read past its end.
+    // A file cut short is refused as a whole, not read past its end: it is set aside and the store starts empty.
     std::ofstream(KeychainFilePath(), std::ios::binary | std::ios::trunc) << std::string("VXKC\x01\0\0\0\x05\0\0\0", 12);
     std::string data;
-    EXPECT_EQ(KeychainCopyItem("bytes", &data), kKeychainDecode);
+    EXPECT_EQ(KeychainCopyItem("bytes", &data), kKeychainItemNotFound);
     EXPECT_EQ(Get("bytes"), "<null>");
 }
 

@@ -1,4 +1,5 @@
 // The offer-wall bridge: the SDK's callbacks as JSON messages, and the entry points' screens and conversions.
+#include "Classes/Tests/LogCapture.h"
 #include "Platform/Foundation/Foundation.h"
 #include "Plugins/OfferWallPlugin.h"
 #include "Plugins/Tests/PluginTestSupport.h"
@@ -188,4 +189,21 @@ TEST_F(OfferWallTest, ImagesAreWrittenIntoTheTemporaryFolderOnly)
     bytes << file.rdbuf();
     EXPECT_EQ(bytes.str(), std::string("\x89PNG\r\n", 6));
     SetHomeFolder(previousHome);
+}
+
+TEST_F(OfferWallTest, TheLogNamesCallsWithoutTheUserOrActionIdentifiers)
+{
+    GetOfferWallHostState().screenWidth = 320;
+    GetOfferWallHostState().screenHeight = 480;
+    ScopedLogCapture log;
+    OfferWallSetGUID_("user-4711");
+    OfferWallCommit_("action-0815");
+    OfferWallShopWithTag_("user-4711", 0, "tag-x");
+    OfferWallReviewWithTag_("tag-x");
+    for (const char* name : {"setGUID", "commit", "shop", "review"})
+        EXPECT_NE(log.Text().find(std::string("OfferWall SDK: ") + name + "\n"), std::string::npos) << name;
+    for (const char* secret : {"user-4711", "action-0815", "tag-x"})
+        EXPECT_EQ(log.Text().find(secret), std::string::npos) << secret << " in " << log.Text();
+    // The recorder still keeps the whole calls for tests that script the SDK.
+    EXPECT_EQ(OfferWallSDK::Shared().GetCalls().back(), "review(tag-x)");
 }

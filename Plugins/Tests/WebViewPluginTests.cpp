@@ -1,4 +1,5 @@
 // The web view plug-in: layout arithmetic, and which navigations reach scripts.
+#include "Classes/Tests/LogCapture.h"
 #include "Plugins/Tests/PluginTestSupport.h"
 #include "Plugins/WebViewPlugin.h"
 
@@ -170,6 +171,24 @@ TEST_F(WebViewPluginTest, PagesOutsideTheAllowedHostsCannotSendMessages)
     _WebViewPlugin_LoadURL(handle, "http://GAME.example.com:8080/page");
     EXPECT_FALSE(view->SimulateNavigation("vexil:ok"));
     EXPECT_EQ(TakeQueuedMessages(), (std::vector<SentMessage>{{"Browser", "CallFromJS", "ok"}}));
+    _WebViewPlugin_Destroy(handle);
+}
+
+TEST_F(WebViewPluginTest, LoggedAddressesShowSchemeHostAndPathOnly)
+{
+    void* handle = _WebViewPlugin_Init("Browser");
+    WebView* view = static_cast<WebViewPlugin*>(handle)->GetWebView();
+    ScopedLogCapture log;
+    _WebViewPlugin_LoadURL(handle, "https://me:pwSecret@evil.example.net/login?token=tokSecret#fragSecret");
+    // Refused: the page is outside the allowed hosts.
+    EXPECT_FALSE(view->SimulateNavigation("vexil:buy?user=userSecret"));
+    _WebViewPlugin_LoadURL(handle, "nowhere?session=sessSecret");
+    for (const char* shown : {"WebView: load https://evil.example.net/login\n",
+                              "https://evil.example.net/login\n", "navigation to vexil: refused",
+                              "WebView: nowhere is not an address"})
+        EXPECT_NE(log.Text().find(shown), std::string::npos) << shown << " not in " << log.Text();
+    for (const char* secret : {"pwSecret", "tokSecret", "fragSecret", "userSecret", "sessSecret"})
+        EXPECT_EQ(log.Text().find(secret), std::string::npos) << secret << " in " << log.Text();
     _WebViewPlugin_Destroy(handle);
 }
 

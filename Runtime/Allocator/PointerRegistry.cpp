@@ -54,7 +54,7 @@ namespace
     }
 }
 
-PointerRegistry::PointerRegistry() : m_Spare(), m_Root(nullptr), m_OverheadBytes(0)
+PointerRegistry::PointerRegistry() : m_Spare(), m_Root(nullptr), m_OverheadBytes(0), m_NodeCount(0)
 {
 }
 
@@ -85,6 +85,7 @@ PointerRegistry::~PointerRegistry()
         spare = nullptr;
     }
     m_OverheadBytes = 0;
+    m_NodeCount = 0;
 }
 
 void* PointerRegistry::NewNode(int level, size_t size)
@@ -97,7 +98,10 @@ void* PointerRegistry::NewNode(int level, size_t size)
     }
     void* node = LowLevelAllocator::Calloc(1, size);
     if (node != nullptr)
+    {
         m_OverheadBytes += size;
+        ++m_NodeCount;
+    }
     return node;
 }
 
@@ -110,6 +114,7 @@ void PointerRegistry::FreeNode(int level, void* node, size_t size)
     }
     LowLevelAllocator::Free(node);
     m_OverheadBytes -= size;
+    --m_NodeCount;
 }
 
 bool PointerRegistry::Register(const void* ptr)

@@ -30,6 +30,8 @@ public:
 
     // Bytes held by the nodes.
     size_t GetOverheadBytes() const { return m_OverheadBytes; }
+    // Nodes held: those in the tree and the spares.
+    size_t GetNodeCount() const { return m_NodeCount; }
 
 private:
     struct Leaf;
@@ -46,4 +48,5 @@ private:
     void* m_Spare[kLevelCount];
     Level1* m_Root;
     size_t m_OverheadBytes;
+    size_t m_NodeCount;
 };

@@ -92,45 +92,33 @@ void* VexilDefaultAllocator<LLAllocator>::Reallocate(void* ptr, size_t size, siz
 {
     if (ptr == nullptr)
         return Allocate(size, alignment);
-    size_t request = AllocationHeader::RequiredSize(size, alignment);
-    if (request == 0)
+    if (AllocationHeader::RequiredSize(size, alignment) == 0)
         return nullptr;
-    size_t oldSize = AllocationHeader::GetSize(ptr);
-    size_t oldPad = AllocationHeader::GetPad(ptr);
-    void* oldBlock = AllocationHeader::GetBlockStart(ptr);
+    const size_t oldSize = AllocationHeader::GetSize(ptr);
+    const uintptr_t address = reinterpret_cast<uintptr_t>(ptr);
+    const bool aligned = alignment == 0 || address % alignment == 0;
 
-    // The data keeps its offset through the system's resize; the block must still hold it there before it moves to
-    // the new pad.
-    size_t keep = oldSize < size ? oldSize : size;
-    if (request < oldPad + AllocationHeader::kHeaderSize + keep)
-        request = oldPad + AllocationHeader::kHeaderSize + keep;
-
-    Mutex::AutoLock lock(m_Mutex);
-    VEXIL_UNPOISON_MEMORY(oldBlock, LowLevelAllocator::GetSize(oldBlock));
-    void* block = LLAllocator::Realloc(oldBlock, request);
-    if (block == nullptr)
+    // A block that shrinks by at most half, at an alignment it already meets, stays where it is.
+    if (size <= oldSize && size >= oldSize / 2 && aligned)
     {
-        VEXIL_POISON_MEMORY(static_cast<char*>(ptr) + oldSize,
-                            static_cast<char*>(oldBlock) + LowLevelAllocator::GetSize(oldBlock) -
-                                (static_cast<char*>(ptr) + oldSize));
-        return nullptr;
+        {
+            Mutex::AutoLock lock(m_Mutex);
+            AllocationHeader::SetSize(ptr, size);
+            m_UsedBytes -= oldSize - size;
+            m_ReservedBytes -= oldSize - size;
+        }
+        VEXIL_POISON_MEMORY(static_cast<char*>(ptr) + size, oldSize - size);
+        return ptr;
     }
-    size_t newPad = AllocationHeader::PadFor(block, alignment);
-    char* oldData = static_cast<char*>(block) + oldPad + AllocationHeader::kHeaderSize;
-    char* newData = static_cast<char*>(block) + newPad + AllocationHeader::kHeaderSize;
-    if (newPad != oldPad)
-        std::memmove(newData, oldData, keep);
-    void* fresh = AllocationHeader::Place(block, size, alignment);
 
-    m_Registry.Unregister(ptr);
-    m_Registry.Register(fresh); // only a 48-bit address can come back on this platform
-    m_UsedBytes = m_UsedBytes - oldSize + size;
-    m_ReservedBytes = m_ReservedBytes - oldSize + size;
-    if (m_UsedBytes > m_PeakBytes)
-        m_PeakBytes = m_UsedBytes;
-    SyncRegistryOverhead();
-    VEXIL_POISON_MEMORY(static_cast<char*>(fresh) + size,
-                        static_cast<char*>(block) + request - (static_cast<char*>(fresh) + size));
+    // Anything else moves to a new block, made and registered exactly as Allocate does before the old block is let go:
+    // a block the registry cannot record is refused with null while the old one stays valid. (The system's resize
+    // would have freed the old block before the new address could be recorded.)
+    void* fresh = Allocate(size, alignment);
+    if (fresh == nullptr)
+        return nullptr;
+    std::memcpy(fresh, ptr, oldSize < size ? oldSize : size);
+    Deallocate(ptr);
     return fresh;
 }
 

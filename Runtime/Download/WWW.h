@@ -91,6 +91,11 @@ WWW* CreateWWW(const char* url, const uint8_t* postData, int postLength, const W
 // the download is retained meanwhile. cleanup(userData) runs when the call is over or dropped with its object.
 void CallDelayedAfterDownload(WWW* download, void (*callback)(Object* object, void* userData), Object* object,
                               void* userData, void (*cleanup)(void* userData));
+// Cancels the waits of CallDelayedAfterDownload made for the object (only those whose user data match(userData,
+// matchData) accepts, when match is given): each releases its download and runs its clean-up at once. A behaviour
+// that stops its coroutines or is destroyed gives up its transfers this way.
+void CancelDelayedCallsAfterDownload(Object* object, bool (*match)(void* userData, void* matchData) = nullptr,
+                                     void* matchData = nullptr);
 
 // Seconds since the first call, from the monotonic clock.
 double WWWTimeSinceStartup();

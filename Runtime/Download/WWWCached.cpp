@@ -2,7 +2,7 @@
 
 #include "Runtime/Download/AsyncCachedVexilWebStream.h"
 #include "Runtime/Download/DownloadCache.h"
-#include "Runtime/Download/UrlUtility.h"
+#include "Runtime/Utilities/UrlUtility.h"
 #include "Runtime/Misc/AssetBundle.h"
 #include "Runtime/Misc/AssetBundleCreation.h"
 #include "Runtime/Misc/PreloadManager.h"

@@ -36,6 +36,19 @@ namespace
         return callUserData == cancelUserData;
     }
 
+    struct OwnerMatch
+    {
+        bool (*match)(void* userData, void* matchData);
+        void* matchData;
+    };
+
+    bool MatchesOwnersCall(void* callUserData, void* cancelUserData)
+    {
+        auto* record = static_cast<DelayedDownloadCall*>(callUserData);
+        auto* owner = static_cast<OwnerMatch*>(cancelUserData);
+        return !record->running && (owner->match == nullptr || owner->match(record->userData, owner->matchData));
+    }
+
     void RunAfterDownload(Object* object, void* userData)
     {
         auto* record = static_cast<DelayedDownloadCall*>(userData);
@@ -59,4 +72,12 @@ void CallDelayedAfterDownload(WWW* download, DelayedCallFunc callback, Object* o
     // Runs after Update from the next frame on, every frame until the download is done.
     ScheduleDelayedCall(&RunAfterDownload, PPtr<Object>::FromInstanceID(record->object), -1.0f, record, -1.0f,
                         &CleanupAfterDownload, kDelayedCallAfterUpdate | kDelayedCallNextFrame);
+}
+
+void CancelDelayedCallsAfterDownload(Object* object, bool (*match)(void* userData, void* matchData), void* matchData)
+{
+    if (object == nullptr)
+        return;
+    OwnerMatch owner{match, matchData};
+    CancelDelayedCalls(PPtr<Object>(object), &RunAfterDownload, &MatchesOwnersCall, &owner);
 }

@@ -1,6 +1,6 @@
 #include "Runtime/Download/iPhoneWWW.h"
 
-#include "Runtime/Download/UrlUtility.h"
+#include "Runtime/Utilities/UrlUtility.h"
 #include "Runtime/Streams/VexilWebStream.h"
 #include "Runtime/Utilities/LogAssert.h"
 

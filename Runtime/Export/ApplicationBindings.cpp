@@ -28,6 +28,7 @@
 #include "Runtime/Threads/CurrentThread.h"
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/UrlUtility.h"
 
 extern char** environ;
 
@@ -157,7 +158,7 @@ bool OpenURLWithSystem(const std::string& url)
 {
     if (!IsOpenableURL(url))
     {
-        ErrorString(("OpenURL refused \"" + url + "\": only http and https addresses are opened.").c_str());
+        ErrorString(("OpenURL refused \"" + RedactUrlForLog(url) + "\": only http and https addresses are opened.").c_str());
         return false;
     }
     return s_OpenURLHandler ? s_OpenURLHandler(url) : SystemOpenURL(url);

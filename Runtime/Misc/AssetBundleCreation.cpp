@@ -1,6 +1,6 @@
 #include "Runtime/Misc/AssetBundleCreation.h"
 
-#include "Runtime/Download/UrlUtility.h"
+#include "Runtime/Utilities/UrlUtility.h"
 #include "Runtime/Download/WWW.h"
 #include "Runtime/Download/WWWCached.h"
 #include "Runtime/Misc/AssetBundle.h"

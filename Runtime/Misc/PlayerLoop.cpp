@@ -120,11 +120,21 @@ void ResetPlayerLoopState()
     s_Timings = PlayerLoopTimings();
 }
 
+namespace
+{
+void PresentMainDisplay(GfxDevice* device)
+{
+    if (s_Services && s_Services->presentMainDisplay)
+        s_Services->presentMainDisplay();
+    else if (device)
+        device->PresentFrame();
+}
+} // namespace
+
 void PresentFrameAndResetTotals()
 {
     Phase("Present");
-    if (GfxDevice* device = GetGfxDevicePtr())
-        device->PresentFrame();
+    PresentMainDisplay(GetGfxDevicePtr());
     s_FramePending = false;
     s_Timings = PlayerLoopTimings();
 }
@@ -160,10 +170,8 @@ bool RenderFrame(bool presentNow)
     if (presentNow)
     {
         if (device)
-        {
             device->EndFrame();
-            device->PresentFrame();
-        }
+        PresentMainDisplay(device);
         s_FramePending = false;
         return false;
     }

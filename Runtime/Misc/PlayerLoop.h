@@ -64,6 +64,8 @@ struct PlayerLoopServices
     void (*dispatchSocialCallbacks)();
     // "SendMouseEvents.DoSendMouseEvents" (mouse used by the GUI, 1), called when the build uses mouse events.
     void (*sendMouseEvents)(int mouseUsed, int one);
+    // Presents the main display (the application decides when not to); without it the device presents.
+    void (*presentMainDisplay)();
 };
 void SetPlayerLoopServices(const PlayerLoopServices* services);
 

@@ -54,8 +54,9 @@ namespace
 
     void ProcessCurrent(Coroutine& coroutine);
 
-    // The download wait's callback. A coroutine stopped while it waited (its behaviour deactivated, or
-    // StopCoroutine) has no behaviour any more and is not resumed; the wait's clean-up releases it.
+    // The download wait's callback. Stopping a coroutine (StopCoroutine, StopAllCoroutines, its behaviour
+    // deactivated or destroyed) cancels its wait, which releases the transfer and the record; a record detached from
+    // its behaviour in any other way is not resumed.
     void ContinueCoroutineAfterDownload(Object* object, void* userData)
     {
         if (static_cast<Coroutine*>(userData)->behaviour == nullptr)
@@ -457,6 +458,7 @@ void StopCoroutine(MonoBehaviour& behaviour, const char* name)
     if (name == nullptr)
         return;
     CancelDelayedCalls(PPtr<Object>(&behaviour), &ContinueCoroutine, &MatchesName, const_cast<char*>(name));
+    CancelDelayedCallsAfterDownload(&behaviour, &MatchesName, const_cast<char*>(name));
     for (Coroutine* coroutine = behaviour.GetCoroutineList().first; coroutine != nullptr; coroutine = coroutine->next)
     {
         const char* own = CoroutineName(*coroutine);
@@ -474,6 +476,7 @@ void StopAllCoroutines(MonoBehaviour& behaviour)
     if (list.Empty())
         return;
     CancelDelayedCalls(PPtr<Object>(&behaviour), &ContinueCoroutine);
+    CancelDelayedCallsAfterDownload(&behaviour);
     while (Coroutine* coroutine = list.first)
         StopCoroutineRecord(*coroutine);
 }

@@ -1,7 +1,7 @@
 #include "Runtime/Streams/ArchiveFileStreamDiskCache.h"
 
 #include "Runtime/Download/DownloadCache.h"
-#include "Runtime/Download/UrlUtility.h"
+#include "Runtime/Utilities/UrlUtility.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 #include <algorithm>

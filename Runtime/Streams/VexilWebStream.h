@@ -60,6 +60,9 @@ public:
     int GetCompleteLevels() const { return m_LevelsComplete; }
     bool HasEnoughLevels() const { return m_EnoughLevels; }
     int GetBytesReceived() const { return m_BytesReceived.load(std::memory_order_acquire); }
+    // Chunks taken by the feeding side and not yet given back by the decompression thread (at most
+    // kWebStreamMaxChunksInFlight: feeding waits for the thread beyond that).
+    int GetChunksInFlight() const { return m_InFlight.load(std::memory_order_acquire); }
     int GetBundleInstanceID() const { return m_BundleInstanceID; }
     void SetBundleInstanceID(int id) { m_BundleInstanceID = id; }
     bool IsInActiveList();

@@ -1,6 +1,7 @@
 // The plug-ins seen from managed code, inside the engine's runtime: the managed binding reaches the native entry
 // points through "__Internal", and Game Center answers reach the engine's social platform.
 #include "Classes/GameCenter.h"
+#include "Platform/Foundation/Foundation.h"
 #include "Platform/Keychain/Keychain.h"
 #include "Platform/OfferWall/OfferWallSDK.h"
 #include "Platform/WebView/WebView.h"
@@ -68,9 +69,10 @@ TEST_F(PluginsManaged, TheBindingReachesTheNativeEntryPoints)
 {
     EXPECT_EQ(Call("ByteCounts"), "3 4 0");
     TemporaryFolder folder;
-    SetKeychainFilePathForTests(folder.Path() + "/Keychain.items");
+    const std::string previousHome = GetHomeFolder();
+    SetHomeFolder(folder.Path());
     EXPECT_EQ(Call("KeychainRoundTrip"), "第二 null");
-    SetKeychainFilePathForTests("");
+    SetHomeFolder(previousHome);
 }
 
 TEST_F(PluginsManaged, TheReceiverParsesBatteryTextsAndKeepsOneClipboardCallback)

@@ -5,6 +5,7 @@
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Allocator/StackAllocator.h"
 #include "Runtime/Allocator/TLSAllocator.h"
+#include "Runtime/Allocator/PointerRegistry.h"
 #include "Runtime/Allocator/VexilDefaultAllocator.h"
 #include "Runtime/Allocator/Tests/AllocatorTestSupport.h"
 #include "Runtime/Allocator/tlsf.h"
@@ -204,6 +205,96 @@ namespace
         allocator.Deallocate(fresh);
     }
 
+    // Refuses the registry's node-sized requests while a test needs it to.
+    bool RefuseSmall(size_t size)
+    {
+        return size < 1024 * 1024;
+    }
+
+    TEST(DefaultAllocator, ABlockTheRegistryCannotRecordIsRefusedAndTheOldOneStays)
+    {
+        DefaultAllocator allocator("test");
+        // Two small blocks in one registry leaf (8 KB of addresses), so moving one empties no node that a new address
+        // could reuse.
+        std::vector<void*> small;
+        void* keep = nullptr;
+        void* moving = nullptr;
+        for (int i = 0; i < 64 && moving == nullptr; ++i)
+        {
+            void* p = allocator.Allocate(32, 16);
+            for (void* q : small)
+                if ((reinterpret_cast<uintptr_t>(q) >> 13) == (reinterpret_cast<uintptr_t>(p) >> 13))
+                {
+                    keep = q;
+                    moving = p;
+                }
+            small.push_back(p);
+        }
+        ASSERT_NE(nullptr, moving);
+        Stamp(moving, 32, 3);
+        const size_t used = allocator.GetUsedBytes();
+        const size_t live = allocator.GetLiveAllocations();
+        // A block of several megabytes comes from its own mapping, far from the small ones: the registry needs new
+        // nodes for it, and the system refuses them.
+        LowLevelAllocator::SetFailureHook(&RefuseSmall);
+        void* moved = allocator.Reallocate(moving, 8 * 1024 * 1024, 16);
+        LowLevelAllocator::SetFailureHook(nullptr);
+        if (moved != nullptr)
+            EXPECT_TRUE(allocator.Contains(moved)) << "a block was handed out that its allocator does not know";
+        EXPECT_EQ(nullptr, moved);
+        EXPECT_TRUE(allocator.Contains(moving));
+        EXPECT_TRUE(HasStamp(moving, 32, 3));
+        EXPECT_EQ(used, allocator.GetUsedBytes());
+        EXPECT_EQ(live, allocator.GetLiveAllocations());
+
+        moved = allocator.Reallocate(moving, 8 * 1024 * 1024, 16);
+        ASSERT_NE(nullptr, moved);
+        EXPECT_TRUE(allocator.Contains(moved));
+        EXPECT_TRUE(HasStamp(moved, 32, 3));
+        EXPECT_TRUE(allocator.Contains(keep));
+        for (void*& p : small)
+            if (p == moving)
+                p = moved;
+        for (void* p : small)
+            allocator.Deallocate(p);
+        EXPECT_EQ(0u, allocator.GetUsedBytes());
+        EXPECT_EQ(0u, allocator.GetLiveAllocations());
+    }
+
+    TEST(PointerRegistry, EmptiedNodesAreReleasedKeepingOneSparePerLevel)
+    {
+        // The registry never touches the addresses: any 16-byte-aligned value below 2^48 will do.
+        const int shift3 = PointerRegistry::kGranuleBits + PointerRegistry::kLeafBits;
+        const int shift2 = shift3 + PointerRegistry::kLevel3Bits;
+        auto address = [&](uintptr_t l2, uintptr_t l3, uintptr_t granule) {
+            return reinterpret_cast<const void*>((uintptr_t(5) << (shift2 + PointerRegistry::kLevel2Bits)) |
+                                                 (l2 << shift2) | (l3 << shift3) | (granule << 4));
+        };
+        PointerRegistry registry;
+        for (int round = 0; round < 2; ++round)
+        {
+            for (uintptr_t a = 0; a < 3; ++a)
+                for (uintptr_t b = 0; b < 4; ++b)
+                    for (uintptr_t g = 0; g < 2; ++g)
+                        ASSERT_TRUE(registry.Register(address(a, b, g * 100)));
+            // The root, one level-2 table, 3 level-3 tables and 12 leaves.
+            EXPECT_EQ(17u, registry.GetNodeCount()) << round;
+            for (uintptr_t b = 0; b < 4; ++b)
+                for (uintptr_t g = 0; g < 2; ++g)
+                    registry.Unregister(address(1, b, g * 100));
+            // One level-3 table and its 4 leaves emptied: one of each level is kept as a spare, the other 3 leaves
+            // are released.
+            EXPECT_EQ(14u, registry.GetNodeCount()) << round;
+            EXPECT_FALSE(registry.Contains(address(1, 2, 0)));
+            EXPECT_TRUE(registry.Contains(address(2, 3, 100)));
+            for (uintptr_t a = 0; a < 3; ++a)
+                for (uintptr_t b = 0; b < 4; ++b)
+                    for (uintptr_t g = 0; g < 2; ++g)
+                        registry.Unregister(address(a, b, g * 100));
+            EXPECT_EQ(4u, registry.GetNodeCount()) << round; // one spare per level
+        }
+    }
+
     TEST(DefaultAllocator, RandomChurnKeepsEveryBlockIntact)
     {
         DefaultAllocator allocator("test");
@@ -328,6 +419,37 @@ namespace
         EXPECT_EQ(3, heap.GetPoolCount());
         for (size_t i = 1; i < blocks.size(); ++i)
             heap.Deallocate(blocks[i]);
+        EXPECT_EQ(0, heap.GetPoolCount());
+    }
+
+    TEST(HeapAllocator, ThePoolThatLastServedAnOlderPoolsRequestIsTriedFirst)
+    {
+        HeapAllocator heap(1 * MB, 0, true, "heap");
+        // Four 240 KB blocks fill the first pool; the fifth opens a second one.
+        std::vector<void*> first;
+        for (int i = 0; i < 4; ++i)
+            first.push_back(heap.Allocate(240 * KB, 16));
+        ASSERT_EQ(1, heap.GetPoolCount());
+        std::vector<void*> second{heap.Allocate(240 * KB, 16)};
+        ASSERT_EQ(2, heap.GetPoolCount());
+        // A hole for one more in the first pool; the second, tried first, fills up.
+        heap.Deallocate(first[0]);
+        first.erase(first.begin());
+        for (int i = 0; i < 3; ++i)
+            second.push_back(heap.Allocate(240 * KB, 16));
+        ASSERT_EQ(2, heap.GetPoolCount());
+        // The second pool has no room for this one: the first serves it and moves to the front of the list...
+        first.push_back(heap.Allocate(240 * KB, 16));
+        ASSERT_EQ(2, heap.GetPoolCount());
+        // ...so a small request, which either pool could serve, lands in the first.
+        void* small = heap.Allocate(1 * KB, 16);
+        for (void* p : first)
+            heap.Deallocate(p);
+        EXPECT_EQ(2, heap.GetPoolCount()) << "the small block went to the pool that did not serve last";
+        heap.Deallocate(small);
+        EXPECT_EQ(1, heap.GetPoolCount());
+        for (void* p : second)
+            heap.Deallocate(p);
         EXPECT_EQ(0, heap.GetPoolCount());
     }
 

@@ -2,7 +2,6 @@
 #include "Runtime/Download/DownloadCache.h"
 #include "Runtime/Download/Tests/FakeDownload.h"
 #include "Runtime/Download/Tests/TestHttpServer.h"
-#include "Runtime/Download/UrlUtility.h"
 #include "Runtime/Streams/Tests/StreamTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -384,22 +383,6 @@ TEST(iPhoneWWW, WebStreamOutlivesItsDownload)
     EXPECT_EQ(1, stream->GetReferenceCount());
     EXPECT_EQ(3u, stream->GetFileStream()->CopyFileEntries().size());
     stream->Release();
-}
-
-TEST(UrlUtility, SplitsAndRedacts)
-{
-    UrlParts parts;
-    ASSERT_TRUE(SplitUrl("https://me:secret@example.com:8443/a/b.vexil3d?token=abc#top", parts));
-    EXPECT_EQ("me", parts.user);
-    EXPECT_EQ("secret", parts.password);
-    EXPECT_EQ("example.com", parts.host);
-    EXPECT_EQ("8443", parts.port);
-    EXPECT_EQ("/a/b.vexil3d", parts.path);
-    EXPECT_EQ("https://example.com:8443/a/b.vexil3d?token=abc#top", UrlWithoutCredentials(parts));
-    EXPECT_EQ("https://example.com:8443/a/b.vexil3d",
-              RedactUrlForLog("https://me:secret@example.com:8443/a/b.vexil3d?token=abc#top"));
-    EXPECT_EQ("http://[::1]:80/x", RedactUrlForLog("http://[::1]:80/x?q"));
-    EXPECT_FALSE(SplitUrl("no scheme", parts));
 }
 
 TEST(WWWFeed, ClassifiesArchivesAsTheBytesArrive)

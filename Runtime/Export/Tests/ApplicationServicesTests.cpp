@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "Classes/Tests/LogCapture.h"
 #include "Runtime/Export/ApplicationServices.h"
 #include "Runtime/Export/WWWHeaders.h"
 
@@ -61,6 +62,12 @@ TEST(ApplicationServicesTest, OnlyHttpAndHttpsAddressesAreOpened)
         EXPECT_EQ(opened, c.openable ? c.url : "") << c.url;
     }
     SetOpenURLHandler(nullptr);
+
+    // A refused address is reported without its user information or query.
+    ScopedLogCapture log;
+    EXPECT_FALSE(OpenURLWithSystem("ftp://me:pwSecret@example.com/a?tokSecret"));
+    EXPECT_NE(log.Text().find("OpenURL refused \"ftp://example.com/a\""), std::string::npos) << log.Text();
+    EXPECT_EQ(log.Text().find("Secret"), std::string::npos) << log.Text();
 }
 
 TEST(ApplicationServicesTest, TargetFrameRateGivesTheDisplayLinkInterval)

@@ -296,3 +296,15 @@ TEST(VexilWebStream, ChunkPoolKeepsAtMostFourBuffers)
     CleanupWebStreamChunkPool();
     EXPECT_EQ(0, GetPooledWebStreamChunkCount());
 }
+
+TEST(VexilWebStream, AWriterAheadOfTheDecompressionHoldsAtMostTheLimitOfChunks)
+{
+    // No header: the decompression thread gives up on the first chunk and takes no more, so a writer that does not
+    // wait for it would queue everything it is given.
+    std::vector<uint8_t> garbage(20 * size_t(kWebStreamChunkSize), 0x5a);
+    StreamRef stream;
+    EXPECT_FALSE(stream->FeedData(garbage.data(), garbage.size(), false));
+    EXPECT_TRUE(stream->HasError());
+    EXPECT_LE(stream->GetChunksInFlight(), int(kWebStreamMaxChunksInFlight));
+    EXPECT_GE(stream->GetChunksInFlight(), int(kWebStreamMaxChunksInFlight) - 1);
+}

@@ -5,6 +5,7 @@
 
 #include "Runtime/Misc/PlayerLoop.h"
 #include "Runtime/Misc/Tests/Player/PlayerTestEnvironment.h"
+#include "Runtime/Scene/Behaviour.h"
 
 namespace
 {
@@ -181,6 +182,116 @@ TEST_F(PlayerLoopTest, LostDeviceSkipsTheFrameAndTheNextCallTriesAgain)
     device->ready = true;
     EXPECT_TRUE(PlayerLoop());
     EXPECT_EQ(GetPlayerFrameCounter(), frames + 1);
+    SetGfxDevice(new GfxDevice());
+}
+
+// A behaviour in the fixed, frame and late managers that notes what the loop really calls, apart from the loop's own
+// phase labels.
+class LoopRecorder : public Behaviour
+{
+public:
+    LoopRecorder() : Behaviour(kMemBaseObject, kCreateObjectDefault), m_Fixed(this), m_Frame(this), m_Late(this) {}
+    void AddToManager() override
+    {
+        GetFixedBehaviourManager().Join(m_Fixed, 0);
+        GetBehaviourManager().Join(m_Frame, 0);
+        GetLateBehaviourManager().Join(m_Late, 0);
+    }
+    void RemoveFromManager() override
+    {
+        BaseBehaviourManager::Leave(m_Fixed);
+        BaseBehaviourManager::Leave(m_Frame);
+        BaseBehaviourManager::Leave(m_Late);
+    }
+    void FixedUpdate() override { Recorded().push_back("= FixedUpdate"); }
+    void Update() override { Recorded().push_back("= Update"); }
+    void LateUpdate() override { Recorded().push_back("= LateUpdate"); }
+
+private:
+    ManagerListLink m_Fixed, m_Frame, m_Late;
+};
+
+void RecordDelayedCall(Object*, void* userData)
+{
+    Recorded().push_back(static_cast<const char*>(userData));
+}
+
+std::vector<std::string> RecordedEffects()
+{
+    std::vector<std::string> effects;
+    for (const std::string& entry : Recorded())
+        if (entry.compare(0, 2, "= ") == 0)
+            effects.push_back(entry.substr(2));
+    return effects;
+}
+
+TEST_F(PlayerLoopTest, BehavioursAndDelayedCallsRunInTheFramesOrder)
+{
+    LoopRecorder recorder;
+    recorder.AddToManager();
+    const struct
+    {
+        const char* name;
+        int mode;
+    } calls[] = {{"= delayed at end of frame", kDelayedCallEndOfFrame},
+                 {"= delayed after update", kDelayedCallAfterUpdate},
+                 {"= delayed at fixed step", kDelayedCallFixedStep},
+                 {"= delayed at frame start", kDelayedCallFrameStart}};
+    for (const auto& call : calls)
+        ScheduleDelayedCall(&RecordDelayedCall, PPtr<Object>(time), 0.0f, const_cast<char*>(call.name), 0.0f, nullptr,
+                            call.mode);
+    // A call allowed in either pass runs in the first one it meets: the fixed step.
+    ScheduleDelayedCall(&RecordDelayedCall, PPtr<Object>(time), 0.0f, const_cast<char*>("= delayed after a pass"),
+                        0.0f, nullptr, kDelayedCallFixedStep | kDelayedCallAfterUpdate);
+    clock.Advance(0.02); // one fixed step is due
+    PlayerLoop();
+    recorder.RemoveFromManager();
+    const std::vector<std::string> expected = {"delayed at frame start", "FixedUpdate", "delayed at fixed step",
+                                               "delayed after a pass", "Update", "delayed after update",
+                                               "LateUpdate", "delayed at end of frame"};
+    EXPECT_EQ(RecordedEffects(), expected);
+}
+
+// A device that keeps the frame's statistics until the next loop starts: the frame is presented there.
+class DeferredPresentDevice : public GfxDevice
+{
+public:
+    bool ClearsStatsAtLoopEnd() override { return false; }
+    void PresentFrame() override { Recorded().push_back("= present"); }
+    void ResetFrameStats() override { Recorded().push_back("= reset statistics"); }
+};
+
+class FrameMarker : public Behaviour
+{
+public:
+    FrameMarker() : Behaviour(kMemBaseObject, kCreateObjectDefault), m_Frame(this) {}
+    void AddToManager() override { GetBehaviourManager().Join(m_Frame, 0); }
+    void RemoveFromManager() override { BaseBehaviourManager::Leave(m_Frame); }
+    void Update() override { Recorded().push_back("= update"); }
+
+private:
+    ManagerListLink m_Frame;
+};
+
+TEST_F(PlayerLoopTest, ADeviceThatKeepsItsStatisticsPresentsTheRenderedFrameWhenTheNextLoopStarts)
+{
+    SetGfxDevice(new DeferredPresentDevice());
+    ResetPlayerLoopState(); // no frame presented yet
+    FrameMarker marker;
+    marker.AddToManager();
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        clock.Advance(0.02);
+        PlayerLoop();
+    }
+    marker.RemoveFromManager();
+    // The first frame is presented at once; each later one when the next loop starts, before its statistics are
+    // cleared.
+    const std::vector<std::string> expected = {"reset statistics", "update", "present",
+                                               "reset statistics", "update",
+                                               "present", "reset statistics", "update"};
+    EXPECT_EQ(RecordedEffects(), expected);
+    EXPECT_TRUE(IsFramePending());
     SetGfxDevice(new GfxDevice());
 }
 

@@ -6,7 +6,9 @@
 #include "Runtime/BaseClasses/NativeClassList.h"
 #include "Runtime/BaseClasses/TagManager.h"
 #include "Runtime/Cameras/Camera.h"
+#include "Runtime/Download/Tests/FakeDownload.h"
 #include "Runtime/Misc/AsyncOperation.h"
+#include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptObjectServices.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
@@ -644,6 +646,48 @@ TEST_F(BehaviourTest, AnAsynchronousOperationResumesOneCoroutineAndTheSecondYiel
     EXPECT_EQ(operation->GetRetainCount(), 1);
     SetScriptingHandleWrapperPtr(wrapper, nullptr);
     operation->Release();
+}
+
+TEST_F(BehaviourTest, StoppedOrDestroyedCoroutinesGiveUpTheirDownloadWaits)
+{
+    FakeDownload* download = new FakeDownload();
+    ScriptingObjectPtr wrapper = CreateScriptingObject(GetScriptingManager().GetCommonClasses().www);
+    SetScriptingHandleWrapperPtr(wrapper, download);
+    const int records = GetLiveCoroutineRecordCount();
+    const int calls = GetDelayedCallManager().GetEntryCount();
+    const char* const ways[] = {"StopAllCoroutines", "StopCoroutine by name", "destroyed"};
+    for (int way = 0; way < 3; ++way)
+    {
+        GameObject* go = Make("Downloader");
+        MonoBehaviour* waiter = Attach(go, "DownloadWaiter");
+        ScriptingMethodPtr method = waiter->FindMethodByName("WaitFor");
+        // Two coroutines of one name wait for the same transfer; the download is never done.
+        ASSERT_NE(CallMethodOrStartCoroutine(*waiter, method, wrapper), nullptr);
+        ASSERT_NE(CallMethodOrStartCoroutine(*waiter, method, wrapper), nullptr);
+        EXPECT_EQ(TakeLog(), "wait;wait");
+        EXPECT_EQ(download->GetReferenceCount(), 3);
+        Frame();
+        if (way == 0)
+            StopAllCoroutines(*waiter);
+        else if (way == 1)
+            StopCoroutine(*waiter, "WaitFor");
+        else
+            DestroyObjectImmediate(go);
+        // The transfer, the scheduled waits and the coroutine records are given up at once.
+        EXPECT_EQ(download->GetReferenceCount(), 1) << ways[way];
+        EXPECT_EQ(GetDelayedCallManager().GetEntryCount(), calls) << ways[way];
+        EXPECT_EQ(GetLiveCoroutineRecordCount(), records) << ways[way];
+        if (way != 2)
+        {
+            EXPECT_TRUE(waiter->GetCoroutineList().Empty()) << ways[way];
+            DestroyObjectImmediate(go);
+        }
+    }
+    download->done = true;
+    Frame();
+    EXPECT_EQ(TakeLog(), "");
+    SetScriptingHandleWrapperPtr(wrapper, nullptr);
+    download->Release();
 }
 
 TEST_F(BehaviourTest, MainCameraIsTheFirstEnabledCameraTaggedMain)

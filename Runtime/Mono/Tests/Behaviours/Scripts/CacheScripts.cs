@@ -198,6 +198,16 @@ namespace VexilBehaviourTests
             Log.Add("done " + name);
         }
     }
+
+    public class DownloadWaiter : VexilEngine.MonoBehaviour
+    {
+        System.Collections.IEnumerator WaitFor(VexilEngine.WWW download)
+        {
+            Log.Add("wait");
+            yield return download;
+            Log.Add("done");
+        }
+    }
 }
 
 namespace VexilBehaviourTests

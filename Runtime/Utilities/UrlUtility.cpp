@@ -1,4 +1,4 @@
-#include "Runtime/Download/UrlUtility.h"
+#include "Runtime/Utilities/UrlUtility.h"
 
 #include <cctype>
 
@@ -71,6 +71,17 @@ std::string RedactUrlForLog(const std::string& url)
     UrlParts parts;
     if (!SplitUrl(url, parts))
     {
+        // An address without an authority ("mailto:", "tel:", "javascript:", the game's own "vexil:") carries its
+        // whole payload after the scheme: only the scheme is printed.
+        size_t colon = url.find(':');
+        bool scheme = colon != std::string::npos && colon > 0 && isalpha(static_cast<unsigned char>(url[0]));
+        for (size_t i = 0; scheme && i < colon; ++i)
+        {
+            unsigned char c = static_cast<unsigned char>(url[i]);
+            scheme = isalnum(c) || c == '+' || c == '-' || c == '.';
+        }
+        if (scheme)
+            return url.substr(0, colon + 1);
         size_t cut = url.find_first_of("?#");
         return cut == std::string::npos ? url : url.substr(0, cut);
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-// URL helpers of the download layer.
+// URL helpers: splitting an absolute URL, and the form of it that log lines print.
 
 #include <string>
 
@@ -23,7 +23,8 @@ struct UrlParts
 bool SplitUrl(const std::string& url, UrlParts& parts);
 // The URL without its user information (the query and fragment are kept).
 std::string UrlWithoutCredentials(const UrlParts& parts);
-// A form of the URL safe to log: no user information and no query string.
+// The one form in which log lines print an address: scheme, host, port and path; no user information, query string
+// or fragment. An address without "//" keeps only its scheme; a text that is no address loses its "?" and "#" parts.
 std::string RedactUrlForLog(const std::string& url);
 // Percent-decoding of user and password text.
 std::string PercentDecode(const std::string& text);
