@@ -241,7 +241,7 @@ namespace
         LowLevelAllocator::SetFailureHook(nullptr);
         if (moved != nullptr)
             EXPECT_TRUE(allocator.Contains(moved)) << "a block was handed out that its allocator does not know";
-        EXPECT_EQ(nullptr, moved);
+        ASSERT_EQ(nullptr, moved) << "the old block is gone: the test cannot go on";
         EXPECT_TRUE(allocator.Contains(moving));
         EXPECT_TRUE(HasStamp(moving, 32, 3));
         EXPECT_EQ(used, allocator.GetUsedBytes());
