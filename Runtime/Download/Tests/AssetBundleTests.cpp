@@ -500,6 +500,50 @@ TEST_F(CachedDownloadTest, SecondRequestLoadsFromTheCacheWithoutATransfer)
     EXPECT_FALSE(IsVersionCached(url, 3));
 }
 
+TEST_F(CachedDownloadTest, ACacheHitCountsAsAUseAndANameConflictLeavesNothingOfItRegistered)
+{
+    {
+        CachedRef www(url, 6, 0);
+        ASSERT_TRUE(Pump(*www.www));
+        AssetBundle* bundle = GetAssetBundleFromWWW(*www.www);
+        ASSERT_NE(nullptr, bundle);
+        UnloadAssetBundle(*bundle, true);
+    }
+    const std::string folder = ResolveCachePath("Shared/" + CacheFolderName(url, 6), false);
+    std::vector<std::string> names;
+    int32_t time = 0;
+    ASSERT_TRUE(ReadCacheInfo(folder, &time, &names));
+    ASSERT_EQ(names, (std::vector<std::string>{"CAB-hero", "CAB-second"}));
+    // The copy was last used long ago.
+    const int32_t longAgo = CacheTimeNow() - 100000;
+    WriteCacheInfo(folder, names, longAgo);
+    DownloadCache& cache = *GetCachingManager().GetCurrentCache();
+    TouchCacheEntry(cache, folder, longAgo);
+    // Another bundle holds a file of the second name.
+    ASSERT_TRUE(PM().LoadExternalStream("CAB-second", folder + "/CAB-second"));
+    {
+        CachedRef www(url, 6, 0);
+        ASSERT_TRUE(Pump(*www.www));
+        ASSERT_NE(nullptr, www->GetError());
+        EXPECT_STREQ(www->GetError(), "Cannot load cached AssetBundle. A file of the same name is already loaded "
+                                      "from another AssetBundle.");
+        EXPECT_EQ(nullptr, www->GetCachedBundle());
+        // The first name was registered before the conflict showed: it is taken back; the other bundle's stays.
+        EXPECT_FALSE(PM().IsStreamLoaded("CAB-hero"));
+        EXPECT_TRUE(PM().IsStreamLoaded("CAB-second"));
+    }
+    EXPECT_EQ(1, server->GetRequestCount()) << "the second request came from the cache";
+    // Reading the cached copy counts as a use, in its info file and in the cache's own list.
+    ASSERT_TRUE(ReadCacheInfo(folder, &time, nullptr));
+    EXPECT_GT(time, longAgo + 50000);
+    int32_t listed = 0;
+    for (const CacheEntry& entry : cache.CopyEntries())
+        if (entry.path == folder)
+            listed = entry.lastUsed;
+    EXPECT_GT(listed, longAgo + 50000);
+    PM().UnloadStream("CAB-second");
+}
+
 TEST_F(CachedDownloadTest, CancelUnloadsABundleNotYetTaken)
 {
     {

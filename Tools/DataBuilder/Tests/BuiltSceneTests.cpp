@@ -5,7 +5,11 @@
 
 #include <mono/metadata/object.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <unistd.h>
 
@@ -25,6 +29,7 @@
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Serialize/Tests/LogCapture.h"
 #include "Tools/DataBuilder/DataBuilder.h"
 #include "Tools/DataBuilder/DataBuilderScripts.h"
@@ -233,6 +238,50 @@ TEST_F(BuiltSceneTest, LoadedBehavioursRunTheirLifeCycleAndCoroutineInFrameOrder
     Frame();
     EXPECT_EQ(TakeLog(), "A.FixedUpdate;A.Update;A.LateUpdate");
     EXPECT_TRUE(log.messages().empty()) << log.messages()[0];
+}
+
+TEST_F(BuiltSceneTest, AScriptBehaviourReadShorterThanItsStoredSizeIsReportedAsADifferentLayout)
+{
+    BuildAndRestart(kLevel);
+    // The stored size of the first behaviour grows by 4 bytes: reading it stops 4 bytes short.
+    const std::string path = m_Output + "/level0";
+    uint32_t size = 0;
+    {
+        SerializedFile file;
+        ASSERT_TRUE(file.InitializeRead(path, nullptr, kSerializedFileCacheBlockSize, 2, 0));
+        ASSERT_NE(file.FindEntry(12), nullptr);
+        size = uint32_t(file.FindEntry(12)->byteSize);
+    }
+    std::vector<uint8_t> bytes;
+    {
+        std::ifstream in(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    // The object's row: its path ID, its start in the data section, its size.
+    size_t row = 0;
+    for (size_t at = 0; row == 0 && at + 12 <= bytes.size(); ++at)
+    {
+        uint32_t id, stored;
+        std::memcpy(&id, &bytes[at], 4);
+        std::memcpy(&stored, &bytes[at + 8], 4);
+        if (id == 12 && stored == size)
+            row = at;
+    }
+    ASSERT_NE(row, 0u);
+    const uint32_t grown = size + 4;
+    std::memcpy(&bytes[row + 8], &grown, 4);
+    std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(bytes.data()),
+                                                                  std::streamsize(bytes.size()));
+
+    LogCapture log;
+    ASSERT_NE(Load<MonoBehaviour>("level0", 12), nullptr);
+    const std::string expected = "A script behaviour has a different serialization layout when loading. (Read " +
+                                 std::to_string(size) + " bytes but expected " + std::to_string(grown) +
+                                 " bytes)\nDid you #ifdef VEXIL_EDITOR a section of your serialized properties in "
+                                 "any of your scripts?";
+    EXPECT_EQ(log.Count(expected), 1u) << (log.messages().empty() ? std::string() : log.messages()[0]);
+    EXPECT_EQ(log.Count("Mismatched serialization"), 0u);
+    TakeLog();
 }
 
 namespace

@@ -265,34 +265,62 @@ namespace
 {
 using namespace playertest;
 
-TEST(PreloadBundleAsset, RangesFromTheBundleStayInsideThePreloadTable)
+std::vector<int>& ResolvedIds()
+{
+    static std::vector<int> resolved;
+    return resolved;
+}
+Object* RecordLoad(int instanceID)
+{
+    ResolvedIds().push_back(instanceID);
+    return nullptr;
+}
+
+TEST(PreloadBundleAsset, ResolvesTheAssetsTableRangeClippedToTheTableUnlessTheAssetIsLoaded)
 {
     AssetBundle* bundle = CreateObjectFromCode<AssetBundle>();
-    std::vector<Object*> assets;
-    for (int i = 0; i < 4; ++i)
-        assets.push_back(CreateObjectFromCode<PreloadData>());
-    for (Object* asset : assets)
-        bundle->m_PreloadTable.push_back(PPtr<Object>(asset));
-    // Instance IDs that resolve to nothing stand for assets not loaded yet; resolving them is harmless.
+    // Entries that are not loaded: resolving one asks the persistent manager, which the test records.
+    const int table[] = {900001, 900002, 900003, 900004};
+    for (int id : table)
+        bundle->m_PreloadTable.push_back(PPtr<Object>::FromInstanceID(id));
+    Object* loadedAsset = CreateObjectFromCode<PreloadData>();
     AssetInfo loaded;
-    loaded.asset = PPtr<Object>(assets[0]);
+    loaded.asset = PPtr<Object>(loadedAsset);
     loaded.preloadIndex = 0;
     loaded.preloadSize = 2;
     AssetInfo absent;
     absent.asset = PPtr<Object>::FromInstanceID(123456);
     absent.preloadIndex = 2;
-    absent.preloadSize = 1000; // past the table's end: only entries inside it
+    absent.preloadSize = 1000; // past the table's end
     bundle->m_Container.insert(std::make_pair(std::string("present"), loaded));
     bundle->m_Container.insert(std::make_pair(std::string("absent"), absent));
     bundle->m_MainAsset = absent;
-    bundle->m_MainAsset.preloadIndex = -5;
+    bundle->m_MainAsset.preloadIndex = -5; // before the table's start
+    bundle->m_MainAsset.preloadSize = 7;
 
-    PreloadBundleAsset(*bundle, "present");
-    PreloadBundleAsset(*bundle, "absent");
-    PreloadBundleAsset(*bundle, "");
-    PreloadBundleAsset(*bundle, "missing");
-    for (Object* asset : assets)
-        DeleteObjectNow(asset);
+    const PersistentManagerHooks* previous = GetPersistentManagerHooks();
+    PersistentManagerHooks recording = previous ? *previous : PersistentManagerHooks();
+    recording.loadObject = &RecordLoad;
+    SetPersistentManagerHooks(&recording);
+    const struct
+    {
+        const char* name;
+        std::vector<int> resolved;
+    } cases[] = {
+        {"present", {}},                 // the asset is loaded already
+        {"absent", {900003, 900004}},    // from its index to the table's end
+        {"", {900001, 900002}},          // the main asset: from the table's start to index -5 + 7
+        {"missing", {}},                 // no such asset
+        {"absen", {}},                   // a name that only sorts next to one
+    };
+    for (const auto& c : cases)
+    {
+        ResolvedIds().clear();
+        PreloadBundleAsset(*bundle, c.name);
+        EXPECT_EQ(ResolvedIds(), c.resolved) << "\"" << c.name << "\"";
+    }
+    SetPersistentManagerHooks(previous);
+    DeleteObjectNow(loadedAsset);
     DeleteObjectNow(bundle);
 }
 } // namespace

@@ -412,6 +412,23 @@ TEST_F(BehaviourTest, CoroutineByNameConvertsItsArgumentAndStopsByName)
     Frame();
     EXPECT_EQ(TakeLog(), "counted 3.0");
     EXPECT_TRUE(starter->GetCoroutineList().Empty());
+
+    // Two coroutines of one name beside one of another name: stopping the name stops both and leaves the other.
+    starter->CallMethodByName("BeginByName");
+    starter->CallMethodByName("Begin");
+    starter->CallMethodByName("BeginByName");
+    EXPECT_EQ(TakeLog(), "counted 3.0;coroutine;counted 3.0");
+    const int records = GetLiveCoroutineRecordCount();
+    starter->CallMethodByName("StopByName");
+    int listed = 0;
+    for (Coroutine* c = starter->GetCoroutineList().first; c != nullptr; c = c->next)
+        ++listed;
+    EXPECT_EQ(listed, 1) << "only the other coroutine is left";
+    Frame();
+    Frame();
+    EXPECT_EQ(TakeLog(), "");
+    EXPECT_TRUE(starter->GetCoroutineList().Empty()) << "the other coroutine ran to its end";
+    EXPECT_LE(GetLiveCoroutineRecordCount(), records);
 }
 
 TEST_F(BehaviourTest, ManagedCodeMakesGameObjectsAddsScriptsAndMovesTransforms)
