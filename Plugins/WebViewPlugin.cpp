@@ -2,7 +2,6 @@
 
 #include "Classes/PluginMessageQueue.h"
 #include "Platform/AppKit/InfoPlist.h"
-#include "Runtime/Download/UrlUtility.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/UrlUtility.h"
 
@@ -187,8 +186,9 @@ bool WebViewPlugin::ShouldStartLoad(const std::string& url, const std::string& m
     // The application's own loads come from no page; a page must be one of the game's hosts.
     if (!mainDocumentURL.empty() && !IsAllowedWebViewPage(mainDocumentURL))
     {
-        WarningString(("WebView: a message from a page outside the allowed hosts was ignored: " + RedactUrlForLog(mainDocumentURL))
-                          .c_str());
+        WarningString(
+            ("WebView: a message from a page outside the allowed hosts was ignored: " + RedactUrlForLog(mainDocumentURL))
+                .c_str());
         return false;
     }
     if (gameAddress)
