@@ -16,11 +16,15 @@ namespace VexilFuzz
 
         // 0 when each kind was read (then written, read and written again to the same bytes) or refused with one of
         // the reader's own errors; 1 after any other exception, 2 when a record does not write back the same.
-        public static int Read(byte[] data)
+        // `features` gets a count for every shape the accepted records wrote back (field paths, nesting) and for
+        // every kind of refusal, so the fuzzer can tell inputs that reach new code from ones that do not.
+        public static int Read(byte[] data, byte[] features)
         {
             var model = new ContentsTypeModel();
-            foreach (Type kind in s_Kinds)
+            for (int k = 0; k < s_Kinds.Length; k++)
             {
+                Type kind = s_Kinds[k];
+                uint seed = (uint)(k + 1) * 0x9E3779B1u;
                 try
                 {
                     object record = model.Deserialize(new MemoryStream(data, 0, data.Length, false, true), null, kind);
@@ -31,18 +35,23 @@ namespace VexilFuzz
                         Console.Error.WriteLine(kind.Name + " does not write back the same bytes");
                         return 2;
                     }
+                    NoteShape(features, first, 0, first.Length, seed, 0);
                 }
-                catch (EndOfStreamException)
+                catch (EndOfStreamException error)
                 {
+                    NoteRefusal(features, seed, 1, error);
                 }
-                catch (OverflowException)
+                catch (OverflowException error)
                 {
+                    NoteRefusal(features, seed, 2, error);
                 }
-                catch (InvalidCastException)
+                catch (InvalidCastException error)
                 {
+                    NoteRefusal(features, seed, 3, error);
                 }
-                catch (ProtoException)
+                catch (ProtoException error)
                 {
+                    NoteRefusal(features, seed, 4, error);
                 }
                 catch (Exception error)
                 {
@@ -51,6 +60,104 @@ namespace VexilFuzz
                 }
             }
             return 0;
+        }
+
+        static void Bump(byte[] features, uint hash)
+        {
+            int index = (int)(hash % (uint)features.Length);
+            if (features[index] < 255)
+                features[index]++;
+        }
+
+        static uint Mix(uint a, uint b)
+        {
+            uint h = (a ^ b) * 0x85EBCA6Bu;
+            return h ^ (h >> 13);
+        }
+
+        // The refusal's kind and the words of its message before the first number.
+        static void NoteRefusal(byte[] features, uint seed, uint kind, Exception error)
+        {
+            uint hash = Mix(seed, kind);
+            foreach (char c in error.Message)
+            {
+                if (char.IsDigit(c))
+                    break;
+                hash = Mix(hash, c);
+            }
+            Bump(features, hash);
+        }
+
+        // Every field of the written bytes, keyed by its path of field headers; a length-delimited field whose bytes
+        // read as a message is walked as one.
+        static void NoteShape(byte[] features, byte[] bytes, int start, int end, uint path, int depth)
+        {
+            int position = start;
+            while (position < end)
+            {
+                ulong tag;
+                if (!TryVarint(bytes, ref position, end, out tag))
+                    return;
+                uint here = Mix(path, (uint)tag);
+                Bump(features, here);
+                int fieldEnd;
+                if (!TrySkip(bytes, ref position, end, (int)(tag & 7), out fieldEnd))
+                    return;
+                if ((tag & 7) == 2 && depth < 16 && IsMessage(bytes, fieldEnd, position))
+                    NoteShape(features, bytes, fieldEnd, position, here, depth + 1);
+            }
+        }
+
+        static bool IsMessage(byte[] bytes, int start, int end)
+        {
+            int position = start;
+            while (position < end)
+            {
+                ulong tag;
+                int ignored;
+                if (!TryVarint(bytes, ref position, end, out tag) || tag < 8 || !TrySkip(bytes, ref position, end, (int)(tag & 7), out ignored))
+                    return false;
+            }
+            return position == end;
+        }
+
+        // Moves past a field's value; for a length-delimited one, `valueStart` is where its bytes begin.
+        static bool TrySkip(byte[] bytes, ref int position, int end, int wireType, out int valueStart)
+        {
+            valueStart = position;
+            ulong value;
+            switch (wireType)
+            {
+                case 0:
+                    return TryVarint(bytes, ref position, end, out value);
+                case 1:
+                    position += 8;
+                    return position <= end;
+                case 5:
+                    position += 4;
+                    return position <= end;
+                case 2:
+                    if (!TryVarint(bytes, ref position, end, out value) || value > (ulong)(end - position))
+                        return false;
+                    valueStart = position;
+                    position += (int)value;
+                    return true;
+                default:
+                    return false;
+            }
+        }
+
+        static bool TryVarint(byte[] bytes, ref int position, int end, out ulong value)
+        {
+            value = 0;
+            for (int shift = 0; shift < 70 && position < end; shift += 7)
+            {
+                byte b = bytes[position++];
+                value |= (ulong)(b & 0x7F) << shift;
+                if (b < 0x80)
+                    return true;
+            }
+            return false;
         }
 
         // Writes one filled document of each kind into `folder`, for the fuzzer to start from.

@@ -33,6 +33,8 @@ namespace ContentsSerializerTests
             new object[] { "nested record sent as a varint", typeof(FigureData), "08 01", typeof(ProtoException) },
             new object[] { "two different kinds in one headed table", typeof(ContentsTable), "0A 06 BA 01 00 C2 01 00",
                            typeof(ProtoException) },
+            new object[] { "a key that changes kind", typeof(ContentsRecord), "BA 03 0A 0A 04 0A 02 08 07 0A 02 12 00",
+                           typeof(ProtoException) },
             new object[] { "area table holding a chip record", typeof(ContentsTable), "0A 08 AA 01 05 0A 03 82 01 00",
                            typeof(InvalidCastException) },
             new object[] { "weapon table holding a world group", typeof(ContentsTable), "0A 06 5A 04 12 02 32 00",

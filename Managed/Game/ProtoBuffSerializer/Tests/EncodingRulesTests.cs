@@ -32,6 +32,9 @@ namespace ContentsSerializerTests
             new object[] { "a record of its own is nested without a family layer",
                            new Table233 { Parameter = new Table233Record { Value1 = 2 } }, "12 07 B2 02 04 0A 02 08 02" },
             new object[] { "a byte block of zero length is written", new StoredTableEntry { Data = new byte[0] }, "1A 00" },
+            new object[] { "a single-record table without its record", new Table230(), "12 03 82 02 00" },
+            new object[] { "a stored copy with no version and no entries",
+                           new StoredMasterData { Entries = new StoredTableEntry[0] }, "" },
         };
 
         [TestCaseSource("s_Written")]
@@ -96,6 +99,23 @@ namespace ContentsSerializerTests
             Assert.AreSame(table, grown);
             Assert.AreEqual(3, grown.Rows.Length);
             Assert.AreEqual("A", grown.Rows[2].Name);
+        }
+
+        [Test]
+        public void RepeatedSingleRecordsMergeIntoOne()
+        {
+            Assert.IsNull(((Table230)ContentsBytes.Read<ContentsTable>("12 03 82 02 00")).Row);
+            var table = (Table230)ContentsBytes.Read<ContentsTable>(
+                "12 15 82 02 12 0A 07 92 03 04 08 01 20 00 0A 07 92 03 04 10 02 20 05");
+            Assert.AreEqual(1, table.Row.Value1);
+            Assert.AreEqual(2, table.Row.Value2);
+            CollectionAssert.AreEqual(new[] { 0, 5 }, table.Row.Value4);
+            // A key given twice: the second message continues the first key.
+            var text = (TextRecord)ContentsBytes.Read<ContentsRecord>("BA 03 0E 0A 06 2A 04 08 01 08 02 0A 04 2A 02 08 03");
+            CollectionAssert.AreEqual(new[] { 1, 2, 3 }, ((QuintKey)text.Key).Values);
+            var stored = ContentsBytes.Read<StoredMasterData>("");
+            Assert.IsNull(stored.Version);
+            Assert.IsNull(stored.Entries);
         }
 
         [Test]
