@@ -16,6 +16,7 @@ namespace ProtoBuf
         public const int MaxDepth = 64;
 
         static readonly UTF8Encoding s_Encoding = new UTF8Encoding(false, false);
+        const int AsciiChars = 128;
 
         readonly TypeModel m_Model;
         byte[] m_Buffer;
@@ -24,6 +25,7 @@ namespace ProtoBuf
         int m_Depth;
         int m_FieldNumber;
         WireType m_WireType = WireType.None;
+        char[] m_Chars;
 
         // Reads what remains of `source` (a memory stream's own buffer is used without a copy).
         public ProtoReader(Stream source, TypeModel model)
@@ -112,6 +114,97 @@ namespace ProtoBuf
             return true;
         }
 
+        // How many values the current field and the occurrences of the same field directly after it hold, counted
+        // without moving, so a repeated field's array is made once, at its size. With `packable`, a length-delimited
+        // occurrence is a packed block of varints, one value per varint; otherwise it is one value (a text or a
+        // message). Counting stops at the first malformed occurrence, which reading then refuses.
+        public int CountRun(bool packable)
+        {
+            int count = 0;
+            int position = m_Position;
+            WireType wireType = m_WireType;
+            while (true)
+            {
+                switch (wireType)
+                {
+                    case WireType.Variant:
+                        if (!SkipVarintAt(ref position))
+                            return count;
+                        count++;
+                        break;
+                    case WireType.Fixed32:
+                        position += 4;
+                        count++;
+                        break;
+                    case WireType.Fixed64:
+                        position += 8;
+                        count++;
+                        break;
+                    case WireType.String:
+                    {
+                        int start = position;
+                        ulong length = 0;
+                        for (int shift = 0; ; shift += 7)
+                        {
+                            if (shift >= 70 || start >= m_End)
+                                return count;
+                            byte b = m_Buffer[start++];
+                            length |= (ulong)(b & 0x7F) << shift;
+                            if (b < 0x80)
+                                break;
+                        }
+                        if (length > (ulong)(m_End - start))
+                            return count;
+                        position = start + (int)length;
+                        if (!packable)
+                        {
+                            count++;
+                            break;
+                        }
+                        // A packed block holds as many values as bytes that end a varint.
+                        for (int i = start; i < position; i++)
+                        {
+                            if (m_Buffer[i] < 0x80)
+                                count++;
+                        }
+                        break;
+                    }
+                    default:
+                        return count;
+                }
+                if (position >= m_End)
+                    return count;
+                // The next header, when it names the same field.
+                int next = position;
+                ulong tag = 0;
+                for (int shift = 0; ; shift += 7)
+                {
+                    if (shift >= 70 || next >= m_End)
+                        return count;
+                    byte b = m_Buffer[next++];
+                    tag |= (ulong)(b & 0x7F) << shift;
+                    if (b < 0x80)
+                        break;
+                }
+                if ((long)(tag >> 3) != m_FieldNumber)
+                    return count;
+                wireType = (WireType)(int)(tag & 7);
+                position = next;
+            }
+        }
+
+        bool SkipVarintAt(ref int position)
+        {
+            for (int i = 0; i < 10; i++)
+            {
+                if (position >= m_End)
+                    return false;
+                if (m_Buffer[position++] < 0x80)
+                    return true;
+            }
+            return false;
+        }
+
         public void SkipField()
         {
             switch (m_WireType)
@@ -136,6 +229,11 @@ namespace ProtoBuf
 
         public int ReadInt32()
         {
+            if (m_WireType == WireType.Variant && m_Position < m_End && m_Buffer[m_Position] < 0x80)
+            {
+                m_WireType = WireType.None;
+                return m_Buffer[m_Position++];
+            }
             int value;
             switch (m_WireType)
             {
@@ -150,6 +248,11 @@ namespace ProtoBuf
 
         public uint ReadUInt32()
         {
+            if (m_WireType == WireType.Variant && m_Position < m_End && m_Buffer[m_Position] < 0x80)
+            {
+                m_WireType = WireType.None;
+                return m_Buffer[m_Position++];
+            }
             uint value;
             switch (m_WireType)
             {
@@ -198,6 +301,15 @@ namespace ProtoBuf
         public float ReadSingle()
         {
             var bits = new FloatBits();
+            if (m_WireType == WireType.Fixed32 && m_End - m_Position >= 4)
+            {
+                byte[] b = m_Buffer;
+                int at = m_Position;
+                bits.UInt32 = b[at] | ((uint)b[at + 1] << 8) | ((uint)b[at + 2] << 16) | ((uint)b[at + 3] << 24);
+                m_Position = at + 4;
+                m_WireType = WireType.None;
+                return bits.Single;
+            }
             float value;
             switch (m_WireType)
             {
@@ -226,7 +338,23 @@ namespace ProtoBuf
             int length = ReadLength();
             int start = Take(length);
             AfterValue();
-            return length == 0 ? "" : s_Encoding.GetString(m_Buffer, start, length);
+            if (length == 0)
+                return "";
+            if (length <= AsciiChars)
+            {
+                // Short texts are mostly ASCII, which needs no decoder.
+                char[] chars = m_Chars ?? (m_Chars = new char[AsciiChars]);
+                byte[] bytes = m_Buffer;
+                int i = 0;
+                while (i < length && bytes[start + i] < 0x80)
+                {
+                    chars[i] = (char)bytes[start + i];
+                    i++;
+                }
+                if (i == length)
+                    return new string(chars, 0, length);
+            }
+            return s_Encoding.GetString(m_Buffer, start, length);
         }
 
         // The field's bytes after those of `value` (a null array counts as empty).

@@ -7,6 +7,7 @@
 
 #include "Runtime/Mono/MonoManager.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace
@@ -97,10 +98,14 @@ namespace
     {
         for (auto _ : state)
             benchmark::DoNotOptimize(Call(g_Deserialize));
-        const int count = 20;
-        SecondsPerCall([] { Call(g_Walk); }, 2);
-        const double walk = SecondsPerCall([] { Call(g_Walk); }, count);
-        const double deserialize = SecondsPerCall([] { Call(g_Deserialize); }, count);
+        // The two alternate, and each keeps its fastest call, so a busy machine slows neither more than the other.
+        double walk = 1e9;
+        double deserialize = 1e9;
+        for (int i = 0; i < 15; ++i)
+        {
+            walk = std::min(walk, SecondsPerCall([] { Call(g_Walk); }, 1));
+            deserialize = std::min(deserialize, SecondsPerCall([] { Call(g_Deserialize); }, 1));
+        }
         state.counters["ratio_to_walk"] = deserialize / walk;
         state.counters["package_bytes"] = g_PackageBytes;
         state.counters["held_managed_bytes"] = g_HeldBytes;

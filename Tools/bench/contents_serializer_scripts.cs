@@ -70,7 +70,9 @@ namespace VexilBench
                 peak = Math.Max(peak, GC.GetTotalMemory(false));
             }
             HeldBytes = GC.GetTotalMemory(true) - before;
-            PeakBytes = peak - before;
+            // The samples taken while loading can miss objects the collector has not counted yet; what is held at
+            // the end was there at the peak too.
+            PeakBytes = Math.Max(peak - before, HeldBytes);
             GC.KeepAlive(tables);
         }
 

@@ -240,14 +240,10 @@ class ModelWriter:
         e("        return null;")
         e("    }")
         e()
-        e("    static T[] Append<T>(T[] old, List<T> items)")
+        e("    // A repeated field's run held more values than the reader counted; the data changed under the reader.")
+        e("    static ProtoException Miscounted()")
         e("    {")
-        e("        int oldLength = old == null ? 0 : old.Length;")
-        e("        var result = new T[oldLength + items.Count];")
-        e("        if (oldLength > 0)")
-        e("            Array.Copy(old, result, oldLength);")
-        e("        items.CopyTo(result, oldLength);")
-        e("        return result;")
+        e("        return new ProtoException(\"a repeated field holds more values than were counted\");")
         e("    }")
         for t in self.types:
             e()
@@ -415,34 +411,56 @@ class ModelWriter:
                 e("%sreader.EndSubItem(token);" % i)
             return
         element_type = cs_type(m)[:-2]
-        e("%svar items = new List<%s>();" % (i, element_type))
+        packable = m.kind in SCALARS and SCALARS[m.kind][4]
+        # The run is counted first, so the array grows once, to its final size.
+        e("%svar old = value.%s;" % (i, m.name))
+        e("%sint n = old == null ? 0 : old.Length;" % i)
+        e("%svar run = new %s[n + reader.CountRun(%s)];" % (i, element_type, "true" if packable else "false"))
+        e("%sif (n > 0)" % i)
+        e("%s    Array.Copy(old, run, n);" % i)
         e("%sdo" % i)
         e("%s{" % i)
         if m.kind in SCALARS:
             reader_call = SCALARS[m.kind][3]
-            if SCALARS[m.kind][4]:
+            if packable:
                 e("%s    if (reader.WireType == WireType.String)" % i)
                 e("%s    {" % i)
                 e("%s        SubItemToken token = reader.StartSubItem();" % i)
                 e("%s        while (reader.HasSubValue(WireType.Variant))" % i)
-                e("%s            items.Add(reader.%s());" % (i, reader_call))
+                e("%s        {" % i)
+                e("%s            var item = reader.%s();" % (i, reader_call))
+                e("%s            if (n == run.Length)" % i)
+                e("%s                throw Miscounted();" % i)
+                e("%s            run[n++] = item;" % i)
+                e("%s        }" % i)
                 e("%s        reader.EndSubItem(token);" % i)
                 e("%s    }" % i)
                 e("%s    else" % i)
                 e("%s    {" % i)
-                e("%s        items.Add(reader.%s());" % (i, reader_call))
+                e("%s        var item = reader.%s();" % (i, reader_call))
+                e("%s        if (n == run.Length)" % i)
+                e("%s            throw Miscounted();" % i)
+                e("%s        run[n++] = item;" % i)
                 e("%s    }" % i)
             else:
-                e("%s    items.Add(reader.%s());" % (i, reader_call))
+                e("%s    var item = reader.%s();" % (i, reader_call))
+                e("%s    if (n == run.Length)" % i)
+                e("%s        throw Miscounted();" % i)
+                e("%s    run[n++] = item;" % i)
         else:
             declared = self.by_name[m.kind]
             fresh = "default(%s)" % m.kind if declared.is_struct else "null"
             e("%s    SubItemToken token = reader.StartSubItem();" % i)
-            e("%s    items.Add(%s);" % (i, self.read_record(m.kind, fresh)))
+            e("%s    var item = %s;" % (i, self.read_record(m.kind, fresh)))
             e("%s    reader.EndSubItem(token);" % i)
+            e("%s    if (n == run.Length)" % i)
+            e("%s        throw Miscounted();" % i)
+            e("%s    run[n++] = item;" % i)
         e("%s}" % i)
         e("%swhile (reader.TryReadFieldHeader(%d));" % (i, m.number))
-        e("%svalue.%s = Append(value.%s, items);" % (i, m.name, m.name))
+        e("%sif (n != run.Length)" % i)
+        e("%s    Array.Resize(ref run, n);" % i)
+        e("%svalue.%s = run;" % (i, m.name))
 
     def read_record(self, declared_name, current):
         root = self.root(declared_name)
