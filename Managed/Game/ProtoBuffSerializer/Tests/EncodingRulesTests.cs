@@ -59,6 +59,9 @@ namespace ContentsSerializerTests
             CollectionAssert.AreEqual(new[] { 0, 0, 5 }, ContentsBytes.Read<FigureSectionD>("12 03 00 00 05").Value2);
             CollectionAssert.AreEqual(new[] { 1, -1, 2 },
                                       ContentsBytes.Read<FigureSectionD>("10 01 12 0A FF FF FF FF FF FF FF FF FF 01 10 02").Value2);
+            // One run mixing a varint, a fixed32 and a packed block of two.
+            CollectionAssert.AreEqual(new[] { 1, 2, 3, 4 },
+                                      ContentsBytes.Read<FigureSectionD>("10 01 15 02 00 00 00 12 02 03 04").Value2);
             var trial = (Table50Record)ContentsBytes.Read<ContentsRecord>("7A 05 18 00 1A 01 01");
             CollectionAssert.AreEqual(new[] { false, true }, trial.Value3);
         }
