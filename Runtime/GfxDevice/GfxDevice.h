@@ -1,24 +1,155 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
-// The capability record the device fills at start-up.
-struct GraphicsCaps
+#include "Runtime/GfxDevice/GfxDeviceStats.h"
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/GfxDevice/GpuProgram.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Math/Matrix4x4.h"
+#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/PropertySheet.h"
+
+class VBO;
+class DynamicVBO;
+class PropertySheet;
+class Image;
+struct ShaderLab_TextureStage;
+
+// The values of the built-in shader parameters, indexed like the built-in name lists.
+struct BuiltinParamValues
 {
-    // Maximum number of varying vectors of a GPU program.
-    int maxVaryings = 8;
-    // Whether the device can render in the linear colour space.
-    bool hasLinearColorSpace = false;
-};
-GraphicsCaps& GetGraphicsCaps();
+    Vector4f vectors[kBuiltinVectorCount];
+    Matrix4x4f matrices[kBuiltinMatrixCount];
+    Vector4f scale; // "vexil_Scale"
 
-// The graphics device front. This base device is always ready and its frame steps do nothing; the GLES2 back end
-// overrides what it does.
+    BuiltinParamValues();
+    void SetVector(int index, const Vector4f& v) { vectors[index] = v; }
+    const Vector4f& GetVector(int index) const { return vectors[index]; }
+    void SetMatrix(int index, const Matrix4x4f& m) { matrices[index] = m; }
+    const Matrix4x4f& GetMatrix(int index) const { return matrices[index]; }
+};
+
+// A fixed-function texture stage of a pass: its texture property, its two combiner words and its constant colour
+// (four literal components, four float properties, or one vector property).
+struct TextureStageDesc
+{
+    FastPropertyName texture = -1;
+    uint32_t colorCombiner = 0x1010000u;
+    uint32_t alphaCombiner = 0x1050004u;
+    float constant[4] = {0, 0, 0, 0};
+    FastPropertyName constantProps[4] = {-1, -1, -1, -1};
+    FastPropertyName constantVector = -1;
+};
+
+struct TextureCombinersHandle
+{
+    int count = 0;
+    const TextureStageDesc* stages = nullptr;
+};
+
+// The graphics device front. This base device is the null device: always ready, every drawing operation does
+// nothing, every creation hands out an object. The OpenGL ES 2.0 device derives from it.
 class GfxDevice
 {
 public:
-    virtual ~GfxDevice() = default;
+    GfxDevice();
+    virtual ~GfxDevice();
 
+    // --- state
+    virtual void InvalidateState();
+    virtual void Clear(uint32_t flags, const float color[4], float depth, int stencil) {}
+    virtual DeviceBlendState* CreateBlendState(const GfxBlendState& state);
+    virtual DeviceDepthState* CreateDepthState(const GfxDepthState& state);
+    virtual DeviceStencilState* CreateStencilState(const GfxStencilState& state);
+    virtual DeviceRasterState* CreateRasterState(const GfxRasterState& state);
+    virtual void SetBlendState(const DeviceBlendState* state, float alphaRef) {}
+    virtual void SetRasterState(const DeviceRasterState* state) {}
+    virtual void SetDepthState(const DeviceDepthState* state) {}
+    virtual void SetStencilState(const DeviceStencilState* state, int stencilRef) {}
+    virtual void SetUserBackfaceMode(bool enable) {}
+
+    // --- matrices
+    // Bits 0-1 of the type are the normalization mode, bit 2 the winding flip.
+    void SetWorldMatrixAndType(const float matrix[16], int type);
+    virtual void SetWorldMatrix(const float matrix[16]);
+    virtual void SetViewMatrix(const float matrix[16]);
+    virtual void SetProjectionMatrix(const Matrix4x4f& matrix);
+    virtual void GetWorldViewMatrix(Matrix4x4f& matrix);
+    virtual const float* GetWorldMatrix() const { return m_World.GetPtr(); }
+    virtual const float* GetViewMatrix() const { return m_BuiltinParams.GetMatrix(kMatView).GetPtr(); }
+    virtual const float* GetProjectionMatrix() const { return m_BuiltinParams.GetMatrix(kMatProjection).GetPtr(); }
+    virtual const float* GetDeviceProjectionMatrix() const { return GetProjectionMatrix(); }
+    void SetInverseScale(float invScale);
+    virtual void SetNormalizationBackface(int mode, bool backface) {}
+
+    // --- fixed function
+    virtual void SetFFLighting(bool on, bool separateSpecular, int colorMaterial) {}
+    virtual void SetMaterial(const float ambient[4], const float diffuse[4], const float specular[4],
+                             const float emissive[4], float shininess)
+    {
+    }
+    virtual void SetColor(const float color[4]) {}
+    virtual void SetViewport(int x, int y, int width, int height);
+    virtual void GetViewport(int* rect) const;
+    virtual void SetScissorRect(int x, int y, int width, int height);
+    virtual void DisableScissor() { m_ScissorOn = false; }
+    virtual bool IsScissorEnabled() const { return m_ScissorOn; }
+    virtual void GetScissorRect(int* rect) const;
+
+    virtual TextureCombinersHandle* CreateTextureCombiners(int count, const TextureStageDesc* stages,
+                                                           const PropertySheet* props, bool hasVertexColor,
+                                                           bool specular);
+    virtual int DeleteTextureCombiners(TextureCombinersHandle*& combiners);
+    virtual void SetTextureCombiners(TextureCombinersHandle* combiners, const PropertySheet* props) {}
+    virtual void SetTexture(int shaderKind, int unit, int samplerUnit, int textureID, int dimension, float bias) {}
+    virtual void SetTextureParams(int textureID, int dimension, int filter, int wrap, int anisoLevel,
+                                  bool hasMipMaps)
+    {
+    }
+    virtual void SetTextureTransform(int unit, int dimension, int texGen, bool identity, const float matrix[16]) {}
+
+    // --- programs
+    // Creates a program by the text's kind; null for kinds this device cannot run (the errors go to the output).
+    GpuProgram* CreateGpuProgram(const std::string& source, GpuProgramCreationOutput& output);
+    virtual bool IsShaderActive(int kind) const { return false; }
+    virtual void DestroySubProgram(GpuProgram* program) { delete program; }
+
+    // --- lights and fog
+    virtual void DisableLights(int startLight) {}
+    virtual void SetLight(int light, const GfxVertexLight& data) {}
+    virtual void SetAmbient(const float color[4]) {}
+    virtual void EnableFog(const GfxFogParams& fog) { m_FogParams = fog; }
+    virtual void DisableFog();
+    const GfxFogParams& GetFogParams() const { return m_FogParams; }
+
+    // --- vertex buffers
+    virtual VBO* CreateVBO() { return nullptr; }
+    virtual void DeleteVBO(VBO* vbo);
+    virtual DynamicVBO* GetDynamicVBO() { return nullptr; }
+
+    // --- render targets
+    virtual bool CaptureScreenshot(int x, int y, int width, int height, uint8_t* rgba) { return false; }
+    // Reads a rectangle of the current target into the image at (destX, destY); false when it cannot.
+    virtual bool ReadbackImage(Image& image, int left, int bottom, int width, int height, int destX, int destY)
+    {
+        return false;
+    }
+    virtual int GetDefaultRTFormat() const { return 0; }
+    virtual int GetDefaultHDRRTFormat() const { return 2; }
+    bool IsRenderTargetSizeSupported(int width, int height) const;
+
+    // --- textures
+    int CreateTextureID();
+    void FreeTextureID(int textureID) {}
+    void RegisterNativeTexture(int textureID, int nativeName);
+    void UnregisterNativeTexture(int textureID);
+    // The native name of a texture id, 0 when none.
+    virtual int GetNativeTextureID(int textureID) const;
+
+    // --- frames
     virtual bool IsDeviceReady() { return true; }
     // False when the device cannot be used this frame.
     virtual bool TryRecoverDevice() { return true; }
@@ -27,16 +158,95 @@ public:
     virtual void BeginFrame() { m_InsideFrame = true; }
     virtual void EndFrame() { m_InsideFrame = false; }
     virtual void PresentFrame() {}
-    virtual void ResetFrameStats() {}
     virtual void FinishRendering() {}
-    virtual void InvalidateState() {}
-    // Reads the RGBA pixels of a rectangle of the current render target; false on failure.
-    virtual bool CaptureScreenshot(int x, int y, int width, int height, uint8_t* rgba) { return false; }
-
     bool IsInsideFrame() const { return m_InsideFrame; }
 
+    // --- immediate mode
+    // Draws a built-in shape: 0 a cube, 1 a sphere (a dodecahedron); others report "Unknown ImmediateShape".
+    void ImmediateShape(float x, float y, float z, float size, int shape);
+    virtual void ImmediateVertex(float x, float y, float z) {}
+    virtual void ImmediateNormal(float x, float y, float z) {}
+    virtual void ImmediateColor(float r, float g, float b, float a) {}
+    virtual void ImmediateTexCoordAll(float x, float y, float z) {}
+    virtual void ImmediateTexCoord(int unit, float x, float y, float z) {}
+    virtual void ImmediateBegin(int mode) {}
+    virtual void ImmediateEnd() {}
+
+    virtual void PrepareDrawCall() {}
+    virtual bool UnitTexGenNeedsPositions(int unit) const { return false; }
+    virtual bool UnitTexGenNeedsNormals(int unit) const { return false; }
+    virtual bool TexGenNeedsPositions() const { return false; }
+    virtual bool TexGenNeedsNormals() const { return false; }
+
+    // --- statistics
+    virtual void ResetFrameStats() { m_Stats.ResetFrame(); }
+    void BeginFrameStats(double now);
+    void EndFrameStats(double now);
+    void SaveFrameStats();
+    void RestoreFrameStats();
+    GfxDeviceStats& GetFrameStats() { return m_Stats; }
+    void AddBatchingStats(int triangles, int vertices, int drawCalls);
+
+    // After the rendering context was lost: recreate every GPU resource.
+    virtual void ReloadResources() {}
+
+    // --- the threadable path
+    virtual void SetTextureCombinersThreadable(TextureCombinersHandle* combiners, const TextureBinding* bindings,
+                                               const Vector4f* colors)
+    {
+    }
+    virtual void SetShadersThreadable(GpuProgram* programs[], GpuProgramParameters* params[],
+                                      const uint8_t* values[])
+    {
+    }
+    // The fog mode that the program can use for the requested one (the requested mode or 0).
+    virtual int CreateShaderParameters(GpuProgram* program, int fogMode, GpuProgramParameters* perFogParams[4],
+                                       ShaderChannelBindings* channels)
+    {
+        return 0;
+    }
+
+    BuiltinParamValues& GetBuiltinParamValues() { return m_BuiltinParams; }
+    int GetRenderer() const { return m_Renderer; }
+    void SetRenderer(int kind) { m_Renderer = kind; }
+    bool UsesOpenGLTextureCoords() const { return m_UsesOpenGLTextureCoords; }
+    RenderSurfaceHandle GetBackBufferColorSurface() const { return m_BackBufferColor; }
+    RenderSurfaceHandle GetBackBufferDepthSurface() const { return m_BackBufferDepth; }
+    // The head of the list of every VBO this device created.
+    VBO* GetVBOList() const { return m_VBOList; }
+
 protected:
+    // Links a VBO made by CreateVBO into the list.
+    void RegisterVBO(VBO* vbo);
+    // Creates the program object of an "!!GLES" text (without its prefix); null on devices without GLSL ES.
+    virtual GpuProgram* CreateGlslProgram(const std::string& source, GpuProgramCreationOutput& output)
+    {
+        return nullptr;
+    }
+    // The light values of a vertex light (light index 0-3) from the current view matrix.
+    void SetupVertexLightParams(int light, const GfxVertexLight& data);
+
+    BuiltinParamValues m_BuiltinParams;
+    GfxFogParams m_FogParams;
+    GfxDeviceStats m_Stats;
+    GfxDeviceStats m_SavedStats;
+    Matrix4x4f m_World;
+    int m_Renderer = 4;
+    bool m_UsesOpenGLTextureCoords = false;
+    bool m_UsesHalfTexelOffset = false;
     bool m_InsideFrame = false;
+    RenderSurfaceHandle m_BackBufferColor = nullptr;
+    RenderSurfaceHandle m_BackBufferDepth = nullptr;
+    VBO* m_VBOList = nullptr;
+    int m_Viewport[4] = {0, 0, 0, 0};
+    int m_Scissor[4] = {0, 0, 0, 0};
+    bool m_ScissorOn = false;
+
+private:
+    std::vector<DeviceBlendState*> m_NullBlend;
+    std::vector<DeviceDepthState*> m_NullDepth;
+    std::vector<DeviceStencilState*> m_NullStencil;
+    std::vector<DeviceRasterState*> m_NullRaster;
 };
 
 // The device; null before creation.
@@ -45,6 +255,6 @@ GfxDevice* GetGfxDevicePtr();
 bool IsGfxDeviceCreated();
 // Installs a device (the platform layer's choice, or a test's); the previous one is deleted. Null destroys it.
 void SetGfxDevice(GfxDevice* device);
-// Creates the base device when none exists.
+// Creates the base (null) device when none exists.
 void CreateGfxDevice();
 void DestroyGfxDevice();

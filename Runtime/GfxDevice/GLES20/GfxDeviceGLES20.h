@@ -1,0 +1,272 @@
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <vector>
+
+#include "Runtime/GfxDevice/GLES20/FixedFunctionKey.h"
+#include "Runtime/GfxDevice/GLES20/GlslGpuProgramGLES20.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Shaders/PropertySheet.h"
+
+class DynamicGLES2VBO;
+struct GlesRenderSurface;
+
+// The render-thread operations: take their input as plain values.
+class GfxThreadableDevice : public GfxDevice
+{
+public:
+    void SetTextureCombiners(TextureCombinersHandle* combiners, const PropertySheet* props) override;
+};
+
+// One texture unit as the device last set it.
+struct TextureUnitStateGLES2
+{
+    int texID;
+    int texDim;
+    int combColor;
+    int combAlpha;
+    float color[4];
+    int texGen;
+    Matrix4x4f matrix;
+    bool identityMatrix;
+    bool projectedTexCoords;
+    bool posForTexGen;
+    bool nrmForTexGen;
+
+    void Invalidate();
+};
+
+// The GL state the device mirrors; unset sentinels force the next set through to GL.
+struct DeviceStateGLES20
+{
+    unsigned framebuffers[2];
+    int depthFunc; // GL enum; GL_NEVER means the test is off
+    int depthWrite;
+    int blending;
+    int srcBlend, destBlend, srcBlendAlpha, destBlendAlpha;
+    int blendOp, blendOpAlpha;
+    int alphaTest;
+    float alphaValue;
+    int culling;
+    bool worldFlip, userFlip;
+    int normalization;
+    int scissor;
+    bool lighting, separateSpecular;
+    float matDiffuse[4], matAmbient[4], matSpecular[4], matEmissive[4];
+    float ambient[4];
+    float matShininess;
+    int colorMaterial;
+    float offsetFactor, offsetUnits;
+    int colorWriteMask;
+    float color[4];
+    TextureUnitStateGLES2 textures[8];
+    int textureCount;
+    int activeTextureUnit;
+    uint32_t positionTexGen, normalTexGen;
+    int vertexLightCount;
+    int vertexLightTypes[8];
+    Matrix4x4f worldMatrix, projectionMatrix;
+    Matrix4x4f worldViewMatrix;
+    int matrixDirty; // bit 0 world, bit 1 view, bit 2 projection
+    bool vertexColorsOn;
+    int viewport[4];
+    int scissorRect[4];
+    int primitiveType;
+    GlslGpuProgramGLES20* activeProgram;
+    GpuProgramParameters* activeParams;
+    std::vector<uint8_t> activeValues;
+    int activeGLProgram;
+};
+
+// The immediate-mode vertex: 124 bytes.
+struct ImmediateVertexGLES20
+{
+    float vertex[3];
+    float normal[3];
+    uint8_t color[4];
+    float texCoords[8][3];
+};
+static_assert(sizeof(ImmediateVertexGLES20) == 124, "immediate vertices are 124 bytes");
+
+struct ImmediateModeGLES20
+{
+    std::vector<ImmediateVertexGLES20> vertices;
+    ImmediateVertexGLES20 current;
+    int mode = 0;
+    std::vector<uint16_t> quadIndices; // 2048 quads
+    unsigned quadsIndexBuffer = 0;
+
+    ImmediateModeGLES20();
+};
+
+// A generated fixed-function program: linked from two cached shaders, with its uniforms as built-in parameters.
+class FixedFunctionProgramGLES20
+{
+public:
+    FixedFunctionProgramGLES20(unsigned vertexShader, unsigned fragmentShader);
+    ~FixedFunctionProgramGLES20();
+    void ApplyBuiltinParameters(const BuiltinParamValues& values);
+    unsigned GetGLProgram() const { return m_Program; }
+    GpuProgramParameters& GetParameters() { return m_Params; }
+
+private:
+    GlesUniformValueCache m_Cache;
+    unsigned m_Program = 0;
+    unsigned m_VertexShader;
+    unsigned m_FragmentShader;
+    GpuProgramParameters m_Params;
+};
+
+class GfxDeviceGLES20 : public GfxThreadableDevice
+{
+public:
+    GfxDeviceGLES20();
+    ~GfxDeviceGLES20() override;
+
+    void InvalidateState() override;
+    void Clear(uint32_t flags, const float color[4], float depth, int stencil) override;
+    DeviceBlendState* CreateBlendState(const GfxBlendState& state) override;
+    DeviceDepthState* CreateDepthState(const GfxDepthState& state) override;
+    DeviceStencilState* CreateStencilState(const GfxStencilState& state) override;
+    DeviceRasterState* CreateRasterState(const GfxRasterState& state) override;
+    void SetBlendState(const DeviceBlendState* state, float alphaRef) override;
+    void SetRasterState(const DeviceRasterState* state) override;
+    void SetDepthState(const DeviceDepthState* state) override;
+    void SetStencilState(const DeviceStencilState* state, int stencilRef) override;
+    void SetUserBackfaceMode(bool enable) override;
+
+    void SetWorldMatrix(const float matrix[16]) override;
+    void SetViewMatrix(const float matrix[16]) override;
+    void SetProjectionMatrix(const Matrix4x4f& matrix) override;
+    void GetWorldViewMatrix(Matrix4x4f& matrix) override;
+    const float* GetWorldMatrix() const override { return m_State.worldMatrix.GetPtr(); }
+    const float* GetProjectionMatrix() const override { return m_State.projectionMatrix.GetPtr(); }
+    void SetNormalizationBackface(int mode, bool backface) override;
+
+    void SetFFLighting(bool on, bool separateSpecular, int colorMaterial) override;
+    void SetMaterial(const float ambient[4], const float diffuse[4], const float specular[4], const float emissive[4],
+                     float shininess) override;
+    void SetColor(const float color[4]) override;
+    void SetViewport(int x, int y, int width, int height) override;
+    void GetViewport(int* rect) const override;
+    void SetScissorRect(int x, int y, int width, int height) override;
+    void DisableScissor() override;
+    bool IsScissorEnabled() const override { return m_State.scissor == 1; }
+    void GetScissorRect(int* rect) const override;
+
+    TextureCombinersHandle* CreateTextureCombiners(int count, const TextureStageDesc* stages,
+                                                   const PropertySheet* props, bool hasVertexColor,
+                                                   bool specular) override;
+    void SetTexture(int shaderKind, int unit, int samplerUnit, int textureID, int dimension, float bias) override;
+    void SetTextureParams(int textureID, int dimension, int filter, int wrap, int anisoLevel,
+                          bool hasMipMaps) override;
+    void SetTextureTransform(int unit, int dimension, int texGen, bool identity, const float matrix[16]) override;
+    void DeleteTexture(int textureID);
+    // The mapped GL name of a texture id; generates one when there is none.
+    unsigned GetOrCreateGLTexture(int textureID);
+
+    bool IsShaderActive(int kind) const override { return m_State.activeProgram != nullptr; }
+    void DisableLights(int startLight) override;
+    void SetLight(int light, const GfxVertexLight& data) override;
+    void SetAmbient(const float color[4]) override;
+
+    VBO* CreateVBO() override;
+    void DeleteVBO(VBO* vbo) override;
+    DynamicVBO* GetDynamicVBO() override;
+
+    bool CaptureScreenshot(int x, int y, int width, int height, uint8_t* rgba) override;
+    int GetDefaultRTFormat() const override;
+    int GetDefaultHDRRTFormat() const override;
+
+    void BeginFrame() override;
+    void PresentFrame() override;
+    void FinishRendering() override;
+
+    void ImmediateVertex(float x, float y, float z) override;
+    void ImmediateNormal(float x, float y, float z) override;
+    void ImmediateColor(float r, float g, float b, float a) override;
+    void ImmediateTexCoordAll(float x, float y, float z) override;
+    void ImmediateTexCoord(int unit, float x, float y, float z) override;
+    void ImmediateBegin(int mode) override;
+    void ImmediateEnd() override;
+
+    void PrepareDrawCall() override;
+    bool UnitTexGenNeedsPositions(int unit) const override;
+    bool UnitTexGenNeedsNormals(int unit) const override;
+    bool TexGenNeedsPositions() const override;
+    bool TexGenNeedsNormals() const override;
+
+    void ReloadResources() override;
+
+    void SetTextureCombinersThreadable(TextureCombinersHandle* combiners, const TextureBinding* bindings,
+                                       const Vector4f* colors) override;
+    void SetShadersThreadable(GpuProgram* programs[], GpuProgramParameters* params[],
+                              const uint8_t* values[]) override;
+    int CreateShaderParameters(GpuProgram* program, int fogMode, GpuProgramParameters* perFogParams[4],
+                               ShaderChannelBindings* channels) override;
+
+    // Used by the vertex buffers and programs.
+    void UseProgramCached(unsigned program);
+    void SetCurrentPrimitiveType(int type) { m_State.primitiveType = type; }
+    void SetHasVertexColors(bool on) { m_State.vertexColorsOn = on; }
+    // Disables every generic vertex attribute array the device may have enabled.
+    void ResetVertexAttributes();
+    uint32_t& EnabledVertexInputs() { return m_EnabledInputs; }
+    // The screen's present step (the platform layer's; glFlush by default).
+    static void SetPresentFunction(void (*present)());
+    // Depth test off: used by the splash screen.
+    void DisableDepthTest();
+    // Fills a fixed-function key from the current state (used by the draw preparation; also by tests).
+    void FillFixedFunctionKey(FixedFunctionKey& key);
+    const DeviceStateGLES20& GetState() const { return m_State; }
+    // The number of generated vertex shaders, fragment shaders and programs in the process-wide caches.
+    static void GetFixedFunctionCacheSizes(size_t& vertex, size_t& fragment, size_t& programs);
+    unsigned GetFramebufferName(int which);
+    int GetDefaultFramebuffer();
+
+    friend class GLES2VBO;
+    friend class DynamicGLES2VBO;
+
+protected:
+    GpuProgram* CreateGlslProgram(const std::string& source, GpuProgramCreationOutput& output) override;
+
+private:
+    void ResetDeviceState();
+    void ApplyFrontFace();
+    void SetFixedFunctionBuiltins();
+    void SendBuiltinMatrices(const GpuProgramParameters::BuiltinIndices& indices, GlesUniformValueCache* cache);
+    static void EmptyFixedFunctionCaches();
+
+    DeviceStateGLES20 m_State;
+    struct BytesLess
+    {
+        template <typename T> bool operator()(const T& a, const T& b) const
+        {
+            return std::memcmp(&a, &b, sizeof(T)) < 0;
+        }
+    };
+    std::map<GfxBlendState, DeviceBlendState, BytesLess> m_BlendCache;
+    std::map<GfxDepthState, DeviceDepthState, BytesLess> m_DepthCache;
+    std::map<GfxStencilState, DeviceStencilState, BytesLess> m_StencilCache;
+    std::map<GfxRasterState, DeviceRasterState, BytesLess> m_RasterCache;
+    const DeviceBlendState* m_CurrBlend = nullptr;
+    const DeviceDepthState* m_CurrDepth = nullptr;
+    const DeviceStencilState* m_CurrStencil = nullptr;
+    const DeviceRasterState* m_CurrRaster = nullptr;
+    int m_StencilRef = -1;
+    ImmediateModeGLES20 m_Imm;
+    DynamicGLES2VBO* m_DynamicVBO = nullptr;
+    uint32_t m_EnabledInputs = 0;
+    int m_DefaultFramebuffer = -1;
+};
+
+// Runs the capability detection on the global record: GL strings, extension entry points, limits, format probes.
+void InitGLES20Caps();
+// Creates the device after the capability detection; logs "Creating OpenGLES2.0 graphics device".
+GfxDeviceGLES20* CreateGLES20Device();
+// The current device when it is the OpenGL ES 2.0 device, else null.
+GfxDeviceGLES20* GetGLES20DevicePtr();
+// The engine's compare function and blend tables in GL.
+unsigned GLCompareFunction(int engineFunction);
