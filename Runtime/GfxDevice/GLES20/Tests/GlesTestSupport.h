@@ -74,7 +74,8 @@ public:
         ASSERT_TRUE(CreateMainGLContext(settings));
         LoadGlesCoreFunctions(gGles);
     }
-    void TearDown() override { DestroyMainGLContext(); }
+    // The context lives until the program ends: the driver stays loaded, so the sanitizer's leak check still
+    // sees the driver's own allocations as reachable.
 };
 
 // A fresh device on the screen for each test; the capability record starts from its defaults.
