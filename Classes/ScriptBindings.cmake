@@ -1,11 +1,13 @@
 # The generated list that registers every internal call: RegisterScriptBindings(), called by the scripting runtime's
-# start-up. Binding files are the *Bindings.cpp files of the engine modules (Runtime/<Module>/) and of the platform
-# stand-ins (Platform/<Name>/); each module compiles its own, and the list calls their registering functions.
+# start-up. Binding files are the *Bindings.cpp files of the engine modules (Runtime/<Module>/), of the platform
+# stand-ins (Platform/<Name>/) and of the application layer (Classes/); each module compiles its own, and the list
+# calls their registering functions.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
 file(GLOB vexil_binding_files CONFIGURE_DEPENDS
      ${CMAKE_SOURCE_DIR}/Runtime/*/*Bindings.cpp
-     ${CMAKE_SOURCE_DIR}/Platform/*/*Bindings.cpp)
+     ${CMAKE_SOURCE_DIR}/Platform/*/*Bindings.cpp
+     ${CMAKE_SOURCE_DIR}/Classes/*Bindings.cpp)
 
 set(vexil_bindings_output ${CMAKE_CURRENT_BINARY_DIR}/RegisterScriptBindings.cpp)
 add_custom_command(
@@ -24,6 +26,8 @@ foreach(f IN LISTS vexil_binding_files)
     list(APPEND vexil_binding_modules Vexil${CMAKE_MATCH_1})
   elseif(f MATCHES "/Platform/([^/]+)/[^/]+$")
     list(APPEND vexil_binding_modules VexilPlatform${CMAKE_MATCH_1})
+  elseif(f MATCHES "/Classes/[^/]+$")
+    list(APPEND vexil_binding_modules VexilClasses)
   endif()
 endforeach()
 list(REMOVE_DUPLICATES vexil_binding_modules)

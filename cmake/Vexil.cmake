@@ -14,13 +14,19 @@ endif()
 
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
 
-# vexil_module(<Name> [SOURCES ...] [DEPS ...] [PUBLIC_LIBS ...])
+include(VexilLayers)
+
+# vexil_module(<Name> LAYER <n> [SOURCES ...] [DEPS ...] [PUBLIC_LIBS ...])
 # A static library named Vexil<Name>. Without SOURCES, every .cpp/.c file directly in the calling folder is used.
+# LAYER places the module in the module graph (see cmake/VexilLayers.cmake and the README's layout section): every
+# DEPS entry names a module of a strictly lower layer.
 function(vexil_module name)
-  cmake_parse_arguments(M "" "" "SOURCES;DEPS;PUBLIC_LIBS" ${ARGN})
+  cmake_parse_arguments(M "" "LAYER" "SOURCES;DEPS;PUBLIC_LIBS" ${ARGN})
   if(NOT M_SOURCES)
     file(GLOB M_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
   endif()
+  file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  vexil_layers_record(${name} "${M_LAYER}" "${folder}" DEPS ${M_DEPS} SOURCES ${M_SOURCES})
   add_library(Vexil${name} STATIC ${M_SOURCES})
   target_include_directories(Vexil${name} PUBLIC ${CMAKE_SOURCE_DIR})
   foreach(dep IN LISTS M_DEPS)
@@ -31,6 +37,10 @@ function(vexil_module name)
   endif()
   target_link_libraries(Vexil${name} PUBLIC Threads::Threads)
 endfunction()
+
+# The module graph is checked once every folder has been read.
+include(ModuleGraphExceptions)
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL vexil_layers_check ${CMAKE_SOURCE_DIR})
 
 # vexil_test(<name> SOURCES ... DEPS ... [LIBS ...] [LABELS ...])
 # A GoogleTest program registered with CTest, one CTest test per test case.

@@ -9,7 +9,7 @@ function(vexil_sample_bundle)
     message(STATUS "Sample bundle: the data builder or the engine's managed module is missing; not made")
     return()
   endif()
-  add_executable(vexil-sample-builder ${sample}/SampleBuilder.cpp)
+  add_executable(vexil-sample-builder ${CMAKE_SOURCE_DIR}/Tools/DataBuilder/SampleBuilder.cpp)
   target_link_libraries(vexil-sample-builder PRIVATE VexilDataBuilder VexilMisc VexilIMGUI VexilMono)
 
   # The sample's scripts: its own assembly beside the engine's module in Data/Managed, loaded by the player as the

@@ -1,5 +1,6 @@
 #include "Runtime/Download/DownloadCache.h"
 
+#include "Runtime/Download/ArchiveFileStreamDiskCache.h"
 #include "Runtime/Download/CacheFiles.h"
 #include "Runtime/Streams/ArchiveFileStream.h"
 #include "Runtime/Utilities/File.h"
@@ -341,6 +342,7 @@ CachingManager::~CachingManager()
 
 void CachingManager::Initialize()
 {
+    InstallDiskCacheFileStreams();
     delete m_Cache;
     m_Cache = new DownloadCache("Shared", kCacheMaximumBytes, kCacheExpirationPeriod);
     m_Cache->Open();

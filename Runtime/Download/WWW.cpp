@@ -1,6 +1,7 @@
 #include "Runtime/Download/WWW.h"
 
 #include "Platform/Foundation/Foundation.h"
+#include "Runtime/Download/ArchiveFileStreamDiskCache.h"
 #include "Runtime/Streams/VexilWebStream.h"
 #include "Runtime/Streams/WebStreamHeader.h"
 
@@ -69,7 +70,10 @@ void WWW::FeedWebStream(bool isLast)
         else if (result == kWebStreamHeaderComplete)
         {
             if (m_Cached)
+            {
+                InstallDiskCacheFileStreams();
                 m_WebStream = new VexilWebStream(GetUrl(), m_Version, m_Crc);
+            }
             else
                 m_WebStream = new VexilWebStream(nullptr, 0, m_Crc);
             m_WebStream->SetThreadPriority(m_ThreadPriority);

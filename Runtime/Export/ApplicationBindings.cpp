@@ -8,7 +8,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "Classes/DeviceInfo.h"
 #include "Platform/Foundation/Foundation.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Export/ApplicationServices.h"
@@ -425,11 +424,6 @@ static void Application_Set_Custom_PropTargetFrameRate(int rate)
     SetTargetFrameRate(rate);
 }
 
-static int Application_Get_Custom_PropSystemLanguage()
-{
-    return GetSystemLanguage();
-}
-
 static void Application_CUSTOM_SetLogCallbackDefined(MonoBoolean defined, MonoBoolean threaded)
 {
     SetLogCallbackDefined(defined != 0, threaded != 0);
@@ -445,11 +439,6 @@ static void Application_Set_Custom_PropBackgroundLoadingPriority(int priority)
 {
     if (PreloadManager* preload = GetPreloadManagerPtr())
         preload->SetLoadingPriority(priority);
-}
-
-static int Application_Get_Custom_PropInternetReachability()
-{
-    return GetInternetReachability();
 }
 
 static ScriptingObjectPtr Application_CUSTOM_RequestUserAuthorization(int mode)
@@ -653,11 +642,6 @@ void Register_VexilEngine_Application_set_targetFrameRate()
     ScriptingAddInternalCall("VexilEngine.Application::set_targetFrameRate", (const void*)&Application_Set_Custom_PropTargetFrameRate);
 }
 
-void Register_VexilEngine_Application_get_systemLanguage()
-{
-    ScriptingAddInternalCall("VexilEngine.Application::get_systemLanguage", (const void*)&Application_Get_Custom_PropSystemLanguage);
-}
-
 void Register_VexilEngine_Application_SetLogCallbackDefined()
 {
     ScriptingAddInternalCall("VexilEngine.Application::SetLogCallbackDefined", (const void*)&Application_CUSTOM_SetLogCallbackDefined);
@@ -671,11 +655,6 @@ void Register_VexilEngine_Application_get_backgroundLoadingPriority()
 void Register_VexilEngine_Application_set_backgroundLoadingPriority()
 {
     ScriptingAddInternalCall("VexilEngine.Application::set_backgroundLoadingPriority", (const void*)&Application_Set_Custom_PropBackgroundLoadingPriority);
-}
-
-void Register_VexilEngine_Application_get_internetReachability()
-{
-    ScriptingAddInternalCall("VexilEngine.Application::get_internetReachability", (const void*)&Application_Get_Custom_PropInternetReachability);
 }
 
 void Register_VexilEngine_Application_RequestUserAuthorization()

@@ -3,7 +3,6 @@
 
 #include <cctype>
 
-#include "Classes/DeviceInfo.h"
 #include "Runtime/BaseClasses/TagManager.h"
 #include "Runtime/Export/ExportUtility.h"
 #include "Runtime/Misc/AssetBundle.h"
@@ -106,11 +105,6 @@ static int LayerMask_CUSTOM_NameToLayer(ScriptingStringPtr layerName)
     return NameToLayer(ScriptingArgumentToUtf8(layerName));
 }
 
-static ScriptingStringPtr SystemInfo_Get_Custom_PropDeviceModel()
-{
-    return ScriptingStringFromString(GetMachineModel());
-}
-
 static void ScriptableObject_CUSTOM_Internal_CreateScriptableObject(ScriptingObjectPtr self)
 {
     CreateScriptableObjectNative(self);
@@ -157,11 +151,6 @@ void Register_VexilEngine_AssetBundleCreateRequest_DisableCompatibilityChecks()
 void Register_VexilEngine_LayerMask_NameToLayer()
 {
     ScriptingAddInternalCall("VexilEngine.LayerMask::NameToLayer", (const void*)&LayerMask_CUSTOM_NameToLayer);
-}
-
-void Register_VexilEngine_SystemInfo_get_deviceModel()
-{
-    ScriptingAddInternalCall("VexilEngine.SystemInfo::get_deviceModel", (const void*)&SystemInfo_Get_Custom_PropDeviceModel);
 }
 
 void Register_VexilEngine_ScriptableObject_Internal_CreateScriptableObject()

@@ -2,7 +2,7 @@
 
 #include "Runtime/Download/DownloadCache.h"
 #include "Runtime/Download/WWW.h"
-#include "Runtime/Download/WWWCached.h"
+#include "Runtime/Misc/WWWCached.h"
 #include "Runtime/Export/ExportUtility.h"
 #include "Runtime/Export/WWWHeaders.h"
 #include "Runtime/Misc/AssetBundle.h"

@@ -2,7 +2,7 @@
 
 #include "Runtime/Utilities/UrlUtility.h"
 #include "Runtime/Download/WWW.h"
-#include "Runtime/Download/WWWCached.h"
+#include "Runtime/Misc/WWWCached.h"
 #include "Runtime/Misc/AssetBundle.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Serialize/PersistentManager.h"

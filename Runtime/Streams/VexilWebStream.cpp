@@ -1,6 +1,5 @@
 #include "Runtime/Streams/VexilWebStream.h"
 
-#include "Runtime/Streams/ArchiveFileStreamDiskCache.h"
 #include "Runtime/Utilities/InitCleanup.h"
 #include "Runtime/Utilities/LogAssert.h"
 
@@ -16,6 +15,7 @@ namespace
         static Mutex mutex;
         return mutex;
     }
+    std::atomic<const DiskCacheFileStreams*> g_DiskCacheStreams{nullptr};
     VexilWebStream* g_FirstActive = nullptr;
     int g_ActiveCount = 0;
 
@@ -310,6 +310,11 @@ bool VexilWebStream::ParseHeader(const uint8_t*& data, uint32_t& size)
     return true;
 }
 
+void SetDiskCacheFileStreams(const DiskCacheFileStreams* streams)
+{
+    g_DiskCacheStreams.store(streams, std::memory_order_release);
+}
+
 void VexilWebStream::CreateFileStream()
 {
     Mutex::AutoLock lock(GlobalMutex());
@@ -319,11 +324,13 @@ void VexilWebStream::CreateFileStream()
         rawSize = m_Header.levels.empty() ? 0 : m_Header.levels.back().second;
     else if (m_Header.completeFileSize > m_Header.headerSize)
         rawSize = m_Header.completeFileSize - m_Header.headerSize;
+    const DiskCacheFileStreams* diskCache = g_DiskCacheStreams.load(std::memory_order_acquire);
+    const bool toDisk = !m_CacheKey.empty() && diskCache != nullptr;
     if (m_Header.compressed)
     {
         CompressedFileStream* compressed;
-        if (!m_CacheKey.empty())
-            compressed = new CompressedFileStreamDiskCache(m_CacheKey, m_Version);
+        if (toDisk)
+            compressed = diskCache->createCompressed(m_CacheKey, m_Version);
         else
             compressed = new CompressedFileStreamMemory();
         // The decoded archive may not grow past the end of its last level.
@@ -333,8 +340,8 @@ void VexilWebStream::CreateFileStream()
     else
     {
         UncompressedFileStream* raw;
-        if (!m_CacheKey.empty())
-            raw = new UncompressedFileStreamDiskCache(m_CacheKey, m_Version);
+        if (toDisk)
+            raw = diskCache->createUncompressed(m_CacheKey, m_Version);
         else
             raw = new UncompressedFileStream();
         raw->SetTotalSize(rawSize);

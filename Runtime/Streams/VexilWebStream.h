@@ -20,6 +20,16 @@ enum
     kWebStreamMaxPooledChunks = 4,
 };
 
+// The file streams that write an archive's member files into a download cache, made for web streams that have a
+// cache key. The module that owns the cache installs them (null removes them); without them such a stream keeps its
+// archive in memory.
+struct DiskCacheFileStreams
+{
+    CompressedFileStream* (*createCompressed)(const std::string& cacheKey, int version);
+    UncompressedFileStream* (*createUncompressed)(const std::string& cacheKey, int version);
+};
+void SetDiskCacheFileStreams(const DiskCacheFileStreams* streams);
+
 struct DataChunk
 {
     uint8_t* buffer = nullptr;

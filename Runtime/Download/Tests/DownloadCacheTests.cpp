@@ -1,7 +1,7 @@
 #include "Runtime/Download/DownloadCache.h"
 #include "Runtime/Download/Tests/TestHttpServer.h"
 #include "Runtime/Download/iPhoneWWW.h"
-#include "Runtime/Streams/ArchiveFileStreamDiskCache.h"
+#include "Runtime/Download/ArchiveFileStreamDiskCache.h"
 #include "Runtime/Streams/Tests/StreamTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "Runtime/Download/WWWCached.h"
+#include "Runtime/Misc/WWWCached.h"
 
-#include "Runtime/Download/AsyncCachedVexilWebStream.h"
+#include "Runtime/Misc/AsyncCachedVexilWebStream.h"
 #include "Runtime/Download/DownloadCache.h"
 #include "Runtime/Utilities/UrlUtility.h"
 #include "Runtime/Misc/AssetBundle.h"

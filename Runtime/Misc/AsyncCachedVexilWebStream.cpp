@@ -1,4 +1,4 @@
-#include "Runtime/Download/AsyncCachedVexilWebStream.h"
+#include "Runtime/Misc/AsyncCachedVexilWebStream.h"
 
 #include "Runtime/Download/DownloadCache.h"
 #include "Runtime/Misc/AssetBundle.h"

@@ -3,7 +3,7 @@
 #include "Runtime/Misc/AssetBundleCreation.h"
 #include "Runtime/Download/DownloadCache.h"
 #include "Runtime/Download/Tests/TestHttpServer.h"
-#include "Runtime/Download/WWWCached.h"
+#include "Runtime/Misc/WWWCached.h"
 #include "Runtime/Download/iPhoneWWW.h"
 #include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Serialize/PersistentManager.h"

@@ -1,6 +1,7 @@
-#include "Runtime/Streams/ArchiveFileStreamDiskCache.h"
+#include "Runtime/Download/ArchiveFileStreamDiskCache.h"
 
 #include "Runtime/Download/DownloadCache.h"
+#include "Runtime/Streams/VexilWebStream.h"
 #include "Runtime/Utilities/UrlUtility.h"
 #include "Runtime/Utilities/LogAssert.h"
 
@@ -312,4 +313,25 @@ void UncompressedFileStreamDiskCache::Finish()
     std::string error;
     if (!m_Writer.Finish(*this, error))
         SetError(error);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Installation
+
+namespace
+{
+    CompressedFileStream* CreateCompressedDiskCacheStream(const std::string& cacheKey, int version)
+    {
+        return new CompressedFileStreamDiskCache(cacheKey, version);
+    }
+    UncompressedFileStream* CreateUncompressedDiskCacheStream(const std::string& cacheKey, int version)
+    {
+        return new UncompressedFileStreamDiskCache(cacheKey, version);
+    }
+    const DiskCacheFileStreams kDiskCacheStreams = {CreateCompressedDiskCacheStream, CreateUncompressedDiskCacheStream};
+}
+
+void InstallDiskCacheFileStreams()
+{
+    SetDiskCacheFileStreams(&kDiskCacheStreams);
 }

@@ -1,11 +1,9 @@
-// Native bodies of VexilEngine.NotificationServices and VexilEngine.UnhandledExceptionHandler.
+// Native bodies of VexilEngine.NotificationServices.
 
-#include <cstdlib>
 #include <vector>
 
 #include "Classes/NotificationServices.h"
 #include "Runtime/Export/ExportUtility.h"
-#include "Runtime/Threads/CurrentThread.h"
 
 static void NotificationServices_CUSTOM_RegisterForRemoteNotificationTypes(int types)
 {
@@ -26,13 +24,6 @@ static ScriptingStringPtr NotificationServices_Get_Custom_PropRegistrationError(
     return error.empty() ? nullptr : ScriptingStringFromString(error);
 }
 
-// An exception that no script caught ends the process when it reaches the main thread.
-static void UnhandledExceptionHandler_CUSTOM_HandleUnhandledException(ScriptingObjectPtr, ScriptingObjectPtr)
-{
-    if (IsMainThread())
-        abort();
-}
-
 // ---- registration ----
 void Register_VexilEngine_NotificationServices_RegisterForRemoteNotificationTypes()
 {
@@ -47,9 +38,4 @@ void Register_VexilEngine_NotificationServices_get_deviceToken()
 void Register_VexilEngine_NotificationServices_get_registrationError()
 {
     ScriptingAddInternalCall("VexilEngine.NotificationServices::get_registrationError", (const void*)&NotificationServices_Get_Custom_PropRegistrationError);
-}
-
-void Register_VexilEngine_UnhandledExceptionHandler_HandleUnhandledException()
-{
-    ScriptingAddInternalCall("VexilEngine.UnhandledExceptionHandler::HandleUnhandledException", (const void*)&UnhandledExceptionHandler_CUSTOM_HandleUnhandledException);
 }

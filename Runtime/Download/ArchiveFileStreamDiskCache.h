@@ -80,3 +80,7 @@ private:
     DiskCacheWriter m_Writer;
     std::atomic<bool> m_DirectoryRead{false};
 };
+
+// Hands these streams to web streams with a cache key (see SetDiskCacheFileStreams); done when the caching manager
+// starts and before a cached download makes its web stream.
+void InstallDiskCacheFileStreams();
