@@ -23,5 +23,6 @@ void SetLogCallbackDefined(bool defined, bool threaded);
 
 // The target frame rate scripts set; -1 until one is set.
 int GetScriptTargetFrameRate();
+void SetScriptTargetFrameRate(int rate);
 // The display link's frame interval for a target frame rate set by a script.
 int FrameIntervalForScriptTarget(int rate);
