@@ -26,7 +26,9 @@ set_property(GLOBAL PROPERTY VEXIL_MONO_BOUNDARY_EXCEPTIONS
   Runtime/Export/TextAssetBindings.cpp
   Tools/DataBuilder/Tests/BuiltSceneTests.cpp
   Tools/DataBuilder/Tests/DataBuilderScriptTests.cpp
+  Tools/bench/contents_serializer_bench.cpp
   Tools/bench/script_fields_bench.cpp
   Tools/bench/scripting_invocation_bench.cpp
+  Tools/fuzz/FuzzContentsSerializer.cpp
   Tools/fuzz/FuzzScriptFields.cpp
 )
