@@ -44,6 +44,19 @@ namespace ContentsSerializerTests
         }
 
         [Test]
+        public void LongNestedMessagesTakeLongerLengthPrefixes()
+        {
+            foreach (int length in new[] { 127, 300, 70000 })
+            {
+                var name = new string('a', length);
+                byte[] bytes = ContentsBytes.Write(new FigureSettingBook { Sets = new[] { new FigureSettingGroup { Name = name } } });
+                string expected = length == 127 ? "0A 81 01 0A 7F 61" : length == 300 ? "0A AF 02 0A AC 02 61" : "0A F4 A2 04 0A F0 A2 04 61";
+                StringAssert.StartsWith(expected, ContentsBytes.ToHex(bytes));
+                Assert.AreEqual(name, ContentsBytes.Read<FigureSettingBook>(ContentsBytes.ToHex(bytes)).Sets[0].Name);
+            }
+        }
+
+        [Test]
         public void NaNAndEmptyTextReadBack()
         {
             Assert.IsTrue(float.IsNaN(ContentsBytes.Read<Table233Record>("15 00 00 C0 FF").Value2));
