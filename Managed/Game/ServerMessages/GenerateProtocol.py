@@ -1,0 +1,79 @@
+#!/usr/bin/env python3
+"""Reads Protocol.json (the protocol literals shared with the local game server) and writes the client's constants.
+
+Usage: GenerateProtocol.py <Protocol.json> <output .cs>
+Also importable: load() returns the checked protocol table for the record generator and the fixture makers."""
+import json
+import sys
+
+
+def load(path):
+    with open(path, encoding="utf-8") as f:
+        proto = json.load(f)
+    keys = proto["keys"]
+    texts = list(keys.values())
+    # The kind texts are compared with values, not used as keys; every other text must be unique, but the
+    # discriminator of field 5 is by design the same text as positional key 54.
+    seen = {}
+    for label, text in keys.items():
+        if text in seen and {label, seen[text]} != {"K54", proto["discriminators"]["5"]}:
+            raise SystemExit("Protocol.json: %s and %s share the text %r" % (label, seen[text], text))
+        seen[text] = label
+    for n in range(1, 27):
+        if len(keys["K%d" % n]) != 1:
+            raise SystemExit("Protocol.json: K%d must be one character" % n)
+    for n in range(27, 55):
+        if len(keys["K%d" % n]) != 2:
+            raise SystemExit("Protocol.json: K%d must be two characters" % n)
+    for field, label in proto["discriminators"].items():
+        want = 2 if int(field) <= 26 else 3
+        if len(keys[label]) != want:
+            raise SystemExit("Protocol.json: discriminator %s of field %s must be %d characters" % (label, field, want))
+    for group, names in proto["typeNames"].items():
+        if len({text for _, text in names}) != len(names):
+            raise SystemExit("Protocol.json: type names of %s are not distinct" % group)
+    names = [name for name, _ in proto["operations"]]
+    if len(set(names)) != len(names):
+        raise SystemExit("Protocol.json: an operation name is listed twice")
+    return proto
+
+
+def key_number(label):
+    return int(label[1:])
+
+
+def write_constants(proto, out):
+    lines = [
+        "// Generated from Protocol.json by GenerateProtocol.py; do not edit.",
+        "",
+        "/// <summary>The key texts of the server's MessagePack maps, by their label.</summary>",
+        "public static class ProtocolKeys",
+        "{",
+    ]
+    for label in sorted(proto["keys"], key=key_number):
+        lines.append("    public const string %s = %s;" % (label, cs_string(proto["keys"][label])))
+    lines.append("    /// <summary>The common header key of every response.</summary>")
+    lines.append("    public const string Header = %s;" % proto["headerKey"])
+    lines.append("}")
+    lines.append("")
+    lines.append("/// <summary>The operation names the response builder knows, in the protocol file's order.</summary>")
+    lines.append("public static class ProtocolOperations")
+    lines.append("{")
+    lines.append("    public static readonly string[] Names =")
+    lines.append("    {")
+    for name, _ in proto["operations"]:
+        lines.append("        %s," % cs_string(name))
+    lines.append("    };")
+    lines.append("}")
+    with open(out, "w", encoding="utf-8") as f:
+        f.write("\n".join(lines) + "\n")
+
+
+def cs_string(text):
+    return '"' + text.replace("\\", "\\\\").replace('"', '\\"') + '"'
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 3:
+        raise SystemExit(__doc__)
+    write_constants(load(sys.argv[1]), sys.argv[2])
