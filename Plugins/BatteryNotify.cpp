@@ -15,23 +15,26 @@ const char* const kDeviceBatteryStateDidChangeNotification = "UIDeviceBatterySta
 
 namespace
 {
+const char kSystemPowerSupplyFolder[] = "/sys/class/power_supply";
 std::mutex s_Mutex;
-bool s_Overridden = false;
-float s_Level = -1.0f;
-int s_State = kBatteryStateUnknown;
+std::string s_PowerSupplyFolder = kSystemPowerSupplyFolder;
 
 // The first power supply of type "Battery", or empty.
 std::string FindBatteryFolder()
 {
-    const char* root = "/sys/class/power_supply";
+    std::string root;
+    {
+        std::lock_guard<std::mutex> lock(s_Mutex);
+        root = s_PowerSupplyFolder;
+    }
     std::string found;
-    if (DIR* dir = opendir(root))
+    if (DIR* dir = opendir(root.c_str()))
     {
         while (dirent* entry = readdir(dir))
         {
             if (entry->d_name[0] == '.')
                 continue;
-            std::string folder = std::string(root) + "/" + entry->d_name;
+            std::string folder = root + "/" + entry->d_name;
             std::ifstream type(folder + "/type");
             std::string text;
             if (type && std::getline(type, text) && text == "Battery")
@@ -72,9 +75,6 @@ void ReadMachineBattery(float& level, int& state)
 
 float GetDeviceBatteryLevel()
 {
-    std::lock_guard<std::mutex> lock(s_Mutex);
-    if (s_Overridden)
-        return s_Level;
     float level;
     int state;
     ReadMachineBattery(level, state);
@@ -83,36 +83,16 @@ float GetDeviceBatteryLevel()
 
 int GetDeviceBatteryState()
 {
-    std::lock_guard<std::mutex> lock(s_Mutex);
-    if (s_Overridden)
-        return s_State;
     float level;
     int state;
     ReadMachineBattery(level, state);
     return state;
 }
 
-void SetDeviceBatteryForTests(float level, int state)
-{
-    bool levelChanged, stateChanged;
-    {
-        std::lock_guard<std::mutex> lock(s_Mutex);
-        levelChanged = !s_Overridden || s_Level != level;
-        stateChanged = !s_Overridden || s_State != state;
-        s_Overridden = true;
-        s_Level = level;
-        s_State = state;
-    }
-    if (levelChanged)
-        NotificationCenter::Default().Post(kDeviceBatteryLevelDidChangeNotification);
-    if (stateChanged)
-        NotificationCenter::Default().Post(kDeviceBatteryStateDidChangeNotification);
-}
-
-void ResetDeviceBatteryForTests()
+void SetPowerSupplyFolder(const std::string& folder)
 {
     std::lock_guard<std::mutex> lock(s_Mutex);
-    s_Overridden = false;
+    s_PowerSupplyFolder = folder.empty() ? std::string(kSystemPowerSupplyFolder) : folder;
 }
 
 std::string MakeBatteryText(float level, int state)

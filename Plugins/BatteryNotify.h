@@ -19,12 +19,13 @@ extern const char* const kDeviceBatteryLevelDidChangeNotification;
 extern const char* const kDeviceBatteryStateDidChangeNotification;
 
 // The device's battery: level 0 to 1 (-1 when the system reports none) and state. On Linux read from the first
-// battery of /sys/class/power_supply; a machine without one reports -1 and unknown. Tests replace the values.
+// power supply of type "Battery" (its "capacity" and "status") in /sys/class/power_supply; a machine without one
+// reports -1 and unknown.
 float GetDeviceBatteryLevel();
 int GetDeviceBatteryState();
-// Replaces the device's values and posts the level and the state notifications (main thread).
-void SetDeviceBatteryForTests(float level, int state);
-void ResetDeviceBatteryForTests();
+// The folder the power supplies are read from; empty returns to the system's (a test or a container gives its own,
+// and posts the two notifications above when it changes the values, as the system does).
+void SetPowerSupplyFolder(const std::string& folder);
 
 // "1" when charging or full, else "0"; then "," and level x 100 (single precision) truncated toward zero.
 std::string MakeBatteryText(float level, int state);

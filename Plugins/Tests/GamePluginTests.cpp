@@ -218,15 +218,46 @@ TEST(BatteryNotify, BatteryTexts)
         EXPECT_EQ(MakeBatteryText(c.level, c.state), c.text);
 }
 
+TEST(BatteryNotify, TheBatteryIsTheFirstPowerSupplyOfTypeBattery)
+{
+    FakePowerSupply machine;
+    struct
+    {
+        int percent;
+        const char* status;
+        float level;
+        int state;
+    } cases[] = {
+        {85, "Charging", 0.85f, kBatteryStateCharging},     {100, "Full", 1.0f, kBatteryStateFull},
+        {40, "Discharging", 0.4f, kBatteryStateUnplugged}, {40, "Not charging", 0.4f, kBatteryStateUnplugged},
+        {7, "Unknown", 0.07f, kBatteryStateUnknown},        {140, "Charging", -1.0f, kBatteryStateCharging},
+    };
+    for (const auto& c : cases)
+    {
+        machine.Set(c.percent, c.status);
+        EXPECT_FLOAT_EQ(GetDeviceBatteryLevel(), c.level) << c.percent << " " << c.status;
+        EXPECT_EQ(GetDeviceBatteryState(), c.state) << c.percent << " " << c.status;
+    }
+    TakeQueuedMessages();
+    // A machine without a battery.
+    SetPowerSupplyFolder("/nonexistent-power-supplies");
+    EXPECT_EQ(GetDeviceBatteryLevel(), -1.0f);
+    EXPECT_EQ(GetDeviceBatteryState(), kBatteryStateUnknown);
+}
+
 TEST(BatteryNotify, ReportsAtStartAndOnEveryChangeOnceWhateverTheNumberOfTitleStarts)
 {
-    SetDeviceBatteryForTests(0.5f, kBatteryStateUnplugged);
+    FakePowerSupply battery;
+    battery.Set(50, "Discharging");
     TakeQueuedMessages();
     StartTitle_();
     StartTitle_();
     EXPECT_EQ(TakeQueuedMessages(), (std::vector<SentMessage>{{"World2D", "Battery", "0,50"},
                                                               {"World2D", "Battery", "0,50"}}));
-    SetDeviceBatteryForTests(0.5f, kBatteryStateCharging);
+    battery.Set(50, "Charging");
     EXPECT_EQ(TakeQueuedMessages(), (std::vector<SentMessage>{{"World2D", "Battery", "1,50"}}));
-    ResetDeviceBatteryForTests();
+    battery.Set(100, "Full");
+    // The level and the state changed: one report for each notification.
+    EXPECT_EQ(TakeQueuedMessages(), (std::vector<SentMessage>{{"World2D", "Battery", "1,100"},
+                                                              {"World2D", "Battery", "1,100"}}));
 }

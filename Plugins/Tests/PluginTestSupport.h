@@ -1,9 +1,12 @@
 #pragma once
-// Helpers of the plug-in tests: the plug-in messages queued so far, and a temporary folder.
+// Helpers of the plug-in tests: the plug-in messages queued so far, a temporary folder and a power supply.
 
 #include "Classes/PluginMessageQueue.h"
+#include "Platform/AppKit/NotificationCenter.h"
+#include "Plugins/BatteryNotify.h"
 
 #include <cstdlib>
+#include <fstream>
 #include <ostream>
 #include <string>
 #include <unistd.h>
@@ -50,4 +53,43 @@ public:
 
 private:
     std::string m_Path;
+};
+
+// A machine's power supplies as the system shows them (a folder per supply with its "type", "capacity" and "status"
+// files), made the battery's source for the length of a test. Changing the battery posts the system's notifications.
+class FakePowerSupply
+{
+public:
+    FakePowerSupply()
+    {
+        (void)system(("mkdir -p '" + m_Folder.Path() + "/AC' '" + m_Folder.Path() + "/BAT0'").c_str());
+        Write("AC/type", "Mains");
+        Write("BAT0/type", "Battery");
+        SetPowerSupplyFolder(m_Folder.Path());
+    }
+    ~FakePowerSupply() { SetPowerSupplyFolder(std::string()); }
+
+    // percent 0 to 100; status as the system words it ("Charging", "Discharging", "Full", "Unknown").
+    void Set(int percent, const char* status)
+    {
+        const bool levelChanged = percent != m_Percent, stateChanged = m_Status != status;
+        m_Percent = percent;
+        m_Status = status;
+        Write("BAT0/capacity", std::to_string(percent));
+        Write("BAT0/status", status);
+        if (levelChanged)
+            NotificationCenter::Default().Post(kDeviceBatteryLevelDidChangeNotification);
+        if (stateChanged)
+            NotificationCenter::Default().Post(kDeviceBatteryStateDidChangeNotification);
+    }
+
+private:
+    void Write(const std::string& name, const std::string& text)
+    {
+        std::ofstream(m_Folder.Path() + "/" + name, std::ios::trunc) << text << "\n";
+    }
+
+    TemporaryFolder m_Folder;
+    int m_Percent = -1;
+    std::string m_Status;
 };

@@ -6,6 +6,7 @@
 #include "Platform/WebView/WebView.h"
 #include "Plugins/BatteryNotify.h"
 #include "Plugins/OfferWallPlugin.h"
+#include "Plugins/Tests/PluginTestSupport.h"
 #include "Plugins/WebViewPlugin.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
@@ -155,14 +156,14 @@ TEST_F(PluginSceneTest, TheBindingsAnswersReachTheReceiverOnWorld2D)
     Frame();
     EXPECT_EQ(TakeLog(), "clipboard pass phrase");
 
-    SetDeviceBatteryForTests(0.5f, kBatteryStateCharging);
+    FakePowerSupply battery;
+    battery.Set(50, "Charging");
     CallScript("StartTitle");
     Frame();
     EXPECT_EQ(TakeLog(), "battery True 50");
-    SetDeviceBatteryForTests(0.25f, kBatteryStateCharging);
+    battery.Set(25, "Charging");
     Frame();
     EXPECT_EQ(TakeLog(), "battery True 25");
-    ResetDeviceBatteryForTests();
 }
 
 TEST_F(PluginSceneTest, OfferWallCallbacksBecomeMessagesToTheOfferWallObject)
