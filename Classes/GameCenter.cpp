@@ -67,8 +67,32 @@ bool SystemAtLeast(const char* version)
     return CompareVersionNumeric(GameKit().SystemVersion(), version) >= 0;
 }
 
+// What this layer keeps about the service (its support, the achievement cache, the banner choice and the callbacks
+// queued for scripts) belongs to one generation of it: a replaced service starts afresh.
+void FollowService()
+{
+    static std::atomic<uint32_t> s_Generation{0};
+    uint32_t seen = s_Generation.load();
+    const uint32_t now = GameKit().GetGeneration();
+    if (seen == now || !s_Generation.compare_exchange_strong(seen, now))
+        return;
+    {
+        std::lock_guard<std::mutex> lock(s_StateMutex);
+        s_State.reset();
+        s_ShowDefaultCompletionBanner = false;
+    }
+    {
+        std::lock_guard<std::mutex> lock(s_CacheMutex);
+        s_Cache.clear();
+        s_HasCache = false;
+    }
+    Mutex::AutoLock lock(QueueMutex());
+    Queue().clear();
+}
+
 const GameCenterState& State()
 {
+    FollowService();
     std::lock_guard<std::mutex> lock(s_StateMutex);
     if (!s_State)
     {
@@ -216,6 +240,7 @@ void QueueGameCenterCallback(const char* methodName, int value)
 
 void DrainGameCenterCallback()
 {
+    FollowService();
     Mutex::AutoLock lock(QueueMutex());
     if (Queue().empty())
         return;
@@ -227,6 +252,7 @@ void DrainGameCenterCallback()
 
 size_t GetQueuedGameCenterCallbackCount()
 {
+    FollowService();
     Mutex::AutoLock lock(QueueMutex());
     return Queue().size();
 }
@@ -508,6 +534,7 @@ void GameCenterResetAllAchievements()
 
 void GameCenterShowDefaultAchievementBanner(bool show)
 {
+    FollowService();
     s_ShowDefaultCompletionBanner = show;
 }
 
@@ -565,21 +592,4 @@ void GameCenterDisposeLeaderboard(NativeLeaderboard* leaderboard)
         return;
     leaderboard->state->disposed = true;
     delete leaderboard;
-}
-
-void ResetGameCenterForTests()
-{
-    GameKit().WaitForAnswers();
-    {
-        std::lock_guard<std::mutex> lock(s_StateMutex);
-        s_State.reset();
-    }
-    {
-        std::lock_guard<std::mutex> lock(s_CacheMutex);
-        s_Cache.clear();
-        s_HasCache = false;
-    }
-    s_ShowDefaultCompletionBanner = false;
-    Mutex::AutoLock lock(QueueMutex());
-    Queue().clear();
 }

@@ -89,6 +89,3 @@ bool GameCenterLeaderboardLoading(NativeLeaderboard* leaderboard);
 uint32_t GameCenterLeaderboardHandle(NativeLeaderboard* leaderboard);
 // Releases the record (null does nothing).
 void GameCenterDisposeLeaderboard(NativeLeaderboard* leaderboard);
-
-// Tests: forget the state, the achievement cache and the queue.
-void ResetGameCenterForTests();

@@ -81,19 +81,16 @@ protected:
     {
         SetMainThread();
         GameKitService::Shared().RemoveScript();
-        ResetGameCenterForTests();
         SetGameCenterScriptCalls(&m_Calls);
     }
     void TearDown() override
     {
         GameKitService::Shared().RemoveScript();
-        ResetGameCenterForTests();
         SetGameCenterScriptCalls(nullptr);
     }
     void Script(GameKitScript script = GameKitScript())
     {
         GameKitService::Shared().InstallScript(script);
-        ResetGameCenterForTests();
     }
     // One frame's drain; the text delivered, or "" when the queue was empty.
     std::string Frame()

@@ -21,6 +21,7 @@ std::deque<std::function<void()>>& s_Work = *new std::deque<std::function<void()
 bool s_ThreadRunning = false;
 bool s_Held = false;
 int s_Busy = 0;
+uint32_t s_Generation = 0;
 
 void Request(const std::string& line)
 {
@@ -80,7 +81,10 @@ std::string GameKitService::SystemVersion() const
 
 void GameKitService::InstallScript(const GameKitScript& script)
 {
-    std::lock_guard<std::mutex> lock(s_Mutex);
+    // The answers of the service before are delivered first (unless they are held back).
+    std::unique_lock<std::mutex> lock(s_Mutex);
+    s_Changed.wait(lock, [] { return s_Busy == 0 || s_Held; });
+    ++s_Generation;
     s_Scripted = true;
     s_Script = script;
     s_Authenticated = false;
@@ -91,9 +95,17 @@ void GameKitService::RemoveScript()
 {
     WaitForAnswers();
     std::lock_guard<std::mutex> lock(s_Mutex);
+    ++s_Generation;
     s_Scripted = false;
     s_Authenticated = false;
     s_Script = GameKitScript();
+    s_Requests.clear();
+}
+
+uint32_t GameKitService::GetGeneration() const
+{
+    std::lock_guard<std::mutex> lock(s_Mutex);
+    return s_Generation;
 }
 
 void GameKitService::SetAnswersHeld(bool held)

@@ -97,6 +97,9 @@ public:
     void InstallScript(const GameKitScript& script);
     // Back to the absent service; waits for answers still being delivered.
     void RemoveScript();
+    // Counts the times the service was replaced (a script installed or removed: another device or player). What
+    // callers keep about the service (its support, cached achievements) belongs to one generation.
+    uint32_t GetGeneration() const;
     // Holds answers back until released (tests that act while an answer is on the way).
     void SetAnswersHeld(bool held);
     // Waits until every answer requested so far has been delivered.

@@ -105,7 +105,6 @@ TEST_F(PluginsManaged, OfferWallApiWithAndWithoutTheBridge)
 TEST_F(PluginsManaged, GameCenterOnADeviceWithoutIt)
 {
     GameKitService::Shared().RemoveScript();
-    ResetGameCenterForTests();
     Call("TakeLog");
     Call("Authenticate");
     EXPECT_EQ(Call("TakeLog"), "auth False;");
@@ -120,7 +119,6 @@ TEST_F(PluginsManaged, ScriptedGameCenterAnswersArriveOnTheMainThreadOnePerFrame
     script.friendIDs = {"G:2", "G:3"};
     script.players = {{"Ann", "G:2", true}, {"Bob", "G:3", true}};
     GameKitService::Shared().InstallScript(script);
-    ResetGameCenterForTests();
     Call("TakeLog");
 
     Call("Authenticate");
@@ -138,7 +136,6 @@ TEST_F(PluginsManaged, ScriptedGameCenterAnswersArriveOnTheMainThreadOnePerFrame
     DrainGameCenterCallback();
     EXPECT_EQ(Call("TakeLog"), "");
     GameKitService::Shared().RemoveScript();
-    ResetGameCenterForTests();
 }
 
 TEST_F(PluginsManaged, GameCenterRecordsKeepTheirFieldsOnTheWayIntoManagedCode)
@@ -160,7 +157,6 @@ TEST_F(PluginsManaged, GameCenterRecordsKeepTheirFieldsOnTheWayIntoManagedCode)
     script.leaderboard.maxRange = 4000000000u;
     script.leaderboard.title = "Top";
     GameKitService::Shared().InstallScript(script);
-    ResetGameCenterForTests();
     Call("Authenticate");
     GameKitService::Shared().WaitForAnswers();
     DrainGameCenterCallback();
@@ -183,5 +179,4 @@ TEST_F(PluginsManaged, GameCenterRecordsKeepTheirFieldsOnTheWayIntoManagedCode)
     DrainGameCenterCallback();
     EXPECT_EQ(Call("TakeLog"), "leaderboard True Top 4000000000 2 -5 3000000000;");
     GameKitService::Shared().RemoveScript();
-    ResetGameCenterForTests();
 }
