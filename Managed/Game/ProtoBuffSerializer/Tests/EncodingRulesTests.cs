@@ -215,6 +215,35 @@ namespace ContentsSerializerTests
                 ContentsBytes.Read<Table233Record>("11 00 00 00 00 00 00 F0 7F").Value2));
         }
 
+        [Test]
+        public void SeparateStreamsRunOnSeparateThreads()
+        {
+            // The model keeps no state of its own: threads that each read and write their own streams agree.
+            const string hex = "0A 10 BA 01 0A 0A 08 82 01 05 10 05 1A 01 41 12 01 78";
+            var failures = new System.Collections.Concurrent.ConcurrentBag<string>();
+            var threads = new System.Threading.Thread[4];
+            for (int t = 0; t < threads.Length; t++)
+            {
+                int seed = t;
+                threads[t] = new System.Threading.Thread(() =>
+                {
+                    for (int i = 0; i < 300; i++)
+                    {
+                        var table = new Table3001Record { Id = seed * 1000 + i, Text3 = new[] { "t" + i, "\u00e9" } };
+                        var read = (Table3001Record)ContentsBytes.Read(ContentsBytes.Write(table), typeof(ContentsRecord));
+                        if (read.Id != table.Id || read.Text3[0] != table.Text3[0] || read.Text3[1] != "\u00e9")
+                            failures.Add("record " + table.Id);
+                        if (ContentsBytes.ToHex(ContentsBytes.Write(ContentsBytes.Read<ContentsTable>(hex))) != hex)
+                            failures.Add("table " + i);
+                    }
+                });
+                threads[t].Start();
+            }
+            foreach (var thread in threads)
+                thread.Join();
+            Assert.IsEmpty(failures);
+        }
+
         class DerivedRecord : Table200Record
         {
         }
