@@ -269,7 +269,7 @@ void UncompressedFileStreamDiskCache::AddFile(const std::string& name, uint32_t 
 
 void UncompressedFileStreamDiskCache::Process(const uint8_t* data, uint32_t size)
 {
-    if (HasError())
+    if (HasError() || !CheckClaimedSize(m_TotalSize))
         return;
     while (size > 0)
     {

@@ -147,6 +147,15 @@ void ArchiveBlockStorage::Free()
 
 FileStream::~FileStream() = default;
 
+bool FileStream::CheckClaimedSize(uint64_t claimed)
+{
+    uint32_t bound = std::min(m_DeclaredSize, GetMaxArchiveSize());
+    if (claimed <= bound)
+        return true;
+    SetError(Format("Invalid Vexil Web File (Uncompressed size larger than the %u bytes allowed).", bound));
+    return false;
+}
+
 void FileStream::DiscardOutput()
 {
     Mutex::AutoLock lock(m_Mutex);
@@ -488,13 +497,12 @@ bool CompressedFileStream::ReadLzmaHeader(const uint8_t*& data, uint32_t& size)
     LzmaDec_Construct(&m_Decoder->decoder);
     m_TotalSize = uint32_t(data[5]) | (uint32_t(data[6]) << 8) | (uint32_t(data[7]) << 16) | (uint32_t(data[8]) << 24);
     // The claimed size comes from the same untrusted bytes as the stream: it may not exceed what the web header's
-    // levels declare, nor the ceiling, and the upper half of the 64-bit size must be zero.
-    uint32_t bound = std::min(m_DeclaredSize, GetMaxArchiveSize());
-    if (m_TotalSize > bound || (data[9] | data[10] | data[11] | data[12]) != 0)
-    {
-        SetError(Format("Invalid Vexil Web File (Uncompressed size larger than the %u bytes allowed).", bound));
+    // levels declare, nor the ceiling.
+    uint64_t claimed = m_TotalSize;
+    for (int i = 4; i < 8; ++i)
+        claimed |= uint64_t(data[5 + i]) << (8 * i);
+    if (!CheckClaimedSize(claimed))
         return false;
-    }
 
     // Back-references never reach before the start of the output, so a dictionary larger than the whole output
     // is never used: the claimed size is bounded by what the archive can produce, and by a fixed ceiling.
@@ -622,7 +630,7 @@ void UncompressedFileStream::AddFile(const std::string& name, uint32_t start, ui
 
 void UncompressedFileStream::Process(const uint8_t* data, uint32_t size)
 {
-    if (HasError())
+    if (HasError() || !CheckClaimedSize(m_TotalSize))
         return;
     if (!m_Storage.Reserve(m_TotalSize))
     {

@@ -24,8 +24,8 @@ enum
     kDefaultMaxArchiveSize = 512 << 20,
 };
 
-// The ceiling on the uncompressed size of a compressed archive (default kDefaultMaxArchiveSize): a stream whose
-// LZMA header claims more stops with an error before it decodes anything.
+// The ceiling on the size of an archive (default kDefaultMaxArchiveSize): a stream whose archive claims to be larger
+// stops with an error before it stores anything.
 void SetMaxArchiveSize(uint32_t bytes);
 uint32_t GetMaxArchiveSize();
 
@@ -96,6 +96,11 @@ public:
     // The owner calls it while nothing else reads the stream.
     virtual void DiscardOutput();
 
+    // The archive's end as its web header's level table gives it. A stream whose archive claims to be larger (the
+    // LZMA header's size, or the raw size), or larger than GetMaxArchiveSize(), stops with an error before it stores
+    // anything. Set before the first Process.
+    void SetDeclaredSize(uint32_t size) { m_DeclaredSize = size; }
+
     bool IsInMemory() const
     {
         return GetKind() == kFileStreamCompressedMemory || GetKind() == kFileStreamUncompressedMemory;
@@ -115,10 +120,14 @@ public:
     void SetExpectedCrc(uint32_t crc) { m_ExpectedCrc = crc; }
 
 protected:
+    // False, with the error set, when a claimed archive size exceeds the declared size or the ceiling.
+    bool CheckClaimedSize(uint64_t claimed);
+
     std::vector<ArchiveFileEntry> m_Files;
     Mutex m_Mutex;
     std::string m_Error;
     uint32_t m_ExpectedCrc = 0;
+    uint32_t m_DeclaredSize = 0xFFFFFFFFu;
 };
 
 struct LzmaDecoderState;
@@ -137,10 +146,6 @@ public:
     // Stores the `count` bytes that the decoder has just written to the output buffer.
     virtual void StoreDecompressed(uint32_t count) = 0;
 
-    // The archive's uncompressed end as its web header's level table gives it; an LZMA header that claims more, or
-    // more than GetMaxArchiveSize(), is refused. Set before the first Process.
-    void SetDeclaredSize(uint32_t size) { m_DeclaredSize = size; }
-
 protected:
     const uint8_t* GetOutputBuffer() const { return m_OutputBuffer; }
 
@@ -153,7 +158,6 @@ private:
     LzmaDecoderState* m_Decoder = nullptr;
     bool m_DecoderAllocated = false;
     uint32_t m_TotalSize = 0;
-    uint32_t m_DeclaredSize = 0xFFFFFFFFu;
     std::atomic<uint32_t> m_ProcessedSize{0};
     uint8_t* m_OutputBuffer = nullptr;
 };

@@ -328,14 +328,10 @@ void VexilWebStream::CreateFileStream()
     const bool toDisk = !m_CacheKey.empty() && diskCache != nullptr;
     if (m_Header.compressed)
     {
-        CompressedFileStream* compressed;
         if (toDisk)
-            compressed = diskCache->createCompressed(m_CacheKey, m_Version);
+            m_FileStream = diskCache->createCompressed(m_CacheKey, m_Version);
         else
-            compressed = new CompressedFileStreamMemory();
-        // The decoded archive may not grow past the end of its last level.
-        compressed->SetDeclaredSize(m_Header.levels.empty() ? 0 : m_Header.levels.back().second);
-        m_FileStream = compressed;
+            m_FileStream = new CompressedFileStreamMemory();
     }
     else
     {
@@ -348,6 +344,8 @@ void VexilWebStream::CreateFileStream()
         m_FileStream = raw;
     }
     m_FileStream->SetExpectedCrc(m_ExpectedCrc);
+    // The archive may not be larger than the end of its last level.
+    m_FileStream->SetDeclaredSize(m_Header.levels.empty() ? 0 : m_Header.levels.back().second);
 }
 
 bool VexilWebStream::ProcessChunk(const uint8_t* data, uint32_t size)

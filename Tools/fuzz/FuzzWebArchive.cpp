@@ -18,6 +18,8 @@ namespace
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     SetLogOutputHook(QuietOutput);
+    // Bounds the work of one input: larger archives are refused by the streams themselves.
+    SetMaxArchiveSize(8u << 20);
     return 0;
 }
 
@@ -30,18 +32,12 @@ namespace
             return;
         const uint8_t* section = data + header.headerSize;
         uint32_t length = uint32_t(size - header.headerSize);
+        const uint32_t declared = header.levels.empty() ? 0 : header.levels.back().second;
 
         if (header.compressed)
         {
-            // Bound the work of one input: decompression bombs are legal LZMA but not interesting here.
-            if (length >= kLzmaHeaderSize)
-            {
-                uint32_t total = uint32_t(section[5]) | (uint32_t(section[6]) << 8) | (uint32_t(section[7]) << 16) |
-                                 (uint32_t(section[8]) << 24);
-                if (total > (8u << 20))
-                    return;
-            }
             CompressedFileStreamMemory stream;
+            stream.SetDeclaredSize(declared);
             stream.SetExpectedCrc(header.levelsToDownload);
             // Two pieces, as a download delivers them.
             uint32_t first = length / 2;
@@ -53,6 +49,7 @@ namespace
         else
         {
             UncompressedFileStream stream;
+            stream.SetDeclaredSize(declared);
             stream.SetTotalSize(header.completeFileSize > header.headerSize ? header.completeFileSize - header.headerSize
                                                                             : length);
             stream.SetExpectedCrc(header.levelsToDownload);

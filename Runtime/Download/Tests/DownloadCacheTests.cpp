@@ -347,6 +347,40 @@ TEST_F(DownloadCacheTest, ArchiveInflatingPastItsLevelsWritesNothing)
     EXPECT_FALSE(IsVersionCached(url, 0));
 }
 
+TEST_F(DownloadCacheTest, ArchiveClaimingMoreThanTheCeilingEvictsNothing)
+{
+    // A cached bundle that room for a new download could evict.
+    const std::string kept = "http://cdn.example/kept.vexil3d";
+    std::vector<uint8_t> small = BuildWebStreamArchive({{"CAB-a", {1, 2, 3}, 0}}, WebStreamArchiveOptions{false});
+    {
+        VexilWebStream* stream = new VexilWebStream(kept.c_str(), 0, 0);
+        stream->Retain();
+        stream->FeedData(small.data(), small.size(), true);
+        ASSERT_TRUE(WaitDone(*stream));
+        ASSERT_FALSE(stream->HasError()) << stream->GetError();
+        stream->Release();
+    }
+    ASSERT_TRUE(IsVersionCached(kept, 0));
+    GetCachingManager().GetCurrentCache()->SetMaximumBytes(1u << 20);
+
+    // A raw archive whose header claims 2 GiB, levels included: making room for it would empty the cache.
+    WebStreamHeader header;
+    ASSERT_EQ(0, ReadWebStreamHeader(header, small.data(), small.data() + small.size()));
+    std::vector<uint8_t> claim = small;
+    for (size_t at : {size_t(header.headerSize - 8), size_t(header.headerSize - 4)})
+        for (int i = 0; i < 4; ++i)
+            claim[at + size_t(i)] = uint8_t(0x7FFFFFF0u >> (24 - 8 * i));
+    VexilWebStream* stream = new VexilWebStream("http://cdn.example/claim.vexil3d", 0, 0);
+    stream->Retain();
+    stream->FeedData(claim.data(), claim.size(), true);
+    ASSERT_TRUE(WaitDone(*stream));
+    EXPECT_EQ("Invalid Vexil Web File (Uncompressed size larger than the " + std::to_string(kDefaultMaxArchiveSize) +
+                  " bytes allowed).",
+              stream->GetError());
+    stream->Release();
+    EXPECT_TRUE(IsVersionCached(kept, 0));
+}
+
 TEST_F(DownloadCacheTest, CachedDownloadStoresTheArchive)
 {
     std::vector<uint8_t> archive = BuildWebStreamArchive(MakeBundleFiles(), WebStreamArchiveOptions());

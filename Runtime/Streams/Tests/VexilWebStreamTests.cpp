@@ -156,7 +156,7 @@ TEST(VexilWebStream, BadInputEndsWithAnError)
     }
 }
 
-TEST(VexilWebStream, DecodedSizeIsBoundByTheLevelsAndTheCeiling)
+TEST(VexilWebStream, ArchiveSizeIsBoundByTheLevelsAndTheCeiling)
 {
     // 4 MiB of zeros packs into a few kilobytes: a stream that inflates far past what its levels declare.
     std::vector<uint8_t> zeros = BuildArchiveData({{"CAB-big", std::vector<uint8_t>(4u << 20, 0), 0}});
@@ -164,6 +164,7 @@ TEST(VexilWebStream, DecodedSizeIsBoundByTheLevelsAndTheCeiling)
     ASSERT_LT(section.size(), 8192u);
     std::vector<uint8_t> good = BuildWebStreamArchive(MakeBundleFiles(), WebStreamArchiveOptions());
     const uint32_t goodSize = uint32_t(BuildArchiveData(MakeBundleFiles()).size());
+    std::vector<uint8_t> raw = BuildArchiveData(MakeBundleFiles());
 
     struct Case
     {
@@ -180,6 +181,12 @@ TEST(VexilWebStream, DecodedSizeIsBoundByTheLevelsAndTheCeiling)
          "Invalid Vexil Web File (Uncompressed size larger than the " + std::to_string(goodSize - 1) +
              " bytes allowed)."},
         {"at the ceiling", good, goodSize, ""},
+        {"raw archive longer than its levels", WithSection(false, raw, 1000), kDefaultMaxArchiveSize,
+         "Invalid Vexil Web File (Uncompressed size larger than the 1000 bytes allowed)."},
+        {"raw archive past the ceiling", WithSection(false, raw, uint32_t(raw.size())), uint32_t(raw.size()) - 1,
+         "Invalid Vexil Web File (Uncompressed size larger than the " + std::to_string(raw.size() - 1) +
+             " bytes allowed)."},
+        {"raw archive within its levels", WithSection(false, raw, uint32_t(raw.size())), kDefaultMaxArchiveSize, ""},
     };
     for (const Case& c : cases)
     {
