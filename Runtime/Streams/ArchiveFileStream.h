@@ -20,7 +20,7 @@ enum
     kLzmaSharedDictionarySize = 8388608,
     // Archives whose decoder would need a larger dictionary are refused.
     kLzmaMaxDictionarySize = 64 << 20,
-    // The default ceiling on the uncompressed size of a compressed archive.
+    // The default ceiling on the size of an archive (SetMaxArchiveSize).
     kDefaultMaxArchiveSize = 512 << 20,
 };
 
