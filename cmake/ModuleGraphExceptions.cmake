@@ -29,6 +29,8 @@ set_property(GLOBAL PROPERTY VEXIL_MONO_BOUNDARY_EXCEPTIONS
   Tools/bench/contents_serializer_bench.cpp
   Tools/bench/script_fields_bench.cpp
   Tools/bench/scripting_invocation_bench.cpp
+  Tools/bench/server_messages_bench.cpp
   Tools/fuzz/FuzzContentsSerializer.cpp
   Tools/fuzz/FuzzScriptFields.cpp
+  Tools/fuzz/FuzzServerMessages.cpp
 )

@@ -59,7 +59,8 @@ class RecordMaker:
             v = 40000 + c % 20000
             return v, str(v)
         if kind == "int32":
-            v = -100000 * c if c % 2 else 100000 * c
+            v = (100003 * c) % 2000000000
+            v = -v if c % 2 else v
             return v, str(v)
         if kind == "uint32":
             v = 3000000000 + c

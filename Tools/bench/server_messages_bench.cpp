@@ -1,0 +1,147 @@
+// A server answer of about 1 MB (character information with about 3,000 items, each with its detail), in one run:
+//   CopyBody         a managed byte-by-byte copy of the body (the baseline);
+//   Unpack           the body unpacked into plain values;
+//   UnpackAndBuild   the body unpacked and built into its response record.
+// Unpack reports its throughput as a share of the copy's ("ratio_to_copy", goal at least 0.015); UnpackAndBuild
+// as a share of the unpacking alone ("ratio_to_unpack", goal at least 0.6), with records per second and the
+// managed heap the built answer holds per MB of body.
+#include "ManagedBenchSupport.h"
+
+#include "Runtime/Mono/MonoManager.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace
+{
+    typedef int (*IntCall)(MonoException**);
+
+    IntCall g_Copy = nullptr;
+    IntCall g_Unpack = nullptr;
+    IntCall g_Build = nullptr;
+    int g_BodyBytes = 0;
+    int g_Records = 0;
+    double g_HeapBytes = 0;
+
+    int Call(IntCall call)
+    {
+        MonoException* exception = nullptr;
+        int result = call(&exception);
+        if (exception != nullptr)
+        {
+            fprintf(stderr, "the benchmark's managed code failed\n");
+            abort();
+        }
+        return result;
+    }
+
+    IntCall Thunk(MonoClass* klass, const char* name)
+    {
+        MonoMethod* method = klass == nullptr ? nullptr : mono_class_get_method_from_name(klass, name, 0);
+        return method == nullptr ? nullptr : reinterpret_cast<IntCall>(mono_method_get_unmanaged_thunk(method));
+    }
+
+    bool StartRuntime()
+    {
+        MonoManager* manager;
+        {
+            QuietBenchLog quiet;
+            manager = StartBenchRuntime("VexilBenchServerMessages.dll", [] {
+                namespace fs = std::filesystem;
+                std::error_code error;
+                fs::copy_file(fs::path(VEXIL_MANAGED_DIR_PATH) / "CommDLL.dll",
+                              fs::path(VEXIL_BENCH_MANAGED_DIR) / "CommDLL.dll", fs::copy_options::overwrite_existing,
+                              error);
+            });
+        }
+        if (manager == nullptr)
+            return false;
+        MonoClass* klass = manager->FindClass("VexilBench", "ServerMessagesBench");
+        MonoMethod* load = klass == nullptr ? nullptr : mono_class_get_method_from_name(klass, "Load", 1);
+        MonoMethod* measure = klass == nullptr ? nullptr : mono_class_get_method_from_name(klass, "MeasureMemory", 0);
+        g_Copy = Thunk(klass, "Copy");
+        g_Unpack = Thunk(klass, "Unpack");
+        g_Build = Thunk(klass, "UnpackAndBuild");
+        if (load == nullptr || measure == nullptr || g_Copy == nullptr || g_Unpack == nullptr || g_Build == nullptr)
+            return false;
+        void* args[] = {mono_string_new(mono_domain_get(), VEXIL_BENCH_BODY)};
+        MonoObject* exception = nullptr;
+        MonoObject* size = mono_runtime_invoke(load, nullptr, args, &exception);
+        if (exception != nullptr)
+        {
+            fprintf(stderr, "the body %s did not load\n", VEXIL_BENCH_BODY);
+            return false;
+        }
+        g_BodyBytes = *static_cast<int*>(mono_object_unbox(size));
+        mono_runtime_invoke(measure, nullptr, nullptr, &exception);
+        if (exception != nullptr)
+        {
+            MonoObject* nested = nullptr;
+            MonoString* text = mono_object_to_string(exception, &nested);
+            fprintf(stderr, "the body did not decode: %s\n", text != nullptr ? mono_string_to_utf8(text) : "");
+            return false;
+        }
+        MonoClassField* heap = mono_class_get_field_from_name(klass, "HeapBytes");
+        int64_t heapBytes = 0;
+        mono_field_static_get_value(mono_class_vtable(mono_domain_get(), klass), heap, &heapBytes);
+        g_HeapBytes = double(heapBytes);
+        g_Records = Call(g_Build);
+        Call(g_Copy);
+        Call(g_Unpack);
+        return g_BodyBytes > 0 && g_Records > 3000;
+    }
+
+    // The fastest of alternating calls, so a busy machine slows neither side more than the other.
+    double Fastest(IntCall call, IntCall other, double* otherFastest)
+    {
+        double mine = 1e9;
+        double theirs = 1e9;
+        for (int i = 0; i < 15; ++i)
+        {
+            mine = std::min(mine, SecondsPerCall([call] { Call(call); }, 1));
+            theirs = std::min(theirs, SecondsPerCall([other] { Call(other); }, 1));
+        }
+        *otherFastest = theirs;
+        return mine;
+    }
+
+    void CopyBody(benchmark::State& state)
+    {
+        for (auto _ : state)
+            benchmark::DoNotOptimize(Call(g_Copy));
+        state.SetBytesProcessed(int64_t(state.iterations()) * g_BodyBytes);
+    }
+
+    void Unpack(benchmark::State& state)
+    {
+        for (auto _ : state)
+            benchmark::DoNotOptimize(Call(g_Unpack));
+        state.SetBytesProcessed(int64_t(state.iterations()) * g_BodyBytes);
+        double copy = 0;
+        double unpack = Fastest(g_Unpack, g_Copy, &copy);
+        state.counters["ratio_to_copy"] = copy / unpack;
+        state.counters["body_bytes"] = g_BodyBytes;
+    }
+
+    void UnpackAndBuild(benchmark::State& state)
+    {
+        for (auto _ : state)
+            benchmark::DoNotOptimize(Call(g_Build));
+        state.SetBytesProcessed(int64_t(state.iterations()) * g_BodyBytes);
+        state.SetItemsProcessed(int64_t(state.iterations()) * g_Records);
+        double unpack = 0;
+        double build = Fastest(g_Build, g_Unpack, &unpack);
+        state.counters["ratio_to_unpack"] = unpack / build;
+        state.counters["records"] = g_Records;
+        state.counters["heap_bytes_per_body_MB"] = g_HeapBytes / (g_BodyBytes / 1048576.0);
+    }
+}
+
+BENCHMARK(CopyBody)->Unit(benchmark::kMillisecond);
+BENCHMARK(Unpack)->Unit(benchmark::kMillisecond);
+BENCHMARK(UnpackAndBuild)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    return RunBenchmarksAfter(StartRuntime, argc, argv);
+}

@@ -1,0 +1,117 @@
+// Reads arbitrary bytes as a server answer: the first byte picks an operation name or the XML form, the rest is the
+// body, unpacked and built into the operation's response record (or read as XML). The managed side turns the
+// library's documented refusals into a clean return; any other exception stops the run. Lengths and counts are
+// checked against the bytes left before anything is allocated, so no input may take much memory. The corpus starts
+// from every operation's answer with every field set. The managed code is not instrumented, so the managed side
+// reports what it decoded and refused as features, which reach the fuzzer through its extra counters.
+
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Threads/CurrentThread.h"
+#include "Runtime/Utilities/LogAssert.h"
+
+#include <cstdarg>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+// The runtime keeps its own long-lived allocations for the life of the process.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libmonosgen\nleak:libglib\nleak:mono_\n";
+}
+
+// Read by libFuzzer after each input, like the coverage counters of native code.
+__attribute__((used, section("__libfuzzer_extra_counters"))) static uint8_t g_ExtraCounters[4096];
+
+namespace
+{
+    MonoMethod* g_Read = nullptr;
+    MonoArray* g_Features = nullptr;
+
+    int QuietLog(int, const char*, va_list)
+    {
+        return 0;
+    }
+
+    bool StartRuntime()
+    {
+        namespace fs = std::filesystem;
+        const fs::path managed(VEXIL_FUZZ_MANAGED_DIR);
+        std::error_code error;
+        for (const char* file : {"VexilEngine.dll", "Vexil.config", "CommDLL.dll"})
+            fs::copy_file(fs::path(VEXIL_MANAGED_DIR_PATH) / file, managed / file, fs::copy_options::overwrite_existing,
+                          error);
+        SetMainThread();
+        SetScriptingDataFolder(managed.parent_path().string());
+        if (!InitializeScriptingRuntime({managed.string()}, managed.string()))
+            return false;
+        MonoManager* manager = CreateMonoManagerFromCode();
+        manager->m_AssemblyNames = {"VexilEngine.dll", "", "VexilFuzzServerMessages.dll"};
+        manager->Awake(0);
+        MonoClass* klass = manager->FindClass("VexilFuzz", "ServerMessagesFuzz");
+        if (klass == nullptr)
+            return false;
+        g_Read = mono_class_get_method_from_name(klass, "Read", 2);
+        g_Features = mono_array_new(mono_domain_get(), mono_get_byte_class(), sizeof(g_ExtraCounters));
+        mono_gchandle_new(reinterpret_cast<MonoObject*>(g_Features), true);
+        return g_Read != nullptr;
+    }
+
+    void CopySeeds(const std::filesystem::path& corpus)
+    {
+        namespace fs = std::filesystem;
+        std::error_code error;
+        for (const fs::directory_entry& seed : fs::directory_iterator(VEXIL_FUZZ_SEEDS_DIR, error))
+            fs::copy_file(seed.path(), corpus / seed.path().filename(), fs::copy_options::skip_existing, error);
+    }
+
+    void Fail(MonoObject* exception)
+    {
+        MonoObject* nested = nullptr;
+        MonoString* text = mono_object_to_string(exception, &nested);
+        char* utf8 = text != nullptr && nested == nullptr ? mono_string_to_utf8(text) : nullptr;
+        fprintf(stderr, "managed exception: %s\n", utf8 != nullptr ? utf8 : "(no text)");
+        abort();
+    }
+}
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    SetLogOutputHook(QuietLog);
+    if (!StartRuntime())
+    {
+        fprintf(stderr, "the managed runtime did not start\n");
+        abort();
+    }
+    // The corpus folder is the first argument that is not an option.
+    for (int i = 1; i < *argc; ++i)
+    {
+        const char* arg = (*argv)[i];
+        if (arg[0] != '-' && std::filesystem::is_directory(arg))
+        {
+            CopySeeds(arg);
+            break;
+        }
+    }
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    MonoArray* bytes = mono_array_new(mono_domain_get(), mono_get_byte_class(), size);
+    if (size > 0)
+        memcpy(mono_array_addr_with_size(bytes, 1, 0), data, size);
+    uint8_t* features = reinterpret_cast<uint8_t*>(mono_array_addr_with_size(g_Features, 1, 0));
+    memset(features, 0, sizeof(g_ExtraCounters));
+    void* args[] = {bytes, g_Features};
+    MonoObject* exception = nullptr;
+    mono_runtime_invoke(g_Read, nullptr, args, &exception);
+    memcpy(g_ExtraCounters, features, sizeof(g_ExtraCounters));
+    if (exception != nullptr)
+        Fail(exception);
+    return 0;
+}
