@@ -26,6 +26,17 @@ namespace MsgPack
         static readonly object[] s_SmallUnsigned = MakeBoxes<uint>(0, 256);
         static readonly object s_True = true;
         static readonly object s_False = false;
+        // The protocol's key texts: unpacked maps hold these very strings, so the decoders' look-ups with the same
+        // constants compare references.
+        static readonly Dictionary<string, string> s_KnownTexts = MakeKnownTexts();
+
+        static Dictionary<string, string> MakeKnownTexts()
+        {
+            var texts = new Dictionary<string, string>();
+            foreach (string key in ProtocolKeys.All)
+                texts[key] = key;
+            return texts;
+        }
 
         static object[] MakeBoxes<T>(int first, int count)
         {
@@ -193,6 +204,9 @@ namespace MsgPack
                 if (m_Keys[slot] == key)
                     return m_Texts[slot];
                 string text = s_Utf8.GetString(bytes, offset, length);
+                string known;
+                if (s_KnownTexts.TryGetValue(text, out known))
+                    text = known;
                 m_Keys[slot] = key;
                 m_Texts[slot] = text;
                 return text;

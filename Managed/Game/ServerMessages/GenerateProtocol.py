@@ -52,6 +52,12 @@ def write_constants(proto, out):
     ]
     for label in sorted(proto["keys"], key=key_number):
         lines.append("    public const string %s = %s;" % (label, cs_string(proto["keys"][label])))
+    lines.append("    /// <summary>Every key text, so that unpacked maps can share these very strings.</summary>")
+    lines.append("    public static readonly string[] All =")
+    lines.append("    {")
+    for label in sorted(proto["keys"], key=key_number):
+        lines.append("        %s," % label)
+    lines.append("    };")
     lines.append("    /// <summary>The common header key of every response.</summary>")
     lines.append("    public const string Header = %s;" % proto["headerKey"])
     lines.append("}")
