@@ -4,8 +4,13 @@
 #include "Classes/GameCenter.h"
 #include "Classes/HardwareStats.h"
 #include "Classes/PluginMessageDelivery.h"
+#include "Classes/PlatformBridge.h"
 #include "Classes/PluginMessageQueue.h"
+#include "Platform/AppKit/DeviceProfile.h"
 #include "Platform/AppKit/DisplayLink.h"
+#include "Platform/GLContext/GLContext.h"
+#include "Runtime/Cameras/RenderManager.h"
+#include "Runtime/GfxDevice/GLES20/GfxDeviceGLES20.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/IMGUI/InputManager.h"
@@ -208,15 +213,40 @@ public:
             CreateScreenManager();
     }
 
+    // One OpenGL ES context with the screen of the device profile's pixel size; the device only on an
+    // OpenGL ES 2.0 context.
     bool InitGfxDevice() override
     {
-        if (!IsGfxDeviceCreated())
-            CreateGfxDevice();
-        return IsGfxDeviceCreated();
+        if (IsGfxDeviceCreated())
+            return true;
+        const DeviceProfile& profile = GetDeviceProfile();
+        GLContextSettings settings;
+        settings.width = (int)(profile.screenWidthPoints * profile.screenScale + 0.5f);
+        settings.height = (int)(profile.screenHeightPoints * profile.screenScale + 0.5f);
+        if (!CreateMainGLContext(settings) || GetMainGLContextAPI() != 2)
+            return false;
+        // A screenshot a script asked for is read from the finished frame, just before it is shown.
+        GfxDeviceGLES20::SetPresentFunction([]() {
+            TakePendingScreenshot();
+            PresentMainScreen();
+        });
+        SetGfxDevice(CreateGLES20Device());
+        ComputeDerivedCapability(GetGraphicsCaps(), 0);
+        if (ScreenManager* screen = GetScreenManagerPtr())
+            screen->SetResolution(GetMainScreenWidth(), GetMainScreenHeight());
+        GetGfxDevice().SetViewport(0, 0, GetMainScreenWidth(), GetMainScreenHeight());
+        return true;
     }
 
     void InitMainDisplay() override {}
-    bool InitEngineGraphics() override { return PlayerInitEngineGraphics(); }
+    bool InitEngineGraphics() override
+    {
+        if (!PlayerInitEngineGraphics())
+            return false;
+        if (RenderManager* renderManager = GetRenderManagerPtr())
+            renderManager->SetWindowRect(Rectf(0, 0, (float)GetMainScreenWidth(), (float)GetMainScreenHeight()));
+        return true;
+    }
     void StartSensorsAndTouches() override {}
     void UpdateDisplayList() override {}
     void LoadFirstLevel() override { PlayerLoadFirstLevel(); }

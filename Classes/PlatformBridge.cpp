@@ -11,7 +11,6 @@
 #include "Runtime/Utilities/LogAssert.h"
 
 #include <cstring>
-#include <dlfcn.h>
 
 bool IsGLES2Api(int api)
 {
@@ -20,26 +19,7 @@ bool IsGLES2Api(int api)
 
 bool HasGLExtension(const char* name)
 {
-    if (!name || !*name)
-        return false;
-    // The extension string of the current context, when the GL library and a context are there.
-    typedef const unsigned char* (*GetStringFunc)(unsigned int);
-    static GetStringFunc s_GetString = reinterpret_cast<GetStringFunc>(dlsym(RTLD_DEFAULT, "glGetString"));
-    if (!s_GetString)
-        return false;
-    const unsigned int kExtensions = 0x1F03;
-    const char* extensions = reinterpret_cast<const char*>(s_GetString(kExtensions));
-    if (!extensions)
-        return false;
-    const size_t length = strlen(name);
-    for (const char* p = extensions; (p = strstr(p, name)) != nullptr; p += length)
-    {
-        const bool startsWord = p == extensions || p[-1] == ' ';
-        const bool endsWord = p[length] == ' ' || p[length] == '\0';
-        if (startsWord && endsWord)
-            return true;
-    }
-    return false;
+    return QueryGLExtension(name);
 }
 
 void GfxFinishRendering()

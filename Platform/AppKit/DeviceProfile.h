@@ -15,6 +15,9 @@ struct DeviceProfile
     std::string systemVersion; // the numeric part of the kernel release, e.g. "6.1.0"
     std::string machineModel;  // the machine hardware name, e.g. "x86_64"
     float screenScale = 1.0f;
+    // The main screen's size in points; its pixel size is the size times the scale.
+    int screenWidthPoints = 320;
+    int screenHeightPoints = 480;
     // Preferred languages, most preferred first, as language codes with an optional region ("pt-PT", "en").
     std::vector<std::string> preferredLanguages;
     // The network interface whose link-level address identifies the device on systems before 7.0: "en0" as on the

@@ -13,6 +13,7 @@ namespace Sample
         public string greeting = "hello";
 
         bool updated;
+        bool captured;
         bool quitting;
         bool lingering;
 
@@ -42,6 +43,12 @@ namespace Sample
             {
                 updated = true;
                 Debug.Log("SampleWalker: first Update");
+            }
+            if (!captured && Time.time >= 2f)
+            {
+                // A frame of the screen, written to the documents folder.
+                captured = true;
+                Application.CaptureScreenshot("SampleFrame.png");
             }
             if (!quitting && Time.time >= quitAfter)
             {
