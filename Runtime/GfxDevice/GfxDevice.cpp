@@ -213,6 +213,58 @@ void GfxDevice::DeleteVBO(VBO* vbo)
     delete vbo; // unlinks itself
 }
 
+RenderSurfaceHandle GfxDevice::CreateRenderColorSurface(int textureID, int width, int height, int samples, int depth,
+                                                        int dimension, int format, uint32_t flags)
+{
+    RenderSurfaceBase* surface = new RenderSurfaceBase();
+    surface->textureID = textureID;
+    surface->width = width;
+    surface->height = height;
+    surface->samples = samples;
+    surface->flags = flags;
+    surface->colorSurface = true;
+    surface->format = format;
+    surface->dimOrStencil = dimension;
+    return surface;
+}
+
+RenderSurfaceHandle GfxDevice::CreateRenderDepthSurface(int textureID, int width, int height, int samples,
+                                                        int dimension, uint32_t flags, int depthFormat)
+{
+    RenderSurfaceBase* surface = new RenderSurfaceBase();
+    surface->textureID = textureID;
+    surface->width = width;
+    surface->height = height;
+    surface->samples = samples;
+    surface->flags = flags;
+    surface->format = depthFormat;
+    return surface;
+}
+
+void GfxDevice::DestroyRenderSurface(RenderSurfaceHandle& surface)
+{
+    if (surface == nullptr || surface->backBuffer)
+        return;
+    if (m_ActiveColor == surface)
+        m_ActiveColor = nullptr;
+    if (m_ActiveDepth == surface)
+        m_ActiveDepth = nullptr;
+    delete surface;
+    surface = nullptr;
+}
+
+bool GfxDevice::SetRenderTargets(int count, RenderSurfaceHandle* colors, RenderSurfaceHandle depth, int mipLevel,
+                                 int face)
+{
+    const RenderSurfaceHandle color = count > 0 && colors ? colors[0] : nullptr;
+    if (color == m_ActiveColor && depth == m_ActiveDepth)
+        return false;
+    m_ActiveColor = color;
+    m_ActiveDepth = depth;
+    ++m_Stats.Frame().renderTargetSwitches;
+    return true;
+}
+
 bool GfxDevice::IsRenderTargetSizeSupported(int width, int height) const
 {
     const unsigned limit = (unsigned)GetGraphicsCaps().maxRenderTextureSize;

@@ -131,6 +131,29 @@ public:
     virtual DynamicVBO* GetDynamicVBO() { return nullptr; }
 
     // --- render targets
+    // Surfaces of render textures: null when the format or size cannot be rendered into.
+    virtual RenderSurfaceHandle CreateRenderColorSurface(int textureID, int width, int height, int samples, int depth,
+                                                         int dimension, int format, uint32_t flags);
+    virtual RenderSurfaceHandle CreateRenderDepthSurface(int textureID, int width, int height, int samples,
+                                                         int dimension, uint32_t flags, int depthFormat);
+    // Destroys the surface (null is ignored) and clears the reference.
+    virtual void DestroyRenderSurface(RenderSurfaceHandle& surface);
+    // Binds the surfaces as the render target; false when they already were.
+    virtual bool SetRenderTargets(int count, RenderSurfaceHandle* colors, RenderSurfaceHandle depth, int mipLevel,
+                                  int face);
+    bool SetRenderTarget(RenderSurfaceHandle color, RenderSurfaceHandle depth, int mipLevel = 0, int face = -1)
+    {
+        return SetRenderTargets(1, &color, depth, mipLevel, face);
+    }
+    virtual void ResolveColorSurface(RenderSurfaceHandle source, RenderSurfaceHandle destination) {}
+    virtual void DiscardContents(RenderSurfaceHandle& surface) {}
+    virtual RenderSurfaceHandle GetActiveRenderColorSurface(int index) const { return m_ActiveColor; }
+    virtual RenderSurfaceHandle GetActiveRenderDepthSurface() const { return m_ActiveDepth; }
+    // Copies a rectangle of the current target into the render texture's colour surface.
+    virtual void GrabIntoRenderTexture(RenderSurfaceHandle color, RenderSurfaceHandle depth, int x, int y, int width,
+                                       int height)
+    {
+    }
     virtual bool CaptureScreenshot(int x, int y, int width, int height, uint8_t* rgba) { return false; }
     // Reads a rectangle of the current target into the image at (destX, destY); false when it cannot.
     virtual bool ReadbackImage(Image& image, int left, int bottom, int width, int height, int destX, int destY)
@@ -237,6 +260,8 @@ protected:
     bool m_InsideFrame = false;
     RenderSurfaceHandle m_BackBufferColor = nullptr;
     RenderSurfaceHandle m_BackBufferDepth = nullptr;
+    RenderSurfaceHandle m_ActiveColor = nullptr;
+    RenderSurfaceHandle m_ActiveDepth = nullptr;
     VBO* m_VBOList = nullptr;
     int m_Viewport[4] = {0, 0, 0, 0};
     int m_Scissor[4] = {0, 0, 0, 0};

@@ -159,7 +159,29 @@ struct GfxVertexLight
     int type = kLightDirectional;
 };
 
-// Opaque handles of objects the device owns.
-struct RenderSurfaceBase;
+// A colour or depth buffer of a render texture or of the screen; the device owns it.
+struct RenderSurfaceBase
+{
+    int textureID = 0; // engine texture id; 0: none
+    int width = 0;
+    int height = 0;
+    int samples = 1;
+    uint32_t flags = 0; // 0x2 mip chain, 0x4 sRGB, 0x8 shadow comparison, 0x80 mipmaps regenerated
+    bool colorSurface = false;
+    bool backBuffer = false;
+    bool shouldDiscard = false;
+    bool shouldClear = false;
+    unsigned renderBuffer = 0;
+    int format = 0;       // colour: render-texture format; depth: 0 none, 1 16-bit, 2 24-bit
+    int dimOrStencil = 0; // colour: texture dimension; depth: has stencil
+};
 typedef RenderSurfaceBase* RenderSurfaceHandle;
+
+enum SurfaceFlags
+{
+    kSurfaceCreateMipmap = 0x2,
+    kSurfaceCreateSRGB = 0x4,
+    kSurfaceCreateShadowmap = 0x8,
+    kSurfaceCreateAutoGenMips = 0x80,
+};
 struct TextureCombinersHandle;

@@ -252,6 +252,7 @@ GfxDeviceGLES20::GfxDeviceGLES20()
     m_CurrStencil = nullptr;
     m_CurrRaster = nullptr;
     m_State.framebuffers[0] = m_State.framebuffers[1] = 0;
+    InitBackbufferSurfaces();
 }
 
 GfxDeviceGLES20::~GfxDeviceGLES20()
@@ -428,7 +429,7 @@ void GfxDeviceGLES20::SetBlendState(const DeviceBlendState* state, float alphaRe
     const GfxBlendState& desc = state->sourceState;
     const GraphicsCaps& caps = GetGraphicsCaps();
     const bool opaque = desc.srcBlend == 1 && desc.dstBlend == 0 && desc.srcBlendAlpha == 1 && desc.dstBlendAlpha == 0;
-    int mask = (int)desc.renderTargetWriteMask;
+    int mask = CurrentTargetHasColor() ? (int)desc.renderTargetWriteMask : 0;
     if (mask != m_State.colorWriteMask)
     {
         gGles.glColorMask((mask & 8) != 0, (mask & 4) != 0, (mask & 2) != 0, (mask & 1) != 0);
@@ -605,6 +606,8 @@ void GfxDeviceGLES20::Clear(uint32_t flags, const float color[4], float depth, i
 {
     GetDefaultFramebuffer();
     GLbitfield bits = 0;
+    if (!CurrentTargetHasColor())
+        flags &= ~(uint32_t)kGfxClearColor;
     if (flags & kGfxClearColor)
     {
         if (m_State.colorWriteMask != 15)
@@ -1282,7 +1285,7 @@ void GfxDeviceGLES20::BeginFrame()
     m_InsideFrame = true;
     if (GetGraphicsCaps().clearRenderTargetsOnBind)
     {
-        gGles.glBindFramebuffer(GL_FRAMEBUFFER, (GLuint)GetDefaultFramebuffer());
+        BindBackbuffer();
         const float black[4] = {0, 0, 0, 1};
         Clear(kGfxClearAll, black, 1.0f, 0);
     }
@@ -1306,7 +1309,25 @@ bool GfxDeviceGLES20::CaptureScreenshot(int x, int y, int width, int height, uin
 
 int GfxDeviceGLES20::GetDefaultRTFormat() const
 {
-    return GetGraphicsCaps().supportsRenderTextureFormat[0] ? 0 : 0;
+    const RenderSurfaceBase* c = m_Bound.colors[0];
+    int format = 0;
+    if (c && !c->backBuffer)
+        format = c->format;
+    else
+    {
+        GLint bits[4] = {0, 0, 0, 0};
+        gGles.glGetIntegerv(GL_RED_BITS, &bits[0]);
+        gGles.glGetIntegerv(GL_GREEN_BITS, &bits[1]);
+        gGles.glGetIntegerv(GL_BLUE_BITS, &bits[2]);
+        gGles.glGetIntegerv(GL_ALPHA_BITS, &bits[3]);
+        if (bits[0] == 4 && bits[1] == 4 && bits[2] == 4 && bits[3] == 4)
+            format = 5;
+        else if (bits[0] == 5 && bits[1] == 6 && bits[2] == 5 && bits[3] == 0)
+            format = 4;
+        else if (bits[0] == 5 && bits[1] == 5 && bits[2] == 5 && bits[3] == 1)
+            format = 6;
+    }
+    return format >= 0 && format < kRTFormatCount && GetGraphicsCaps().supportsRenderTextureFormat[format] ? format : 0;
 }
 
 int GfxDeviceGLES20::GetDefaultHDRRTFormat() const
@@ -1321,6 +1342,7 @@ void GfxDeviceGLES20::ReloadResources()
     if (m_DynamicVBO)
         m_DynamicVBO->RestoreAfterLoss();
     EmptyFixedFunctionCaches();
+    m_FramebufferCache.clear();
     m_State.framebuffers[0] = m_State.framebuffers[1] = 0;
     m_DefaultFramebuffer = -1;
     InvalidateState();

@@ -176,6 +176,25 @@ public:
     void DeleteVBO(VBO* vbo) override;
     DynamicVBO* GetDynamicVBO() override;
 
+    RenderSurfaceHandle CreateRenderColorSurface(int textureID, int width, int height, int samples, int depth,
+                                                 int dimension, int format, uint32_t flags) override;
+    RenderSurfaceHandle CreateRenderDepthSurface(int textureID, int width, int height, int samples, int dimension,
+                                                 uint32_t flags, int depthFormat) override;
+    void DestroyRenderSurface(RenderSurfaceHandle& surface) override;
+    bool SetRenderTargets(int count, RenderSurfaceHandle* colors, RenderSurfaceHandle depth, int mipLevel,
+                          int face) override;
+    void ResolveColorSurface(RenderSurfaceHandle source, RenderSurfaceHandle destination) override;
+    void DiscardContents(RenderSurfaceHandle& surface) override;
+    RenderSurfaceHandle GetActiveRenderColorSurface(int index) const override;
+    RenderSurfaceHandle GetActiveRenderDepthSurface() const override;
+    void GrabIntoRenderTexture(RenderSurfaceHandle color, RenderSurfaceHandle depth, int x, int y, int width,
+                               int height) override;
+    // Makes the screen's records the bound pair and binds the default framebuffer.
+    void BindBackbuffer();
+    // Whether the current target takes colour (the back buffer or a non-depth format).
+    bool CurrentTargetHasColor() const;
+    // The number of framebuffer objects cached for surface pairs.
+    size_t GetFramebufferCacheSize() const { return m_FramebufferCache.size(); }
     bool CaptureScreenshot(int x, int y, int width, int height, uint8_t* rgba) override;
     int GetDefaultRTFormat() const override;
     int GetDefaultHDRRTFormat() const override;
@@ -260,6 +279,22 @@ private:
     DynamicGLES2VBO* m_DynamicVBO = nullptr;
     uint32_t m_EnabledInputs = 0;
     int m_DefaultFramebuffer = -1;
+    // The bound render target and the framebuffer objects made for (colour key, depth key) pairs.
+    struct BoundTarget
+    {
+        int colorCount = 1;
+        RenderSurfaceBase* colors[4] = {nullptr, nullptr, nullptr, nullptr};
+        RenderSurfaceBase* depth = nullptr;
+        int mipLevel = 0;
+        int face = -1;
+    };
+    BoundTarget m_Bound;
+    RenderSurfaceBase m_BackColor;
+    RenderSurfaceBase m_BackDepth;
+    std::map<std::pair<uint64_t, uint64_t>, unsigned> m_FramebufferCache;
+    void InitBackbufferSurfaces();
+    void ProcessPendingDiscard(bool color, bool depth);
+    void ProcessPendingClear(bool color, bool depth);
 };
 
 // Runs the capability detection on the global record: GL strings, extension entry points, limits, format probes.
