@@ -8,7 +8,6 @@ set_property(GLOBAL PROPERTY VEXIL_LAYER_EXCEPTIONS
   Utilities->Allocator
   Serialize->BaseClasses
   BaseClasses->Scene
-  BaseClasses->Misc
 )
 
 # Files outside Runtime/Mono that include <mono/...> or call mono_*().

@@ -10,7 +10,7 @@
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/ClassRegistry.h"
 #include "Runtime/BaseClasses/GameManager.h"
-#include "Runtime/BaseClasses/NativeClassList.h"
+#include "Runtime/Misc/NativeClassList.h"
 #include "Runtime/Serialize/ObjectCopy.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/SerializeTransfer.h"

@@ -11,7 +11,7 @@
 #include "Runtime/BaseClasses/ClassRegistry.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
-#include "Runtime/BaseClasses/NativeClassList.h"
+#include "Runtime/Misc/NativeClassList.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Serialize/CacheReaders.h"
 #include "Runtime/Serialize/SerializeByteArray.h"

@@ -14,7 +14,7 @@
 #include "Runtime/BaseClasses/ClassRegistry.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
-#include "Runtime/BaseClasses/NativeClassList.h"
+#include "Runtime/Misc/NativeClassList.h"
 #include "Runtime/Download/iPhoneWWW.h"
 #include "Runtime/Export/ScriptInputSources.h"
 #include "Runtime/Export/ScriptKeyboard.h"

@@ -3,7 +3,7 @@
 
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
-#include "Runtime/BaseClasses/NativeClassList.h"
+#include "Runtime/Misc/NativeClassList.h"
 #include "Runtime/BaseClasses/TagManager.h"
 #include "Runtime/Cameras/Camera.h"
 #include "Runtime/Download/Tests/FakeDownload.h"

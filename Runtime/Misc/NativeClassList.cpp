@@ -1,4 +1,4 @@
-#include "Runtime/BaseClasses/NativeClassList.h"
+#include "Runtime/Misc/NativeClassList.h"
 
 #include "Runtime/BaseClasses/ClassRegistry.h"
 #include "Runtime/BaseClasses/GameManager.h"
