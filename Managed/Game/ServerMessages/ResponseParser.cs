@@ -18,7 +18,7 @@ public static partial class ResponseParser
     static readonly Dictionary<Type, XmlSerializer> s_Serializers = new Dictionary<Type, XmlSerializer>();
 
     /// <summary>The number of operation names the builder knows.</summary>
-    public static int OperationCount
+    internal static int OperationCount
     {
         get { return s_Builders.Count; }
     }
@@ -55,7 +55,7 @@ public static partial class ResponseParser
     }
 
     /// <summary>The XML form of a record, as DeserializeXml reads it.</summary>
-    public static string SerializeXml(object record, Type type)
+    internal static string SerializeXml(object record, Type type)
     {
         var settings = new XmlWriterSettings { Encoding = new UTF8Encoding(false), Indent = true };
         using (var stream = new MemoryStream())

@@ -96,6 +96,43 @@ namespace CommTests
             }
         }
 
+        // Unpacking and building share nothing mutable: threads decoding at once get what one thread gets.
+        [Test]
+        public void DecodingOnManyThreadsAtOnceAgrees()
+        {
+            List<Fixture> fixtures = Fixtures().ToList();
+            var expected = fixtures.Select(f => string.Join("\n", Decoded(f).ToArray())).ToList();
+            var failures = new List<string>();
+            var threads = new List<System.Threading.Thread>();
+            for (int t = 0; t < 8; ++t)
+            {
+                int offset = t;
+                var thread = new System.Threading.Thread(() =>
+                {
+                    for (int round = 0; round < 5; ++round)
+                        for (int i = 0; i < fixtures.Count; ++i)
+                        {
+                            int k = (i + offset * 7) % fixtures.Count;
+                            string got = string.Join("\n", Decoded(fixtures[k]).ToArray());
+                            if (got != expected[k])
+                                lock (failures)
+                                    failures.Add(fixtures[k].TypeName);
+                        }
+                });
+                threads.Add(thread);
+                thread.Start();
+            }
+            foreach (var thread in threads)
+                thread.Join();
+            Assert.IsEmpty(failures);
+        }
+
+        static List<string> Decoded(Fixture fixture)
+        {
+            Type type = typeof(ValueConverter).Assembly.GetType(fixture.TypeName, true);
+            return DumpRecord(Decode(type, (Dictionary<string, object>)new BoxingPacker().Unpack(fixture.Body)));
+        }
+
         [Test]
         public void XmlFormReadsByFieldName()
         {
