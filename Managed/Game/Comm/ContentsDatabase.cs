@@ -1,0 +1,14 @@
+using System.Collections.Generic;
+
+// The master-data database: the text tables of the application package.
+public static class ContentsDatabase
+{
+    static readonly Dictionary<string, string> s_SystemTexts = new Dictionary<string, string>();
+
+    // The system text of a key, or the key itself when none is stored.
+    public static string GetSystemText(string key)
+    {
+        string text;
+        return key != null && s_SystemTexts.TryGetValue(key, out text) ? text : key;
+    }
+}

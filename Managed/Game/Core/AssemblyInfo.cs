@@ -1,0 +1,4 @@
+using System.Runtime.CompilerServices;
+
+[assembly: InternalsVisibleTo("Assembly-CSharp.Tests")]
+[assembly: InternalsVisibleTo("Assembly-CSharp.EngineTests")]

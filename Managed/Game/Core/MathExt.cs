@@ -1,0 +1,86 @@
+using System;
+using System.IO;
+using System.Runtime.Serialization.Formatters.Binary;
+using System.Text;
+using VexilEngine;
+
+// Stateless helpers: an unsigned range test, the generic clamp, deep copy, Unicode round trips, vector component
+// replacement, and the fit of a reference layout to the screen.
+public static class MathExt
+{
+    public static bool InRange(uint value, uint low, uint high) { return low <= value && value < high; }
+
+    // Limits value to [min, max] by the type's own comparison: value against min first, then against max; returns
+    // one of its arguments unchanged. Floats order NaN before every number.
+    public static T Clamp<T>(T value, T min, T max) where T : IComparable<T>
+    {
+        if (value.CompareTo(min) < 0)
+            return min;
+        if (value.CompareTo(max) > 0)
+            return max;
+        return value;
+    }
+
+    public static object DeepCopy(object source)
+    {
+        using (var stream = new MemoryStream())
+        {
+            var formatter = new BinaryFormatter();
+            formatter.Serialize(stream, source);
+            stream.Position = 0;
+            return formatter.Deserialize(stream);
+        }
+    }
+
+    public static string RoundTripUtf8(string text)
+    {
+        byte[] utf16 = Encoding.Convert(Encoding.UTF8, Encoding.Unicode, Encoding.UTF8.GetBytes(text));
+        return Encoding.Unicode.GetString(utf16);
+    }
+
+    public static string RoundTripUtf16(string text)
+    {
+        byte[] utf8 = Encoding.Convert(Encoding.Unicode, Encoding.UTF8, Encoding.Unicode.GetBytes(text));
+        return Encoding.UTF8.GetString(utf8);
+    }
+
+    public static Vector2 Vec2(float x, float y) { return new Vector2(x, y); }
+    public static Vector3 Vec3(float x, float y, float z) { return new Vector3(x, y, z); }
+    public static Vector2 WithX(Vector2 v, float x) { return new Vector2(x, v.y); }
+    public static Vector2 WithY(Vector2 v, float y) { return new Vector2(v.x, y); }
+    public static Vector3 WithX(Vector3 v, float x) { return new Vector3(x, v.y, v.z); }
+    public static Vector3 WithY(Vector3 v, float y) { return new Vector3(v.x, y, v.z); }
+    public static Vector3 WithZ(Vector3 v, float z) { return new Vector3(v.x, v.y, z); }
+    public static Vector3 WithXY(Vector3 v, float x, float y) { return new Vector3(x, y, v.z); }
+    public static Vector3 WithXZ(Vector3 v, float x, float z) { return new Vector3(x, v.y, z); }
+    public static Vector3 WithYZ(Vector3 v, float y, float z) { return new Vector3(v.x, y, z); }
+
+    // Reference units per screen pixel at which the whole w x h reference layout fits on the screen.
+    public static float GetFitScale(int w, int h) { return GetFitScale(w, h, Screen.width, Screen.height); }
+
+    public static float GetFitScale(int w, int h, int screenWidth, int screenHeight)
+    {
+        float referenceRatio = (float)h / w;
+        float screenRatio = (float)screenHeight / screenWidth;
+        return referenceRatio < screenRatio ? (float)w / screenWidth : (float)h / screenHeight;
+    }
+
+    // The uniform scale that maps a w x h layout onto a camera two world units high, keeping its shape.
+    public static float FitScreenScale(int w, int h, int screenWidth, int screenHeight)
+    {
+        float referenceRatio = (float)h / w;
+        float screenRatio = (float)screenHeight / screenWidth;
+        float m = Math.Max(referenceRatio, screenRatio);
+        int effectiveHeight = (int)(h * ((double)m / referenceRatio));
+        return (float)(2.0 / effectiveHeight);
+    }
+
+    public static void FitObjectToScreen(GameObject target, int w, int h)
+    {
+        float s = FitScreenScale(w, h, Screen.width, Screen.height);
+        Transform t = target.transform;
+        Vector3 scale = t.localScale;
+        if (scale.x != s || scale.y != s || scale.z != s)
+            t.localScale = new Vector3(s, s, s);
+    }
+}
