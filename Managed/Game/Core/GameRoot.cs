@@ -15,6 +15,7 @@ public class GameRoot : MonoBehaviour
 
     public static BuildInfo BuildInfo { get; set; }
     public static ClientSettings Settings { get; set; }
+    public static GlobalSystem System { get; set; }
     public static bool ErrorRecorded { get; set; }
     public static string ErrorMessage { get; set; }
     public static long lastAccountUpdateTicks;
