@@ -101,9 +101,13 @@ GlesAttributeScan ScanVertexAttributes(const std::string& vertexText, int maxVer
     const size_t first = vertexText.find("TANGENT");
     if (first != std::string::npos && vertexText.find("TANGENT", first + 1) != std::string::npos)
     {
+        // The tangent takes the location of the texture coordinate of the first free input among 7-11 (a location
+        // the device has, or none).
         for (int input = 7; input <= 11; ++input)
             if (channels.GetSource(input) == ShaderChannelBindings::kUnbound)
             {
+                if (input - 2 >= maxVertexAttribs)
+                    break;
                 channels.Bind(5, input);
                 scan.locations.emplace_back("_glesTANGENT", (unsigned)(input - 2));
                 break;

@@ -57,6 +57,9 @@ TEST(GlslText, AttributeScan)
         EXPECT_EQ(scan.locations[0].first, "_glesTANGENT");
         EXPECT_EQ(scan.locations[0].second, 7u);
         EXPECT_EQ(channels.GetSource(9), 5);
+        // A device without that location binds no tangent.
+        ShaderChannelBindings few;
+        EXPECT_TRUE(ScanVertexAttributes("TANGENT TANGENT", 5, few).locations.empty());
     }
     {
         ShaderChannelBindings channels;
