@@ -151,6 +151,11 @@ void BM_RepeatedDrawStateSetup(benchmark::State& state)
         matrixCalls = recorder.Count("glUniformMatrix4fv");
     }
     const double baseline = ThreadSecondsPer([&]() { scene.DirectSetup(); }, 20000);
+    // The floor of both: the one matrix upload a draw always makes.
+    const Matrix4x4f mvp = Matrix4x4f::Identity();
+    glUseProgram(scene.glProgram);
+    const double matrixUpload =
+        ThreadSecondsPer([&]() { glUniformMatrix4fv(scene.mvpLocation, 1, GL_FALSE, mvp.GetPtr()); }, 20000);
     glFinish();
     scene.device->InvalidateState();
     scene.DeviceSetup();
@@ -164,6 +169,7 @@ void BM_RepeatedDrawStateSetup(benchmark::State& state)
     state.counters["gl_calls_per_draw"] = (double)calls;
     state.counters["matrix_uploads_per_draw"] = (double)matrixCalls;
     state.counters["baseline_ns"] = baseline * 1e9;
+    state.counters["matrix_upload_ns"] = matrixUpload * 1e9;
     state.counters["device_ns"] = draws ? total / (double)draws * 1e9 : 0.0;
     state.counters["ratio_vs_direct_gl"] = draws ? baseline / (total / (double)draws) : 0.0;
     state.SetItemsProcessed(draws);

@@ -1072,7 +1072,9 @@ void GfxDeviceGLES20::UseProgramCached(unsigned program)
 void GfxDeviceGLES20::SetShadersThreadable(GpuProgram* programs[], GpuProgramParameters* params[],
                                            const uint8_t* values[])
 {
-    GlslGpuProgramGLES20* program = dynamic_cast<GlslGpuProgramGLES20*>(programs[1]);
+    // Only GLSL ES programs (kind 6) are made by this device.
+    GpuProgramGL* gl = static_cast<GpuProgramGL*>(programs[1]);
+    GlslGpuProgramGLES20* program = gl && gl->GetImplType() == 6 ? static_cast<GlslGpuProgramGLES20*>(gl) : nullptr;
     if (program && params[1])
     {
         m_State.activeProgram = program;
@@ -1089,9 +1091,10 @@ void GfxDeviceGLES20::SetShadersThreadable(GpuProgram* programs[], GpuProgramPar
 int GfxDeviceGLES20::CreateShaderParameters(GpuProgram* program, int fogMode, GpuProgramParameters* perFogParams[4],
                                             ShaderChannelBindings* channels)
 {
-    GlslGpuProgramGLES20* glsl = dynamic_cast<GlslGpuProgramGLES20*>(program);
-    if (glsl == nullptr)
+    GpuProgramGL* gl = static_cast<GpuProgramGL*>(program);
+    if (gl == nullptr || gl->GetImplType() != 6)
         return 0;
+    GlslGpuProgramGLES20* glsl = static_cast<GlslGpuProgramGLES20*>(gl);
     return glsl->GetFogVariant(fogMode, perFogParams[fogMode < 0 ? 0 : fogMode], channels);
 }
 

@@ -43,7 +43,14 @@ void GlesUniformValueCache::Set(int components, bool integer, int location, cons
         m_Slots.resize((size_t)location + 1, filled);
     }
     float* slot = m_Slots[location].v;
-    if (std::memcmp(slot, value, sizeof(float) * components) == 0)
+    // Compared as bytes: all-one slots never equal a value, and -0 differs from 0.
+    uint32_t a[4], b[4];
+    std::memcpy(a, slot, sizeof(float) * 4);
+    std::memcpy(b, value, sizeof(float) * components);
+    bool equal = true;
+    for (int i = 0; i < components; ++i)
+        equal = equal && a[i] == b[i];
+    if (equal)
         return;
     std::memcpy(slot, value, sizeof(float) * components);
     if (!integer)
