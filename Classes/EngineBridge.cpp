@@ -1,6 +1,7 @@
 #include "Classes/EngineBridge.h"
 
 #include "Classes/DeferredScriptEvents.h"
+#include "Classes/DeviceInfo.h"
 #include "Classes/GameCenter.h"
 #include "Classes/HardwareStats.h"
 #include "Classes/PluginMessageDelivery.h"
@@ -231,7 +232,7 @@ public:
             PresentMainScreen();
         });
         SetGfxDevice(CreateGLES20Device());
-        ComputeDerivedCapability(GetGraphicsCaps(), 0);
+        ComputeDerivedCapability(GetGraphicsCaps(), GetPhysicalMemoryMB());
         if (ScreenManager* screen = GetScreenManagerPtr())
             screen->SetResolution(GetMainScreenWidth(), GetMainScreenHeight());
         GetGfxDevice().SetViewport(0, 0, GetMainScreenWidth(), GetMainScreenHeight());

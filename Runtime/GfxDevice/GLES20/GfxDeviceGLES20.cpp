@@ -283,6 +283,10 @@ int GfxDeviceGLES20::GetDefaultFramebuffer()
         GLint binding = 0;
         gGles.glGetIntegerv(GL_FRAMEBUFFER_BINDING, &binding);
         m_DefaultFramebuffer = binding;
+        // The back buffer's depth format: 0 without depth, 1 for 16 bits, 2 otherwise.
+        GLint depthBits = 0;
+        gGles.glGetIntegerv(GL_DEPTH_BITS, &depthBits);
+        m_BackDepth.format = depthBits == 0 ? 0 : (depthBits == 16 ? 1 : 2);
     }
     return m_DefaultFramebuffer;
 }

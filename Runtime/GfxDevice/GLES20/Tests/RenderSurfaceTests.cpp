@@ -33,6 +33,7 @@ TEST_F(GLES20Surfaces, RenderIntoATextureThenDrawIt)
         EXPECT_TRUE(recorder.Calls().empty());
     }
     EXPECT_EQ(m_Device->GetActiveRenderColorSurface(0), color);
+    EXPECT_EQ(m_Device->GetBackBufferDepthSurface()->format, 2); // the screen has 24 depth bits
     m_Device->SetViewport(0, 0, 16, 16);
     ClearTo(0, 1, 0, 1);
 
