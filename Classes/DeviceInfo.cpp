@@ -8,7 +8,6 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
-#include <sys/xattr.h>
 
 namespace
 {
@@ -234,9 +233,7 @@ std::string GetBundlePath()
 
 bool ExcludeFromBackup(const std::string& path)
 {
-    // User-settable attributes live in the "user." namespace on Linux.
-    const uint8_t value = 1;
-    return setxattr(path.c_str(), "user.com.apple.MobileBackup", &value, 1, 0) == 0;
+    return PlatformExcludeFromBackup(path);
 }
 
 int GetInternetReachability()

@@ -1,13 +1,10 @@
 #include "Classes/URLServices.h"
 
 #include "Runtime/Misc/Player.h"
-#include "Runtime/Utilities/LogAssert.h"
-#include "Runtime/Utilities/UrlUtility.h"
 
 namespace
 {
 bool s_StatusBarHidden = true;
-std::vector<std::string> s_Opened;
 } // namespace
 
 WebViewController::WebViewController()
@@ -54,17 +51,6 @@ void WebViewController::DidFailLoad(const std::string& description)
 bool WebViewController::IsStatusBarHidden()
 {
     return s_StatusBarHidden;
-}
-
-void OpenURLInSystem(const char* url)
-{
-    LogPrintf("OpenURL: %s\n", RedactUrlForLog(url ? url : "").c_str());
-    s_Opened.push_back(url ? url : "");
-}
-
-const std::vector<std::string>& GetOpenedSystemURLs()
-{
-    return s_Opened;
 }
 
 plist_t DictionaryFromStringMap(const std::map<std::string, std::string>& map)

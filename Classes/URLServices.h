@@ -1,7 +1,8 @@
 #pragma once
 
-// Small services around addresses: a full-window web page with a close button, opening an address in the system's
-// browser, and the request-header map as a property-list dictionary.
+// Small services around addresses: a full-window web page with a close button, and the request-header map as a
+// property-list dictionary. Addresses open in the system's browser through OpenURLWithSystem
+// (Runtime/Export/ApplicationServices.h).
 
 #include "Platform/WebView/WebView.h"
 
@@ -41,10 +42,6 @@ private:
     bool m_CloseButtonShown = false;
     std::string m_HTML;
 };
-
-// The system browser is not opened on Linux: the address is logged and kept (tests read it).
-void OpenURLInSystem(const char* url);
-const std::vector<std::string>& GetOpenedSystemURLs();
 
 // A new dictionary (the caller frees it with plist_free) with every key and value of the map.
 plist_t DictionaryFromStringMap(const std::map<std::string, std::string>& map);

@@ -141,9 +141,4 @@ TEST(URLServices, WebPageWithCloseButtonAndHeaderDictionary)
     EXPECT_STREQ(value, "7");
     free(value);
     plist_free(headers);
-
-    ScopedLogCapture log;
-    OpenURLInSystem("https://example.com/a?ticket=t1");
-    EXPECT_EQ(GetOpenedSystemURLs().back(), "https://example.com/a?ticket=t1");
-    EXPECT_EQ(log.Text(), "OpenURL: https://example.com/a\n");
 }

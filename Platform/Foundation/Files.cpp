@@ -1,6 +1,8 @@
 #include "Platform/Foundation/Foundation.h"
 
 #include <cerrno>
+#include <cstdint>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 bool PlatformWriteAll(int fd, const void* data, size_t length)
@@ -17,4 +19,10 @@ bool PlatformWriteAll(int fd, const void* data, size_t length)
         length -= size_t(n);
     }
     return true;
+}
+
+bool PlatformExcludeFromBackup(const std::string& path)
+{
+    const uint8_t value = 1;
+    return setxattr(path.c_str(), "user.com.apple.MobileBackup", &value, 1, 0) == 0;
 }

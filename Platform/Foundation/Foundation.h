@@ -47,6 +47,10 @@ std::string GetTemporaryFolder();
 // fails or writes nothing.
 bool PlatformWriteAll(int fd, const void* data, size_t length);
 
+// Marks the file so that backups skip it (the "do not back up" attribute: an extended attribute in the "user."
+// namespace on Linux); false when the file system refuses.
+bool PlatformExcludeFromBackup(const std::string& path);
+
 // ---- System log -----------------------------------------------------------------------------------------------
 
 // Writes one printf-style text to the system log.

@@ -5,7 +5,6 @@
 #include "Runtime/Utilities/GUID.h"
 
 #include <cstdio>
-#include <sys/xattr.h>
 
 std::string GetLibraryFolderPath()
 {
@@ -54,6 +53,5 @@ bool WriteWholeFileWithRetries(const std::string& path, const std::string& text)
 
 void ExcludeFileFromBackup(const std::string& path)
 {
-    const char value = 1;
-    setxattr(path.c_str(), "user.com.apple.MobileBackup", &value, 1, 0);
+    PlatformExcludeFromBackup(path);
 }

@@ -3,11 +3,7 @@
 
 #include "Runtime/Export/ApplicationServices.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
-
+#include "Platform/AppKit/SystemURL.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Mono/ScriptingUtility.h"
@@ -15,8 +11,6 @@
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/UrlUtility.h"
-
-extern char** environ;
 
 namespace
 {
@@ -27,20 +21,6 @@ thread_local bool t_ForwardingLog = false;
 int Digit(char c)
 {
     return c >= '0' && c <= '9' ? c - '0' : -1;
-}
-
-bool SystemOpenURL(const std::string& url)
-{
-    const char* argv[] = {"xdg-open", url.c_str(), nullptr};
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0)
-        return false;
-    // The handler is reaped off the main thread, so that a slow handler never holds up a frame.
-    std::thread([pid]() {
-        int status = 0;
-        waitpid(pid, &status, 0);
-    }).detach();
-    return true;
 }
 
 void ForwardLogMessage(const std::string& message, const std::string& stackTrace, LogType type)
@@ -144,7 +124,7 @@ bool OpenURLWithSystem(const std::string& url)
         ErrorString(("OpenURL refused \"" + RedactUrlForLog(url) + "\": only http and https addresses are opened.").c_str());
         return false;
     }
-    return s_OpenURLHandler ? s_OpenURLHandler(url) : SystemOpenURL(url);
+    return s_OpenURLHandler ? s_OpenURLHandler(url) : PlatformOpenURL(url);
 }
 
 void SetOpenURLHandler(OpenURLHandler handler)

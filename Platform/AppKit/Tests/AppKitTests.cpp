@@ -3,6 +3,7 @@
 #include "Platform/AppKit/InfoPlist.h"
 #include "Platform/AppKit/NotificationCenter.h"
 #include "Platform/AppKit/RunLoop.h"
+#include "Platform/AppKit/SystemURL.h"
 #include "Platform/Foundation/Foundation.h"
 
 #include <gtest/gtest.h>
@@ -258,4 +259,12 @@ TEST(DeviceProfile, VendorIdentifierIsKeptAcrossRunsAndACorruptFileIsReplaced)
     ResetIdentifierForVendorCache();
     std::string cmd = "rm -rf '" + home + "'";
     EXPECT_EQ(system(cmd.c_str()), 0);
+}
+
+// Only web addresses reach the system's handler, whatever the caller allows: no option, file or other scheme.
+TEST(SystemURL, AnythingButAWebAddressIsRefusedBeforeAProcessStarts)
+{
+    for (const char* url : {"", "-h", "--help https://example.com", "file:///etc/passwd", "javascript:alert(1)",
+                            "mailto:a@example.com", "httpx://example.com", "ftp://example.com"})
+        EXPECT_FALSE(PlatformOpenURL(url)) << url;
 }
