@@ -563,10 +563,15 @@ bool DynamicGLES2VBO::GetChunk(uint32_t channelMask, int maxVertices, int maxInd
     m_LastChunkStride = VertexStrideForMask(channelMask);
     const size_t vertexBytes = RoundUp((size_t)m_LastChunkStride * (size_t)(maxVertices > 0 ? maxVertices : 8), 1024);
     m_ReservedVertexBytes = vertexBytes;
+    m_ReservedIndexBytes = 0;
     m_VertexRing = nullptr;
     m_IndexRing = nullptr;
     if (m_ClientVertices)
+    {
         *outVertices = ReserveClientVertices(vertexBytes);
+        if (*outVertices == nullptr)
+            return false;
+    }
     else
     {
         m_VertexRing = ChooseVertexRing(vertexBytes);
@@ -579,6 +584,7 @@ bool DynamicGLES2VBO::GetChunk(uint32_t channelMask, int maxVertices, int maxInd
     if (maxIndices > 0 && renderMode != kDrawTriangleStrip && renderMode != kDrawQuads)
     {
         const size_t indexBytes = RoundUp((size_t)maxIndices * 2, 1024);
+        m_ReservedIndexBytes = indexBytes;
         void* memory;
         if (m_ClientIndices)
         {
@@ -589,6 +595,11 @@ bool DynamicGLES2VBO::GetChunk(uint32_t channelMask, int maxVertices, int maxInd
                 m_ClientIndices = AlignedAlloc(indexBytes);
             }
             memory = m_ClientIndices;
+            if (memory == nullptr)
+            {
+                m_ClientIndexCapacity = 0;
+                return false;
+            }
         }
         else
         {
@@ -606,6 +617,10 @@ bool DynamicGLES2VBO::GetChunk(uint32_t channelMask, int maxVertices, int maxInd
 void DynamicGLES2VBO::ReleaseChunk(int actualVertices, int actualIndices)
 {
     m_LendedChunk = false;
+    // Counts beyond what the chunk reserved are cut to it: nothing is read past the chunk's memory.
+    if (m_LastChunkStride > 0)
+        actualVertices = std::min<int>(std::max(actualVertices, 0), (int)(m_ReservedVertexBytes / m_LastChunkStride));
+    actualIndices = std::min<int>(std::max(actualIndices, 0), (int)(m_ReservedIndexBytes / 2));
     m_LastChunkVertices = actualVertices;
     m_LastChunkIndices = actualIndices;
     if (m_VertexRing)

@@ -137,4 +137,5 @@ private:
     uint8_t* m_ClientIndices = nullptr;
     size_t m_ClientIndexCapacity = 0;
     size_t m_ReservedVertexBytes = 0;
+    size_t m_ReservedIndexBytes = 0;
 };

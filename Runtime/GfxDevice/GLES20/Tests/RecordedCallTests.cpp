@@ -399,6 +399,21 @@ TEST_F(GLES20Calls, DynamicBufferChunksAndRings)
     EXPECT_EQ(dynamic.GetReservedVertexBytes(), 1024u); // room for 8 vertices, rounded to 1 KB
     dynamic.ReleaseChunk(0, 0);
     EXPECT_EQ(dynamic.GetChannelMask(), 0u);
+    // An indexed chunk released without indices draws nothing; counts past the reservation are cut to it.
+    ASSERT_TRUE(dynamic.GetChunk(mask, 4, 6, kDrawIndexedTriangles, &vertices, &indices));
+    dynamic.ReleaseChunk(4, 0);
+    EXPECT_EQ(dynamic.GetChannelMask(), 0u);
+    ASSERT_TRUE(dynamic.GetChunk(mask, 4, 6, kDrawIndexedTriangles, &vertices, &indices));
+    std::memset(vertices, 0, 1024);
+    std::memset(indices, 0, 1024);
+    dynamic.ReleaseChunk(1000000, 1000000);
+    {
+        GlesCallRecorder recorder;
+        dynamic.DrawChunk(ShaderChannelBindings());
+        for (const GlesCall& call : recorder.Calls())
+            if (call.Is("glDrawElements"))
+                EXPECT_EQ(call.Arg(1), 512.0); // 1024 bytes of indices
+    }
 
     GlBufferRing ring(GL_ARRAY_BUFFER, 64, 16, false);
     std::vector<unsigned> used;
