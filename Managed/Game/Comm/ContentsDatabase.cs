@@ -5,6 +5,10 @@ public static class ContentsDatabase
 {
     static readonly Dictionary<string, string> s_SystemTexts = new Dictionary<string, string>();
 
+    public static void LoadSystemTexts() { }
+    public static void LoadLabelTexts() { }
+    public static void LoadMessageTexts() { }
+
     // The system text of a key, or the key itself when none is stored.
     public static string GetSystemText(string key)
     {

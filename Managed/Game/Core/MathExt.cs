@@ -77,6 +77,8 @@ public static class MathExt
 
     public static void FitObjectToScreen(GameObject target, int w, int h)
     {
+        if (Screen.width <= 0 || Screen.height <= 0)
+            return;
         float s = FitScreenScale(w, h, Screen.width, Screen.height);
         Transform t = target.transform;
         Vector3 scale = t.localScale;

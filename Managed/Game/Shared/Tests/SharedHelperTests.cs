@@ -55,3 +55,16 @@ public class SharedHelperTests
         Assert.AreEqual("1.2.3", ClientInfo.VersionText(1, 2, 3));
     }
 }
+
+[TestFixture]
+public class WebViewMarginTests
+{
+    [TestCase(960, 640, 30, 52, 30, 70)]
+    [TestCase(1136, 640, 118, 52, 118, 70)]
+    [TestCase(1024, 768, 32, 97, 32, 116)]
+    [TestCase(480, 320, 15, 26, 15, 35)]
+    public void DefaultMarginsOnScreens(int w, int h, int l, int t, int r, int b)
+    {
+        CollectionAssert.AreEqual(new[] { l, t, r, b }, WebViewManager.ComputeMargins(30, 52, 30, 70, w, h));
+    }
+}

@@ -1,6 +1,7 @@
 // Runs the [Test] methods of a managed test assembly inside the engine's runtime, one GoogleTest test per method:
 //   <Name>.Host [--managed-tests=<assembly.dll>] [gtest options]
-// (built once per test assembly, whose path is the default).
+// (built once per test assembly, whose path is the default; VEXIL_MANAGED_TEST_REFERENCES may list the assemblies it
+// references).
 // The runtime starts once (the global environment) with the engine module in slot 0 and the test assembly in slot 2.
 // NUnit's attributes and assertions are used: [Test], [SetUp], [TearDown]; an exception fails the test with its
 // message and stack trace, Assert.Ignore skips it.
@@ -190,6 +191,19 @@ int main(int argc, char** argv)
 
     ScriptingTestSetup setup;
     setup.assemblyFiles = {BuiltEngineAssembly(), assembly};
+#if defined(VEXIL_MANAGED_TEST_REFERENCES)
+    // Further assemblies the test assembly references (':'-separated paths), copied beside it.
+    const std::string references = VEXIL_MANAGED_TEST_REFERENCES;
+    for (size_t start = 0; start < references.size();)
+    {
+        size_t end = references.find(':', start);
+        if (end == std::string::npos)
+            end = references.size();
+        if (end > start)
+            setup.assemblyFiles.push_back(references.substr(start, end - start));
+        start = end + 1;
+    }
+#endif
     setup.assemblyNames = {"VexilEngine.dll", "", fileName};
     ::testing::AddGlobalTestEnvironment(new ScriptingTestEnvironment(setup));
     if (!ScriptingTestEnvironment::Start(setup) || GetMonoManager().GetScriptImage(2) == nullptr)

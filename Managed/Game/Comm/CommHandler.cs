@@ -1,0 +1,6 @@
+using VexilEngine;
+
+// The server request handler.
+public class CommHandler : MonoBehaviour
+{
+}

@@ -1,0 +1,6 @@
+using VexilEngine;
+
+// Downloads and loads asset bundles.
+public class AssetBundleLoader : MonoBehaviour
+{
+}

@@ -1,0 +1,6 @@
+using VexilEngine;
+
+// Screen fades.
+public class FadeManager : MonoBehaviour
+{
+}

@@ -1,0 +1,6 @@
+using VexilEngine;
+
+// The enemies of a battle.
+public class EnemyManager : MonoBehaviour
+{
+}

@@ -1,0 +1,4 @@
+// Assets loaded once at boot for the battles.
+public class PreloadedAssets
+{
+}

@@ -1,0 +1,6 @@
+using VexilEngine;
+
+// Caches loaded assets across scenes.
+public class AssetCache : MonoBehaviour
+{
+}

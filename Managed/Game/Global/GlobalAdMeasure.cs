@@ -1,0 +1,5 @@
+// The ad-measurement singleton, started last at boot.
+public class GlobalAdMeasure
+{
+    public void Start() { }
+}

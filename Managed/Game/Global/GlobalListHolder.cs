@@ -1,0 +1,7 @@
+using System.Collections.Generic;
+
+// A global singleton of the game holding one list, created once at boot.
+public class GlobalListHolder
+{
+    public List<object> list;
+}

@@ -1,0 +1,4 @@
+// A global singleton of the game, created once at boot.
+public class GlobalTips
+{
+}

@@ -1,0 +1,13 @@
+using VexilEngine;
+
+// The game's sound facade.
+public class MainAudio : MonoBehaviour
+{
+    public void PlaySeCue0() { }
+    public void PlaySeCue3() { }
+    public void PlaySeCue5() { }
+    public void StopMusic() { }
+    public void StopTrack1() { }
+    public void StopTrack2() { }
+    public void StopTrack3() { }
+}

@@ -1,0 +1,6 @@
+using VexilEngine;
+
+// The particle effects of a scene.
+public class ParticleEffectManager : MonoBehaviour
+{
+}
