@@ -1,6 +1,4 @@
-using VexilEngine;
-
 // The server request handler.
-public class CommHandler : MonoBehaviour
+public class CommHandler : HttpConnection
 {
 }

@@ -7,9 +7,14 @@ public class GlobalSystem
     readonly string persistentFolder;
     readonly string cacheFolder;
 
-    public bool HeaderSwitchA { get; set; }
-    public bool HeaderSwitchB { get; set; }
-    public bool HeaderSwitchC { get; set; }
+    // Refreshed from every decoded server response, on the decoding thread.
+    volatile bool headerSwitchA;
+    volatile bool headerSwitchB;
+    volatile bool headerSwitchC;
+
+    public bool HeaderSwitchA { get { return headerSwitchA; } set { headerSwitchA = value; } }
+    public bool HeaderSwitchB { get { return headerSwitchB; } set { headerSwitchB = value; } }
+    public bool HeaderSwitchC { get { return headerSwitchC; } set { headerSwitchC = value; } }
 
     public GlobalSystem() : this(Application.persistentDataPath, Application.temporaryCachePath) { }
 

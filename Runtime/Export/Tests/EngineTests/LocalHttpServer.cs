@@ -25,6 +25,8 @@ namespace VexilExportTests
             public int Status = 200;
             public string ContentType = "text/plain";
             public byte[] Body = new byte[0];
+            // No answer at all: the server waits until the client closes the connection.
+            public bool Hold;
         }
 
         readonly TcpListener m_Listener;
@@ -32,7 +34,9 @@ namespace VexilExportTests
         readonly object m_Lock = new object();
         readonly List<Request> m_Requests = new List<Request>();
         readonly Dictionary<string, Response> m_Responses = new Dictionary<string, Response>();
+        readonly List<TcpClient> m_Open = new List<TcpClient>();
         volatile bool m_Stopping;
+        int m_ClosedByClient;
 
         public LocalHttpServer()
         {
@@ -59,6 +63,12 @@ namespace VexilExportTests
                 m_Responses[path] = response;
         }
 
+        // Held requests whose connection the client closed.
+        public int ClosedByClient
+        {
+            get { return Thread.VolatileRead(ref m_ClosedByClient); }
+        }
+
         public List<Request> Requests
         {
             get
@@ -81,6 +91,8 @@ namespace VexilExportTests
                 {
                     return;
                 }
+                lock (m_Lock)
+                    m_Open.Add(client);
                 try
                 {
                     Serve(client);
@@ -89,6 +101,8 @@ namespace VexilExportTests
                 {
                 }
                 client.Close();
+                lock (m_Lock)
+                    m_Open.Remove(client);
             }
         }
 
@@ -140,6 +154,22 @@ namespace VexilExportTests
                 if (!m_Responses.TryGetValue(request.Path, out response))
                     response = new Response { Status = 404, Body = Encoding.ASCII.GetBytes("missing") };
             }
+            if (response.Hold)
+            {
+                var buffer = new byte[256];
+                try
+                {
+                    while (!m_Stopping && stream.Read(buffer, 0, buffer.Length) > 0)
+                    {
+                    }
+                }
+                catch (Exception)
+                {
+                }
+                if (!m_Stopping)
+                    Interlocked.Increment(ref m_ClosedByClient);
+                return;
+            }
             string head = "HTTP/1.1 " + response.Status + " " + (response.Status == 200 ? "OK" : "Not Found") + "\r\n" +
                           "Content-Type: " + response.ContentType + "\r\n" +
                           "Content-Length: " + response.Body.Length + "\r\n" +
@@ -155,6 +185,8 @@ namespace VexilExportTests
         {
             m_Stopping = true;
             m_Listener.Stop();
+            lock (m_Lock)
+                m_Open.ForEach(c => c.Close());
             m_Thread.Join(2000);
         }
     }
