@@ -30,6 +30,7 @@ set_property(GLOBAL PROPERTY VEXIL_MONO_BOUNDARY_EXCEPTIONS
   Tools/bench/scripting_invocation_bench.cpp
   Tools/bench/server_messages_bench.cpp
   Tools/fuzz/FuzzContentsSerializer.cpp
+  Tools/fuzz/FuzzGameDecoders.cpp
   Tools/fuzz/FuzzScriptFields.cpp
   Tools/fuzz/FuzzServerMessages.cpp
 )

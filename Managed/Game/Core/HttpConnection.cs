@@ -218,18 +218,23 @@ public class HttpConnection : MonoBehaviour
             }
         }
 
-        ResponseRoot Decode()
+        ResponseRoot Decode() { return DecodeBody(text, bytes, url, binaryBody, out notAMap); }
+    }
+
+    // The response root of a body: MessagePack (a map, built into the record of the address's last segment) or
+    // XML. A MessagePack value other than a map gives null and notAMap; malformed bodies throw.
+    internal static ResponseRoot DecodeBody(string text, byte[] bytes, string url, bool binaryBody, out bool notAMap)
+    {
+        notAMap = false;
+        if (!binaryBody)
+            return ResponseParser.DeserializeXml(text, typeof(ResponseRoot)) as ResponseRoot;
+        var map = new MsgPack.BoxingPacker().Unpack(bytes) as Dictionary<string, object>;
+        if (map == null)
         {
-            if (!binaryBody)
-                return ResponseParser.DeserializeXml(text, typeof(ResponseRoot)) as ResponseRoot;
-            var map = new MsgPack.BoxingPacker().Unpack(bytes) as Dictionary<string, object>;
-            if (map == null)
-            {
-                notAMap = true;
-                return null;
-            }
-            string operation = url.Substring(url.LastIndexOf('/') + 1);
-            return new ResponseRoot { hasResponse = true, response = ResponseParser.BuildResponse(operation, map) };
+            notAMap = true;
+            return null;
         }
+        string operation = url.Substring(url.LastIndexOf('/') + 1);
+        return new ResponseRoot { hasResponse = true, response = ResponseParser.BuildResponse(operation, map) };
     }
 }

@@ -205,6 +205,25 @@ namespace GameEngineTests
             return stream.ToArray();
         }
 
+        // A map with a header and an array of short texts that takes many frames to decode.
+        internal static byte[] LargeBody(int count)
+        {
+            var stream = new MemoryStream();
+            byte[] start = Map(ProtocolKeys.K93, Map(ProtocolKeys.K5, 1));
+            stream.WriteByte(0x82);
+            stream.Write(start, 1, start.Length - 1);
+            stream.WriteByte(0xA4);
+            stream.Write(Encoding.ASCII.GetBytes("junk"), 0, 4);
+            stream.WriteByte(0xDD);
+            stream.Write(new[] { (byte)(count >> 24), (byte)(count >> 16), (byte)(count >> 8), (byte)count }, 0, 4);
+            var text = new byte[9];
+            text[0] = 0xA8;
+            Encoding.ASCII.GetBytes("abcdefgh", 0, 8, text, 1);
+            for (int i = 0; i < count; ++i)
+                stream.Write(text, 0, text.Length);
+            return stream.ToArray();
+        }
+
         [Test]
         public void HeaderFlagsSetTheSystemSwitches()
         {
@@ -250,8 +269,7 @@ namespace GameEngineTests
         [Test]
         public void TheConnectionStaysBusyUntilItsCompletionStarts()
         {
-            byte[] big = Map(ProtocolKeys.K93, Map(ProtocolKeys.K5, 1));
-            Answer("/api/Busy", 200, big);
+            Answer("/api/Busy", 200, LargeBody(200000));
             bool completed = false;
             bool busyInCompletion = true;
             string urlInCompletion = null;
