@@ -189,6 +189,14 @@ public:
     RenderSurfaceHandle GetActiveRenderDepthSurface() const override;
     void GrabIntoRenderTexture(RenderSurfaceHandle color, RenderSurfaceHandle depth, int x, int y, int width,
                                int height) override;
+    // Surfaces around GL objects a display made: a texture (its name mapped to the surface's texture id, or a new
+    // id) or a renderbuffer. 32-bit colour (format 0) or 16-bit (format 4); 24-bit depth (format 2) or 16-bit (1).
+    // The display frees such records with ReleaseSurfaceRecord, which touches no GL object.
+    RenderSurfaceHandle CreateColorSurfaceFromGL(RenderSurfaceHandle surface, unsigned texture, unsigned renderbuffer,
+                                                 int width, int height, bool color32);
+    RenderSurfaceHandle CreateDepthSurfaceFromGL(RenderSurfaceHandle surface, unsigned texture, unsigned renderbuffer,
+                                                 int width, int height, bool depth24);
+    static void ReleaseSurfaceRecord(RenderSurfaceHandle& surface);
     // Makes the screen's records the bound pair and binds the default framebuffer.
     void BindBackbuffer();
     // Whether the current target takes colour (the back buffer or a non-depth format).

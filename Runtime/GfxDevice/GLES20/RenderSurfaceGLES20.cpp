@@ -438,3 +438,50 @@ void GfxDeviceGLES20::GrabIntoRenderTexture(RenderSurfaceHandle color, RenderSur
     gGles.glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, x, y, width, height);
     ++m_Stats.Frame().renderTargetSwitches;
 }
+
+RenderSurfaceHandle GfxDeviceGLES20::CreateColorSurfaceFromGL(RenderSurfaceHandle surface, unsigned texture,
+                                                              unsigned renderbuffer, int width, int height,
+                                                              bool color32)
+{
+    const int format = color32 ? 0 : 4;
+    if (texture == 0)
+    {
+        RenderSurfaceBase* s = new RenderSurfaceBase();
+        s->width = width;
+        s->height = height;
+        s->colorSurface = true;
+        s->renderBuffer = renderbuffer;
+        s->format = format;
+        s->dimOrStencil = kTexDim2D;
+        return s;
+    }
+    const int textureID = surface && surface->textureID ? surface->textureID : CreateTextureID();
+    RegisterNativeTexture(textureID, (int)texture);
+    return CreateRenderColorSurface(textureID, width, height, 1, 1, kTexDim2D, format, 0);
+}
+
+RenderSurfaceHandle GfxDeviceGLES20::CreateDepthSurfaceFromGL(RenderSurfaceHandle surface, unsigned texture,
+                                                              unsigned renderbuffer, int width, int height,
+                                                              bool depth24)
+{
+    const int format = depth24 ? 2 : 1;
+    if (texture == 0)
+    {
+        RenderSurfaceBase* s = new RenderSurfaceBase();
+        s->width = width;
+        s->height = height;
+        s->renderBuffer = renderbuffer;
+        s->format = format;
+        s->dimOrStencil = depth24 && GetGraphicsCaps().hasPackedDepthStencil ? 1 : 0;
+        return s;
+    }
+    const int textureID = surface && surface->textureID ? surface->textureID : CreateTextureID();
+    RegisterNativeTexture(textureID, (int)texture);
+    return CreateRenderDepthSurface(textureID, width, height, 1, kTexDim2D, 0, format);
+}
+
+void GfxDeviceGLES20::ReleaseSurfaceRecord(RenderSurfaceHandle& surface)
+{
+    delete surface;
+    surface = nullptr;
+}

@@ -118,3 +118,26 @@ TEST_F(GLES20Surfaces, CubeFacesAndGrab)
     EXPECT_EQ(PixelText(Pixel(32, 32)), "255,0,0,255");
     m_Device->DestroyRenderSurface(grab);
 }
+
+TEST_F(GLES20Surfaces, SurfacesAroundDisplayBuffers)
+{
+    GLuint buffers[2];
+    glGenRenderbuffers(2, buffers);
+    glBindRenderbuffer(GL_RENDERBUFFER, buffers[0]);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8_OES, 8, 8);
+    glBindRenderbuffer(GL_RENDERBUFFER, buffers[1]);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8_OES, 8, 8);
+    RenderSurfaceHandle color = m_Device->CreateColorSurfaceFromGL(nullptr, 0, buffers[0], 8, 8, true);
+    RenderSurfaceHandle depth = m_Device->CreateDepthSurfaceFromGL(nullptr, 0, buffers[1], 8, 8, true);
+    ASSERT_TRUE(color && depth);
+    EXPECT_TRUE(m_Device->SetRenderTarget(color, depth));
+    m_Device->SetViewport(0, 0, 8, 8);
+    ClearTo(1, 0, 1, 1);
+    EXPECT_EQ(PixelText(Pixel(4, 4)), "255,0,255,255");
+    m_Device->BindBackbuffer();
+    m_Device->SetViewport(0, 0, 64, 64);
+    GfxDeviceGLES20::ReleaseSurfaceRecord(color);
+    GfxDeviceGLES20::ReleaseSurfaceRecord(depth);
+    EXPECT_EQ(color, nullptr);
+    glDeleteRenderbuffers(2, buffers);
+}
