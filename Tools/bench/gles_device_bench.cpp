@@ -3,8 +3,8 @@
 //    matrices) through the device's caches, against the same calls sent straight to GL every time. Counters: GL
 //    calls per repeated draw through the device (only the matrix upload is expected) and the ratio baseline time /
 //    device time (above 1: the device is faster).
-// 2. Immediate-mode quads against one glBufferData + glDrawElements of the same vertices: quads per second of
-//    both and the ratio.
+// 2. Immediate-mode quads against one glBufferData + glDrawElements of the same vertices with the same attributes:
+//    quads per second of both and the ratio (above 1: immediate mode is faster).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -219,16 +219,24 @@ void BM_ImmediateQuads(benchmark::State& state)
         scene.device->PrepareDrawCall();
         glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
-        glEnableVertexAttribArray(0);
+        // The same attributes immediate mode feeds: position, normal, colour and the eight coordinate sets.
+        const GLsizei stride = sizeof(ImmediateVertexGLES20);
+        for (GLuint a = 0; a < 11; ++a)
+            glEnableVertexAttribArray(a);
         for (int first = 0; first < quads; first += 512)
         {
             const int n = std::min(512, quads - first);
             glBufferData(GL_ARRAY_BUFFER, (GLsizeiptr)(n * 4 * sizeof(ImmediateVertexGLES20)),
                          &vertices[(size_t)first * 4], GL_STREAM_DRAW);
-            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ImmediateVertexGLES20), nullptr);
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+            glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(12));
+            glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<const void*>(24));
+            for (GLuint t = 0; t < 8; ++t)
+                glVertexAttribPointer(3 + t, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(28 + 12 * t));
             glDrawElements(GL_TRIANGLES, n * 6, GL_UNSIGNED_SHORT, nullptr);
         }
-        glDisableVertexAttribArray(0);
+        for (GLuint a = 0; a < 11; ++a)
+            glDisableVertexAttribArray(a);
         glBindBuffer(GL_ARRAY_BUFFER, 0);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     };
