@@ -381,9 +381,9 @@ bool VexilWebStream::ProcessChunk(const uint8_t* data, uint32_t size)
                 return true;
             }
         }
-        SetError(m_FileStream->GetError());
+        std::string error = m_FileStream->GetError();
         m_FileStream->Finish();
-        DiscardOutput();
+        FailAndDiscardOutput(error);
         return false;
     }
     m_BytesReceived.fetch_add(int(size), std::memory_order_acq_rel);
@@ -408,10 +408,9 @@ void VexilWebStream::EndOfData()
         needed = m_Header.levels[m_Header.levelsToDownload - 1].second;
     if ((processed != m_FileStream->GetTotalSize() || processed < needed) && !HasError())
     {
-        SetError("Bad file length.");
         if (m_FileStream->IsInMemory())
             m_FileStream->Finish();
-        DiscardOutput();
+        FailAndDiscardOutput("Bad file length.");
         m_Finished.store(true, std::memory_order_release);
         return;
     }
@@ -419,19 +418,19 @@ void VexilWebStream::EndOfData()
     m_FileStream->Finish();
     std::string error = m_FileStream->GetError();
     if (!error.empty())
-    {
-        SetError(error);
-        DiscardOutput();
-    }
+        FailAndDiscardOutput(error);
     m_Finished.store(true, std::memory_order_release);
 }
 
-void VexilWebStream::DiscardOutput()
+void VexilWebStream::FailAndDiscardOutput(const std::string& error)
 {
-    // The main thread reads the storage only under the global mutex and only while the stream has no error.
+    // The main thread reads the storage only under the global mutex and only while the stream has no error, and a
+    // stream that reports an error holds nothing decoded: the output is freed first and the error published under
+    // the same lock.
     Mutex::AutoLock lock(GlobalMutex());
     if (m_FileStream != nullptr)
         m_FileStream->DiscardOutput();
+    SetError(error);
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -88,8 +88,9 @@ private:
     bool ParseHeader(const uint8_t*& data, uint32_t& size);
     void CreateFileStream();
     void EndOfData();
-    // After an error: frees what the file stream has produced.
-    void DiscardOutput();
+    // After an error: frees what the file stream has produced, then reports `error`. Callers finish the file stream
+    // before, so that its decoder is released as well.
+    void FailAndDiscardOutput(const std::string& error);
     void SetError(const std::string& error);
     uint8_t* AcquireChunkBuffer();
     void ReleaseChunkBuffer(uint8_t* buffer);

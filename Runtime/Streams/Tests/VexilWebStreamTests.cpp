@@ -156,6 +156,88 @@ TEST(VexilWebStream, BadInputEndsWithAnError)
     }
 }
 
+namespace
+{
+    // An in-memory file stream that notes whether the web stream it belongs to already reported an error when it
+    // was finished or freed: a reader that sees the error must find nothing decoded left.
+    std::atomic<VexilWebStream*> s_Watched{nullptr};
+    std::atomic<int> s_FreedAfterTheError{0};
+
+    template <class Base>
+    class WatchingFileStream : public Base
+    {
+    public:
+        void Finish() override
+        {
+            Note();
+            Base::Finish();
+        }
+        void DiscardOutput() override
+        {
+            Note();
+            Base::DiscardOutput();
+        }
+
+    private:
+        void Note()
+        {
+            VexilWebStream* watched = s_Watched.load();
+            if (watched != nullptr && watched->HasError())
+                s_FreedAfterTheError.fetch_add(1);
+        }
+    };
+
+    const DiskCacheFileStreams kWatchingStreams = {
+        [](const std::string&, int) -> CompressedFileStream* {
+            return new WatchingFileStream<CompressedFileStreamMemory>();
+        },
+        [](const std::string&, int) -> UncompressedFileStream* {
+            return new WatchingFileStream<UncompressedFileStream>();
+        },
+    };
+}
+
+TEST(VexilWebStream, AnErrorIsReportedOnlyOnceTheOutputIsFreed)
+{
+    std::vector<WebStreamArchiveFile> files = MakeBundleFiles();
+    WebStreamArchiveOptions compressedOptions, rawOptions;
+    rawOptions.compressed = false;
+    std::vector<uint8_t> compressed = BuildWebStreamArchive(files, compressedOptions);
+    std::vector<uint8_t> raw = BuildWebStreamArchive(files, rawOptions);
+    const uint32_t wrongCrc = CrcOfFiles(files) ^ 0x10u;
+
+    struct Case
+    {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        uint32_t crc;
+        std::string error;
+    };
+    std::vector<Case> cases = {
+        {"compressed, CRC mismatch", compressed, wrongCrc, "CRC Mismatch. Expected"},
+        {"raw, CRC mismatch", raw, wrongCrc, "CRC Mismatch. Expected"},
+        {"compressed, truncated", std::vector<uint8_t>(compressed.begin(), compressed.end() - 100), 0,
+         "Bad file length."},
+        {"raw, truncated", std::vector<uint8_t>(raw.begin(), raw.end() - 100), 0, "Bad file length."},
+    };
+    SetDiskCacheFileStreams(&kWatchingStreams);
+    for (const Case& c : cases)
+    {
+        s_FreedAfterTheError = 0;
+        VexilWebStream* stream = new VexilWebStream("http://example.com/a.vexil3d", 1, c.crc);
+        stream->Retain();
+        s_Watched = stream;
+        stream->FeedData(c.bytes.data(), c.bytes.size(), true);
+        stream->WaitForThreadAndUpdate();
+        EXPECT_EQ(0u, stream->GetError().find(c.error)) << c.what << ": " << stream->GetError();
+        EXPECT_EQ(0, s_FreedAfterTheError.load()) << c.what;
+        EXPECT_EQ(0u, HeldBytes(*stream)) << c.what;
+        s_Watched = nullptr;
+        stream->Release();
+    }
+    SetDiskCacheFileStreams(nullptr);
+}
+
 TEST(VexilWebStream, ArchiveSizeIsBoundByTheLevelsAndTheCeiling)
 {
     // 4 MiB of zeros packs into a few kilobytes: a stream that inflates far past what its levels declare.
