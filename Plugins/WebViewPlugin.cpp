@@ -6,6 +6,7 @@
 #include "Runtime/Utilities/UrlUtility.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <mutex>
 #include <strings.h>
@@ -24,31 +25,58 @@ bool StartsWith(const std::string& text, const std::string& prefix)
     return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
 }
 
-std::string EffectivePort(const UrlParts& parts)
+// An address in the form the web view's checks compare: scheme and host in lower case, the port with the scheme's
+// default (80 for http, 443 for https) and the path. False for a text without "scheme://" and a host, and for an
+// address a browser could read as naming another host than the one parsed here: with user information (no part of
+// the host to a browser), a backslash (a slash to a browser), a space or a control character (dropped by a
+// browser), or a port that is not digits.
+struct WebAddress
 {
-    if (!parts.port.empty())
-        return parts.port;
-    if (strcasecmp(parts.scheme.c_str(), "https") == 0)
-        return "443";
-    if (strcasecmp(parts.scheme.c_str(), "http") == 0)
-        return "80";
-    return "";
+    std::string scheme;
+    std::string host;
+    std::string port;
+    std::string path;
+};
+
+bool ParseWebAddress(const std::string& url, WebAddress& address)
+{
+    UrlParts parts;
+    if (!SplitUrl(url, parts) || parts.host.empty() || !isalpha(static_cast<unsigned char>(parts.scheme[0])))
+        return false;
+    for (char c : parts.scheme)
+        if (!isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.')
+            return false;
+    for (char c : url)
+        if (static_cast<unsigned char>(c) <= ' ' || c == 0x7f || c == '\\')
+            return false;
+    const size_t authority = parts.scheme.size() + 3;
+    if (url.find('@', authority) < url.find_first_of("/?#", authority))
+        return false;
+    for (char c : parts.port)
+        if (!isdigit(static_cast<unsigned char>(c)))
+            return false;
+
+    address.scheme = parts.scheme;
+    address.host = parts.host;
+    std::transform(address.scheme.begin(), address.scheme.end(), address.scheme.begin(), ::tolower);
+    std::transform(address.host.begin(), address.host.end(), address.host.begin(), ::tolower);
+    address.port = parts.port;
+    if (address.port.empty() && address.scheme == "https")
+        address.port = "443";
+    else if (address.port.empty() && address.scheme == "http")
+        address.port = "80";
+    address.path = parts.path;
+    return true;
 }
 
 // Whether `url` lies under the notice address: the same scheme, host and port, and a path that is the notice path
-// or continues it past a "/". Scheme and host compare without letter case; query and fragment do not matter. An
-// address with user information or a backslash is never a notice address.
+// or continues it past a "/". Query and fragment do not matter.
 bool IsUnderNoticeURL(const std::string& url, const std::string& notice)
 {
-    UrlParts target, base;
-    if (!SplitUrl(url, target) || !SplitUrl(notice, base) || base.host.empty())
+    WebAddress target, base;
+    if (!ParseWebAddress(url, target) || !ParseWebAddress(notice, base))
         return false;
-    // A browser reads a backslash as a slash and user information as no part of the host: such an address could
-    // name another host than the one parsed here.
-    if (url.find('\\') != std::string::npos || url.find('@') < url.find_first_of("/?#", url.find("://") + 3))
-        return false;
-    if (strcasecmp(target.scheme.c_str(), base.scheme.c_str()) != 0 ||
-        strcasecmp(target.host.c_str(), base.host.c_str()) != 0 || EffectivePort(target) != EffectivePort(base))
+    if (target.scheme != base.scheme || target.host != base.host || target.port != base.port)
         return false;
     const std::string& prefix = base.path;
     if (target.path.compare(0, prefix.size(), prefix) != 0)
@@ -93,11 +121,11 @@ void ResetWebViewAllowedHosts()
 
 bool IsAllowedWebViewPage(const std::string& pageURL)
 {
-    std::string scheme, host;
-    if (!SplitURLHost(pageURL, &scheme, &host) || (scheme != "http" && scheme != "https"))
+    WebAddress page;
+    if (!ParseWebAddress(pageURL, page) || (page.scheme != "http" && page.scheme != "https"))
         return false;
     for (const std::string& allowed : GetWebViewAllowedHosts())
-        if (!allowed.empty() && strcasecmp(allowed.c_str(), host.c_str()) == 0)
+        if (!allowed.empty() && strcasecmp(allowed.c_str(), page.host.c_str()) == 0)
             return true;
     return false;
 }

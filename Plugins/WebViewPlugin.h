@@ -18,7 +18,8 @@
 std::vector<std::string> GetWebViewAllowedHosts();
 void SetWebViewAllowedHosts(const std::vector<std::string>& hosts);
 void ResetWebViewAllowedHosts();
-// True for an http or https page whose host is in the list.
+// True for an http or https page whose host is in the list (any port). An address that a browser could read as
+// naming another host (user information, a backslash, a space or control character) is never allowed.
 bool IsAllowedWebViewPage(const std::string& pageURL);
 
 class WebViewPlugin : private WebViewDelegate

@@ -4,7 +4,6 @@
 #include "Runtime/Utilities/UrlUtility.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace
 {
@@ -20,47 +19,6 @@ const RootViewMetrics& GetRootViewMetrics()
 void SetRootViewMetrics(const RootViewMetrics& metrics)
 {
     s_Metrics = metrics;
-}
-
-bool SplitURLHost(const std::string& url, std::string* scheme, std::string* host)
-{
-    size_t colon = url.find(':');
-    if (colon == std::string::npos || colon == 0)
-        return false;
-    for (size_t i = 0; i < colon; ++i)
-    {
-        char c = url[i];
-        if (!(isalnum((unsigned char)c) || c == '+' || c == '-' || c == '.') || (i == 0 && !isalpha((unsigned char)c)))
-            return false;
-    }
-    if (url.compare(colon + 1, 2, "//") != 0)
-        return false;
-    size_t start = colon + 3;
-    size_t end = url.find_first_of("/?#", start);
-    std::string authority = url.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    size_t at = authority.rfind('@');
-    if (at != std::string::npos)
-        authority.erase(0, at + 1);
-    std::string name;
-    if (!authority.empty() && authority[0] == '[')
-    {
-        size_t close = authority.find(']');
-        if (close == std::string::npos)
-            return false;
-        name = authority.substr(0, close + 1);
-    }
-    else
-        name = authority.substr(0, authority.find(':'));
-    if (name.empty())
-        return false;
-    std::string lowerScheme = url.substr(0, colon);
-    std::transform(lowerScheme.begin(), lowerScheme.end(), lowerScheme.begin(), ::tolower);
-    std::transform(name.begin(), name.end(), name.begin(), ::tolower);
-    if (scheme)
-        *scheme = lowerScheme;
-    if (host)
-        *host = name;
-    return true;
 }
 
 WebView::WebView(const ViewRect& frame) : m_Frame(frame)

@@ -80,7 +80,3 @@ private:
     std::vector<std::string> m_Loaded;
     std::vector<std::string> m_Scripts;
 };
-
-// The scheme and host of an absolute address ("https://a.example:8080/x" gives "https" and "a.example", the host in
-// lower case); false when the text has no scheme followed by "//" and a host.
-bool SplitURLHost(const std::string& url, std::string* scheme, std::string* host);

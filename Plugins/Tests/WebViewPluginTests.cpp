@@ -157,7 +157,8 @@ TEST_F(WebViewPluginTest, PagesOutsideTheAllowedHostsCannotSendMessages)
     WebView* view = static_cast<WebViewPlugin*>(handle)->GetWebView();
     _WebViewPlugin_SetNoticeURL(handle, "https://game.example.com/notice/");
     const char* pages[] = {"https://evil.example.net/", "https://game.example.com.evil.net/",
-                           "https://evil.net/@game.example.com/", "file:///game.example.com/x", "about:blank"};
+                           "https://evil.net/@game.example.com/", "https://evil.net\\@game.example.com/",
+                           "file:///game.example.com/x", "about:blank"};
     for (const char* page : pages)
     {
         _WebViewPlugin_LoadURL(handle, page);
@@ -172,6 +173,46 @@ TEST_F(WebViewPluginTest, PagesOutsideTheAllowedHostsCannotSendMessages)
     EXPECT_FALSE(view->SimulateNavigation("vexil:ok"));
     EXPECT_EQ(TakeQueuedMessages(), (std::vector<SentMessage>{{"Browser", "CallFromJS", "ok"}}));
     _WebViewPlugin_Destroy(handle);
+}
+
+TEST_F(WebViewPluginTest, PageHostsAreReadAsABrowserReadsThem)
+{
+    // Anything a browser could read as another host than the parsed one is refused, even where that host would be
+    // the allowed one.
+    struct Case
+    {
+        const char* page;
+        bool allowed;
+    } cases[] = {
+        {"https://game.example.com/news", true},
+        {"HTTPS://GAME.EXAMPLE.COM/news", true},
+        {"https://game.example.com:443/news", true},
+        {"http://game.example.com:80/news", true},
+        {"https://game.example.com:8443/news?x=1#top", true},
+        {"https://game.example.com", true},
+        {"https://evil.net\\@game.example.com/", false},
+        {"https://evil.net\\game.example.com/", false},
+        {"https://game.example.com\\@evil.net/", false},
+        {"https://evil.net@game.example.com/", false},
+        {"https://game.example.com@evil.net/", false},
+        {"https://game.example.com:443@evil.net/", false},
+        {"https://@game.example.com/", false},
+        {"https://game.example.com.evil.net/", false},
+        {"https://evilgame.example.com/", false},
+        {"https://game.example.com./", false},
+        {"https://game.example.com:44x3/", false},
+        {"https://game.example.com:/news", true},
+        {"https://game.exa\tmple.com/", false},
+        {"https://game.example.com\n.evil.net/", false},
+        {" https://game.example.com/", false},
+        {"https:///game.example.com/", false},
+        {"https:game.example.com/", false},
+        {"ftp://game.example.com/", false},
+        {"javascript:x//https://game.example.com/", false},
+        {"", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.allowed, IsAllowedWebViewPage(c.page)) << c.page;
 }
 
 TEST_F(WebViewPluginTest, LoggedAddressesShowSchemeHostAndPathOnly)
