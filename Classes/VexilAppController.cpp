@@ -8,7 +8,9 @@
 #include "Platform/AppKit/RunLoop.h"
 #include "Runtime/Download/iPhoneWWW.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Utilities/FrameRate.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/PathNameUtility.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -24,17 +26,6 @@ ProcessExitFunction s_ExitFunction = nullptr;
 VexilAppController* s_Controller = nullptr;
 long s_FrameLimit = 0;
 long s_FrameCount = 0;
-
-std::string JoinPath(const std::string& a, const std::string& b)
-{
-    if (a.empty())
-        return b;
-    if (b.empty())
-        return a;
-    if (a.back() == '/')
-        return b.front() == '/' ? a + b.substr(1) : a + b;
-    return b.front() == '/' ? a + b : a + "/" + b;
-}
 
 [[noreturn]] void FailStart(const char* message)
 {
@@ -162,24 +153,17 @@ void EngineCleanup()
 
 int TargetFrameRateClamped()
 {
-    int target = s_Engine ? s_Engine->GetTargetFrameRate() : 0;
-    if (target <= 0)
-        return 30;
-    return target > 60 ? 60 : target;
+    return ClampTargetFrameRate(s_Engine ? s_Engine->GetTargetFrameRate() : 0);
 }
 
 int FrameIntervalAtStart(int targetFrameRate)
 {
-    int clamped = targetFrameRate <= 0 ? 30 : (targetFrameRate > 60 ? 60 : targetFrameRate);
-    return int(60.0 / double(clamped));
+    return FrameIntervalForFrameRate(ClampTargetFrameRate(targetFrameRate));
 }
 
 int FrameIntervalForTarget(int targetFrameRate)
 {
-    if (targetFrameRate < 1)
-        return 1;
-    int interval = int(60.0 / double(targetFrameRate));
-    return interval < 1 ? 1 : interval;
+    return FrameIntervalForFrameRate(targetFrameRate);
 }
 
 void ApplyDisplayLinkFrameRate(int targetFrameRate)

@@ -7,6 +7,7 @@
 #include "Platform/Foundation/Foundation.h"
 #include "Plugins/BatteryNotify.h"
 #include "Plugins/KeychainAccess.h"
+#include "Runtime/Utilities/UTF8.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -24,7 +25,7 @@ std::unique_ptr<BravixBatteryNotify> gBatteryNotifier;
 int32_t ShiftJISByteCount(const char* text)
 {
     size_t length = strlen(text);
-    if (!IsWellFormedUTF8(text, length))
+    if (!IsValidUTF8(text, length))
         return 0;
     iconv_t converter = iconv_open("CP932", "UTF-8");
     if (converter == (iconv_t)-1)

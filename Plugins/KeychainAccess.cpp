@@ -1,43 +1,7 @@
 #include "Plugins/KeychainAccess.h"
 
 #include "Runtime/Utilities/LogAssert.h"
-
-bool IsWellFormedUTF8(const char* text, size_t length)
-{
-    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text);
-    size_t i = 0;
-    while (i < length)
-    {
-        unsigned char c = bytes[i];
-        if (c < 0x80)
-        {
-            ++i;
-            continue;
-        }
-        int extra;
-        uint32_t value, minimum;
-        if ((c & 0xE0) == 0xC0)
-            extra = 1, value = c & 0x1F, minimum = 0x80;
-        else if ((c & 0xF0) == 0xE0)
-            extra = 2, value = c & 0x0F, minimum = 0x800;
-        else if ((c & 0xF8) == 0xF0)
-            extra = 3, value = c & 0x07, minimum = 0x10000;
-        else
-            return false;
-        if (length - i <= size_t(extra))
-            return false;
-        for (int k = 1; k <= extra; ++k)
-        {
-            if ((bytes[i + k] & 0xC0) != 0x80)
-                return false;
-            value = (value << 6) | (bytes[i + k] & 0x3F);
-        }
-        if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
-            return false;
-        i += size_t(extra) + 1;
-    }
-    return true;
-}
+#include "Runtime/Utilities/UTF8.h"
 
 const char* BravixKeychainAccess::ErrorMessageFromStatus(KeychainStatus status)
 {
@@ -116,7 +80,7 @@ bool BravixKeychainAccess::StringForKey(const std::string& key, std::string* tex
     std::string data;
     if (!DataForKey(key, &data))
         return false;
-    if (!IsWellFormedUTF8(data.data(), data.size()))
+    if (!IsValidUTF8(data.data(), data.size()))
         return false;
     *text = data;
     return true;

@@ -40,5 +40,3 @@ public:
     void DeleteObjectForKey(const std::string& key);
 };
 
-// True when the bytes are well-formed UTF-8 (no overlong forms, surrogates or values above U+10FFFF).
-bool IsWellFormedUTF8(const char* bytes, size_t length);

@@ -11,43 +11,11 @@
 
 #include "Platform/AppKit/InfoPlist.h"
 #include "Platform/Foundation/Foundation.h"
+#include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 namespace
 {
-// Reads the whole file; false when it is missing (exists = false) or unreadable.
-bool ReadWholeFile(const std::string& path, std::vector<char>& out, bool& exists)
-{
-    exists = false;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-    {
-        exists = errno != ENOENT;
-        return false;
-    }
-    exists = true;
-    struct stat info;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > UserDefaults::kMaxFileSize)
-    {
-        ::close(fd);
-        return false;
-    }
-    out.resize((size_t)info.st_size);
-    size_t done = 0;
-    while (done < out.size())
-    {
-        ssize_t n = ::read(fd, out.data() + done, out.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        done += (size_t)n;
-    }
-    ::close(fd);
-    out.resize(done);
-    return true;
-}
-
 void CreateParentFolders(const std::string& path)
 {
     for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1))
@@ -68,10 +36,10 @@ UserDefaults::~UserDefaults()
 
 void UserDefaults::Load()
 {
-    std::vector<char> bytes;
-    bool exists = false;
+    std::string bytes;
+    bool missing = false;
     plist_t root = nullptr;
-    if (ReadWholeFile(m_Path, bytes, exists))
+    if (ReadWholeFile(m_Path, bytes, UserDefaults::kMaxFileSize, &missing))
     {
         if (!bytes.empty())
             plist_from_memory(bytes.data(), (uint32_t)bytes.size(), &root);
@@ -87,7 +55,7 @@ void UserDefaults::Load()
             m_WasReset = true;
         }
     }
-    else if (exists)
+    else if (!missing)
     {
         ErrorString(("The preferences file " + m_Path + " cannot be read; the preferences start empty.").c_str());
         m_WasReset = true;

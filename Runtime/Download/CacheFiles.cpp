@@ -18,30 +18,6 @@ std::string NewGuidText()
     return GUIDToString(guid);
 }
 
-bool ReadWholeFile(const std::string& path, std::string& text, size_t maxSize)
-{
-    FILE* file = fopen(path.c_str(), "rb");
-    if (file == nullptr)
-        return false;
-    text.clear();
-    char buffer[4096];
-    size_t n;
-    bool ok = true;
-    while ((n = fread(buffer, 1, sizeof(buffer), file)) > 0)
-    {
-        if (text.size() + n > maxSize)
-        {
-            ok = false;
-            break;
-        }
-        text.append(buffer, n);
-    }
-    if (ferror(file))
-        ok = false;
-    fclose(file);
-    return ok;
-}
-
 bool WriteWholeFileWithRetries(const std::string& path, const std::string& text)
 {
     File file;

@@ -9,8 +9,6 @@
 std::string GetLibraryFolderPath();
 // A new GUID in its 32-digit text form; empty when no random bytes are available.
 std::string NewGuidText();
-// Reads a whole file of at most `maxSize` bytes. False when it is missing, unreadable or larger.
-bool ReadWholeFile(const std::string& path, std::string& text, size_t maxSize);
 // Writes a whole file, opening it with up to four retries 0.2 s apart; no message on failure.
 bool WriteWholeFileWithRetries(const std::string& path, const std::string& text);
 // Marks one file as excluded from backups (an extended attribute; failure is ignored).

@@ -9,6 +9,7 @@
 #include "Runtime/Mono/ScriptingUtility.h"
 #include "Runtime/Threads/CurrentThread.h"
 #include "Runtime/Utilities/File.h"
+#include "Runtime/Utilities/FrameRate.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/UrlUtility.h"
 
@@ -169,8 +170,5 @@ void SetScriptTargetFrameRate(int rate)
 
 int FrameIntervalForScriptTarget(int rate)
 {
-    if (rate <= 0)
-        return 1;
-    int interval = 60 / rate;
-    return interval < 1 ? 1 : interval;
+    return FrameIntervalForFrameRate(rate);
 }

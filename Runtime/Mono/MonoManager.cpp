@@ -6,6 +6,7 @@
 #include "Runtime/Serialize/SerializeTransfer.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Mono/ScriptingUtility.h"
+#include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 #include <mono/metadata/mono-debug.h>
@@ -18,27 +19,13 @@ namespace
 {
     MonoManager* g_MonoManager = nullptr;
 
+    // The largest assembly or symbol file read (the runtime takes its size as a 32-bit count).
+    const size_t kMaxAssemblyFileSize = 0x7fffffff;
+
     bool IsRegularFile(const std::string& path)
     {
         struct stat info;
         return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-    }
-
-    bool ReadWholeFile(const std::string& path, std::vector<char>& bytes)
-    {
-        FILE* file = fopen(path.c_str(), "rb");
-        if (file == nullptr)
-            return false;
-        bool ok = fseek(file, 0, SEEK_END) == 0;
-        long size = ok ? ftell(file) : -1;
-        ok = ok && size >= 0 && size <= 0x7fffffffL && fseek(file, 0, SEEK_SET) == 0;
-        if (ok)
-        {
-            bytes.resize((size_t)size);
-            ok = size == 0 || fread(bytes.data(), 1, (size_t)size, file) == (size_t)size;
-        }
-        fclose(file);
-        return ok;
     }
 
     std::string DataFolderJoin(const std::string& relative)
@@ -230,8 +217,8 @@ bool MonoManager::LoadAssemblies(const std::vector<bool>& mask)
         // load from memory below then finds it loaded.
         if (i == 0 && IsRegularFile(absolute + ".config"))
             mono_domain_assembly_open(mono_domain_get(), absolute.c_str());
-        std::vector<char> bytes;
-        if (ReadWholeFile(absolute, bytes) && !bytes.empty())
+        std::string bytes;
+        if (ReadWholeFile(absolute, bytes, kMaxAssemblyFileSize) && !bytes.empty())
         {
             MonoImageOpenStatus status = MONO_IMAGE_OK;
             MonoImage* image = mono_image_open_from_data_with_name(bytes.data(), (uint32_t)bytes.size(), true, &status,
@@ -245,8 +232,8 @@ bool MonoManager::LoadAssemblies(const std::vector<bool>& mask)
                 LogPrintf("Loading %s into Vexil Child Domain\n", absolute.c_str());
                 // Symbols for file and line in stack traces: the image comes from memory, so its debug file is
                 // handed over the same way, before the assembly load registers the image without them.
-                std::vector<char> symbols;
-                if (ReadWholeFile(absolute + ".mdb", symbols) && !symbols.empty())
+                std::string symbols;
+                if (ReadWholeFile(absolute + ".mdb", symbols, kMaxAssemblyFileSize) && !symbols.empty())
                     mono_debug_open_image_from_memory(image, reinterpret_cast<const mono_byte*>(symbols.data()),
                                                       (int)symbols.size());
                 MonoAssembly* assembly = mono_assembly_load_from_full(image, absolute.c_str(), &status, false);

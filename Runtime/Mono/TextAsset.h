@@ -1,6 +1,7 @@
 #pragma once
 // A text asset: a named object holding text (or raw bytes) and the path it came from.
 
+#include "Runtime/Utilities/UTF8.h"
 #include "Runtime/BaseClasses/NamedObject.h"
 #include "Runtime/Serialize/SerializeMacros.h"
 
@@ -30,5 +31,3 @@ protected:
     std::string m_PathName;
 };
 
-// True when the bytes are well-formed UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF).
-bool IsValidUTF8(const char* text, size_t length);

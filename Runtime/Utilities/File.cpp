@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <dirent.h>
+#include <fcntl.h>
 #include <new>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -442,4 +443,40 @@ std::string PathToAbsolutePath(const std::string& path)
     if (IsAbsoluteFilePath(path))
         return path;
     return JoinPath(g_CurrentDirectory, path);
+}
+
+bool ReadWholeFile(const std::string& path, std::string& bytes, size_t maxSize, bool* missing)
+{
+    bytes.clear();
+    if (missing)
+        *missing = false;
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+    {
+        if (missing)
+            *missing = errno == ENOENT;
+        return false;
+    }
+    struct stat info;
+    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && uint64_t(info.st_size) <= maxSize;
+    char buffer[16384];
+    while (ok)
+    {
+        ssize_t n = ::read(fd, buffer, sizeof(buffer));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+        {
+            ok = n == 0;
+            break;
+        }
+        if (bytes.size() + size_t(n) > maxSize)
+            ok = false;
+        else
+            bytes.append(buffer, size_t(n));
+    }
+    ::close(fd);
+    if (!ok)
+        bytes.clear();
+    return ok;
 }

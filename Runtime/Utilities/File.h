@@ -72,6 +72,9 @@ FILE* OpenFileStdio(const std::string& path, int mode);
 bool ReadFileToBuffer(const std::string& path, void* buffer, size_t length);
 // True when the whole file was read into text; text is emptied on failure.
 bool ReadTextFile(const std::string& path, std::string& text);
+// Reads a whole regular file of at most maxSize bytes. False when the file is missing (then *missing is set, when
+// given), is no regular file, is larger or cannot be read; bytes is then empty.
+bool ReadWholeFile(const std::string& path, std::string& bytes, size_t maxSize, bool* missing = nullptr);
 // Truncates or creates the file and writes the bytes; true only when they were written and the file closed cleanly.
 bool WriteBytesToFile(const void* data, size_t length, const std::string& path);
 // Size in bytes; 0 when the file cannot be opened or is no regular file.

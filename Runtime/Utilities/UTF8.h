@@ -26,5 +26,8 @@ UTF8ConversionResult ConvertUTF8ToUTF16(const uint8_t** sourceStart, const uint8
 // incomplete tail is dropped).
 bool UTF8ToUTF16(const char* bytes, size_t length, uint16_t* target, int& unitCount);
 
+// True when the bytes are well-formed UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF).
+bool IsValidUTF8(const char* text, size_t length);
+
 // Converts a NUL-terminated text into the array, sized to the units written.
 bool StringToUTF16Array(const char* text, dynamic_array<uint16_t>& out);

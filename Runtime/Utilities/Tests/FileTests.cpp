@@ -231,6 +231,35 @@ TEST_F(FileTest, WholeFileHelpers)
     EXPECT_FALSE(WriteBytesToFile("x", 1, Path("no/such/folder/file")));
 }
 
+TEST_F(FileTest, ReadWholeFileWithinALimit)
+{
+    Write("ten.txt", "0123456789");
+    Write("empty.txt", "");
+    struct Case
+    {
+        const char* name;
+        size_t limit;
+        bool ok;
+        bool missing;
+        const char* bytes;
+    };
+    const Case cases[] = {
+        {"ten.txt", 10, true, false, "0123456789"},
+        {"ten.txt", 9, false, false, ""},   // larger than the limit: nothing is kept
+        {"empty.txt", 0, true, false, ""},
+        {"missing", 10, false, true, ""},
+        {"", 10, false, false, ""},         // the folder itself is no regular file
+    };
+    for (const Case& c : cases)
+    {
+        std::string bytes = "stale";
+        bool missing = !c.missing;
+        EXPECT_EQ(ReadWholeFile(Path(c.name), bytes, c.limit, &missing), c.ok) << c.name << " " << c.limit;
+        EXPECT_EQ(missing, c.missing) << c.name;
+        EXPECT_EQ(bytes, c.bytes) << c.name;
+    }
+}
+
 TEST_F(FileTest, RelativePathsUseTheCurrentDirectory)
 {
     EXPECT_EQ(PathToAbsolutePath("/abs/file"), "/abs/file");
