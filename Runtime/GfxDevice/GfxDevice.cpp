@@ -186,6 +186,24 @@ GpuProgram* GfxDevice::CreateGpuProgram(const std::string& source, GpuProgramCre
     }
 }
 
+int GfxDevice::IsGpuProgramTextUsable(const std::string& source) const
+{
+    if (m_Renderer == 4)
+        return 1;
+    switch (ClassifyGpuProgramText(source))
+    {
+    case kProgramTextGLES:
+        return m_Renderer == kRendererOpenGLES20 || m_Renderer == 10 ? 1 : 0;
+    case kProgramTextRetired:
+        LogPrintf("@TODO: found ATIfs1.0 shader; those are not supported anymore\n");
+        return 0;
+    case kProgramTextUnsupported:
+        return 0;
+    default:
+        return 1;
+    }
+}
+
 void GfxDevice::DisableFog()
 {
     if (m_FogParams.mode != kFogDisabled)

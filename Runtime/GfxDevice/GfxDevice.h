@@ -114,6 +114,8 @@ public:
     // --- programs
     // Creates a program by the text's kind; null for kinds this device cannot run (the errors go to the output).
     GpuProgram* CreateGpuProgram(const std::string& source, GpuProgramCreationOutput& output);
+    // 1 when a program can be made from the text on this device, else 0 (a device of kind 4 takes every text).
+    int IsGpuProgramTextUsable(const std::string& source) const;
     virtual bool IsShaderActive(int kind) const { return false; }
     virtual void DestroySubProgram(GpuProgram* program) { delete program; }
 

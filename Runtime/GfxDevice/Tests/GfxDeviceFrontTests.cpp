@@ -137,6 +137,12 @@ TEST(GfxDeviceFront, ProgramTextKinds)
             EXPECT_TRUE(output.errors.empty()) << c.text;
     }
     EXPECT_EQ(ClassifyGpuProgramText("!!GLES\n"), kProgramTextGLES);
+    EXPECT_EQ(device.IsGpuProgramTextUsable("no known prefix"), 1);
+    EXPECT_EQ(device.IsGpuProgramTextUsable("ps_2_0"), 0);
+    EXPECT_EQ(device.IsGpuProgramTextUsable("!!GLES3"), 0);
+    EXPECT_EQ(device.IsGpuProgramTextUsable("!!GLES"), 1);
+    device.SetRenderer(4);
+    EXPECT_EQ(device.IsGpuProgramTextUsable("ps_2_0"), 1);
 }
 
 TEST(GfxDeviceFront, ExtensionQueryIsWholeWord)
