@@ -3,6 +3,7 @@
 vexil_fuzz(fuzz_game_decoders SOURCES ${CMAKE_CURRENT_LIST_DIR}/FuzzGameDecoders.cpp DEPS Mono)
 if(TARGET fuzz_game_decoders)
   include(${CMAKE_SOURCE_DIR}/Managed/VexilManaged.cmake)
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
   set(fuzz_game_dir ${CMAKE_BINARY_DIR}/Tools/fuzz/GameDecoders/Managed)
   set(fuzz_game_seeds ${CMAKE_BINARY_DIR}/Tools/fuzz/GameDecoders/Seeds)
   vexil_managed_assembly(NAME VexilFuzzGameDecoders SOURCES ${CMAKE_CURRENT_LIST_DIR}/game_decoders_scripts.cs

@@ -24,6 +24,9 @@ public class GlobalSystem
         this.cacheFolder = cacheFolder;
     }
 
+    // Content packages are copied by the middleware's installer before they are loaded.
+    public bool UseInstallerDownloads { get; set; }
+
     public string PersistentFolder { get { return persistentFolder; } }
     public string CacheFolder { get { return cacheFolder; } }
 

@@ -254,16 +254,22 @@ namespace GameEngineTests
             Assert.IsTrue(connection.IsSucceeded());
         }
 
-        [TestCase("<ResponseRoot><hasResponse>tr")]
-        [TestCase("<?xml version=\"1.0\"?><!DOCTYPE ResponseRoot [<!ENTITY e SYSTEM \"file:///etc/hostname\">]>" +
-                  "<ResponseRoot><hasResponse>&e;</hasResponse></ResponseRoot>")]
-        public void BadXmlDecodesToNothing(string body)
+        [Test]
+        public void BadXmlDecodesToNothing()
         {
-            Answer("/api/Xml", 200, Encoding.UTF8.GetBytes(body));
-            Send("/api/Xml", null, true, false);
-            RunToCompletion();
-            Assert.IsNull(connection.decodedRoot);
-            Assert.IsFalse(GameRoot.ErrorRecorded);
+            foreach (string body in new[] {
+                "<ResponseRoot><hasResponse>tr",
+                "<?xml version=\"1.0\"?><!DOCTYPE ResponseRoot [<!ENTITY e SYSTEM \"file:///etc/hostname\">]>" +
+                    "<ResponseRoot><hasResponse>&e;</hasResponse></ResponseRoot>" })
+            {
+                Answer("/api/Xml", 200, Encoding.UTF8.GetBytes(body));
+                completions = 0;
+                Send("/api/Xml", null, true, false);
+                RunToCompletion();
+                Assert.IsNull(connection.decodedRoot, body);
+                Assert.IsFalse(GameRoot.ErrorRecorded);
+                connection.ResetState();
+            }
         }
 
         [Test]

@@ -66,12 +66,13 @@ double s_FrameTime = 0.0;
 int s_FrameCount = 0;
 const DelayedCallClock kFrameClock = {[] { return s_FrameTime; }, [] { return s_FrameCount; }};
 
-// One frame in the player loop's order: the transfers are polled, then frame-start calls, one fixed step, Update,
-// LateUpdate and the end of the frame.
+// One frame in the player loop's order, the given seconds long (the scripts' frame time): the transfers are polled,
+// then frame-start calls, one fixed step, Update, LateUpdate and the end of the frame.
 void RunFrame(float seconds)
 {
     s_FrameTime += seconds;
     ++s_FrameCount;
+    GetTimeManager().SetFrameTime(s_FrameTime);
     UpdateWWWConnections();
     GetPreloadManager().UpdatePreloadingPerFrame();
     DelayedCallManager& calls = GetDelayedCallManager();
