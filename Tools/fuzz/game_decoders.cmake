@@ -7,7 +7,7 @@ if(TARGET fuzz_game_decoders)
   set(fuzz_game_dir ${CMAKE_BINARY_DIR}/Tools/fuzz/GameDecoders/Managed)
   set(fuzz_game_seeds ${CMAKE_BINARY_DIR}/Tools/fuzz/GameDecoders/Seeds)
   vexil_managed_assembly(NAME VexilFuzzGameDecoders SOURCES ${CMAKE_CURRENT_LIST_DIR}/game_decoders_scripts.cs
-                         REFERENCES Assembly-CSharp CommDLL protobuf-net ContentsSerializer ProtoBuffSerializer
+                         REFERENCES VexilEngine Assembly-CSharp CommDLL protobuf-net ContentsSerializer ProtoBuffSerializer
                          SYSTEM_REFERENCES System.Xml OUTPUT_DIR ${fuzz_game_dir})
   add_custom_command(
     OUTPUT ${fuzz_game_seeds}/seed-xml

@@ -51,10 +51,15 @@ namespace VexilFuzz
         }
 
         // The failures a body or a file may give: the decoders' documented kinds and the XML reader's (which the XML
-        // serializer wraps in InvalidOperationException). Null references and bad indexes are faults.
+        // serializer wraps in InvalidOperationException; the runtime's UCS-4 detection of a document's encoding can
+        // also fail with a bad index, which the game's callers catch like any refusal). Other null references and
+        // bad indexes are faults.
         static bool Refusal(Exception e)
         {
             Exception inner = Innermost(e);
+            if (inner is IndexOutOfRangeException && inner.TargetSite != null && inner.TargetSite.DeclaringType != null &&
+                inner.TargetSite.DeclaringType.Namespace == "System.Xml")
+                return true;
             if (inner is NullReferenceException || inner is IndexOutOfRangeException)
                 return false;
             return e is FormatException || e is InvalidCastException || e is ArgumentException || e is XmlException ||
