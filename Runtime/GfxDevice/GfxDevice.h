@@ -16,6 +16,7 @@ class VBO;
 class DynamicVBO;
 class PropertySheet;
 class Image;
+class GpuSkinningInfo;
 struct ShaderLab_TextureStage;
 
 // The values of the built-in shader parameters, indexed like the built-in name lists.
@@ -61,6 +62,10 @@ public:
     // --- state
     virtual void InvalidateState();
     virtual void Clear(uint32_t flags, const float color[4], float depth, int stencil) {}
+    // Flips the projection vertically while rendering into a render texture. Render textures and the screen share
+    // one orientation on OpenGL ES, so nothing is flipped and the flag reads false.
+    virtual void SetInvertProjectionMatrix(bool enable) {}
+    virtual bool GetInvertProjectionMatrix() const { return false; }
     virtual DeviceBlendState* CreateBlendState(const GfxBlendState& state);
     virtual DeviceDepthState* CreateDepthState(const GfxDepthState& state);
     virtual DeviceStencilState* CreateStencilState(const GfxStencilState& state);
@@ -69,7 +74,13 @@ public:
     virtual void SetRasterState(const DeviceRasterState* state) {}
     virtual void SetDepthState(const DeviceDepthState* state) {}
     virtual void SetStencilState(const DeviceStencilState* state, int stencilRef) {}
+    // Linear-to-sRGB conversion of written colour: not available here, so ignored and read as false.
+    virtual void SetSRGBWrite(bool enable) {}
+    virtual bool GetSRGBWrite() const { return false; }
     virtual void SetUserBackfaceMode(bool enable) {}
+    // The drawing-mode switch that full-screen passes save, turn off and restore; ignored and read as false.
+    virtual void SetAlternateDrawMode(bool enable) {}
+    virtual bool GetAlternateDrawMode() const { return false; }
 
     // --- matrices
     // Bits 0-1 of the type are the normalization mode, bit 2 the winding flip.
@@ -116,6 +127,8 @@ public:
     GpuProgram* CreateGpuProgram(const std::string& source, GpuProgramCreationOutput& output);
     // 1 when a program can be made from the text on this device, else 0 (a device of kind 4 takes every text).
     int IsGpuProgramTextUsable(const std::string& source) const;
+    // Binds the programs of a pass from the main thread; a device that renders on its own path refuses.
+    virtual void SetShadersMainThread(GpuProgram* vertex, GpuProgram* fragment, const PropertySheet* props) {}
     virtual bool IsShaderActive(int kind) const { return false; }
     virtual void DestroySubProgram(GpuProgram* program) { delete program; }
 
@@ -132,6 +145,16 @@ public:
     virtual void DeleteVBO(VBO* vbo);
     virtual DynamicVBO* GetDynamicVBO() { return nullptr; }
 
+    // --- skinning on the GPU: none here, so meshes are skinned on the CPU
+    virtual GpuSkinningInfo* CreateGpuSkinningInfo() { return nullptr; }
+    virtual void DeleteGpuSkinningInfo(GpuSkinningInfo* info) {}
+    virtual void SkinOnGpu(GpuSkinningInfo* info, VBO* destination, bool lastThisFrame) {}
+    virtual void UpdateSkinSourceData(GpuSkinningInfo* info, const void* vertices, const void* boneWeights,
+                                      bool dirty)
+    {
+    }
+    virtual void UpdateSkinBonePoses(GpuSkinningInfo* info, int boneCount, const Matrix4x4f* poses) {}
+
     // --- render targets
     // Surfaces of render textures: null when the format or size cannot be rendered into.
     virtual RenderSurfaceHandle CreateRenderColorSurface(int textureID, int width, int height, int samples, int depth,
@@ -147,8 +170,17 @@ public:
     {
         return SetRenderTargets(1, &color, depth, mipLevel, face);
     }
+    // The flags say what the caller means to do with the old contents; binding does not depend on them.
+    virtual bool SetRenderTarget(int count, RenderSurfaceHandle* colors, RenderSurfaceHandle depth, int mipLevel,
+                                 int face, uint32_t flags)
+    {
+        return SetRenderTargets(count, colors, depth, mipLevel, face);
+    }
     virtual void ResolveColorSurface(RenderSurfaceHandle source, RenderSurfaceHandle destination) {}
     virtual void DiscardContents(RenderSurfaceHandle& surface) {}
+    // Said before drawing into a target that is already prepared, and after depth was rendered; nothing to do.
+    virtual void NotifyRenderTargetChange() {}
+    virtual void ResolveDepthSurface(RenderSurfaceHandle depth) {}
     virtual RenderSurfaceHandle GetActiveRenderColorSurface(int index) const { return m_ActiveColor; }
     virtual RenderSurfaceHandle GetActiveRenderDepthSurface() const { return m_ActiveDepth; }
     // Copies a rectangle of the current target into the render texture's colour surface.
@@ -165,10 +197,13 @@ public:
     virtual int GetDefaultRTFormat() const { return 0; }
     virtual int GetDefaultHDRRTFormat() const { return 2; }
     bool IsRenderTargetSizeSupported(int width, int height) const;
+    virtual void SetSurfaceFlags(RenderSurfaceHandle surface, uint32_t flags, uint32_t keepMask) {}
 
     // --- textures
     int CreateTextureID();
     void FreeTextureID(int textureID) {}
+    // The native name a texture adopting an outside native texture registers (the handle itself here).
+    virtual intptr_t ConvertNativeTextureHandle(intptr_t nativeHandle) { return nativeHandle; }
     void RegisterNativeTexture(int textureID, int nativeName);
     void UnregisterNativeTexture(int textureID);
     // The native name of a texture id, 0 when none.
@@ -184,6 +219,11 @@ public:
     virtual void EndFrame() { m_InsideFrame = false; }
     virtual void PresentFrame() {}
     virtual void FinishRendering() {}
+    // Fences on the CPU side: work is finished in order on this device, so every fence id is 0 and waiting on
+    // one returns at once.
+    virtual uint32_t InsertCpuFence() { return 0; }
+    virtual uint32_t GetNextCpuFence() { return 0; }
+    virtual void WaitOnCpuFence(uint32_t fence) {}
     bool IsInsideFrame() const { return m_InsideFrame; }
 
     // --- immediate mode
@@ -279,6 +319,11 @@ private:
 // The device; null before creation.
 GfxDevice& GetGfxDevice();
 GfxDevice* GetGfxDevicePtr();
+// The device that executes the commands: the same object.
+inline GfxDevice& GetExecutingGfxDevice()
+{
+    return GetGfxDevice();
+}
 bool IsGfxDeviceCreated();
 // Installs a device (the platform layer's choice, or a test's); the previous one is deleted. Null destroys it.
 void SetGfxDevice(GfxDevice* device);

@@ -961,6 +961,11 @@ void GfxDeviceGLES20::DeleteTexture(int textureID)
     UnregisterNativeTexture(textureID);
 }
 
+void GfxThreadableDevice::SetShadersMainThread(GpuProgram* vertex, GpuProgram* fragment, const PropertySheet* props)
+{
+    ErrorString("Don't call SetShadersMainThread on threadable device! Use GraphicsHelper instead");
+}
+
 void GfxThreadableDevice::SetTextureCombiners(TextureCombinersHandle* combiners, const PropertySheet* props)
 {
     if (combiners == nullptr)

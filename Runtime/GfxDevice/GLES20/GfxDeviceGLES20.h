@@ -18,6 +18,8 @@ class GfxThreadableDevice : public GfxDevice
 {
 public:
     void SetTextureCombiners(TextureCombinersHandle* combiners, const PropertySheet* props) override;
+    // Programs are bound through SetShadersThreadable here: this reports the misuse and binds nothing.
+    void SetShadersMainThread(GpuProgram* vertex, GpuProgram* fragment, const PropertySheet* props) override;
 };
 
 // One texture unit as the device last set it.

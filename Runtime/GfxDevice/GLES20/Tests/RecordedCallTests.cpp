@@ -426,3 +426,51 @@ TEST_F(GLES20Calls, DynamicBufferChunksAndRings)
     EXPECT_EQ(used[16], used[0]);
     EXPECT_NE(used[15], used[0]);
 }
+
+TEST_F(GLES20Calls, SwitchesThisDeviceIgnoresMakeNoCallAndReadBackFalse)
+{
+    GlesLog log;
+    GlesCallRecorder recorder;
+    m_Device->SetSRGBWrite(true);
+    m_Device->SetAlternateDrawMode(true);
+    m_Device->SetInvertProjectionMatrix(true);
+    EXPECT_FALSE(m_Device->GetSRGBWrite());
+    EXPECT_FALSE(m_Device->GetAlternateDrawMode());
+    EXPECT_FALSE(m_Device->GetInvertProjectionMatrix());
+    // The projection is sent as given.
+    const float* projection = m_Device->GetDeviceProjectionMatrix();
+    EXPECT_EQ(projection, m_Device->GetProjectionMatrix());
+
+    // Fences complete at once: every id is 0.
+    EXPECT_EQ(m_Device->GetNextCpuFence(), 0u);
+    EXPECT_EQ(m_Device->InsertCpuFence(), 0u);
+    m_Device->WaitOnCpuFence(0);
+
+    // No GPU skinning: meshes are skinned on the CPU.
+    EXPECT_EQ(m_Device->CreateGpuSkinningInfo(), nullptr);
+    m_Device->SkinOnGpu(nullptr, nullptr, true);
+    m_Device->DeleteGpuSkinningInfo(nullptr);
+
+    m_Device->NotifyRenderTargetChange();
+    m_Device->ResolveDepthSurface(m_Device->GetBackBufferDepthSurface());
+    m_Device->SetSurfaceFlags(m_Device->GetBackBufferColorSurface(), 2, ~3u);
+    EXPECT_EQ(m_Device->ConvertNativeTextureHandle(77), 77);
+    EXPECT_EQ(&GetExecutingGfxDevice(), static_cast<GfxDevice*>(m_Device));
+    EXPECT_TRUE(recorder.Calls().empty()) << recorder.Describe();
+
+    // Programs are not bound from the main thread on this device.
+    m_Device->SetShadersMainThread(nullptr, nullptr, nullptr);
+    EXPECT_TRUE(log.Contains("Don't call SetShadersMainThread on threadable device! Use GraphicsHelper instead"));
+    EXPECT_FALSE(m_Device->IsShaderActive(kShaderFragment));
+    EXPECT_TRUE(recorder.Calls().empty()) << recorder.Describe();
+
+    // The flags of a target switch do not change what is bound.
+    const int id = m_Device->CreateTextureID();
+    RenderSurfaceHandle color = m_Device->CreateRenderColorSurface(id, 8, 8, 1, 1, kTexDim2D, 0, 0);
+    ASSERT_TRUE(color);
+    EXPECT_TRUE(m_Device->SetRenderTarget(1, &color, nullptr, 0, -1, 2));
+    EXPECT_EQ(m_Device->GetActiveRenderColorSurface(0), color);
+    EXPECT_FALSE(m_Device->SetRenderTarget(1, &color, nullptr, 0, -1, 0));
+    m_Device->BindBackbuffer();
+    m_Device->DestroyRenderSurface(color);
+}
