@@ -26,6 +26,7 @@ set_property(GLOBAL PROPERTY VEXIL_MONO_BOUNDARY_EXCEPTIONS
   Tools/DataBuilder/Tests/BuiltSceneTests.cpp
   Tools/DataBuilder/Tests/DataBuilderScriptTests.cpp
   Tools/bench/contents_serializer_bench.cpp
+  Tools/bench/game_decoding_bench.cpp
   Tools/bench/script_fields_bench.cpp
   Tools/bench/scripting_invocation_bench.cpp
   Tools/bench/server_messages_bench.cpp
