@@ -203,6 +203,16 @@ public:
     void BindBackbuffer();
     // Whether the current target takes colour (the back buffer or a non-depth format).
     bool CurrentTargetHasColor() const;
+    // Whether the current target is multisampled: colour surface 0 has samples, or the screen is bound and the
+    // display says its surface is multisampled.
+    bool CurrentTargetMultisampled() const;
+    // The display layer's main colour surface (size, renderbuffer, samples) and whether it is multisampled; the
+    // display installs them (none and false by default: the headless screen is single-sampled).
+    static void SetMainDisplayFunctions(RenderSurfaceHandle (*colorSurface)(), bool (*multisampled)());
+    // Resolves the multisampled main surface into a new main-sized colour surface of the format and leaves the
+    // first framebuffer bound with it as colour 0; the caller destroys the surface. Null without Apple
+    // multisampling or a main surface.
+    RenderSurfaceHandle ResolveMainToTexture(RenderSurfaceHandle main, int format);
     // The number of framebuffer objects cached for surface pairs.
     size_t GetFramebufferCacheSize() const { return m_FramebufferCache.size(); }
     bool CaptureScreenshot(int x, int y, int width, int height, uint8_t* rgba) override;
@@ -305,6 +315,8 @@ private:
     void InitBackbufferSurfaces();
     void ProcessPendingDiscard(bool color, bool depth);
     void ProcessPendingClear(bool color, bool depth);
+    // Resolves a multisampled renderbuffer into a GL texture through the two framebuffers (Apple multisampling).
+    void ResolveIntoTexture(unsigned texture, unsigned renderbuffer);
 };
 
 // Runs the capability detection on the global record: GL strings, extension entry points, limits, format probes.

@@ -55,6 +55,26 @@ GLenum Target(const RenderSurfaceBase* s)
 }
 } // namespace
 
+namespace
+{
+RenderSurfaceHandle (*s_MainDisplayColorSurface)() = nullptr;
+bool (*s_MainDisplayMultisampled)() = nullptr;
+} // namespace
+
+void GfxDeviceGLES20::SetMainDisplayFunctions(RenderSurfaceHandle (*colorSurface)(), bool (*multisampled)())
+{
+    s_MainDisplayColorSurface = colorSurface;
+    s_MainDisplayMultisampled = multisampled;
+}
+
+bool GfxDeviceGLES20::CurrentTargetMultisampled() const
+{
+    const RenderSurfaceBase* c = m_Bound.colors[0];
+    if (c == nullptr || c->backBuffer)
+        return s_MainDisplayMultisampled != nullptr && s_MainDisplayMultisampled();
+    return c->samples > 1;
+}
+
 void GfxDeviceGLES20::InitBackbufferSurfaces()
 {
     m_BackColor = RenderSurfaceBase();
@@ -383,6 +403,28 @@ void GfxDeviceGLES20::DestroyRenderSurface(RenderSurfaceHandle& surface)
     InvalidateState();
 }
 
+void GfxDeviceGLES20::ResolveIntoTexture(unsigned texture, unsigned renderbuffer)
+{
+    GLint remembered = 0;
+    gGles.glGetIntegerv(GL_FRAMEBUFFER_BINDING, &remembered);
+    gGles.glBindFramebuffer(GL_DRAW_FRAMEBUFFER_APPLE, GetFramebufferName(0));
+    gGles.glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER_APPLE, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    gGles.glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER_APPLE, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
+    gGles.glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER_APPLE, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
+    ProcessPendingClear(true, false);
+    gGles.glBindFramebuffer(GL_READ_FRAMEBUFFER_APPLE, GetFramebufferName(1));
+    gGles.glFramebufferRenderbuffer(GL_READ_FRAMEBUFFER_APPLE, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, renderbuffer);
+    gGles.glResolveMultisampleFramebufferAPPLE();
+    // The samples are not needed once resolved. Only the read side is discarded: the draw side holds the result.
+    if (GetGraphicsCaps().hasDiscardFramebuffer && gGles.glDiscardFramebufferEXT)
+    {
+        const GLenum color = GL_COLOR_ATTACHMENT0;
+        gGles.glDiscardFramebufferEXT(GL_READ_FRAMEBUFFER_APPLE, 1, &color);
+    }
+    gGles.glFramebufferRenderbuffer(GL_READ_FRAMEBUFFER_APPLE, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, 0);
+    gGles.glBindFramebuffer(GL_FRAMEBUFFER, (GLuint)remembered);
+}
+
 void GfxDeviceGLES20::ResolveColorSurface(RenderSurfaceHandle source, RenderSurfaceHandle destination)
 {
     if (!GetGraphicsCaps().hasAppleMSAA || !gGles.glResolveMultisampleFramebufferAPPLE)
@@ -398,16 +440,22 @@ void GfxDeviceGLES20::ResolveColorSurface(RenderSurfaceHandle source, RenderSurf
         WarningString("RenderTexture: Resolving NULL buffers.");
         return;
     }
-    GLint remembered = 0;
-    gGles.glGetIntegerv(GL_FRAMEBUFFER_BINDING, &remembered);
-    gGles.glBindFramebuffer(GL_DRAW_FRAMEBUFFER_APPLE, GetFramebufferName(0));
-    gGles.glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER_APPLE, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
-    gGles.glBindFramebuffer(GL_READ_FRAMEBUFFER_APPLE, GetFramebufferName(1));
-    gGles.glFramebufferRenderbuffer(GL_READ_FRAMEBUFFER_APPLE, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
-                                    source->renderBuffer);
-    gGles.glResolveMultisampleFramebufferAPPLE();
-    gGles.glFramebufferRenderbuffer(GL_READ_FRAMEBUFFER_APPLE, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, 0);
-    gGles.glBindFramebuffer(GL_FRAMEBUFFER, (GLuint)remembered);
+    ResolveIntoTexture(texture, source->renderBuffer);
+}
+
+RenderSurfaceHandle GfxDeviceGLES20::ResolveMainToTexture(RenderSurfaceHandle main, int format)
+{
+    if (main == nullptr || !GetGraphicsCaps().hasAppleMSAA || !gGles.glResolveMultisampleFramebufferAPPLE)
+        return nullptr;
+    RenderSurfaceHandle resolved =
+        CreateRenderColorSurface(CreateTextureID(), main->width, main->height, 1, 1, kTexDim2D, format, 0);
+    if (resolved == nullptr)
+        return nullptr;
+    const unsigned texture = (unsigned)GetNativeTextureID(resolved->textureID);
+    ResolveIntoTexture(texture, main->renderBuffer);
+    gGles.glBindFramebuffer(GL_FRAMEBUFFER, GetFramebufferName(0));
+    gGles.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    return resolved;
 }
 
 void GfxDeviceGLES20::DiscardContents(RenderSurfaceHandle& surface)
@@ -433,9 +481,38 @@ void GfxDeviceGLES20::GrabIntoRenderTexture(RenderSurfaceHandle color, RenderSur
 {
     if (color == nullptr || color->backBuffer || color->textureID == 0)
         return;
+    // A multisampled screen cannot be copied from: resolve it first. A render texture is never multisampled in
+    // storage with Apple multisampling (its samples only size renderbuffers), so it is copied from directly.
+    RenderSurfaceHandle resolved = nullptr;
+    GLint remembered = 0;
+    const RenderSurfaceBase* target = m_Bound.colors[0];
+    const bool screenBound = target == nullptr || target->backBuffer;
+    if (screenBound && CurrentTargetMultisampled() && GetGraphicsCaps().hasAppleMSAA &&
+        gGles.glResolveMultisampleFramebufferAPPLE)
+    {
+        RenderSurfaceHandle main = s_MainDisplayColorSurface ? s_MainDisplayColorSurface() : nullptr;
+        if (main != nullptr)
+        {
+            if (x == 0 && y == 0 && width == main->width && height == main->height)
+            {
+                const int texture = GetNativeTextureID(color->textureID);
+                if (texture != 0)
+                    ResolveIntoTexture((unsigned)texture, main->renderBuffer);
+                ++m_Stats.Frame().renderTargetSwitches;
+                return;
+            }
+            gGles.glGetIntegerv(GL_FRAMEBUFFER_BINDING, &remembered);
+            resolved = ResolveMainToTexture(main, color->format);
+        }
+    }
     SetTexture(kShaderFragment, 0, 0, color->textureID, kTexDim2D, INFINITY);
     gGles.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     gGles.glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, x, y, width, height);
+    if (resolved != nullptr)
+    {
+        DestroyRenderSurface(resolved);
+        gGles.glBindFramebuffer(GL_FRAMEBUFFER, (GLuint)remembered);
+    }
     ++m_Stats.Frame().renderTargetSwitches;
 }
 

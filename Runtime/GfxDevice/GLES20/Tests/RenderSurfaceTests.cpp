@@ -141,3 +141,224 @@ TEST_F(GLES20Surfaces, SurfacesAroundDisplayBuffers)
     EXPECT_EQ(color, nullptr);
     glDeleteRenderbuffers(2, buffers);
 }
+
+namespace
+{
+// The display's main surface for the multisampling tests: a 64 x 64 renderbuffer of 4 samples.
+RenderSurfaceBase s_MainSurface;
+bool s_MainMultisampled = true;
+RenderSurfaceHandle MainSurface()
+{
+    return &s_MainSurface;
+}
+bool MainMultisampled()
+{
+    return s_MainMultisampled;
+}
+
+// The position of the first call to the function at or after `from` (the call count when there is none).
+size_t Find(const GlesCallRecorder& recorder, const char* function, size_t from = 0)
+{
+    const std::vector<GlesCall>& calls = recorder.Calls();
+    for (size_t i = from; i < calls.size(); ++i)
+        if (calls[i].Is(function))
+            return i;
+    return calls.size();
+}
+
+struct MainDisplayScope
+{
+    MainDisplayScope()
+    {
+        s_MainSurface = RenderSurfaceBase();
+        s_MainSurface.colorSurface = true;
+        s_MainSurface.width = s_MainSurface.height = 64;
+        s_MainSurface.samples = 4;
+        s_MainSurface.renderBuffer = 77;
+        s_MainMultisampled = true;
+        GfxDeviceGLES20::SetMainDisplayFunctions(&MainSurface, &MainMultisampled);
+    }
+    ~MainDisplayScope() { GfxDeviceGLES20::SetMainDisplayFunctions(nullptr, nullptr); }
+};
+
+// Mesa has no Apple multisampling: while this lives, the capability detection sees a GPU with it (extension,
+// entry points, 4 samples) and no call reaches GL.
+struct FakeAppleMultisampling
+{
+    GlesCallRecorder recorder{false};
+    FakeAppleMultisampling()
+    {
+        recorder.FakeString(GL_RENDERER, "llvmpipe");
+        recorder.FakeString(GL_VERSION, "OpenGL ES 2.0");
+        recorder.FakeString(GL_EXTENSIONS, "GL_APPLE_framebuffer_multisample GL_EXT_discard_framebuffer");
+        recorder.FakeInteger(GL_MAX_SAMPLES_APPLE, 4);
+        recorder.FakeInteger(GL_FRAMEBUFFER_BINDING, 5);
+        GlesLog quiet;
+        InitGLES20Caps();
+        recorder.Clear();
+    }
+};
+
+// The real GPU's capabilities again, once the fake is gone.
+void RestoreCaps()
+{
+    GlesLog quiet;
+    ResetGraphicsCaps();
+    InitGLES20Caps();
+}
+} // namespace
+
+TEST_F(GLES20Surfaces, MultisampledScreenIsResolvedBeforeAGrab)
+{
+    MainDisplayScope display;
+    const int destID = m_Device->CreateTextureID();
+    RenderSurfaceHandle dest = m_Device->CreateRenderColorSurface(destID, 64, 64, 1, 1, kTexDim2D, 0, 0);
+    ASSERT_TRUE(dest);
+    const double destTexture = m_Device->GetNativeTextureID(destID);
+    {
+        FakeAppleMultisampling fake;
+        GlesCallRecorder& recorder = fake.recorder;
+        GraphicsCaps& caps = GetGraphicsCaps();
+        ASSERT_TRUE(caps.hasAppleMSAA);
+        ASSERT_EQ(caps.maxSamples, 4);
+        RenderSurfaceHandle msaaTexture = m_Device->CreateRenderColorSurface(m_Device->CreateTextureID(), 8, 8, 4, 1,
+                                                                             kTexDim2D, 0, 0);
+        ASSERT_TRUE(msaaTexture);
+        EXPECT_EQ(msaaTexture->samples, 4);
+
+        struct Case
+        {
+            const char* name;
+            bool appleMSAA;
+            bool screenMultisampled;
+            bool renderTextureBound;
+            int rect[4];
+            int resolves;
+            int copies;
+        } cases[] = {
+            {"whole screen: straight into the texture", true, true, false, {0, 0, 64, 64}, 1, 0},
+            {"part of the screen: through a temporary", true, true, false, {8, 8, 16, 16}, 1, 1},
+            {"single-sampled screen", true, false, false, {8, 8, 16, 16}, 0, 1},
+            {"no Apple multisampling", false, true, false, {0, 0, 64, 64}, 0, 1},
+            {"a render texture with samples is copied from", true, true, true, {0, 0, 8, 8}, 0, 1},
+        };
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(c.name);
+            caps.hasAppleMSAA = c.appleMSAA;
+            s_MainMultisampled = c.screenMultisampled;
+            if (c.renderTextureBound)
+                m_Device->SetRenderTarget(msaaTexture, nullptr);
+            EXPECT_EQ(m_Device->CurrentTargetMultisampled(), c.renderTextureBound || c.screenMultisampled);
+            recorder.Clear();
+            m_Device->GrabIntoRenderTexture(dest, nullptr, c.rect[0], c.rect[1], c.rect[2], c.rect[3]);
+            EXPECT_EQ(recorder.Count("glResolveMultisampleFramebufferAPPLE"), (size_t)c.resolves) << recorder.Describe();
+            EXPECT_EQ(recorder.Count("glCopyTexSubImage2D"), (size_t)c.copies) << recorder.Describe();
+            const size_t copy = Find(recorder, "glCopyTexSubImage2D");
+            if (c.copies)
+            {
+                const GlesCall& call = recorder.Calls()[copy];
+                EXPECT_EQ(call.Arg(4), c.rect[0]);
+                EXPECT_EQ(call.Arg(5), c.rect[1]);
+                EXPECT_EQ(call.Arg(6), c.rect[2]);
+                EXPECT_EQ(call.Arg(7), c.rect[3]);
+            }
+            if (c.resolves)
+            {
+                // The main renderbuffer is read; the resolved texture is the destination's or a main-sized temporary
+                // that is deleted after the copy, and the framebuffer bound before is bound again.
+                bool readsMain = false;
+                for (const GlesCall& call : recorder.Calls())
+                    if (call.Is("glFramebufferRenderbuffer") && call.Arg(0) == GL_READ_FRAMEBUFFER_APPLE &&
+                        call.Arg(1) == GL_COLOR_ATTACHMENT0 && call.Arg(3) == 77)
+                        readsMain = true;
+                EXPECT_TRUE(readsMain);
+                const GlesCall& attach = recorder.Calls()[Find(recorder, "glFramebufferTexture2D")];
+                EXPECT_EQ(attach.Arg(0), GL_DRAW_FRAMEBUFFER_APPLE);
+                if (c.copies)
+                {
+                    EXPECT_NE(attach.Arg(3), destTexture);
+                    EXPECT_EQ(recorder.Count("glGenTextures"), 1u);
+                    EXPECT_EQ(recorder.Count("glDeleteTextures"), 1u);
+                    EXPECT_LT(Find(recorder, "glResolveMultisampleFramebufferAPPLE"), copy);
+                    EXPECT_LT(copy, Find(recorder, "glDeleteTextures"));
+                }
+                else
+                    EXPECT_EQ(attach.Arg(3), destTexture);
+                const GlesCall& last = recorder.Calls().back();
+                EXPECT_TRUE(last.Is("glBindFramebuffer") && last.Arg(0) == GL_FRAMEBUFFER && last.Arg(1) == 5)
+                    << recorder.Describe();
+            }
+            if (c.renderTextureBound)
+                m_Device->BindBackbuffer();
+        }
+        m_Device->DestroyRenderSurface(msaaTexture);
+    }
+    RestoreCaps();
+    m_Device->DestroyRenderSurface(dest);
+}
+
+TEST_F(GLES20Surfaces, ResolvingAColourSurface)
+{
+    RenderSurfaceHandle dest = m_Device->CreateRenderColorSurface(m_Device->CreateTextureID(), 8, 8, 1, 1, kTexDim2D,
+                                                                  0, 0);
+    RenderSurfaceHandle depth = m_Device->CreateRenderDepthSurface(0, 8, 8, 1, kTexDim2D, 0, 2);
+    {
+        FakeAppleMultisampling fake;
+        GlesCallRecorder& recorder = fake.recorder;
+        GlesLog log;
+        GraphicsCaps& caps = GetGraphicsCaps();
+        RenderSurfaceBase samples; // a multisampled colour renderbuffer
+        samples.colorSurface = true;
+        samples.renderBuffer = 33;
+        RenderSurfaceBase empty; // a colour surface without a renderbuffer
+        empty.colorSurface = true;
+        ASSERT_TRUE(dest && depth);
+        struct Case
+        {
+            const char* name;
+            bool appleMSAA;
+            RenderSurfaceHandle source, destination;
+            const char* warning;
+            int resolves;
+        } cases[] = {
+            {"without Apple multisampling nothing happens", false, depth, dest, nullptr, 0},
+            {"depth source", true, depth, dest, "RenderTexture: Resolving non-color surfaces.", 0},
+            {"no source renderbuffer", true, &empty, dest, "RenderTexture: Resolving NULL buffers.", 0},
+            {"no destination texture", true, &samples, &empty, "RenderTexture: Resolving NULL buffers.", 0},
+            {"resolved", true, &samples, dest, nullptr, 1},
+        };
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(c.name);
+            caps.hasAppleMSAA = c.appleMSAA;
+            caps.hasDiscardFramebuffer = true;
+            caps.clearRenderTargetsOnBind = true;
+            log.Clear();
+            recorder.Clear();
+            m_Device->ResolveColorSurface(c.source, c.destination);
+            EXPECT_EQ(recorder.Count("glResolveMultisampleFramebufferAPPLE"), (size_t)c.resolves);
+            if (c.warning)
+                EXPECT_TRUE(log.Contains(c.warning));
+            else
+                EXPECT_TRUE(log.All().empty());
+            if (c.resolves)
+            {
+                // The destination is cleared before the resolve on GPUs that want targets cleared; afterwards only
+                // the samples are discarded, never the resolved colour.
+                const size_t resolve = Find(recorder, "glResolveMultisampleFramebufferAPPLE");
+                EXPECT_LT(Find(recorder, "glClear"), resolve);
+                const size_t discard = Find(recorder, "glDiscardFramebufferEXT");
+                ASSERT_LT(discard, recorder.Calls().size());
+                EXPECT_GT(discard, resolve);
+                EXPECT_EQ(recorder.Calls()[discard].Arg(0), GL_READ_FRAMEBUFFER_APPLE);
+                EXPECT_EQ(recorder.Calls()[discard].Arg(2), GL_COLOR_ATTACHMENT0);
+            }
+            else
+                EXPECT_TRUE(recorder.Calls().empty()) << recorder.Describe();
+        }
+    }
+    RestoreCaps();
+    m_Device->DestroyRenderSurface(dest);
+    m_Device->DestroyRenderSurface(depth);
+}
