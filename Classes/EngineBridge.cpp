@@ -26,14 +26,10 @@
 #include "Runtime/Mono/ScriptObjectServices.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Mono/ScriptingUtility.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/PlayerPrefs.h"
 
-#include <mono/jit/jit.h>
-#include <mono/metadata/appdomain.h>
-#include <mono/metadata/mono-gc.h>
-#include <mono/metadata/class.h>
-#include <mono/metadata/object.h>
 
 #include <string>
 #include <sys/stat.h>
@@ -77,14 +73,14 @@ void InvokeManagedStatic(const char* className, const char* methodName)
     size_t dot = full.rfind('.');
     std::string ns = dot == std::string::npos ? std::string() : full.substr(0, dot);
     std::string name = dot == std::string::npos ? full : full.substr(dot + 1);
-    MonoClass* klass = manager->FindClass(ns.c_str(), name.c_str());
-    if (!klass || !mono_class_get_method_from_name(klass, methodName, 0))
+    ScriptingClassPtr klass = manager->FindClass(ns.c_str(), name.c_str());
+    if (!ScriptingClassHasMethod(klass, methodName, 0))
         return;
     ScriptingInvocation invocation(klass, methodName);
     invocation.Invoke();
 }
 
-bool SendPluginMessageToScripts(Vexil::GameObject* gameObject, const char* methodName, MonoObject* argument)
+bool SendPluginMessageToScripts(Vexil::GameObject* gameObject, const char* methodName, ScriptingObjectPtr argument)
 {
     return gameObject && SendMessageToGameObject(*gameObject, methodName, argument);
 }
@@ -156,7 +152,7 @@ void ControllerDisplayLinkFrameRate(int framesPerSecond)
 void CollectManagedGarbageService()
 {
     if (IsScriptingRuntimeInitialized())
-        mono_gc_collect(mono_gc_max_generation());
+        CollectAllScriptingGarbage();
 }
 
 void ShutdownScriptingService()

@@ -4,6 +4,7 @@
 #include "Runtime/Threads/CurrentThread.h"
 #include "Runtime/Threads/Mutex.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Mono/ScriptingUtility.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 #include <atomic>
@@ -11,9 +12,6 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <mono/jit/jit.h>
-#include <mono/metadata/appdomain.h>
-#include <mono/metadata/threads.h>
 
 namespace
 {
@@ -266,7 +264,7 @@ ScopedThreadAttach::ScopedThreadAttach()
 {
     if (IsMainThread() || !IsScriptingRuntimeInitialized())
         return;
-    m_Attached = AttachCurrentThread(mono_get_root_domain()) != nullptr;
+    m_Attached = AttachCurrentThread(GetScriptingRootDomain()) != nullptr;
 }
 
 ScopedThreadAttach::~ScopedThreadAttach()

@@ -1,151 +1,153 @@
 // Delivery of Game Center answers into the managed runtime: the records are built as the managed structures of
-// VexilEngine.SocialPlatforms.GameCenter (fields set by name, so their layout comes from the runtime) and the
-// receivers are found by name.
+// VexilEngine.SocialPlatforms.GameCenter (fields found by name once per assembly load, so their layout comes from the
+// runtime) and the receivers are direct entries found by name and by the signature they are called with.
 
 #include "Classes/GameCenter.h"
 
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingClass.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Mono/ScriptingUtility.h"
 #include "Runtime/Utilities/LogAssert.h"
-
-#include <mono/metadata/appdomain.h>
-#include <mono/metadata/class.h>
-#include <mono/metadata/object.h>
 
 namespace
 {
 const char kNamespace[] = "VexilEngine.SocialPlatforms.GameCenter";
 
-MonoClass* FindClass(const char* name)
+ScriptingClass* FindClass(const char* name)
 {
+    // The lookup by name is made once per assembly load; later ones are answered from the registry.
     MonoManager* manager = GetMonoManagerPtr();
-    MonoImage* image = manager ? manager->GetEngineImage() : nullptr;
-    return image ? mono_class_from_name(image, kNamespace, name) : nullptr;
+    if (manager == nullptr || manager->GetEngineImage() == nullptr)
+        return nullptr;
+    return manager->GetScriptingTypeRegistry().GetClassRecord(kNamespace, name);
 }
 
-void SetField(MonoObject* object, const char* name, void* value)
-{
-    MonoClassField* field = mono_class_get_field_from_name(mono_object_get_class(object), name);
-    if (field)
-        mono_field_set_value(object, field, value);
-}
-
-void SetString(MonoObject* object, const char* name, const std::string& text)
+void SetString(ScriptingClass& klass, ScriptingObjectPtr object, const char* name, const std::string& text)
 {
     // Empty texts stay null, as nil texts do.
-    MonoString* managed = text.empty() ? nullptr : mono_string_new_wrapper(text.c_str());
-    SetField(object, name, managed);
+    if (const ScriptingField* field = klass.GetField(name))
+        field->SetString(object, text, true);
 }
 
-void SetInt(MonoObject* object, const char* name, int32_t value)
+template<class T> void SetValue(ScriptingClass& klass, ScriptingObjectPtr object, const char* name, T value)
 {
-    SetField(object, name, &value);
+    if (const ScriptingField* field = klass.GetField(name))
+        field->Set(object, value);
 }
 
-MonoObject* NewRecord(const char* className)
+// A new boxed record of the class, with the class record for its fields.
+ScriptingObjectPtr NewRecord(const char* className, ScriptingClass*& klass)
 {
-    MonoClass* klass = FindClass(className);
-    return klass ? mono_object_new(mono_domain_get(), klass) : nullptr;
+    klass = FindClass(className);
+    return klass ? klass->NewObject() : nullptr;
 }
 
-MonoObject* ScoreRecord(const GKScoreInfo& score)
+ScriptingObjectPtr ScoreRecord(const GKScoreInfo& score)
 {
-    MonoObject* record = NewRecord("GcScoreData");
+    ScriptingClass* klass = nullptr;
+    ScriptingObjectPtr record = NewRecord("GcScoreData", klass);
     if (!record)
         return nullptr;
-    SetString(record, "m_Category", score.category);
+    SetString(*klass, record, "m_Category", score.category);
     const uint64_t value = uint64_t(score.value);
-    SetInt(record, "m_ValueLow", int32_t(uint32_t(value & 0xFFFFFFFFu)));
-    SetInt(record, "m_ValueHigh", int32_t(uint32_t(value >> 32)));
-    SetInt(record, "m_Date", int32_t(score.date));
-    SetString(record, "m_FormattedValue", score.formattedValue);
-    SetString(record, "m_PlayerID", score.playerID);
-    SetInt(record, "m_Rank", score.rank);
+    SetValue(*klass, record, "m_ValueLow", int32_t(uint32_t(value & 0xFFFFFFFFu)));
+    SetValue(*klass, record, "m_ValueHigh", int32_t(uint32_t(value >> 32)));
+    SetValue(*klass, record, "m_Date", int32_t(score.date));
+    SetString(*klass, record, "m_FormattedValue", score.formattedValue);
+    SetString(*klass, record, "m_PlayerID", score.playerID);
+    SetValue(*klass, record, "m_Rank", int32_t(score.rank));
     return record;
 }
 
-MonoObject* AchievementRecord(const GKAchievementInfo& achievement)
+ScriptingObjectPtr AchievementRecord(const GKAchievementInfo& achievement)
 {
-    MonoObject* record = NewRecord("GcAchievementData");
+    ScriptingClass* klass = nullptr;
+    ScriptingObjectPtr record = NewRecord("GcAchievementData", klass);
     if (!record)
         return nullptr;
-    SetString(record, "m_Identifier", achievement.identifier);
-    double percent = achievement.percentComplete;
-    SetField(record, "m_PercentCompleted", &percent);
-    SetInt(record, "m_Completed", achievement.completed ? 1 : 0);
-    SetInt(record, "m_Hidden", achievement.hidden ? 1 : 0);
-    SetInt(record, "m_LastReportedDate", int32_t(achievement.lastReportedDate));
+    SetString(*klass, record, "m_Identifier", achievement.identifier);
+    SetValue(*klass, record, "m_PercentCompleted", double(achievement.percentComplete));
+    SetValue(*klass, record, "m_Completed", int32_t(achievement.completed ? 1 : 0));
+    SetValue(*klass, record, "m_Hidden", int32_t(achievement.hidden ? 1 : 0));
+    SetValue(*klass, record, "m_LastReportedDate", int32_t(achievement.lastReportedDate));
     return record;
 }
 
 // An array of the records' structure, each element copied in with the collector's barriers.
-MonoArray* RecordArray(const char* className, size_t count, MonoObject* (*make)(const void*), const void* items,
-                       size_t itemSize)
+ScriptingArrayPtr RecordArray(const char* className, size_t count, ScriptingObjectPtr (*make)(const void*),
+                              const void* items, size_t itemSize)
 {
-    MonoClass* klass = FindClass(className);
+    ScriptingClass* klass = FindClass(className);
     if (!klass)
         return nullptr;
-    MonoArray* array = mono_array_new(mono_domain_get(), klass, count);
-    const int elementSize = mono_array_element_size(mono_object_get_class(reinterpret_cast<MonoObject*>(array)));
+    ScriptingArrayPtr array = CreateScriptingArray(klass->GetRuntimeClass(), count);
     for (size_t i = 0; i < count; ++i)
     {
-        MonoObject* record = make(static_cast<const char*>(items) + i * itemSize);
-        if (record)
-            mono_gc_wbarrier_value_copy(mono_array_addr_with_size(array, elementSize, i),
-                                        mono_object_unbox(record), 1, klass);
+        if (ScriptingObjectPtr record = make(static_cast<const char*>(items) + i * itemSize))
+            SetScriptingArrayValueElement(array, i, record);
     }
     return array;
 }
 
-MonoArray* Scores(const std::vector<GKScoreInfo>& scores)
+ScriptingArrayPtr Scores(const std::vector<GKScoreInfo>& scores)
 {
     return RecordArray("GcScoreData", scores.size(),
                        [](const void* item) { return ScoreRecord(*static_cast<const GKScoreInfo*>(item)); },
                        scores.data(), sizeof(GKScoreInfo));
 }
 
-void Invoke(MonoMethod* method, MonoObject* instance, void** arguments)
+void ReportException(ScriptingExceptionPtr exception)
 {
-    MonoObject* exception = nullptr;
-    mono_runtime_invoke(method, instance, arguments, &exception);
+    ScriptingExceptionInfo info;
+    if (ExtractExceptionInfo(exception, info))
+        LogPrintf("%s\n%s\n", info.message.c_str(), info.processedStackTrace.c_str());
+}
+
+void ReportMissing(const char* method, const char* className)
+{
+    LogPrintf("Couldn't call method %s in class %s because it wasn't found.\n", method, className);
+}
+
+// A static receiver of GameCenterPlatform with the C++ signature; false when there is none.
+template<class Signature, class... Args> bool TryCallStatic(const char* method, Args... args)
+{
+    ScriptingClass* klass = FindClass("GameCenterPlatform");
+    ScriptingThunk<Signature> thunk = klass ? klass->GetThunk<Signature>(method) : ScriptingThunk<Signature>();
+    if (!thunk.IsBound())
+        return false;
+    ScriptingExceptionPtr exception = nullptr;
+    thunk.Call(args..., &exception);
     if (exception)
-    {
-        ScriptingExceptionInfo info;
-        if (ExtractExceptionInfo(reinterpret_cast<MonoException*>(exception), info))
-            LogPrintf("%s\n%s\n", info.message.c_str(), info.processedStackTrace.c_str());
-    }
+        ReportException(exception);
+    return true;
 }
 
-void CallStatic(const char* method, void** arguments, int argumentCount)
+template<class Signature, class... Args> void CallStatic(const char* method, Args... args)
 {
-    if (!IsScriptingRuntimeInitialized())
-        return;
-    MonoClass* klass = FindClass("GameCenterPlatform");
-    MonoMethod* found = klass ? mono_class_get_method_from_name(klass, method, argumentCount) : nullptr;
-    if (!found)
-    {
-        LogPrintf("Couldn't call method %s in class %s because it wasn't found.\n", method, "GameCenterPlatform");
-        return;
-    }
-    Invoke(found, nullptr, arguments);
+    if (IsScriptingRuntimeInitialized() && !TryCallStatic<Signature>(method, args...))
+        ReportMissing(method, "GameCenterPlatform");
 }
 
-void CallLeaderboard(uint32_t handle, const char* method, void* argument)
+template<class Signature, class... Args> void CallLeaderboard(uint32_t handle, const char* method, Args... args)
 {
     if (!IsScriptingRuntimeInitialized() || handle == 0)
         return;
-    MonoObject* target = mono_gchandle_get_target(handle);
+    ScriptingObjectPtr target = ScriptingGCHandleGetTarget(handle);
     if (!target)
         return;
-    MonoMethod* found = mono_class_get_method_from_name(mono_object_get_class(target), method, 1);
-    if (!found)
+    ScriptingClass* klass =
+        GetMonoManager().GetScriptingTypeRegistry().GetClassRecord(GetScriptingObjectClass(target));
+    ScriptingThunk<Signature> thunk = klass->GetThunk<Signature>(method);
+    if (!thunk.IsBound())
     {
-        LogPrintf("Couldn't call method %s in class %s because it wasn't found.\n", method, "GcLeaderboard");
+        ReportMissing(method, "GcLeaderboard");
         return;
     }
-    void* arguments[1] = {argument};
-    Invoke(found, target, arguments);
+    ScriptingExceptionPtr exception = nullptr;
+    thunk.Call(target, args..., &exception);
+    if (exception)
+        ReportException(exception);
 }
 
 class ManagedGameCenterCalls : public GameCenterScriptCalls
@@ -155,94 +157,93 @@ public:
     {
         if (value == kGameCenterNoArgument)
         {
-            CallStatic(method, nullptr, 0);
+            CallStatic<void()>(method);
             return;
         }
-        void* arguments[1] = {&value};
-        CallStatic(method, arguments, 1);
+        // The receivers take an int, or a bool for a success flag.
+        if (IsScriptingRuntimeInitialized() && !TryCallStatic<void(int32_t)>(method, int32_t(value)) &&
+            !TryCallStatic<void(ScriptingBool)>(method, ScriptingBool(value != 0)))
+            ReportMissing(method, "GameCenterPlatform");
     }
 
     void CallUserProfile(const char* method, const GKPlayerInfo& player, bool, int index) override
     {
         if (!IsScriptingRuntimeInitialized())
             return;
-        MonoObject* record = NewRecord("GcUserProfileData");
+        ScriptingClass* klass = nullptr;
+        ScriptingObjectPtr record = NewRecord("GcUserProfileData", klass);
         if (!record)
             return;
-        SetString(record, "userName", player.alias);
-        SetString(record, "userID", player.playerID);
-        SetInt(record, "isFriend", player.isFriend ? 1 : 0);
-        void* arguments[2] = {mono_object_unbox(record), &index};
-        CallStatic(method, arguments, 2);
+        SetString(*klass, record, "userName", player.alias);
+        SetString(*klass, record, "userID", player.playerID);
+        SetValue(*klass, record, "isFriend", int32_t(player.isFriend ? 1 : 0));
+        CallStatic<void(ScriptingObjectPtr, int32_t)>(method, record, int32_t(index));
     }
 
     void CallImage(const char* method, int index) override
     {
-        void* arguments[2] = {nullptr, &index};
-        CallStatic(method, arguments, 2);
+        CallStatic<void(ScriptingObjectPtr, int32_t)>(method, ScriptingObjectPtr(nullptr), int32_t(index));
     }
 
     void CallAchievementDescription(const GKAchievementDescriptionInfo& description, int index) override
     {
         if (!IsScriptingRuntimeInitialized())
             return;
-        MonoObject* record = NewRecord("GcAchievementDescriptionData");
+        ScriptingClass* klass = nullptr;
+        ScriptingObjectPtr record = NewRecord("GcAchievementDescriptionData", klass);
         if (!record)
             return;
-        SetString(record, "m_Identifier", description.identifier);
-        SetString(record, "m_Title", description.title);
-        SetString(record, "m_AchievedDescription", description.achievedDescription);
-        SetString(record, "m_UnachievedDescription", description.unachievedDescription);
-        SetInt(record, "m_Hidden", description.hidden ? 1 : 0);
-        SetInt(record, "m_Points", description.maximumPoints);
-        void* arguments[2] = {mono_object_unbox(record), &index};
-        CallStatic("SetAchievementDescription", arguments, 2);
+        SetString(*klass, record, "m_Identifier", description.identifier);
+        SetString(*klass, record, "m_Title", description.title);
+        SetString(*klass, record, "m_AchievedDescription", description.achievedDescription);
+        SetString(*klass, record, "m_UnachievedDescription", description.unachievedDescription);
+        SetValue(*klass, record, "m_Hidden", int32_t(description.hidden ? 1 : 0));
+        SetValue(*klass, record, "m_Points", int32_t(description.maximumPoints));
+        CallStatic<void(ScriptingObjectPtr, int32_t)>("SetAchievementDescription", record, int32_t(index));
     }
 
     void CallAchievements(const std::vector<GKAchievementInfo>& achievements) override
     {
         if (!IsScriptingRuntimeInitialized())
             return;
-        MonoArray* array = RecordArray(
+        ScriptingArrayPtr array = RecordArray(
             "GcAchievementData", achievements.size(),
             [](const void* item) { return AchievementRecord(*static_cast<const GKAchievementInfo*>(item)); },
             achievements.data(), sizeof(GKAchievementInfo));
-        void* arguments[1] = {array};
-        CallStatic("AchievementCallbackWrapper", arguments, 1);
+        CallStatic<void(ScriptingArrayPtr)>("AchievementCallbackWrapper", array);
     }
 
     void CallScores(const char* method, const std::vector<GKScoreInfo>& scores) override
     {
         if (!IsScriptingRuntimeInitialized())
             return;
-        void* arguments[1] = {Scores(scores)};
-        CallStatic(method, arguments, 1);
+        CallStatic<void(ScriptingArrayPtr)>(method, Scores(scores));
     }
 
     void CallLeaderboardScores(uint32_t leaderboard, const std::vector<GKScoreInfo>& scores) override
     {
         if (IsScriptingRuntimeInitialized())
-            CallLeaderboard(leaderboard, "SetScores", Scores(scores));
+            CallLeaderboard<void(ScriptingObjectPtr, ScriptingArrayPtr)>(leaderboard, "SetScores", Scores(scores));
     }
 
     void CallLeaderboardLocalScore(uint32_t leaderboard, const GKScoreInfo& score) override
     {
         if (!IsScriptingRuntimeInitialized())
             return;
-        MonoObject* record = ScoreRecord(score);
-        if (record)
-            CallLeaderboard(leaderboard, "SetLocalScore", mono_object_unbox(record));
+        if (ScriptingObjectPtr record = ScoreRecord(score))
+            CallLeaderboard<void(ScriptingObjectPtr, ScriptingObjectPtr)>(leaderboard, "SetLocalScore", record);
     }
 
     void CallLeaderboardMaxRange(uint32_t leaderboard, uint32_t maxRange) override
     {
-        CallLeaderboard(leaderboard, "SetMaxRange", &maxRange);
+        CallLeaderboard<void(ScriptingObjectPtr, uint32_t)>(leaderboard, "SetMaxRange", maxRange);
     }
 
     void CallLeaderboardTitle(uint32_t leaderboard, const std::string& title) override
     {
         if (IsScriptingRuntimeInitialized())
-            CallLeaderboard(leaderboard, "SetTitle", mono_string_new_wrapper(title.c_str()));
+            CallLeaderboard<void(ScriptingObjectPtr, ScriptingStringPtr)>(leaderboard, "SetTitle",
+                                                                         ScriptingStringFromCString(title.c_str()));
     }
 };
 } // namespace

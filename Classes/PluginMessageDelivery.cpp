@@ -2,9 +2,8 @@
 
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Mono/ScriptingUtility.h"
 #include "Runtime/Scene/Transform.h"
-
-#include <mono/metadata/appdomain.h>
 
 namespace
 {
@@ -14,25 +13,23 @@ ScriptMessageSender s_Sender = nullptr;
 // collector's conservative stack scan keeps it alive.
 struct ManagedFactory
 {
-    typedef MonoObject* Result;
-    MonoDomain* domain = mono_domain_get();
+    typedef ScriptingObjectPtr Result;
 
     Result Null() { return nullptr; }
-    Result Int(int32_t value) { return mono_value_box(domain, mono_get_int32_class(), &value); }
-    Result Float(float value) { return mono_value_box(domain, mono_get_single_class(), &value); }
+    Result Int(int32_t value) { return ScriptingBoxInt32(value); }
+    Result Float(float value) { return ScriptingBoxFloat(value); }
     Result String(const char* bytes, int32_t length)
     {
-        MonoString* text = mono_string_new_len(domain, bytes, uint32_t(length));
         // Bytes that are not UTF-8 give an empty string rather than no argument.
-        return reinterpret_cast<MonoObject*>(text ? text : mono_string_new(domain, ""));
+        return reinterpret_cast<ScriptingObjectPtr>(ScriptingStringFromChars(bytes, size_t(uint32_t(length))));
     }
     Result NewArray(int32_t count)
     {
-        return reinterpret_cast<MonoObject*>(mono_array_new(domain, mono_get_object_class(), uintptr_t(count)));
+        return reinterpret_cast<ScriptingObjectPtr>(CreateScriptingObjectArray(size_t(uint32_t(count))));
     }
     void SetElement(Result& array, int32_t index, Result element)
     {
-        mono_array_setref(reinterpret_cast<MonoArray*>(array), index, element);
+        SetScriptingArrayObjectElement(reinterpret_cast<ScriptingArrayPtr>(array), size_t(index), element);
     }
 };
 
@@ -49,13 +46,13 @@ public:
     {
         if (!s_Sender || !IsScriptingRuntimeInitialized())
             return false;
-        MonoObject* argument = ConvertScriptMessageValue(value);
+        ScriptingObjectPtr argument = ConvertScriptMessageValue(value);
         return s_Sender(static_cast<Vexil::GameObject*>(gameObject), methodName, argument);
     }
 };
 } // namespace
 
-MonoObject* ConvertScriptMessageValue(const ScriptMessageValue& value)
+ScriptingObjectPtr ConvertScriptMessageValue(const ScriptMessageValue& value)
 {
     ManagedFactory factory;
     return ConvertScriptMessageValueWith(value, factory);

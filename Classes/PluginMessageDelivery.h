@@ -5,7 +5,7 @@
 
 #include "Classes/PluginMessageQueue.h"
 
-#include <mono/metadata/object.h>
+#include "Runtime/Mono/ScriptingTypes.h"
 
 namespace Vexil
 {
@@ -14,11 +14,11 @@ class GameObject;
 
 // Converts a message value into a managed object: a boxed Int32 or Single, a string, an object array, or null.
 // Nested values convert at most 10 levels deep. Main thread, with the managed runtime running.
-MonoObject* ConvertScriptMessageValue(const ScriptMessageValue& value);
+ScriptingObjectPtr ConvertScriptMessageValue(const ScriptMessageValue& value);
 
 // Sends a script message: calls the method with the argument on every script component of the active game object
 // that has it; true when one had it. The scripting bridge installs it.
-typedef bool (*ScriptMessageSender)(Vexil::GameObject* gameObject, const char* methodName, MonoObject* argument);
+typedef bool (*ScriptMessageSender)(Vexil::GameObject* gameObject, const char* methodName, ScriptingObjectPtr argument);
 void SetScriptMessageSender(ScriptMessageSender sender);
 
 // The receiver over the engine, installed by the player at start-up.

@@ -39,17 +39,17 @@ static void Application_CUSTOM_CancelQuit()
         input->SetQuitRequested(false);
 }
 
-static MonoBoolean Application_Get_Custom_PropIsPlaying()
+static ScriptingBool Application_Get_Custom_PropIsPlaying()
 {
     return true;
 }
 
-static MonoBoolean Application_Get_Custom_PropIsEditor()
+static ScriptingBool Application_Get_Custom_PropIsEditor()
 {
     return false;
 }
 
-static MonoBoolean Application_Get_Custom_PropIsWebPlayer()
+static ScriptingBool Application_Get_Custom_PropIsWebPlayer()
 {
     return false;
 }
@@ -64,13 +64,13 @@ static void Application_CUSTOM_CaptureScreenshot(ScriptingStringPtr fileName, in
     RequestScreenshot(ScriptingArgumentToUtf8(fileName), superSize < 0 ? 0 : (superSize > 16 ? 16 : superSize));
 }
 
-static MonoBoolean Application_Get_Custom_PropRunInBackground()
+static ScriptingBool Application_Get_Custom_PropRunInBackground()
 {
     PlayerSettings* settings = GetPlayerSettingsPtr();
     return settings != nullptr && settings->runInBackground;
 }
 
-static void Application_Set_Custom_PropRunInBackground(MonoBoolean value)
+static void Application_Set_Custom_PropRunInBackground(ScriptingBool value)
 {
     PlayerSettings* settings = GetPlayerSettingsPtr();
     if (settings == nullptr || settings->runInBackground == (value != 0))
@@ -107,7 +107,7 @@ static int Application_CUSTOM_GetNumericVexilVersion(ScriptingStringPtr version)
     return GetNumericVexilVersion(ScriptingArgumentToUtf8(version));
 }
 
-static MonoBoolean Application_Get_Custom_PropWebSecurityEnabled()
+static ScriptingBool Application_Get_Custom_PropWebSecurityEnabled()
 {
     return false;
 }
@@ -150,7 +150,7 @@ static void Application_Set_Custom_PropTargetFrameRate(int rate)
     SetTargetFrameRate(rate);
 }
 
-static void Application_CUSTOM_SetLogCallbackDefined(MonoBoolean defined, MonoBoolean threaded)
+static void Application_CUSTOM_SetLogCallbackDefined(ScriptingBool defined, ScriptingBool threaded)
 {
     SetLogCallbackDefined(defined != 0, threaded != 0);
 }

@@ -1,6 +1,7 @@
 // Native bodies of VexilEngine.Behaviour, VexilEngine.MonoBehaviour and VexilEngine.Coroutine.
 
 #include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoHeaders.h"
 #include "Runtime/Mono/ScriptingBinding.h"
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Threads/CurrentThread.h"

@@ -2,6 +2,7 @@
 // viewport rectangle, the pixel rectangle and the projection kind.
 
 #include "Runtime/BaseClasses/TagManager.h"
+#include "Runtime/Mono/MonoHeaders.h"
 #include "Runtime/Cameras/Camera.h"
 #include "Runtime/Cameras/RenderManager.h"
 #include "Runtime/Mono/ScriptingBinding.h"

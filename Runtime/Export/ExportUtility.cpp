@@ -36,9 +36,8 @@ AsyncOperation* AsyncOperationOrRaise(ScriptingObjectPtr self)
 
 ScriptingArrayPtr CreateScriptingByteArray(const void* bytes, size_t length)
 {
-    ScriptingClassPtr byteClass = mono_get_byte_class();
-    ScriptingArrayPtr array = mono_array_new(mono_domain_get(), byteClass, length);
+    ScriptingArrayPtr array = CreateScriptingArray(GetScriptingByteClass(), length);
     if (array != nullptr && length > 0 && bytes != nullptr)
-        memcpy(mono_array_addr_with_size(array, 1, 0), bytes, length);
+        memcpy(GetScriptingArrayElementAddress(array, 0, 1), bytes, length);
     return array;
 }

@@ -3,6 +3,7 @@
 // that layer answers like a device without Game Center: false, empty texts, and no request started.
 
 #include "Platform/GameKit/GameKit.h"
+#include "Runtime/Mono/MonoHeaders.h"
 #include "Runtime/Mono/ScriptingBinding.h"
 
 #include <mono/metadata/class.h>

@@ -27,7 +27,7 @@ bool IsMouseKeyCode(int button)
 }
 } // namespace
 
-static MonoBoolean Input_CUSTOM_GetKeyInt(int key)
+static ScriptingBool Input_CUSTOM_GetKeyInt(int key)
 {
     if (key == 0 || !CheckKeyCode(key))
         return false;
@@ -35,7 +35,7 @@ static MonoBoolean Input_CUSTOM_GetKeyInt(int key)
     return input != nullptr && input->GetKey(key);
 }
 
-static MonoBoolean Input_CUSTOM_GetKeyDownInt(int key)
+static ScriptingBool Input_CUSTOM_GetKeyDownInt(int key)
 {
     if (key == 0 || !CheckKeyCode(key))
         return false;
@@ -43,19 +43,19 @@ static MonoBoolean Input_CUSTOM_GetKeyDownInt(int key)
     return input != nullptr && input->GetKeyDown(key);
 }
 
-static MonoBoolean Input_CUSTOM_GetMouseButton(int button)
+static ScriptingBool Input_CUSTOM_GetMouseButton(int button)
 {
     InputManager* input = GetInputManagerPtr();
     return input != nullptr && IsMouseKeyCode(button) && input->GetMouseButton(button);
 }
 
-static MonoBoolean Input_CUSTOM_GetMouseButtonDown(int button)
+static ScriptingBool Input_CUSTOM_GetMouseButtonDown(int button)
 {
     InputManager* input = GetInputManagerPtr();
     return input != nullptr && IsMouseKeyCode(button) && input->GetMouseButtonDown(button);
 }
 
-static MonoBoolean Input_CUSTOM_GetMouseButtonUp(int button)
+static ScriptingBool Input_CUSTOM_GetMouseButtonUp(int button)
 {
     InputManager* input = GetInputManagerPtr();
     return input != nullptr && IsMouseKeyCode(button) && input->GetMouseButtonUp(button);
@@ -134,7 +134,7 @@ static void Debug_CUSTOM_Internal_Log(int level, ScriptingStringPtr message, Scr
                   53, mode, GetScriptingObjectInstanceId(context));
 }
 
-static MonoBoolean PlayerPrefs_CUSTOM_TrySetSetString(ScriptingStringPtr key, ScriptingStringPtr value)
+static ScriptingBool PlayerPrefs_CUSTOM_TrySetSetString(ScriptingStringPtr key, ScriptingStringPtr value)
 {
     return PrefsSetString(ScriptingArgumentToUtf8(key), ScriptingArgumentToUtf8(value));
 }

@@ -51,13 +51,13 @@ static ScriptingStringPtr TouchScreenKeyboard_Get_Custom_PropText(ScriptingObjec
     return ScriptingStringFromString(s_Keyboard->text(keyboard));
 }
 
-static MonoBoolean TouchScreenKeyboard_Get_Custom_PropDone(ScriptingObjectPtr self)
+static ScriptingBool TouchScreenKeyboard_Get_Custom_PropDone(ScriptingObjectPtr self)
 {
     void* keyboard = KeyboardOf(self);
     return keyboard != nullptr && s_Keyboard && s_Keyboard->done && s_Keyboard->done(keyboard);
 }
 
-static MonoBoolean TouchScreenKeyboard_Get_Custom_PropVisible()
+static ScriptingBool TouchScreenKeyboard_Get_Custom_PropVisible()
 {
     return s_Keyboard && s_Keyboard->visible && s_Keyboard->visible();
 }

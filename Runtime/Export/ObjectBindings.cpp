@@ -1,6 +1,7 @@
 // Native bodies of VexilEngine.Object, VexilEngine.Component and VexilEngine.GameObject.
 
 #include "Runtime/BaseClasses/TagManager.h"
+#include "Runtime/Mono/MonoHeaders.h"
 #include "Runtime/Misc/LevelLoading.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptObjectServices.h"

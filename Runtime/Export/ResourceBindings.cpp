@@ -78,7 +78,7 @@ static ScriptingObjectPtr AssetBundle_Get_Custom_PropMainAsset(ScriptingObjectPt
     return asset ? GetScriptingWrapper(asset) : nullptr;
 }
 
-static void AssetBundle_CUSTOM_Unload(ScriptingObjectPtr self, MonoBoolean unloadAllLoadedObjects)
+static void AssetBundle_CUSTOM_Unload(ScriptingObjectPtr self, ScriptingBool unloadAllLoadedObjects)
 {
     if (AssetBundle* bundle = ScriptingToNativeOrRaise<AssetBundle>(&self))
         UnloadAssetBundle(*bundle, unloadAllLoadedObjects != 0);

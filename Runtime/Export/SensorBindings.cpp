@@ -60,7 +60,7 @@ static void Gyroscope_CUSTOM_INTERNAL_CALL_attitude_Internal(int index, Quaterni
     *value = s_Sources && s_Sources->gyroAttitude ? s_Sources->gyroAttitude(index) : Quaternionf(0, 0, 0, 1);
 }
 
-static MonoBoolean Gyroscope_CUSTOM_getEnabled_Internal(int index)
+static ScriptingBool Gyroscope_CUSTOM_getEnabled_Internal(int index)
 {
     return s_Sources && s_Sources->gyroEnabled && s_Sources->gyroEnabled(index);
 }
@@ -70,7 +70,7 @@ static float Compass_Get_Custom_PropMagneticHeading(ScriptingObjectPtr)
     return s_Sources && s_Sources->compassHeading ? s_Sources->compassHeading() : 0.0f;
 }
 
-static void Compass_Set_Custom_PropEnabled(ScriptingObjectPtr, MonoBoolean enabled)
+static void Compass_Set_Custom_PropEnabled(ScriptingObjectPtr, ScriptingBool enabled)
 {
     if (s_Sources && s_Sources->setCompassEnabled)
         s_Sources->setCompassEnabled(enabled != 0);

@@ -1,6 +1,7 @@
 // Native bodies of VexilEngine.TextAsset.
 
 #include "Runtime/Mono/ScriptingBinding.h"
+#include "Runtime/Mono/MonoHeaders.h"
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Mono/TextAsset.h"
 

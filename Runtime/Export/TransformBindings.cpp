@@ -2,6 +2,7 @@
 // floats, column order) travel by pointer.
 
 #include "Runtime/Math/Matrix3x3.h"
+#include "Runtime/Mono/MonoHeaders.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector3.h"

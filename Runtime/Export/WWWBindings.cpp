@@ -66,7 +66,7 @@ static void WWW_CUSTOM__ctor(ScriptingObjectPtr self, ScriptingStringPtr url, in
     SetScriptingHandleWrapperPtr(self, www);
 }
 
-static void WWW_CUSTOM_DestroyWWW(ScriptingObjectPtr self, MonoBoolean cancel)
+static void WWW_CUSTOM_DestroyWWW(ScriptingObjectPtr self, ScriptingBool cancel)
 {
     WWW* www = GetWWW(self);
     if (www == nullptr)
@@ -77,7 +77,7 @@ static void WWW_CUSTOM_DestroyWWW(ScriptingObjectPtr self, MonoBoolean cancel)
     www->Release();
 }
 
-static MonoBoolean WWW_Get_Custom_PropIsDone(ScriptingObjectPtr self)
+static ScriptingBool WWW_Get_Custom_PropIsDone(ScriptingObjectPtr self)
 {
     WWW* www = GetWWWOrRaise(self);
     return www != nullptr && www->IsDone();
@@ -140,12 +140,12 @@ static ScriptingObjectPtr WWW_Get_Custom_PropAssetBundle(ScriptingObjectPtr self
     return bundle ? GetScriptingWrapper(bundle) : nullptr;
 }
 
-static MonoBoolean Caching_CUSTOM_CleanCache()
+static ScriptingBool Caching_CUSTOM_CleanCache()
 {
     return CleanCache();
 }
 
-static MonoBoolean Caching_CUSTOM_IsVersionCached(ScriptingStringPtr url, int version)
+static ScriptingBool Caching_CUSTOM_IsVersionCached(ScriptingStringPtr url, int version)
 {
     return IsVersionCached(ScriptingArgumentToUtf8(url), version);
 }
@@ -166,7 +166,7 @@ static void AsyncOperation_CUSTOM_InternalDestroy(ScriptingObjectPtr self)
     operation->Release();
 }
 
-static MonoBoolean AsyncOperation_Get_Custom_PropIsDone(ScriptingObjectPtr self)
+static ScriptingBool AsyncOperation_Get_Custom_PropIsDone(ScriptingObjectPtr self)
 {
     AsyncOperation* operation = AsyncOperationOrRaise(self);
     return operation != nullptr && operation->IsDone();
@@ -190,13 +190,13 @@ static void AsyncOperation_Set_Custom_PropPriority(ScriptingObjectPtr self, int 
         operation->SetPriority(priority < 0 ? 0 : priority);
 }
 
-static MonoBoolean AsyncOperation_Get_Custom_PropAllowSceneActivation(ScriptingObjectPtr self)
+static ScriptingBool AsyncOperation_Get_Custom_PropAllowSceneActivation(ScriptingObjectPtr self)
 {
     AsyncOperation* operation = AsyncOperationOrRaise(self);
     return operation != nullptr && operation->GetAllowSceneActivation();
 }
 
-static void AsyncOperation_Set_Custom_PropAllowSceneActivation(ScriptingObjectPtr self, MonoBoolean allow)
+static void AsyncOperation_Set_Custom_PropAllowSceneActivation(ScriptingObjectPtr self, ScriptingBool allow)
 {
     if (AsyncOperation* operation = AsyncOperationOrRaise(self))
         operation->SetAllowSceneActivation(allow != 0);

@@ -1,4 +1,5 @@
 #include "Runtime/Mono/CommonScriptingClasses.h"
+#include "Runtime/Mono/MonoHeaders.h"
 
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingRegistry.h"

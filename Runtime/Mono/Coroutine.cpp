@@ -1,4 +1,5 @@
 #include "Runtime/Mono/Coroutine.h"
+#include "Runtime/Mono/MonoHeaders.h"
 
 #include "Runtime/Download/WWW.h"
 #include "Runtime/Misc/AsyncOperation.h"

@@ -1,4 +1,5 @@
 #include "Runtime/Mono/Liveness.h"
+#include "Runtime/Mono/MonoHeaders.h"
 
 #include <mono/metadata/appdomain.h>
 #include <mono/metadata/assembly.h>

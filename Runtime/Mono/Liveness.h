@@ -16,7 +16,9 @@
 //
 // Main thread only; the runtime must be running.
 
-#include <mono/metadata/object.h>
+#include "Runtime/Mono/ScriptingTypes.h"
+
+#include <cstddef>
 
 struct LivenessState;
 

@@ -277,10 +277,18 @@ void MonoBehaviour::CallUpdateMethod(int slot)
     ScriptingMethodPtr method = GetMethod(slot);
     if (method == nullptr || !GameObjectActive(*this))
         return;
+    ScriptingExceptionPtr exception = nullptr;
+    if (method->voidMessage.IsBound())
+    {
+        // The per-frame hot path: one direct call.
+        method->voidMessage.Call(GetInstance(), &exception);
+        if (exception != nullptr)
+            LogScriptingException(exception, id, std::string());
+        return;
+    }
     ScriptingInvocationNoArgs invocation(method);
     invocation.object = GetInstance();
     invocation.logContext = id;
-    ScriptingExceptionPtr exception = nullptr;
     invocation.Invoke(&exception);
 }
 

@@ -1,4 +1,5 @@
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/MonoHeaders.h"
 
 #include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Mono/ScriptingInvocation.h"

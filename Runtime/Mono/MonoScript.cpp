@@ -1,4 +1,5 @@
 #include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Mono/MonoHeaders.h"
 
 #include "Runtime/BaseClasses/ClassRegistry.h"
 #include "Runtime/Misc/NativeClassList.h"

@@ -1,4 +1,5 @@
 #include "Runtime/Mono/ScriptFieldSerialization.h"
+#include "Runtime/Mono/MonoHeaders.h"
 
 #include "Runtime/Animation/AnimationCurve.h"
 #include "Runtime/BaseClasses/BaseObject.h"

@@ -1,4 +1,5 @@
 #include "Runtime/Mono/ScriptObjectServices.h"
+#include "Runtime/Mono/MonoHeaders.h"
 
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Mono/MonoBehaviour.h"

@@ -86,9 +86,3 @@ inline int ScriptingObjectToInstanceID(ScriptingObjectPtr object)
 {
     return GetScriptingObjectInstanceId(object);
 }
-
-// A new managed array of the element class with the given length.
-inline ScriptingArrayPtr CreateScriptingArray(ScriptingClassPtr elementClass, size_t length)
-{
-    return mono_array_new(mono_domain_get(), elementClass, length);
-}

@@ -1,4 +1,5 @@
 #include "Runtime/Mono/ScriptingInvocation.h"
+#include "Runtime/Mono/MonoHeaders.h"
 
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingUtility.h"
@@ -219,10 +220,10 @@ ScriptingObjectPtr ScriptingInvocation::InvokeChecked()
 bool ScriptingInvocation::InvokeReturningBool(ScriptingExceptionPtr* exceptionOut)
 {
     *exceptionOut = nullptr;
-    if (method != nullptr && method->directEntry != nullptr && method->returnKind == kScriptingReturnBool)
+    if (method != nullptr && method->boolMessage.IsBound())
     {
         // The hot path of coroutine steps: no boxing.
-        MonoBoolean value = reinterpret_cast<ScriptingDirectBoolEntry>(method->directEntry)(object, exceptionOut);
+        const ScriptingBool value = method->boolMessage.Call(object, exceptionOut);
         if (*exceptionOut == nullptr)
             return value != 0;
         exception = *exceptionOut;

@@ -25,7 +25,7 @@ struct ScriptingArguments
     {
         int32_t intValue;
         float floatValue;
-        MonoBoolean boolValue;
+        ScriptingBool boolValue;
     };
     Value values[kMaxArguments];
     // The array handed to the runtime's invoke: a value's address, or the managed object itself.

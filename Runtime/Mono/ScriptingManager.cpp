@@ -1,4 +1,5 @@
 #include "Runtime/Mono/ScriptingManager.h"
+#include "Runtime/Mono/MonoHeaders.h"
 
 #include "Runtime/BaseClasses/ClassRegistry.h"
 #include "Runtime/Mono/ScriptingInvocation.h"

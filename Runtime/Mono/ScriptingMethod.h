@@ -1,32 +1,23 @@
 #pragma once
+#include "Runtime/Mono/ScriptingThunk.h"
 #include "Runtime/Mono/ScriptingTypes.h"
 
 #include <cstdint>
-
-// What a direct entry hands back, so that it is called with the right native signature.
-enum ScriptingReturnKind : uint8_t
-{
-    kScriptingReturnVoid = 0,
-    kScriptingReturnObject = 1,  // a reference (class, string, array, interface)
-    kScriptingReturnBool = 2,
-    kScriptingReturnValue = 3,   // any other value type; never called through a direct entry
-};
 
 // A managed method as the engine holds it. Made and released only by the method factory.
 struct ScriptingMethod
 {
     ScriptingRuntimeMethodPtr method = nullptr;
-    // Native entry that calls the method without the runtime's generic invoke: (this, exception slot).
-    void* directEntry = nullptr;
     // Bit 0: the method has a `this`.
     uint8_t instance = 0;
-    uint8_t returnKind = kScriptingReturnVoid;
-};
+    // Parameterless instance methods (the per-frame script messages) get a direct entry typed by what they return;
+    // at most one of these is bound. Methods returning another value type keep the runtime's invoke.
+    ScriptingThunk<void(ScriptingObjectPtr)> voidMessage;
+    ScriptingThunk<ScriptingBool(ScriptingObjectPtr)> boolMessage;
+    ScriptingThunk<ScriptingObjectPtr(ScriptingObjectPtr)> objectMessage;
 
-// The signatures a direct entry is called with.
-typedef ScriptingObjectPtr (*ScriptingDirectObjectEntry)(ScriptingObjectPtr self, ScriptingExceptionPtr* exception);
-typedef void (*ScriptingDirectVoidEntry)(ScriptingObjectPtr self, ScriptingExceptionPtr* exception);
-typedef MonoBoolean (*ScriptingDirectBoolEntry)(ScriptingObjectPtr self, ScriptingExceptionPtr* exception);
+    bool HasDirectEntry() const { return voidMessage.IsBound() || boolMessage.IsBound() || objectMessage.IsBound(); }
+};
 
 // Lookup flags given to every method lookup.
 enum MethodLookupFlags

@@ -1,4 +1,5 @@
 #include "Runtime/Mono/ScriptingMethod.h"
+#include "Runtime/Mono/MonoHeaders.h"
 
 #include <mono/metadata/class.h>
 #include <mono/metadata/image.h>
@@ -12,22 +13,6 @@
 namespace
 {
     bool g_DirectCallsEnabled = true;
-
-    const uint32_t kMethodAttributeAbstract = 0x0400;
-    const uint32_t kTypeAttributeInterface = 0x0020;
-
-    ScriptingReturnKind ReturnKindOf(MonoMethodSignature* signature)
-    {
-        MonoType* type = mono_signature_get_return_type(signature);
-        if (type == nullptr)
-            return kScriptingReturnVoid;
-        int code = mono_type_get_type(type);
-        if (code == MONO_TYPE_VOID)
-            return kScriptingReturnVoid;
-        if (code == MONO_TYPE_BOOLEAN)
-            return kScriptingReturnBool;
-        return mono_type_is_reference(type) ? kScriptingReturnObject : kScriptingReturnValue;
-    }
 
     // True when the metadata row (a type or method definition) declares type parameters of its own. The generic
     // parameter table is sorted by its owner column.
@@ -137,17 +122,19 @@ ScriptingMethodPtr ScriptingMethodFactory_Mono::CreateMethod(ScriptingRuntimeMet
     ScriptingMethod* record = new ScriptingMethod();
     record->method = method;
     record->instance = mono_signature_is_instance(signature) ? 1 : 0;
-    record->returnKind = ReturnKindOf(signature);
 
-    // Parameterless instance methods are the per-frame script messages: they get a direct entry. Methods returning
-    // other value types keep the runtime's invoke, which boxes the result (a raw struct return has no common form).
-    uint32_t implementationFlags = 0;
-    uint32_t flags = mono_method_get_flags(method, &implementationFlags);
-    MonoClass* owner = mono_method_get_class(method);
-    bool callable = !(flags & kMethodAttributeAbstract) && !(mono_class_get_flags(owner) & kTypeAttributeInterface);
-    if (g_DirectCallsEnabled && record->instance && mono_signature_get_param_count(signature) == 0 && callable &&
-        record->returnKind != kScriptingReturnValue)
-        record->directEntry = mono_method_get_unmanaged_thunk(method);
+    // Parameterless instance methods are the per-frame script messages: they get a direct entry, typed by what they
+    // return. Methods returning other value types keep the runtime's invoke, which boxes the result.
+    if (g_DirectCallsEnabled && record->instance && mono_signature_get_param_count(signature) == 0)
+    {
+        const bool quiet = true;  // abstract and interface methods simply stay on the invoke
+        if (!record->voidMessage.Bind(method, quiet) && !record->boolMessage.Bind(method, quiet))
+        {
+            MonoType* returned = mono_signature_get_return_type(signature);
+            if (returned != nullptr && mono_type_is_reference(returned))
+                record->objectMessage.Bind(method, quiet);
+        }
+    }
     return record;
 }
 

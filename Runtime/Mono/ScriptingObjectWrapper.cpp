@@ -1,4 +1,5 @@
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
+#include "Runtime/Mono/MonoHeaders.h"
 
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/GameObject.h"

@@ -1,4 +1,5 @@
 #include "Runtime/Mono/ScriptingRegistry.h"
+#include "Runtime/Mono/MonoHeaders.h"
 
 #include "Runtime/Mono/ScriptingUtility.h"
 
@@ -29,10 +30,21 @@ ScriptingClassPtr ScriptingTypeRegistry::GetType(ScriptingClassPtr runtimeClass)
     return klass;
 }
 
+ScriptingClass* ScriptingTypeRegistry::GetClassRecord(ScriptingClassPtr klass)
+{
+    if (klass == nullptr)
+        return nullptr;
+    std::unique_ptr<ScriptingClass>& record = m_Records[klass];
+    if (!record)
+        record = std::make_unique<ScriptingClass>(klass);
+    return record.get();
+}
+
 void ScriptingTypeRegistry::InvalidateCache()
 {
     m_NameCache.clear();
     m_ClassCache.clear();
+    m_Records.clear();
 }
 
 ScriptingClassPtr GetScriptingClassForSystemType(ScriptingObjectPtr typeObject, ScriptingTypeRegistry& registry)

@@ -1,9 +1,11 @@
 #pragma once
 // Cached lookups of managed classes by name and of methods by class and name. Misses are cached too.
 
+#include "Runtime/Mono/ScriptingClass.h"
 #include "Runtime/Mono/ScriptingMethod.h"
 
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,10 +28,16 @@ public:
 
     ScriptingClassPtr GetType(const char* ns, const char* name);
     ScriptingClassPtr GetType(ScriptingClassPtr runtimeClass);
+    // The record of the class (made on first use, kept until the cache is invalidated); null for null, and for a
+    // name that finds no class.
+    ScriptingClass* GetClassRecord(ScriptingClassPtr klass);
+    ScriptingClass* GetClassRecord(const char* ns, const char* name) { return GetClassRecord(GetType(ns, name)); }
+    // Forgets every lookup and frees the class records (after the assemblies reload).
     void InvalidateCache();
 
 private:
     IScriptingTypeProvider* m_Provider;
+    std::map<ScriptingClassPtr, std::unique_ptr<ScriptingClass>> m_Records;
     std::map<std::pair<std::string, std::string>, ScriptingClassPtr> m_NameCache;
     std::map<ScriptingClassPtr, ScriptingClassPtr> m_ClassCache;
 };

@@ -1,18 +1,22 @@
 #pragma once
 // The managed runtime's handles as the engine spells them. Everything above this layer talks about scripting
-// objects, classes and methods; only the files of this module include the runtime's own headers.
+// objects, classes and methods through opaque handles; only the .cpp files of this module see the runtime's own
+// headers (through Runtime/Mono/MonoHeaders.h) and call it.
 
-#include <mono/jit/jit.h>
-#include <mono/metadata/appdomain.h>
-#include <mono/metadata/assembly.h>
-#include <mono/metadata/class.h>
-#include <mono/metadata/debug-helpers.h>
-#include <mono/metadata/exception.h>
-#include <mono/metadata/image.h>
-#include <mono/metadata/loader.h>
-#include <mono/metadata/mono-gc.h>
-#include <mono/metadata/object.h>
-#include <mono/metadata/threads.h>
+#include <cstdint>
+
+// Opaque declarations matching the runtime's own (a repeated typedef of the same type is allowed).
+typedef struct _MonoObject MonoObject;
+typedef struct _MonoClass MonoClass;
+typedef struct _MonoString MonoString;
+typedef struct _MonoArray MonoArray;
+typedef struct _MonoException MonoException;
+typedef struct _MonoType MonoType;
+typedef struct _MonoImage MonoImage;
+typedef struct _MonoMethod MonoMethod;
+typedef struct _MonoClassField MonoClassField;
+typedef struct _MonoDomain MonoDomain;
+typedef struct MonoVTable MonoVTable;
 
 typedef MonoObject* ScriptingObjectPtr;
 typedef MonoClass* ScriptingClassPtr;
@@ -23,7 +27,12 @@ typedef MonoType* ScriptingTypePtr;
 typedef MonoImage* ScriptingImagePtr;
 typedef MonoMethod* ScriptingRuntimeMethodPtr;
 typedef MonoClassField* ScriptingFieldPtr;
+typedef MonoDomain* ScriptingDomainPtr;
+typedef MonoVTable* ScriptingVTablePtr;
 typedef uint32_t ScriptingGCHandle;
+// A managed bool as it crosses the boundary (one byte), and a managed char (one UTF-16 unit).
+typedef uint8_t ScriptingBool;
+typedef uint16_t ScriptingChar16;
 
 struct ScriptingMethod;
 typedef ScriptingMethod* ScriptingMethodPtr;

@@ -1,4 +1,5 @@
 #include "Runtime/Mono/ScriptingUtility.h"
+#include "Runtime/Mono/MonoHeaders.h"
 
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
@@ -133,6 +134,11 @@ ScriptingClassPtr GetScriptingClassParent(ScriptingClassPtr klass)
     return klass ? mono_class_get_parent(klass) : nullptr;
 }
 
+bool ScriptingClassHasMethod(ScriptingClassPtr klass, const char* name, int parameterCount)
+{
+    return klass && name && mono_class_get_method_from_name(klass, name, parameterCount) != nullptr;
+}
+
 ScriptingObjectPtr GetScriptingTypeObject(ScriptingClassPtr klass)
 {
     if (klass == nullptr)
@@ -184,6 +190,41 @@ ScriptingObjectPtr CreateScriptingObject(ScriptingClassPtr klass)
     if (klass == nullptr)
         return nullptr;
     return mono_object_new(mono_domain_get(), klass);
+}
+
+ScriptingClassPtr GetScriptingSystemObjectClass() { return mono_get_object_class(); }
+ScriptingClassPtr GetScriptingStringClass() { return mono_get_string_class(); }
+ScriptingClassPtr GetScriptingInt32Class() { return mono_get_int32_class(); }
+ScriptingClassPtr GetScriptingSingleClass() { return mono_get_single_class(); }
+ScriptingClassPtr GetScriptingByteClass() { return mono_get_byte_class(); }
+
+ScriptingClassPtr GetScriptingArrayClass(ScriptingClassPtr elementClass)
+{
+    return elementClass ? mono_array_class_get(elementClass, 1) : nullptr;
+}
+
+ScriptingObjectPtr ScriptingBoxInt32(int32_t value)
+{
+    return mono_value_box(mono_domain_get(), mono_get_int32_class(), &value);
+}
+
+ScriptingObjectPtr ScriptingBoxFloat(float value)
+{
+    return mono_value_box(mono_domain_get(), mono_get_single_class(), &value);
+}
+
+void* ScriptingUnbox(ScriptingObjectPtr boxed)
+{
+    return boxed ? mono_object_unbox(boxed) : nullptr;
+}
+
+std::string ScriptingObjectToString(ScriptingObjectPtr object)
+{
+    if (object == nullptr)
+        return std::string();
+    MonoObject* thrown = nullptr;
+    MonoString* text = mono_object_to_string(object, &thrown);
+    return thrown == nullptr ? ScriptingStringToString(text) : std::string();
 }
 
 int GetScriptingFieldOffset(ScriptingFieldPtr field)
@@ -276,7 +317,7 @@ void CollectScriptingMethods(ScriptingClassPtr klass, ScriptingMethodRegistry& r
 
 // ---- Strings ----
 
-bool IsUTF16Ascii(const mono_unichar2* units, size_t count)
+bool IsUTF16Ascii(const ScriptingChar16* units, size_t count)
 {
     for (size_t i = 0; i < count; ++i)
     {
@@ -286,7 +327,7 @@ bool IsUTF16Ascii(const mono_unichar2* units, size_t count)
     return true;
 }
 
-bool CopyUTF16ToAscii(char* dst, const mono_unichar2* units, size_t count)
+bool CopyUTF16ToAscii(char* dst, const ScriptingChar16* units, size_t count)
 {
     for (size_t i = 0; i < count; ++i)
     {
@@ -303,7 +344,7 @@ std::string ScriptingStringToString(ScriptingStringPtr string)
         return std::string();
     enum { kFastPathLength = 256 };
     int length = mono_string_length(string);
-    const mono_unichar2* units = mono_string_chars(string);
+    const ScriptingChar16* units = mono_string_chars(string);
     if (length <= kFastPathLength)
     {
         char buffer[kFastPathLength];
@@ -332,7 +373,7 @@ ScriptingStringPtr ScriptingStringFromString(const std::string& text)
     return ScriptingStringFromChars(text.data(), text.size());
 }
 
-ScriptingStringPtr ScriptingStringFromUTF16(const mono_unichar2* units, int count)
+ScriptingStringPtr ScriptingStringFromUTF16(const ScriptingChar16* units, int count)
 {
     MonoDomain* domain = mono_domain_get();
     ScriptingStringPtr string = units && count >= 0 ? mono_string_new_utf16(domain, units, count) : nullptr;
@@ -358,6 +399,26 @@ size_t GetScriptingArrayLength(ScriptingArrayPtr array)
 void* GetScriptingArrayElementAddress(ScriptingArrayPtr array, size_t index, int elementSize)
 {
     return mono_array_addr_with_size(array, elementSize, index);
+}
+
+ScriptingArrayPtr CreateScriptingArray(ScriptingClassPtr elementClass, size_t length)
+{
+    return mono_array_new(mono_domain_get(), elementClass, length);
+}
+
+ScriptingArrayPtr CreateScriptingObjectArray(size_t length)
+{
+    return mono_array_new(mono_domain_get(), mono_get_object_class(), length);
+}
+
+void SetScriptingArrayValueElement(ScriptingArrayPtr array, size_t index, ScriptingObjectPtr boxed)
+{
+    if (array == nullptr || boxed == nullptr)
+        return;
+    MonoClass* elementClass = mono_class_get_element_class(mono_object_get_class(reinterpret_cast<MonoObject*>(array)));
+    const int elementSize = mono_array_element_size(mono_object_get_class(reinterpret_cast<MonoObject*>(array)));
+    mono_gc_wbarrier_value_copy(mono_array_addr_with_size(array, elementSize, index), mono_object_unbox(boxed), 1,
+                                elementClass);
 }
 
 void SetScriptingArrayObjectElement(ScriptingArrayPtr array, size_t index, ScriptingObjectPtr value)
@@ -390,33 +451,44 @@ bool IsCurrentThreadAttachedToScripting()
     return IsScriptingRuntimeInitialized() && mono_domain_get() != nullptr;
 }
 
+ScriptingDomainPtr GetScriptingRootDomain()
+{
+    return mono_get_root_domain();
+}
+
+void CollectAllScriptingGarbage()
+{
+    mono_gc_collect(mono_gc_max_generation());
+}
+
 ScriptingObjectPtr InvokeScriptingMethod(ScriptingMethodPtr method, ScriptingObjectPtr instance,
                                          ScriptingArguments& arguments, ScriptingExceptionPtr* exception)
 {
     *exception = nullptr;
-    if (method->directEntry != nullptr)
+    if (method->voidMessage.IsBound())
     {
-        switch (method->returnKind)
-        {
-            case kScriptingReturnVoid:
-                reinterpret_cast<ScriptingDirectVoidEntry>(method->directEntry)(instance, exception);
-                return nullptr;
-            case kScriptingReturnBool:
-            {
-                MonoBoolean value = reinterpret_cast<ScriptingDirectBoolEntry>(method->directEntry)(instance, exception);
-                if (*exception != nullptr)
-                    return nullptr;
-                return mono_value_box(mono_domain_get(), mono_get_boolean_class(), &value);
-            }
-            default:
-            {
-                ScriptingObjectPtr result =
-                    reinterpret_cast<ScriptingDirectObjectEntry>(method->directEntry)(instance, exception);
-                return *exception != nullptr ? nullptr : result;
-            }
-        }
+        method->voidMessage.Call(instance, exception);
+        return nullptr;
+    }
+    if (method->objectMessage.IsBound())
+    {
+        ScriptingObjectPtr result = method->objectMessage.Call(instance, exception);
+        return *exception != nullptr ? nullptr : result;
+    }
+    if (method->boolMessage.IsBound())
+    {
+        MonoBoolean value = method->boolMessage.Call(instance, exception);
+        if (*exception != nullptr)
+            return nullptr;
+        return mono_value_box(mono_domain_get(), mono_get_boolean_class(), &value);
     }
     return mono_runtime_invoke(method->method, instance, arguments.InArgs(), reinterpret_cast<MonoObject**>(exception));
+}
+
+ScriptingObjectPtr ScriptingRuntimeInvoke(ScriptingRuntimeMethodPtr method, ScriptingObjectPtr instance,
+                                          void** arguments, ScriptingExceptionPtr* exception)
+{
+    return mono_runtime_invoke(method, instance, arguments, reinterpret_cast<MonoObject**>(exception));
 }
 
 void InvokeDefaultConstructor(ScriptingObjectPtr object, ScriptingExceptionPtr* exception)

@@ -84,26 +84,27 @@ namespace
         return script;
     }
 
-    void BareLoop(const std::vector<MonoBehaviour*>& behaviours, ScriptingDirectVoidEntry entry)
+    typedef ScriptingThunk<void(ScriptingObjectPtr)>::Entry UpdateEntryPtr;
+
+    void BareLoop(const std::vector<MonoBehaviour*>& behaviours, UpdateEntryPtr entry)
     {
         for (MonoBehaviour* behaviour : behaviours)
         {
-            MonoException* exception = nullptr;
+            ScriptingExceptionPtr exception = nullptr;
             entry(behaviour->GetInstance(), &exception);
             benchmark::DoNotOptimize(exception);
         }
     }
 
-    ScriptingDirectVoidEntry UpdateEntry()
+    UpdateEntryPtr UpdateEntry()
     {
-        return reinterpret_cast<ScriptingDirectVoidEntry>(
-            EmptyScript()->GetScriptCache()->methods[kSlotUpdate]->directEntry);
+        return EmptyScript()->GetScriptCache()->methods[kSlotUpdate]->voidMessage.GetEntry();
     }
 
     void BareThunkLoop(benchmark::State& state)
     {
         Scene scene((int)state.range(0), EmptyScript());
-        ScriptingDirectVoidEntry entry = UpdateEntry();
+        UpdateEntryPtr entry = UpdateEntry();
         for (auto _ : state)
             BareLoop(scene.behaviours, entry);
         state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -118,7 +119,7 @@ namespace
         state.SetItemsProcessed(state.iterations() * count);
 
         const int rounds = 200;
-        ScriptingDirectVoidEntry entry = UpdateEntry();
+        UpdateEntryPtr entry = UpdateEntry();
         auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < rounds; ++i)
             BareLoop(scene.behaviours, entry);

@@ -16,16 +16,16 @@
 
 namespace
 {
-    MonoClass* g_Class = nullptr;
-    MonoObject* g_Instance = nullptr;
+    ScriptingClassPtr g_Class = nullptr;
+    ScriptingObjectPtr g_Instance = nullptr;
     SerializeByteArray g_Stream;
 
-    ScriptFieldVisit Visit(MonoObject* instance)
+    ScriptFieldVisit Visit(ScriptingObjectPtr instance)
     {
         return MakeRootScriptFieldVisit(instance, g_Class, GetMonoManager().GetCommonClasses());
     }
 
-    void Write(MonoObject* instance, SerializeByteArray& out)
+    void Write(ScriptingObjectPtr instance, SerializeByteArray& out)
     {
         out.clear();
         MemoryCacheWriter writer(out);
@@ -48,9 +48,13 @@ namespace
         if (g_Class == nullptr)
             return false;
         g_Instance = CreateScriptingObject(g_Class);
-        mono_gchandle_new(g_Instance, true);
-        MonoObject* exception = nullptr;
-        mono_runtime_invoke(mono_class_get_method_from_name(g_Class, "Fill", 0), g_Instance, nullptr, &exception);
+        ScriptingGCHandleNew(g_Instance);
+        ScriptingThunk<void(ScriptingObjectPtr)> fill =
+            manager->GetScriptingTypeRegistry().GetClassRecord(g_Class)->GetThunk<void(ScriptingObjectPtr)>("Fill");
+        if (!fill.IsBound())
+            return false;
+        ScriptingExceptionPtr exception = nullptr;
+        fill.Call(g_Instance, &exception);
         if (exception != nullptr)
             return false;
         Write(g_Instance, g_Stream);

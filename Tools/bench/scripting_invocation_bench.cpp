@@ -1,7 +1,7 @@
 // Calls of an empty parameterless managed method from native code, in one run:
 //   BareThunk       the unmanaged thunk called in a loop (the baseline);
 //   EngineInvoke    the engine's path: an invocation object per call, the method's direct entry, exception capture;
-//   RuntimeInvoke   mono_runtime_invoke.
+//   RuntimeInvoke   the runtime's generic invoke.
 // Each non-baseline benchmark also reports its time per call divided by the bare thunk's ("ratio_to_bare_thunk").
 
 #include "ManagedBenchSupport.h"
@@ -12,7 +12,7 @@
 
 namespace
 {
-    MonoObject* g_Target = nullptr;
+    ScriptingObjectPtr g_Target = nullptr;
     ScriptingMethodPtr g_Method = nullptr;
 
     bool StartRuntime()
@@ -24,19 +24,19 @@ namespace
         }
         if (manager == nullptr)
             return false;
-        MonoClass* klass = manager->FindClass("VexilBench", "Target");
+        ScriptingClassPtr klass = manager->FindClass("VexilBench", "Target");
         if (klass == nullptr)
             return false;
         g_Target = CreateScriptingObject(klass);
-        mono_gchandle_new(g_Target, true);
+        ScriptingGCHandleNew(g_Target);
         g_Method = manager->GetScriptingMethodRegistry().GetMethod(klass, "Empty", kMethodLookupInstanceOnly);
-        return g_Method != nullptr && g_Method->directEntry != nullptr;
+        return g_Method != nullptr && g_Method->voidMessage.IsBound();
     }
 
     inline void BareThunkCall()
     {
-        MonoException* exception = nullptr;
-        reinterpret_cast<ScriptingDirectVoidEntry>(g_Method->directEntry)(g_Target, &exception);
+        ScriptingExceptionPtr exception = nullptr;
+        g_Method->voidMessage.GetEntry()(g_Target, &exception);
         benchmark::DoNotOptimize(exception);
     }
 
@@ -50,8 +50,8 @@ namespace
 
     inline void RuntimeInvokeCall()
     {
-        MonoObject* exception = nullptr;
-        benchmark::DoNotOptimize(mono_runtime_invoke(g_Method->method, g_Target, nullptr, &exception));
+        ScriptingExceptionPtr exception = nullptr;
+        benchmark::DoNotOptimize(ScriptingRuntimeInvoke(g_Method->method, g_Target, nullptr, &exception));
     }
 
     template<class F>

@@ -25,7 +25,7 @@ extern "C" const char* __lsan_default_suppressions()
 
 namespace
 {
-    MonoClass* g_Class = nullptr;
+    ScriptingClassPtr g_Class = nullptr;
 
     int QuietLog(int, const char*, va_list)
     {
@@ -52,24 +52,25 @@ namespace
         return g_Class != nullptr;
     }
 
-    ScriptFieldVisit VisitOf(MonoObject* instance)
+    ScriptFieldVisit VisitOf(ScriptingObjectPtr instance)
     {
         return MakeRootScriptFieldVisit(instance, g_Class, GetMonoManager().GetCommonClasses());
     }
 
     void WriteSeed(const std::string& folder)
     {
-        MonoObject* instance = CreateScriptingObject(g_Class);
-        uint32_t handle = mono_gchandle_new(instance, true);
-        MonoObject* exception = nullptr;
-        mono_runtime_invoke(mono_class_get_method_from_name(g_Class, "Fill", 0), instance, nullptr, &exception);
+        ScriptingObjectPtr instance = CreateScriptingObject(g_Class);
+        ScriptingGCHandle handle = ScriptingGCHandleNew(instance);
+        ScriptingExceptionPtr exception = nullptr;
+        GetMonoManager().GetScriptingTypeRegistry().GetClassRecord(g_Class)->GetThunk<void(ScriptingObjectPtr)>("Fill").Call(
+            instance, &exception);
         SerializeByteArray bytes;
         MemoryCacheWriter writer(bytes);
         StreamWriteTransfer transfer(0);
         transfer.GetCachedWriter().InitWrite(writer);
         TransferScriptInstance(VisitOf(instance), transfer);
         transfer.GetCachedWriter().CompleteWriting();
-        mono_gchandle_free(handle);
+        ScriptingGCHandleFree(handle);
         FILE* file = fopen((folder + "/seed-filled").c_str(), "wb");
         if (file != nullptr)
         {
@@ -102,8 +103,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    MonoObject* instance = CreateScriptingObject(g_Class);
-    uint32_t handle = mono_gchandle_new(instance, true);
+    ScriptingObjectPtr instance = CreateScriptingObject(g_Class);
+    ScriptingGCHandle handle = ScriptingGCHandleNew(instance);
 
     SerializeByteArray in;
     in.assign(data, data + size);
@@ -120,6 +121,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     TransferScriptInstance(VisitOf(instance), write);
     write.GetCachedWriter().CompleteWriting();
 
-    mono_gchandle_free(handle);
+    ScriptingGCHandleFree(handle);
     return 0;
 }

@@ -4,36 +4,30 @@
 
 #include <gtest/gtest.h>
 
-#include <mono/metadata/appdomain.h>
-#include <mono/metadata/class.h>
+#include "Runtime/Mono/ScriptingUtility.h"
 
 namespace
 {
-std::string ManagedText(MonoObject* object)
+std::string ManagedText(ScriptingObjectPtr object)
 {
     if (!object)
         return "null";
-    MonoClass* klass = mono_object_get_class(object);
-    if (klass == mono_get_int32_class())
-        return "int " + std::to_string(*static_cast<int32_t*>(mono_object_unbox(object)));
-    if (klass == mono_get_single_class())
-        return "float " + std::to_string(*static_cast<float*>(mono_object_unbox(object)));
-    if (klass == mono_get_string_class())
+    ScriptingClassPtr klass = GetScriptingObjectClass(object);
+    if (klass == GetScriptingInt32Class())
+        return "int " + std::to_string(*static_cast<int32_t*>(ScriptingUnbox(object)));
+    if (klass == GetScriptingSingleClass())
+        return "float " + std::to_string(*static_cast<float*>(ScriptingUnbox(object)));
+    if (klass == GetScriptingStringClass())
+        return std::string("string \"") + ScriptingStringToString(reinterpret_cast<ScriptingStringPtr>(object)) + "\"";
+    if (klass == GetScriptingArrayClass(GetScriptingSystemObjectClass()))
     {
-        char* utf8 = mono_string_to_utf8(reinterpret_cast<MonoString*>(object));
-        std::string text = std::string("string \"") + utf8 + "\"";
-        mono_free(utf8);
-        return text;
-    }
-    if (mono_class_get_rank(klass) == 1 && mono_class_get_element_class(klass) == mono_get_object_class())
-    {
-        MonoArray* array = reinterpret_cast<MonoArray*>(object);
+        ScriptingArrayPtr array = reinterpret_cast<ScriptingArrayPtr>(object);
         std::string text = "object[";
-        for (uintptr_t i = 0; i < mono_array_length(array); ++i)
-            text += (i ? ", " : "") + ManagedText(mono_array_get(array, MonoObject*, i));
+        for (size_t i = 0; i < GetScriptingArrayLength(array); ++i)
+            text += (i ? ", " : "") + ManagedText(GetScriptingArrayElement<ScriptingObjectPtr>(array, i));
         return text + "]";
     }
-    return std::string("other ") + mono_class_get_name(klass);
+    return std::string("other ") + GetScriptingClassName(klass);
 }
 } // namespace
 

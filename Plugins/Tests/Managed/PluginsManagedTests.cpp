@@ -7,14 +7,12 @@
 #include "Platform/WebView/WebView.h"
 #include "Plugins/Tests/PluginTestSupport.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingUtility.h"
 #include "Runtime/Mono/Tests/Support/ScriptingTestEnvironment.h"
 #include "Runtime/Threads/CurrentThread.h"
 
 #include <gtest/gtest.h>
 
-#include <mono/metadata/appdomain.h>
-#include <mono/metadata/class.h>
-#include <mono/metadata/object.h>
 
 namespace
 {
@@ -31,27 +29,24 @@ ScriptingTestSetup PluginsSetup()
 // Calls a static method of PluginCalls without arguments and answers its text result ("void" for none).
 std::string Call(const char* method, const char* className = "PluginCalls")
 {
-    MonoImage* image = GetMonoManager().GetScriptImage(2);
-    MonoClass* klass = image ? mono_class_from_name(image, "", className) : nullptr;
-    MonoMethod* found = klass ? mono_class_get_method_from_name(klass, method, 0) : nullptr;
-    if (!found)
+    ScriptingClass* klass = GetMonoManager().GetScriptingTypeRegistry().GetClassRecord(
+        GetMonoManager().FindClassInAssembly("PluginsManagedTestScripts.dll", "", className));
+    ScriptingThunk<ScriptingStringPtr()> text = klass ? klass->GetThunk<ScriptingStringPtr()>(method)
+                                                      : ScriptingThunk<ScriptingStringPtr()>();
+    ScriptingThunk<void()> none = klass && !text.IsBound() ? klass->GetThunk<void()>(method) : ScriptingThunk<void()>();
+    if (!text.IsBound() && !none.IsBound())
         return std::string("no method ") + method;
-    MonoObject* exception = nullptr;
-    MonoObject* result = mono_runtime_invoke(found, nullptr, nullptr, &exception);
+    ScriptingExceptionPtr exception = nullptr;
+    ScriptingStringPtr result = nullptr;
+    if (text.IsBound())
+        result = text.Call(&exception);
+    else
+        none.Call(&exception);
     if (exception)
-    {
-        MonoString* text = mono_object_to_string(exception, nullptr);
-        char* utf8 = text ? mono_string_to_utf8(text) : nullptr;
-        std::string message = std::string("exception ") + (utf8 ? utf8 : "");
-        mono_free(utf8);
-        return message;
-    }
+        return "exception " + ScriptingObjectToString(reinterpret_cast<ScriptingObjectPtr>(exception));
     if (!result)
         return "void";
-    char* utf8 = mono_string_to_utf8(reinterpret_cast<MonoString*>(result));
-    std::string text = utf8;
-    mono_free(utf8);
-    return text;
+    return ScriptingStringToString(result);
 }
 
 class PluginsManaged : public ::testing::Test

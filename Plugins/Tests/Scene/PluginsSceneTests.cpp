@@ -30,7 +30,7 @@ int g_Frame = 0;
 const DelayedCallClock kClock = {[] { return g_Time; }, [] { return g_Frame; }};
 const char* const kAssembly = "PluginsSceneTestScripts.dll";
 
-bool SendToScripts(Vexil::GameObject* gameObject, const char* methodName, MonoObject* argument)
+bool SendToScripts(Vexil::GameObject* gameObject, const char* methodName, ScriptingObjectPtr argument)
 {
     return gameObject && SendMessageToGameObject(*gameObject, methodName, argument);
 }
@@ -212,10 +212,9 @@ TEST_F(PluginSceneTest, DelayedSelfDestroyEndsItsObjectAfterTheDelay)
     GameObject* go = Make("Temporary");
     MonoBehaviour* script = Attach(go, "", "DestroyAfterDelay");
     ScriptingObjectPtr instance = script->GetInstance();
-    MonoClassField* field = mono_class_get_field_from_name(mono_object_get_class(instance), "delay");
-    ASSERT_NE(field, nullptr);
-    float delay = 2.5f;
-    mono_field_set_value(instance, field, &delay);
+    ScriptingField field;
+    ASSERT_TRUE(field.Bind(GetScriptingObjectClass(instance), "delay"));
+    field.Set(instance, 2.5f);
     const int id = go->GetInstanceID();
     Frame(1.0);  // Start schedules the destruction 2.5 s ahead
     Frame(1.0);

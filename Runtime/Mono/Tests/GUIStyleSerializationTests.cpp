@@ -1,4 +1,5 @@
 #include "Runtime/Mono/GUIStyleSerialization.h"
+#include "Runtime/Mono/MonoHeaders.h"
 #include "Runtime/Mono/ScriptFieldSerialization.h"
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"

@@ -1,4 +1,5 @@
 #include "Runtime/Mono/Liveness.h"
+#include "Runtime/Mono/MonoHeaders.h"
 #include "Runtime/Mono/ScriptingUtility.h"
 #include "Runtime/Mono/Tests/MonoTestEnvironment.h"
 

@@ -1,6 +1,7 @@
 // The runtime of this test binary: the engine module, an entry that is never loaded, a garbage file, a missing file
 // and the test scripts, in that order.
 #include "Runtime/Mono/Tests/MonoTestEnvironment.h"
+#include "Runtime/Mono/MonoHeaders.h"
 
 namespace
 {

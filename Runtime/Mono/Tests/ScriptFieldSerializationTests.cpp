@@ -1,4 +1,5 @@
 #include "Runtime/Animation/AnimationCurve.h"
+#include "Runtime/Mono/MonoHeaders.h"
 #include "Runtime/BaseClasses/Tests/ObjectTestEnvironment.h"
 #include "Runtime/IMGUI/Gradient.h"
 #include "Runtime/Mono/ScriptFieldSerialization.h"

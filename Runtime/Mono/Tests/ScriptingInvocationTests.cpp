@@ -1,4 +1,5 @@
 #include "Runtime/Mono/ScriptingInvocation.h"
+#include "Runtime/Mono/MonoHeaders.h"
 #include "Runtime/Mono/ScriptingUtility.h"
 #include "Runtime/Mono/Tests/MonoTestEnvironment.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -148,7 +149,7 @@ TEST(ScriptingMethodFactory, DirectEntriesOnlyForParameterlessInstanceMethodsWit
     {
         ScriptingMethodPtr method = TestScriptMethod(c.className, c.method);
         ASSERT_NE(method, nullptr) << c.method;
-        EXPECT_EQ(method->directEntry != nullptr, c.direct) << c.method;
+        EXPECT_EQ(method->HasDirectEntry(), c.direct) << c.method;
     }
 }
 
@@ -298,7 +299,7 @@ TEST(ScriptingInvocation, InvokeReturningBool)
         SetScriptingDirectCallsEnabled(direct);
         ScriptingMethodPtr method = factory.CreateMethod(resolved->method);
         SetScriptingDirectCallsEnabled(true);
-        EXPECT_EQ(method->directEntry != nullptr, direct);
+        EXPECT_EQ(method->HasDirectEntry(), direct);
         ScriptingInvocation moveNext(method);
         moveNext.object = steps;
         EXPECT_TRUE(moveNext.InvokeReturningBool(&exception));
@@ -313,7 +314,7 @@ TEST(ScriptingInvocation, DirectEntryRunsOnTheInstance)
 {
     ScriptingObjectPtr calls = CreateScriptingObject(TestScriptClass("Calls"));
     ScriptingInvocationNoArgs count(TestScriptMethod("Calls", "Count"));
-    ASSERT_NE(count.method->directEntry, nullptr);
+    ASSERT_TRUE(count.method->HasDirectEntry());
     count.object = calls;
     ScriptingExceptionPtr exception = nullptr;
     count.Invoke(&exception);

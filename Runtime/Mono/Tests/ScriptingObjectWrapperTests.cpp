@@ -1,4 +1,5 @@
 #include "Runtime/BaseClasses/Tests/ObjectTestEnvironment.h"
+#include "Runtime/Mono/MonoHeaders.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "Runtime/Mono/ScriptingRuntime.h"

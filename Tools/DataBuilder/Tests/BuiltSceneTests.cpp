@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <mono/metadata/object.h>
-
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
@@ -375,13 +373,26 @@ MonoBehaviour* LoadedBehaviour(const char* className)
     return nullptr;
 }
 
-std::string CallText(MonoObject* instance, const char* method)
+// Calls a parameterless instance method that answers a string, or answers nothing ("(null)").
+std::string CallText(ScriptingObjectPtr instance, const char* method)
 {
-    MonoObject* exception = nullptr;
-    MonoObject* result = mono_runtime_invoke(mono_class_get_method_from_name(mono_object_get_class(instance), method, 0),
-                                             instance, nullptr, &exception);
+    ScriptingClass* klass = GetScriptingManager().GetScriptingTypeRegistry().GetClassRecord(
+        GetScriptingObjectClass(instance));
+    ScriptingThunk<ScriptingStringPtr(ScriptingObjectPtr)> text =
+        klass->GetThunk<ScriptingStringPtr(ScriptingObjectPtr)>(method);
+    ScriptingExceptionPtr exception = nullptr;
+    ScriptingStringPtr result = nullptr;
+    if (text.IsBound())
+        result = text.Call(instance, &exception);
+    else
+    {
+        ScriptingThunk<void(ScriptingObjectPtr)> none = klass->GetThunk<void(ScriptingObjectPtr)>(method);
+        EXPECT_TRUE(none.IsBound()) << method;
+        if (none.IsBound())
+            none.Call(instance, &exception);
+    }
     EXPECT_EQ(exception, nullptr) << method;
-    return result == nullptr ? "(null)" : ScriptingStringToUtf8(reinterpret_cast<ScriptingStringPtr>(result));
+    return result == nullptr ? "(null)" : ScriptingStringToUtf8(result);
 }
 
 void Replace(std::string& text, const std::string& from, const std::string& to)
@@ -430,9 +441,9 @@ TEST_F(BuiltSceneTest, CurveFieldGivenToTheBuilderArrivesInItsNativeRecord)
     ASSERT_TRUE(Root("E"));
     MonoBehaviour* curveHolder = LoadedBehaviour("CurveHolder");
     ASSERT_TRUE(curveHolder && curveHolder->GetInstance());
-    MonoObject* curveObject = nullptr;
-    mono_field_get_value(curveHolder->GetInstance(),
-                         mono_class_get_field_from_name(curveHolder->GetClass(), "curve"), &curveObject);
+    ScriptingField curveField;
+    ASSERT_TRUE(curveField.Bind(curveHolder->GetClass(), "curve"));
+    ScriptingObjectPtr curveObject = curveField.Get<ScriptingObjectPtr>(curveHolder->GetInstance());
     ASSERT_TRUE(curveObject);
     auto* curve = static_cast<AnimationCurve*>(GetScriptingHandleWrapperPtr(curveObject));
     ASSERT_TRUE(curve);

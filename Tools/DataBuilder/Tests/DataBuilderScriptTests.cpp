@@ -8,13 +8,12 @@
 #include <string>
 #include <unistd.h>
 
-#include <mono/metadata/object.h>
-
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Mono/ScriptingUtility.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/Tests/LogCapture.h"
 #include "Tools/DataBuilder/DataBuilder.h"
@@ -104,20 +103,17 @@ protected:
     // Runs the probe's Report and returns what it saw in its managed fields.
     static std::string Report(MonoBehaviour& probe)
     {
-        MonoClassField* field = mono_class_get_field_from_name(probe.GetClass(), "s_Report");
-        MonoVTable* vtable = mono_class_vtable(mono_domain_get(), probe.GetClass());
-        mono_field_static_set_value(vtable, field, nullptr);
+        ScriptingField field;
+        field.Bind(probe.GetClass(), "s_Report");
+        ScriptingStringPtr text = nullptr;
+        field.SetStaticValue(&text);
         ScriptingMethodPtr report = probe.FindMethodByName("Report");
         if (report == nullptr || !probe.CallMethod(report))
             return "(Report failed)";
-        MonoString* text = nullptr;
-        mono_field_static_get_value(vtable, field, &text);
+        field.GetStaticValue(&text);
         if (text == nullptr)
             return "(null)";
-        char* utf8 = mono_string_to_utf8(text);
-        std::string result = utf8;
-        mono_free(utf8);
-        return result;
+        return ScriptingStringToString(text);
     }
 
     std::string m_Output;

@@ -99,7 +99,7 @@ void UseTestLevels()
     ResetLevelState(0);
 }
 
-void SetKey(int code, MonoBoolean down)
+void SetKey(int code, ScriptingBool down)
 {
     GetInputManager().SetKeyState(code, down != 0);
 }
@@ -118,7 +118,7 @@ ScriptingObjectPtr CreateAsset(ScriptingStringPtr name)
     return GetScriptingWrapper(asset);
 }
 
-MonoBoolean IsLoaded(int instanceID)
+ScriptingBool IsLoaded(int instanceID)
 {
     return FindLoadedObject(instanceID) != nullptr;
 }
@@ -183,7 +183,7 @@ const ScriptKeyboardSource kKeyboard = {
     [](void*) { return std::string("typed"); },
     [](void*) { return true; },
     []() { return true; }};
-void UseFakeKeyboard(MonoBoolean use)
+void UseFakeKeyboard(ScriptingBool use)
 {
     SetScriptKeyboardSource(use ? &kKeyboard : nullptr);
 }

@@ -2,6 +2,7 @@
 // the fields of its managed instance.
 
 #include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoHeaders.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "Runtime/Mono/ScriptingUtility.h"
 #include "Runtime/Scene/GameObjectUtility.h"

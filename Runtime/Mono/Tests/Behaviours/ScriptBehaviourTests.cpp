@@ -2,6 +2,7 @@
 // component searches and the reports of invalid scripts.
 
 #include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/Mono/MonoHeaders.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Misc/NativeClassList.h"
 #include "Runtime/BaseClasses/TagManager.h"
@@ -236,7 +237,7 @@ TEST_F(BehaviourTest, GenericMethodsGetNoDirectEntryAndAreNoMessages)
     // A closed generic class runs through its direct entry like any other.
     ScriptingMethodPtr inherited = Script("ClosedGeneric")->GetScriptCache()->methods[kSlotUpdate];
     ASSERT_NE(inherited, nullptr);
-    EXPECT_NE(inherited->directEntry, nullptr);
+    EXPECT_TRUE(inherited->HasDirectEntry());
 
     // Open type parameters leave a method without a record: neither a direct entry nor the runtime's invoke can run
     // it (both abort the process).

@@ -7,6 +7,7 @@
 // message and stack trace, Assert.Ignore skips it.
 
 #include "Runtime/Mono/ScriptingUtility.h"
+#include "Runtime/Mono/MonoHeaders.h"
 #include "Runtime/Mono/Tests/Support/ScriptingTestEnvironment.h"
 
 #include <mono/metadata/blob.h>
