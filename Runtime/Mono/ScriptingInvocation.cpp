@@ -2,6 +2,7 @@
 #include "Runtime/Mono/MonoHeaders.h"
 
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Mono/ScriptingUtility.h"
 #include "Runtime/Utilities/LogAssert.h"
 
@@ -293,4 +294,82 @@ ScriptingObjectPtr CallRuntimeMethod(ScriptingRuntimeMethodPtr method, void** pa
         return nullptr;
     }
     return result;
+}
+
+// ---- The call primitive ----
+
+bool IsCurrentThreadAttachedToScripting()
+{
+    return IsScriptingRuntimeInitialized() && mono_domain_get() != nullptr;
+}
+
+ScriptingObjectPtr InvokeScriptingMethod(ScriptingMethodPtr method, ScriptingObjectPtr instance,
+                                         ScriptingArguments& arguments, ScriptingExceptionPtr* exception)
+{
+    *exception = nullptr;
+    if (method->voidMessage.IsBound())
+    {
+        method->voidMessage.Call(instance, exception);
+        return nullptr;
+    }
+    if (method->objectMessage.IsBound())
+    {
+        ScriptingObjectPtr result = method->objectMessage.Call(instance, exception);
+        return *exception != nullptr ? nullptr : result;
+    }
+    if (method->boolMessage.IsBound())
+    {
+        MonoBoolean value = method->boolMessage.Call(instance, exception);
+        if (*exception != nullptr)
+            return nullptr;
+        return mono_value_box(mono_domain_get(), mono_get_boolean_class(), &value);
+    }
+    return mono_runtime_invoke(method->method, instance, arguments.InArgs(), reinterpret_cast<MonoObject**>(exception));
+}
+
+ScriptingObjectPtr ScriptingRuntimeInvoke(ScriptingRuntimeMethodPtr method, ScriptingObjectPtr instance,
+                                          void** arguments, ScriptingExceptionPtr* exception)
+{
+    return mono_runtime_invoke(method, instance, arguments, reinterpret_cast<MonoObject**>(exception));
+}
+
+void InvokeDefaultConstructor(ScriptingObjectPtr object, ScriptingExceptionPtr* exception)
+{
+    *exception = nullptr;
+    if (object == nullptr)
+        return;
+    ScriptingClassPtr klass = mono_object_get_class(object);
+    void* iterator = nullptr;
+    while (ScriptingRuntimeMethodPtr method = mono_class_get_methods(klass, &iterator))
+    {
+        MonoMethodSignature* signature = mono_method_signature(method);
+        if (signature == nullptr)
+        {
+            std::string message = "Error looking up signature for method ";
+            message += mono_class_get_name(klass);
+            message += ".";
+            message += mono_method_get_name(method);
+            ErrorString(message.c_str());
+            continue;
+        }
+        if (strcmp(mono_method_get_name(method), ".ctor") != 0 || mono_signature_get_param_count(signature) != 0)
+            continue;
+        if (!IsCurrentThreadAttachedToScripting())
+        {
+            ReportMessage("Thread is not attached to scripting runtime", 0, "", __LINE__, 0x40001);
+            return;
+        }
+        mono_runtime_invoke(method, object, nullptr, reinterpret_cast<MonoObject**>(exception));
+        return;
+    }
+}
+
+void InvokeDefaultConstructorLogged(ScriptingObjectPtr object)
+{
+    if (object == nullptr)
+        return;
+    ScriptingExceptionPtr exception = nullptr;
+    InvokeDefaultConstructor(object, &exception);
+    if (exception != nullptr)
+        LogScriptingException(exception, 0, std::string());
 }

@@ -106,3 +106,15 @@ ScriptingObjectPtr CallStaticMethodByClassName(const char* className, const char
                                                ScriptingExceptionPtr* exception = nullptr);
 ScriptingObjectPtr CallRuntimeMethod(ScriptingRuntimeMethodPtr method, void** parameters,
                                      ScriptingExceptionPtr* exception);
+
+// ---- The call primitive ----
+// The single call primitive. A method with a direct entry is called through it with the instance only; others
+// through the runtime's invoke with the argument list. Returns the managed result (null for void).
+ScriptingObjectPtr InvokeScriptingMethod(ScriptingMethodPtr method, ScriptingObjectPtr instance,
+                                         ScriptingArguments& arguments, ScriptingExceptionPtr* exception);
+// The runtime's generic invoke, as is: arguments by address (references themselves), the result boxed.
+ScriptingObjectPtr ScriptingRuntimeInvoke(ScriptingRuntimeMethodPtr method, ScriptingObjectPtr instance,
+                                          void** arguments, ScriptingExceptionPtr* exception);
+void InvokeDefaultConstructor(ScriptingObjectPtr object, ScriptingExceptionPtr* exception);
+void InvokeDefaultConstructorLogged(ScriptingObjectPtr object);
+bool IsCurrentThreadAttachedToScripting();

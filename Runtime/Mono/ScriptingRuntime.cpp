@@ -266,3 +266,13 @@ bool DetachCurrentThread()
     }
     return false;
 }
+
+ScriptingDomainPtr GetScriptingRootDomain()
+{
+    return mono_get_root_domain();
+}
+
+void CollectAllScriptingGarbage()
+{
+    mono_gc_collect(mono_gc_max_generation());
+}

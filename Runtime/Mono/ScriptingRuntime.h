@@ -30,7 +30,11 @@ void ScriptingAddInternalCall(const char* name, const void* function);
 
 // Threads other than the main thread that must call managed code attach here (4 entries, nested counts).
 // Returns the thread's identity, or null when the table is full.
-void* AttachCurrentThread(MonoDomain* domain);
+void* AttachCurrentThread(ScriptingDomainPtr domain);
+// The process's one domain, which threads attach to.
+ScriptingDomainPtr GetScriptingRootDomain();
+// A full collection of the managed heap (every generation).
+void CollectAllScriptingGarbage();
 bool DetachCurrentThread();
 enum { kMaxAttachedScriptingThreads = 4 };
 

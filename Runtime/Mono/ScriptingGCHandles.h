@@ -1,0 +1,8 @@
+#pragma once
+// Strong handles that keep a managed object alive (and findable after the collector moves it) from native code.
+
+#include "Runtime/Mono/ScriptingTypes.h"
+
+ScriptingGCHandle ScriptingGCHandleNew(ScriptingObjectPtr object);
+ScriptingObjectPtr ScriptingGCHandleGetTarget(ScriptingGCHandle handle);
+void ScriptingGCHandleFree(ScriptingGCHandle handle);
