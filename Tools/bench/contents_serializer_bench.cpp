@@ -6,16 +6,17 @@
 #include "ManagedBenchSupport.h"
 
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingUtility.h"
 
 #include <algorithm>
 #include <filesystem>
 
 namespace
 {
-    typedef int (*IntCall)(MonoException**);
+    typedef ScriptingThunk<int32_t()> IntCall;
 
-    IntCall g_Walk = nullptr;
-    IntCall g_Deserialize = nullptr;
+    IntCall g_Walk;
+    IntCall g_Deserialize;
     int g_Rows = 0;
     int g_PackageBytes = 0;
     double g_HeldBytes = 0;
@@ -31,15 +32,10 @@ namespace
                           fs::copy_options::overwrite_existing, error);
     }
 
-    MonoMethod* Method(MonoClass* klass, const char* name, int count)
+    int Call(const IntCall& call)
     {
-        return klass == nullptr ? nullptr : mono_class_get_method_from_name(klass, name, count);
-    }
-
-    int Call(IntCall call)
-    {
-        MonoException* exception = nullptr;
-        int result = call(&exception);
+        ScriptingExceptionPtr exception = nullptr;
+        int result = call.Call(&exception);
         if (exception != nullptr)
         {
             fprintf(stderr, "the benchmark's managed code failed\n");
@@ -48,11 +44,12 @@ namespace
         return result;
     }
 
-    double StaticLong(MonoClass* klass, const char* name)
+    double StaticLong(ScriptingClass& klass, const char* name)
     {
-        MonoClassField* field = mono_class_get_field_from_name(klass, name);
+        const ScriptingField* field = klass.GetField(name);
         int64_t value = 0;
-        mono_field_static_get_value(mono_class_vtable(mono_domain_get(), klass), field, &value);
+        if (field != nullptr)
+            field->GetStaticValue(&value);
         return double(value);
     }
 
@@ -65,24 +62,24 @@ namespace
         }
         if (manager == nullptr)
             return false;
-        MonoClass* klass = manager->FindClass("VexilBench", "ContentsBench");
-        MonoMethod* build = Method(klass, "Build", 0);
-        MonoMethod* walk = Method(klass, "Walk", 0);
-        MonoMethod* deserialize = Method(klass, "Deserialize", 0);
-        MonoMethod* measure = Method(klass, "MeasureMemory", 0);
-        MonoMethod* size = Method(klass, "get_PackageBytes", 0);
-        if (build == nullptr || walk == nullptr || deserialize == nullptr || measure == nullptr || size == nullptr)
+        ScriptingClass* klass = manager->GetScriptingTypeRegistry().GetClassRecord("VexilBench", "ContentsBench");
+        if (klass == nullptr)
             return false;
-        g_Walk = reinterpret_cast<IntCall>(mono_method_get_unmanaged_thunk(walk));
-        g_Deserialize = reinterpret_cast<IntCall>(mono_method_get_unmanaged_thunk(deserialize));
-        g_Rows = Call(reinterpret_cast<IntCall>(mono_method_get_unmanaged_thunk(build)));
-        g_PackageBytes = Call(reinterpret_cast<IntCall>(mono_method_get_unmanaged_thunk(size)));
-        MonoObject* exception = nullptr;
-        mono_runtime_invoke(measure, nullptr, nullptr, &exception);
+        IntCall build = klass->GetThunk<int32_t()>("Build");
+        g_Walk = klass->GetThunk<int32_t()>("Walk");
+        g_Deserialize = klass->GetThunk<int32_t()>("Deserialize");
+        ScriptingThunk<void()> measure = klass->GetThunk<void()>("MeasureMemory");
+        IntCall size = klass->GetThunk<int32_t()>("get_PackageBytes");
+        if (!build.IsBound() || !g_Walk.IsBound() || !g_Deserialize.IsBound() || !measure.IsBound() || !size.IsBound())
+            return false;
+        g_Rows = Call(build);
+        g_PackageBytes = Call(size);
+        ScriptingExceptionPtr exception = nullptr;
+        measure.Call(&exception);
         if (exception != nullptr)
             return false;
-        g_HeldBytes = StaticLong(klass, "HeldBytes");
-        g_PeakBytes = StaticLong(klass, "PeakBytes");
+        g_HeldBytes = StaticLong(*klass, "HeldBytes");
+        g_PeakBytes = StaticLong(*klass, "PeakBytes");
         // Both ways must see every row.
         return g_Rows == 50000 && Call(g_Walk) == g_Rows && Call(g_Deserialize) == g_Rows;
     }
