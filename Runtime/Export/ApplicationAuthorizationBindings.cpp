@@ -9,12 +9,12 @@ static ScriptingObjectPtr Application_CUSTOM_RequestUserAuthorization(int mode)
                                        nullptr);
 }
 
-static MonoBoolean Application_CUSTOM_HasUserAuthorization(int mode)
+static ScriptingBool Application_CUSTOM_HasUserAuthorization(int mode)
 {
     return GetUserAuthorizationManager().HasUserAuthorization((uint32_t)mode);
 }
 
-static void Application_CUSTOM_ReplyToUserAuthorizationRequest(MonoBoolean reply, MonoBoolean remember)
+static void Application_CUSTOM_ReplyToUserAuthorizationRequest(ScriptingBool reply, ScriptingBool remember)
 {
     GetUserAuthorizationManager().ReplyToUserAuthorizationRequest(reply != 0, remember != 0);
 }

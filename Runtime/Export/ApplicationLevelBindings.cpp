@@ -18,8 +18,8 @@ static ScriptingStringPtr Application_Get_Custom_PropLoadedLevelName()
     return ScriptingStringFromString(GetLoadedLevelName());
 }
 
-static ScriptingObjectPtr Application_CUSTOM_LoadLevelAsync(ScriptingStringPtr name, int index, MonoBoolean additive,
-                                                            MonoBoolean mustCompleteNextFrame)
+static ScriptingObjectPtr Application_CUSTOM_LoadLevelAsync(ScriptingStringPtr name, int index, ScriptingBool additive,
+                                                            ScriptingBool mustCompleteNextFrame)
 {
     std::string levelPath, assetPath;
     int finalIndex = -1;
@@ -31,7 +31,7 @@ static ScriptingObjectPtr Application_CUSTOM_LoadLevelAsync(ScriptingStringPtr n
     return CreateAsyncOperationWrapper(operation, nullptr);
 }
 
-static MonoBoolean Application_Get_Custom_PropIsLoadingLevel()
+static ScriptingBool Application_Get_Custom_PropIsLoadingLevel()
 {
     return IsLoadingLevel();
 }
@@ -56,12 +56,12 @@ static int Application_Get_Custom_PropStreamedBytes()
     return 0;
 }
 
-static MonoBoolean Application_CUSTOM_CanStreamedLevelBeLoadedByName(ScriptingStringPtr name)
+static ScriptingBool Application_CUSTOM_CanStreamedLevelBeLoadedByName(ScriptingStringPtr name)
 {
     return CanStreamedLevelBeLoaded(ScriptingArgumentToUtf8(name));
 }
 
-static MonoBoolean Application_CUSTOM_CanStreamedLevelBeLoaded(int index)
+static ScriptingBool Application_CUSTOM_CanStreamedLevelBeLoaded(int index)
 {
     return index >= 0 && index < GetLevelCount();
 }

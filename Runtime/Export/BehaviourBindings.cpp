@@ -1,7 +1,6 @@
 // Native bodies of VexilEngine.Behaviour, VexilEngine.MonoBehaviour and VexilEngine.Coroutine.
 
 #include "Runtime/Mono/MonoBehaviour.h"
-#include "Runtime/Mono/MonoHeaders.h"
 #include "Runtime/Mono/ScriptingBinding.h"
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Threads/CurrentThread.h"
@@ -24,7 +23,7 @@ namespace
     }
 }
 
-static void Behaviour_CUSTOM_set_enabled(ScriptingObjectPtr self, MonoBoolean value)
+static void Behaviour_CUSTOM_set_enabled(ScriptingObjectPtr self, ScriptingBool value)
 {
     if (Behaviour* behaviour = ScriptingToNativeOrRaise<Behaviour>(&self))
         behaviour->SetEnabled(value != 0);

@@ -2,7 +2,6 @@
 // viewport rectangle, the pixel rectangle and the projection kind.
 
 #include "Runtime/BaseClasses/TagManager.h"
-#include "Runtime/Mono/MonoHeaders.h"
 #include "Runtime/Cameras/Camera.h"
 #include "Runtime/Cameras/RenderManager.h"
 #include "Runtime/Mono/ScriptingBinding.h"
@@ -74,7 +73,7 @@ static float Camera_CUSTOM_get_pixelHeight(ScriptingObjectPtr self)
     return camera ? camera->GetPixelRect().height : 0.0f;
 }
 
-static MonoBoolean Camera_CUSTOM_get_orthographic(ScriptingObjectPtr self)
+static ScriptingBool Camera_CUSTOM_get_orthographic(ScriptingObjectPtr self)
 {
     Camera* camera = Self(self);
     return camera != nullptr && camera->GetOrthographic();

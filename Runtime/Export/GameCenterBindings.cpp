@@ -3,11 +3,8 @@
 // that layer answers like a device without Game Center: false, empty texts, and no request started.
 
 #include "Platform/GameKit/GameKit.h"
-#include "Runtime/Mono/MonoHeaders.h"
 #include "Runtime/Mono/ScriptingBinding.h"
-
-#include <mono/metadata/class.h>
-#include <mono/metadata/object.h>
+#include "Runtime/Mono/ScriptingManager.h"
 
 #include <string>
 #include <vector>
@@ -39,59 +36,47 @@ void GameCenterDisposeLeaderboard(NativeLeaderboard* leaderboard) __attribute__(
 
 namespace
 {
-std::string Utf8(MonoString* text)
+std::string Utf8(ScriptingStringPtr text)
 {
-    if (text == nullptr)
-        return std::string();
-    MonoError error;
-    char* utf8 = mono_string_to_utf8_checked(text, &error);
-    if (!mono_error_ok(&error))
-    {
-        mono_error_cleanup(&error);
-        return std::string();
-    }
-    std::string copy = utf8 ? utf8 : "";
-    mono_free(utf8);
-    return copy;
+    return ScriptingStringToString(text);
 }
 
-std::vector<std::string> Utf8Array(MonoArray* array)
+std::vector<std::string> Utf8Array(ScriptingArrayPtr array)
 {
     std::vector<std::string> texts;
     if (array == nullptr)
         return texts;
-    const uintptr_t length = mono_array_length(array);
+    const size_t length = GetScriptingArrayLength(array);
     texts.reserve(length);
-    for (uintptr_t i = 0; i < length; ++i)
-        texts.push_back(Utf8(mono_array_get(array, MonoString*, i)));
+    for (size_t i = 0; i < length; ++i)
+        texts.push_back(Utf8(GetScriptingArrayElement<ScriptingStringPtr>(array, i)));
     return texts;
 }
 
-MonoString* Managed(const std::string& text)
+ScriptingStringPtr Managed(const std::string& text)
 {
-    MonoString* managed = mono_string_new_wrapper(text.c_str());
-    return managed ? managed : mono_string_new_wrapper("");
+    return ScriptingStringFromCString(text.c_str());
 }
 
-// The native record behind a GcLeaderboard (its first field), read and written by name.
-MonoClassField* HandleField(MonoObject* self)
+// The native record behind a GcLeaderboard (its first field), found by name once per class and assembly load.
+const ScriptingField* HandleField(ScriptingObjectPtr self)
 {
-    return self ? mono_class_get_field_from_name(mono_object_get_class(self), "m_InternalLeaderboard") : nullptr;
+    if (self == nullptr || !ScriptingManagerExists())
+        return nullptr;
+    ScriptingClass* klass = GetScriptingManager().GetScriptingTypeRegistry().GetClassRecord(GetScriptingObjectClass(self));
+    return klass ? klass->GetField("m_InternalLeaderboard") : nullptr;
 }
 
-NativeLeaderboard* GetRecord(MonoObject* self)
+NativeLeaderboard* GetRecord(ScriptingObjectPtr self)
 {
-    MonoClassField* field = HandleField(self);
-    void* record = nullptr;
-    if (field)
-        mono_field_get_value(self, field, &record);
-    return static_cast<NativeLeaderboard*>(record);
+    const ScriptingField* field = HandleField(self);
+    return field ? static_cast<NativeLeaderboard*>(field->Get<void*>(self)) : nullptr;
 }
 
-void SetRecord(MonoObject* self, NativeLeaderboard* record)
+void SetRecord(ScriptingObjectPtr self, NativeLeaderboard* record)
 {
-    if (MonoClassField* field = HandleField(self))
-        mono_field_set_value(self, field, &record);
+    if (const ScriptingField* field = HandleField(self))
+        field->Set<void*>(self, record);
 }
 
 void ReleaseRecord(NativeLeaderboard* record)
@@ -99,18 +84,18 @@ void ReleaseRecord(NativeLeaderboard* record)
     if (record == nullptr || !GameCenterDisposeLeaderboard)
         return;
     if (uint32_t handle = GameCenterLeaderboardHandle(record))
-        mono_gchandle_free(handle);
+        ScriptingGCHandleFree(handle);
     GameCenterDisposeLeaderboard(record);
 }
 
-void StartLeaderboardLoad(MonoObject* self, const GKLeaderboardRequest& request)
+void StartLeaderboardLoad(ScriptingObjectPtr self, const GKLeaderboardRequest& request)
 {
     if (self == nullptr || !GameCenterLoadLeaderboard)
         return;
     // A second load replaces the record; the first one's answer no longer reaches this object.
     ReleaseRecord(GetRecord(self));
     SetRecord(self, nullptr);
-    const uint32_t handle = mono_gchandle_new_weakref(self, false);
+    const ScriptingGCHandle handle = ScriptingGCHandleNewWeak(self);
     SetRecord(self, GameCenterLoadLeaderboard(request, handle));
 }
 
@@ -120,28 +105,28 @@ void GameCenterPlatform_CUSTOM_Internal_Authenticate()
         GameCenterAuthenticate();
 }
 
-MonoBoolean GameCenterPlatform_CUSTOM_Internal_Authenticated()
+ScriptingBool GameCenterPlatform_CUSTOM_Internal_Authenticated()
 {
     return GameCenterAuthenticated && GameCenterAuthenticated();
 }
 
-MonoString* GameCenterPlatform_CUSTOM_Internal_UserName()
+ScriptingStringPtr GameCenterPlatform_CUSTOM_Internal_UserName()
 {
     return Managed(GameCenterUserName ? GameCenterUserName() : std::string());
 }
 
-MonoString* GameCenterPlatform_CUSTOM_Internal_UserID()
+ScriptingStringPtr GameCenterPlatform_CUSTOM_Internal_UserID()
 {
     return Managed(GameCenterUserID ? GameCenterUserID() : std::string());
 }
 
-MonoBoolean GameCenterPlatform_CUSTOM_Internal_Underage()
+ScriptingBool GameCenterPlatform_CUSTOM_Internal_Underage()
 {
     return GameCenterUnderage && GameCenterUnderage();
 }
 
 // The engine has no texture of its own to give for the player's picture.
-MonoObject* GameCenterPlatform_CUSTOM_Internal_UserImage()
+ScriptingObjectPtr GameCenterPlatform_CUSTOM_Internal_UserImage()
 {
     return nullptr;
 }
@@ -164,19 +149,19 @@ void GameCenterPlatform_CUSTOM_Internal_LoadAchievements()
         GameCenterLoadAchievements();
 }
 
-void GameCenterPlatform_CUSTOM_Internal_ReportProgress(MonoString* id, double progress)
+void GameCenterPlatform_CUSTOM_Internal_ReportProgress(ScriptingStringPtr id, double progress)
 {
     if (GameCenterReportProgress)
         GameCenterReportProgress(Utf8(id), progress);
 }
 
-void GameCenterPlatform_CUSTOM_Internal_ReportScore(int64_t score, MonoString* category)
+void GameCenterPlatform_CUSTOM_Internal_ReportScore(int64_t score, ScriptingStringPtr category)
 {
     if (GameCenterReportScore)
         GameCenterReportScore(score, Utf8(category));
 }
 
-void GameCenterPlatform_CUSTOM_Internal_LoadScores(MonoString* category)
+void GameCenterPlatform_CUSTOM_Internal_LoadScores(ScriptingStringPtr category)
 {
     if (GameCenterLoadScores)
         GameCenterLoadScores(Utf8(category));
@@ -194,7 +179,7 @@ void GameCenterPlatform_CUSTOM_Internal_ShowLeaderboardUI()
         GameCenterShowLeaderboardUI();
 }
 
-void GameCenterPlatform_CUSTOM_Internal_LoadUsers(MonoArray* userIds)
+void GameCenterPlatform_CUSTOM_Internal_LoadUsers(ScriptingArrayPtr userIds)
 {
     if (GameCenterLoadUsers)
         GameCenterLoadUsers(Utf8Array(userIds));
@@ -206,19 +191,19 @@ void GameCenterPlatform_CUSTOM_Internal_ResetAllAchievements()
         GameCenterResetAllAchievements();
 }
 
-void GameCenterPlatform_CUSTOM_Internal_ShowDefaultAchievementBanner(MonoBoolean value)
+void GameCenterPlatform_CUSTOM_Internal_ShowDefaultAchievementBanner(ScriptingBool value)
 {
     if (GameCenterShowDefaultAchievementBanner)
         GameCenterShowDefaultAchievementBanner(value != 0);
 }
 
-void GameCenterPlatform_CUSTOM_Internal_ShowSpecificLeaderboardUI(MonoString* leaderboardID, int timeScope)
+void GameCenterPlatform_CUSTOM_Internal_ShowSpecificLeaderboardUI(ScriptingStringPtr leaderboardID, int timeScope)
 {
     if (GameCenterShowSpecificLeaderboardUI)
         GameCenterShowSpecificLeaderboardUI(Utf8(leaderboardID), timeScope);
 }
 
-void GcLeaderboard_CUSTOM_Internal_LoadScores(MonoObject* self, MonoString* category, int from, int count,
+void GcLeaderboard_CUSTOM_Internal_LoadScores(ScriptingObjectPtr self, ScriptingStringPtr category, int from, int count,
                                               int playerScope, int timeScope)
 {
     GKLeaderboardRequest request;
@@ -230,8 +215,8 @@ void GcLeaderboard_CUSTOM_Internal_LoadScores(MonoObject* self, MonoString* cate
     StartLeaderboardLoad(self, request);
 }
 
-void GcLeaderboard_CUSTOM_Internal_LoadScoresWithUsers(MonoObject* self, MonoString* category, int timeScope,
-                                                       MonoArray* userIDs)
+void GcLeaderboard_CUSTOM_Internal_LoadScoresWithUsers(ScriptingObjectPtr self, ScriptingStringPtr category, int timeScope,
+                                                       ScriptingArrayPtr userIDs)
 {
     GKLeaderboardRequest request;
     request.category = Utf8(category);
@@ -243,13 +228,13 @@ void GcLeaderboard_CUSTOM_Internal_LoadScoresWithUsers(MonoObject* self, MonoStr
     StartLeaderboardLoad(self, request);
 }
 
-MonoBoolean GcLeaderboard_CUSTOM_Loading(MonoObject* self)
+ScriptingBool GcLeaderboard_CUSTOM_Loading(ScriptingObjectPtr self)
 {
     NativeLeaderboard* record = GetRecord(self);
     return record && GameCenterLeaderboardLoading && GameCenterLeaderboardLoading(record);
 }
 
-void GcLeaderboard_CUSTOM_Dispose(MonoObject* self)
+void GcLeaderboard_CUSTOM_Dispose(ScriptingObjectPtr self)
 {
     NativeLeaderboard* record = GetRecord(self);
     SetRecord(self, nullptr);

@@ -1,7 +1,6 @@
 // Native bodies of VexilEngine.Object, VexilEngine.Component and VexilEngine.GameObject.
 
 #include "Runtime/BaseClasses/TagManager.h"
-#include "Runtime/Mono/MonoHeaders.h"
 #include "Runtime/Misc/LevelLoading.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptObjectServices.h"
@@ -77,7 +76,7 @@ namespace
 
 // ---- Object ----
 
-static MonoBoolean Object_CUSTOM_CompareBaseObjectsInternal(ScriptingObjectPtr lhs, ScriptingObjectPtr rhs)
+static ScriptingBool Object_CUSTOM_CompareBaseObjectsInternal(ScriptingObjectPtr lhs, ScriptingObjectPtr rhs)
 {
     return CompareScriptingObjects(lhs, rhs);
 }
@@ -105,7 +104,7 @@ static void Object_CUSTOM_Destroy(ScriptingObjectPtr object, float delay)
     DestroyFromScript(ScriptingObjectToInstanceID(object), delay);
 }
 
-static void Object_CUSTOM_DestroyImmediate(ScriptingObjectPtr object, MonoBoolean allowDestroyingAssets)
+static void Object_CUSTOM_DestroyImmediate(ScriptingObjectPtr object, ScriptingBool allowDestroyingAssets)
 {
     if (Object* native = ScriptingToNative<Object>(&object))
         DestroyObjectImmediate(native, false);
@@ -227,26 +226,26 @@ static ScriptingObjectPtr GameObject_CUSTOM_GetComponentByName(ScriptingObjectPt
     return GetComponentByName(*go, name.c_str());
 }
 
-static MonoBoolean GameObject_CUSTOM_get_isStatic(ScriptingObjectPtr self)
+static ScriptingBool GameObject_CUSTOM_get_isStatic(ScriptingObjectPtr self)
 {
     ScriptingToGameObjectOrRaise(&self);
     return false;
 }
 
-static void GameObject_CUSTOM_set_isStatic(ScriptingObjectPtr self, MonoBoolean value)
+static void GameObject_CUSTOM_set_isStatic(ScriptingObjectPtr self, ScriptingBool value)
 {
     ScriptingToGameObjectOrRaise(&self);
 }
 
-static MonoBoolean GameObject_CUSTOM_get_isStaticBatchable(ScriptingObjectPtr self)
+static ScriptingBool GameObject_CUSTOM_get_isStaticBatchable(ScriptingObjectPtr self)
 {
     ScriptingToGameObjectOrRaise(&self);
     return false;
 }
 
 static ScriptingArrayPtr GameObject_CUSTOM_GetComponentsInternal(ScriptingObjectPtr self, ScriptingObjectPtr type,
-                                                                 MonoBoolean useSearchTypeAsArrayReturnType,
-                                                                 MonoBoolean recursive, MonoBoolean includeInactive)
+                                                                 ScriptingBool useSearchTypeAsArrayReturnType,
+                                                                 ScriptingBool recursive, ScriptingBool includeInactive)
 {
     GameObject* go = ScriptingToGameObjectOrRaise(&self);
     if (go == nullptr)
@@ -298,37 +297,37 @@ static void GameObject_CUSTOM_set_layer(ScriptingObjectPtr self, int layer)
     go->SetLayer((uint32_t)layer);
 }
 
-static MonoBoolean GameObject_CUSTOM_get_active(ScriptingObjectPtr self)
+static ScriptingBool GameObject_CUSTOM_get_active(ScriptingObjectPtr self)
 {
     GameObject* go = ScriptingToGameObjectOrRaise(&self);
     return go != nullptr && go->IsActive();
 }
 
-static void GameObject_CUSTOM_set_active(ScriptingObjectPtr self, MonoBoolean value)
+static void GameObject_CUSTOM_set_active(ScriptingObjectPtr self, ScriptingBool value)
 {
     if (GameObject* go = ScriptingToGameObjectOrRaise(&self))
         go->SetActive(value != 0);
 }
 
-static void GameObject_CUSTOM_SetActive(ScriptingObjectPtr self, MonoBoolean value)
+static void GameObject_CUSTOM_SetActive(ScriptingObjectPtr self, ScriptingBool value)
 {
     if (GameObject* go = ScriptingToGameObjectOrRaise(&self))
         go->SetActive(value != 0);
 }
 
-static MonoBoolean GameObject_CUSTOM_get_activeSelf(ScriptingObjectPtr self)
+static ScriptingBool GameObject_CUSTOM_get_activeSelf(ScriptingObjectPtr self)
 {
     GameObject* go = ScriptingToGameObjectOrRaise(&self);
     return go != nullptr && go->IsSelfActive();
 }
 
-static MonoBoolean GameObject_CUSTOM_get_activeInHierarchy(ScriptingObjectPtr self)
+static ScriptingBool GameObject_CUSTOM_get_activeInHierarchy(ScriptingObjectPtr self)
 {
     GameObject* go = ScriptingToGameObjectOrRaise(&self);
     return go != nullptr && go->IsActive();
 }
 
-static void GameObject_CUSTOM_SetActiveRecursively(ScriptingObjectPtr self, MonoBoolean state)
+static void GameObject_CUSTOM_SetActiveRecursively(ScriptingObjectPtr self, ScriptingBool state)
 {
     GameObject* go = ScriptingToGameObjectOrRaise(&self);
     if (go == nullptr)
@@ -363,7 +362,7 @@ static void GameObject_CUSTOM_set_tag(ScriptingObjectPtr self, ScriptingStringPt
         go->SetTag((uint16_t)tag);
 }
 
-static MonoBoolean GameObject_CUSTOM_CompareTag(ScriptingObjectPtr self, ScriptingStringPtr tagName)
+static ScriptingBool GameObject_CUSTOM_CompareTag(ScriptingObjectPtr self, ScriptingStringPtr tagName)
 {
     GameObject* go = ScriptingToGameObjectOrRaise(&self);
     int tag = 0;

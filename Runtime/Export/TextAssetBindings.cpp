@@ -1,7 +1,6 @@
 // Native bodies of VexilEngine.TextAsset.
 
 #include "Runtime/Mono/ScriptingBinding.h"
-#include "Runtime/Mono/MonoHeaders.h"
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Mono/TextAsset.h"
 
@@ -41,8 +40,8 @@ static ScriptingArrayPtr TextAsset_Get_Custom_PropBytes(ScriptingObjectPtr self)
     ScriptingClassPtr byteClass = ScriptingManagerExists() ? GetScriptingManager().GetCommonClasses().byteClass
                                                            : nullptr;
     if (byteClass == nullptr)
-        byteClass = mono_get_byte_class();
-    ScriptingArrayPtr array = mono_array_new(mono_domain_get(), byteClass, script.size());
+        byteClass = GetScriptingByteClass();
+    ScriptingArrayPtr array = CreateScriptingArray(byteClass, script.size());
     if (!script.empty())
         std::memcpy(GetScriptingArrayElementAddress(array, 0, 1), script.data(), script.size());
     return array;

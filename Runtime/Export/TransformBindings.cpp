@@ -2,7 +2,6 @@
 // floats, column order) travel by pointer.
 
 #include "Runtime/Math/Matrix3x3.h"
-#include "Runtime/Mono/MonoHeaders.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector3.h"
@@ -153,7 +152,7 @@ static ScriptingObjectPtr Transform_CUSTOM_Find(ScriptingObjectPtr self, Scripti
     const std::string path = ScriptingStringToUtf8(name);
     return GetScriptingWrapper(t->Find(path.c_str()));
 }
-static MonoBoolean Transform_CUSTOM_IsChildOf(ScriptingObjectPtr self, ScriptingObjectPtr parent)
+static ScriptingBool Transform_CUSTOM_IsChildOf(ScriptingObjectPtr self, ScriptingObjectPtr parent)
 {
     Transform* t = Self(self);
     if (t == nullptr)
@@ -161,12 +160,12 @@ static MonoBoolean Transform_CUSTOM_IsChildOf(ScriptingObjectPtr self, Scripting
     Transform* other = ScriptingToNativeOrRaise<Transform>(&parent);
     return other != nullptr && t->IsChildOf(*other);
 }
-static MonoBoolean Transform_CUSTOM_get_hasChanged(ScriptingObjectPtr self)
+static ScriptingBool Transform_CUSTOM_get_hasChanged(ScriptingObjectPtr self)
 {
     Transform* t = Self(self);
     return t != nullptr && t->GetHasChanged();
 }
-static void Transform_CUSTOM_set_hasChanged(ScriptingObjectPtr self, MonoBoolean value)
+static void Transform_CUSTOM_set_hasChanged(ScriptingObjectPtr self, ScriptingBool value)
 {
     if (Transform* t = Self(self))
         t->SetHasChanged(value != 0);

@@ -6,6 +6,11 @@ ScriptingGCHandle ScriptingGCHandleNew(ScriptingObjectPtr object)
     return mono_gchandle_new(object, true);
 }
 
+ScriptingGCHandle ScriptingGCHandleNewWeak(ScriptingObjectPtr object)
+{
+    return mono_gchandle_new_weakref(object, false);
+}
+
 ScriptingObjectPtr ScriptingGCHandleGetTarget(ScriptingGCHandle handle)
 {
     return handle ? mono_gchandle_get_target(handle) : nullptr;

@@ -4,5 +4,7 @@
 #include "Runtime/Mono/ScriptingTypes.h"
 
 ScriptingGCHandle ScriptingGCHandleNew(ScriptingObjectPtr object);
+// A weak handle: its target reads null once the object is collected (no resurrection tracking).
+ScriptingGCHandle ScriptingGCHandleNewWeak(ScriptingObjectPtr object);
 ScriptingObjectPtr ScriptingGCHandleGetTarget(ScriptingGCHandle handle);
 void ScriptingGCHandleFree(ScriptingGCHandle handle);
