@@ -1,4 +1,5 @@
 #include "Runtime/BaseClasses/ClassRegistry.h"
+#include "Runtime/Allocator/MemoryManager.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -29,7 +30,8 @@ struct CStringLess
 const int kMatrixBits = kClassCount * kClassCount;
 
 ClassRecord* gClassRecords[kClassCount];
-std::map<std::string, int, CStringLess>* gNameToClassID;
+typedef std::map<std::string, int, CStringLess> ClassIDByName;
+ClassIDByName* gNameToClassID;
 std::vector<ClassRegistration>* gRegistrations;
 
 uint32_t gValidBits[(kClassCount + 31) / 32];
@@ -58,7 +60,7 @@ void AddClassRegistration(int classID, ClassHookFunction registerFunc, ClassHook
     if (classID < 0)
         return;
     if (gRegistrations == nullptr)
-        gRegistrations = new std::vector<ClassRegistration>();
+        gRegistrations = VEXIL_NEW(std::vector<ClassRegistration>, kMemBaseObject)();
     if ((int)gRegistrations->size() < classID + 1)
         gRegistrations->resize(classID + 1);
 
@@ -89,7 +91,7 @@ void DeclareClassType(int classID, int baseClassID, const char* name, int size, 
     if (gClassRecords[classID] != nullptr)
         return;
 
-    ClassRecord* record = new ClassRecord();
+    ClassRecord* record = VEXIL_NEW(ClassRecord, kMemBaseObject)();
     record->base = InRange(baseClassID) ? gClassRecords[baseClassID] : nullptr;
     record->factory = factory;
     record->classID = classID;
@@ -99,7 +101,7 @@ void DeclareClassType(int classID, int baseClassID, const char* name, int size, 
     gClassRecords[classID] = record;
 
     if (gNameToClassID == nullptr)
-        gNameToClassID = new std::map<std::string, int, CStringLess>();
+        gNameToClassID = VEXIL_NEW(ClassIDByName, kMemBaseObject)();
     (*gNameToClassID)[record->name] = classID;
 }
 
@@ -162,7 +164,7 @@ void RunClassGraphicsInits()
 void CleanupClassRegistrations()
 {
     RunHooks(&ClassRegistration::cleanupFunc);
-    delete gRegistrations;
+    VEXIL_DELETE(gRegistrations, kMemBaseObject);
     gRegistrations = nullptr;
 }
 
@@ -170,10 +172,10 @@ void CleanupClassTypes()
 {
     for (int i = 0; i < kClassCount; ++i)
     {
-        delete gClassRecords[i];
+        VEXIL_DELETE(gClassRecords[i], kMemBaseObject);
         gClassRecords[i] = nullptr;
     }
-    delete gNameToClassID;
+    VEXIL_DELETE(gNameToClassID, kMemBaseObject);
     gNameToClassID = nullptr;
     std::memset(gValidBits, 0, sizeof(gValidBits));
     std::memset(gDerivedMatrix, 0, sizeof(gDerivedMatrix));

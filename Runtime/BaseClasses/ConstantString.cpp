@@ -21,7 +21,7 @@ void InitializeRegisteredNames()
 {
     if (gRegisteredNames != nullptr)
         return;
-    gRegisteredNames = new std::vector<char*>();
+    gRegisteredNames = VEXIL_NEW(std::vector<char*>, kMemStaticString)();
     RegisterName("");
     RegisterName("TextMesh");
 }
@@ -32,7 +32,7 @@ void CleanupRegisteredNames()
         return;
     for (char* name : *gRegisteredNames)
         VEXIL_FREE(kMemStaticString, name);
-    delete gRegisteredNames;
+    VEXIL_DELETE(gRegisteredNames, kMemStaticString);
     gRegisteredNames = nullptr;
 }
 
@@ -41,7 +41,7 @@ void RegisterName(const char* text)
     if (text == nullptr)
         return;
     if (gRegisteredNames == nullptr)
-        gRegisteredNames = new std::vector<char*>();
+        gRegisteredNames = VEXIL_NEW(std::vector<char*>, kMemStaticString)();
     const size_t length = std::strlen(text);
     char* copy = static_cast<char*>(VEXIL_MALLOC(kMemStaticString, length + 1));
     std::memcpy(copy, text, length + 1);

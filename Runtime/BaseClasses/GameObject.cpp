@@ -1,4 +1,5 @@
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Allocator/MemoryManager.h"
 
 #include <cstdio>
 #include <string>
@@ -92,7 +93,7 @@ void GameObject::InitializeClass()
     {
         if (gActiveLists[i] != nullptr)
             continue;
-        gActiveLists[i] = new ActiveListNode();
+        gActiveLists[i] = VEXIL_NEW(ActiveListNode, kMemBaseObject)();
         gActiveLists[i]->prev = gActiveLists[i]->next = gActiveLists[i];
     }
 }
@@ -106,7 +107,7 @@ void GameObject::CleanupClass()
             continue;
         while (head->next != head)
             head->next->Unlink();
-        delete head;
+        VEXIL_DELETE(head, kMemBaseObject);
         gActiveLists[i] = nullptr;
     }
     CleanupMessageRegistry();

@@ -1,4 +1,5 @@
 #include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/Allocator/MemoryManager.h"
 
 #include <cstdio>
 #include <cstring>
@@ -25,7 +26,7 @@ struct CStringLess
 void GrowWorkingArray(int classID)
 {
     if (gWorking == nullptr)
-        gWorking = new std::vector<ClassMessageHandlers>();
+        gWorking = VEXIL_NEW(std::vector<ClassMessageHandlers>, kMemBaseObject)();
     if (gHighestComponentClassID < 0)
         gHighestComponentClassID = GetHighestComponentClassId();
     const int wanted = std::max(classID, gHighestComponentClassID) + 1;
@@ -37,9 +38,9 @@ void GrowWorkingArray(int classID)
 void InitializeMessageRegistry()
 {
     if (gRegistry == nullptr)
-        gRegistry = new MessageHandlerRegistry();
+        gRegistry = VEXIL_NEW(MessageHandlerRegistry, kMemBaseObject)();
     if (gWorking == nullptr)
-        gWorking = new std::vector<ClassMessageHandlers>();
+        gWorking = VEXIL_NEW(std::vector<ClassMessageHandlers>, kMemBaseObject)();
 
     gRegistry->m_NameToID.clear();
     gRegistry->m_Messages.clear();
@@ -121,7 +122,7 @@ void BuildMessageSupport()
     if (gRegistry == nullptr)
         InitializeMessageRegistry();
     if (gWorking == nullptr)
-        gWorking = new std::vector<ClassMessageHandlers>();
+        gWorking = VEXIL_NEW(std::vector<ClassMessageHandlers>, kMemBaseObject)();
 
     int classCount = 1;
     for (int i = 0; i < kClassCount; ++i)
@@ -197,9 +198,9 @@ void BuildMessageSupport()
 
 void CleanupMessageRegistry()
 {
-    delete gRegistry;
+    VEXIL_DELETE(gRegistry, kMemBaseObject);
     gRegistry = nullptr;
-    delete gWorking;
+    VEXIL_DELETE(gWorking, kMemBaseObject);
     gWorking = nullptr;
     gHighestComponentClassID = -1;
 }
@@ -207,7 +208,7 @@ void CleanupMessageRegistry()
 MessageHandlerRegistry& GetMessageHandlerRegistry()
 {
     if (gRegistry == nullptr)
-        gRegistry = new MessageHandlerRegistry();
+        gRegistry = VEXIL_NEW(MessageHandlerRegistry, kMemBaseObject)();
     return *gRegistry;
 }
 

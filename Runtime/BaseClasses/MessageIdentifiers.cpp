@@ -1,4 +1,5 @@
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
+#include "Runtime/Allocator/MemoryManager.h"
 
 #include <algorithm>
 #include <vector>
@@ -13,7 +14,7 @@ EngineMessage::EngineMessage(const char* name, int parameterType_, int options_,
       options(options_)
 {
     if (gDefinitions == nullptr)
-        gDefinitions = new std::vector<EngineMessage*>();
+        gDefinitions = VEXIL_NEW(std::vector<EngineMessage*>, kMemBaseObject)();
     gDefinitions->push_back(this);
 }
 
@@ -40,7 +41,7 @@ EngineMessage* GetEngineMessageDefinition(int index)
 
 void CleanupEngineMessageDefinitions()
 {
-    delete gDefinitions;
+    VEXIL_DELETE(gDefinitions, kMemBaseObject);
     gDefinitions = nullptr;
 }
 

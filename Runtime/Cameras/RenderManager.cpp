@@ -1,4 +1,5 @@
 #include "Runtime/Cameras/RenderManager.h"
+#include "Runtime/Allocator/MemoryManager.h"
 
 #include <algorithm>
 
@@ -43,12 +44,12 @@ void RenderManager::RemoveCamera(Camera* camera)
 void CreateRenderManager()
 {
     if (s_RenderManager == nullptr)
-        s_RenderManager = new RenderManager();
+        s_RenderManager = VEXIL_NEW(RenderManager, kMemRenderer)();
 }
 
 void DestroyRenderManager()
 {
-    delete s_RenderManager;
+    VEXIL_DELETE(s_RenderManager, kMemRenderer);
     s_RenderManager = nullptr;
 }
 

@@ -322,11 +322,11 @@ namespace
 {
     CompressedFileStream* CreateCompressedDiskCacheStream(const std::string& cacheKey, int version)
     {
-        return new CompressedFileStreamDiskCache(cacheKey, version);
+        return VEXIL_NEW(CompressedFileStreamDiskCache, kMemFile)(cacheKey, version);
     }
     UncompressedFileStream* CreateUncompressedDiskCacheStream(const std::string& cacheKey, int version)
     {
-        return new UncompressedFileStreamDiskCache(cacheKey, version);
+        return VEXIL_NEW(UncompressedFileStreamDiskCache, kMemFile)(cacheKey, version);
     }
     const DiskCacheFileStreams kDiskCacheStreams = {CreateCompressedDiskCacheStream, CreateUncompressedDiskCacheStream};
 }

@@ -1,4 +1,5 @@
 #include "Runtime/Download/DownloadCache.h"
+#include "Runtime/Allocator/MemoryManager.h"
 
 #include "Runtime/Download/ArchiveFileStreamDiskCache.h"
 #include "Runtime/Download/CacheFiles.h"
@@ -337,14 +338,14 @@ void WriteCacheState(DownloadCache& cache, bool refreshExpiration)
 
 CachingManager::~CachingManager()
 {
-    delete m_Cache;
+    VEXIL_DELETE(m_Cache, kMemFile);
 }
 
 void CachingManager::Initialize()
 {
     InstallDiskCacheFileStreams();
-    delete m_Cache;
-    m_Cache = new DownloadCache("Shared", kCacheMaximumBytes, kCacheExpirationPeriod);
+    VEXIL_DELETE(m_Cache, kMemFile);
+    m_Cache = VEXIL_NEW(DownloadCache, kMemFile)("Shared", kCacheMaximumBytes, kCacheExpirationPeriod);
     m_Cache->Open();
 
     // Abandoned temporary folders (a download that ended without moving its files into place).

@@ -32,7 +32,7 @@ void WWW::Retain()
 void WWW::Release()
 {
     if (m_ReferenceCount.fetch_sub(1, std::memory_order_acq_rel) == 1)
-        delete this;
+        VEXIL_DELETE(this, kMemoryLabel);
 }
 
 bool WWW::IsCached()
@@ -72,10 +72,10 @@ void WWW::FeedWebStream(bool isLast)
             if (m_Cached)
             {
                 InstallDiskCacheFileStreams();
-                m_WebStream = new VexilWebStream(GetUrl(), m_Version, m_Crc);
+                m_WebStream = VEXIL_NEW(VexilWebStream, VexilWebStream::kMemoryLabel)(GetUrl(), m_Version, m_Crc);
             }
             else
-                m_WebStream = new VexilWebStream(nullptr, 0, m_Crc);
+                m_WebStream = VEXIL_NEW(VexilWebStream, VexilWebStream::kMemoryLabel)(nullptr, 0, m_Crc);
             m_WebStream->SetThreadPriority(m_ThreadPriority);
             m_WebStream->Retain();
             m_Classified = true;

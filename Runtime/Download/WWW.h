@@ -3,6 +3,8 @@
 // The engine's download object: one HTTP request whose bytes, text, error and progress scripts read. Received
 // bytes that turn out to be a web-stream archive are fed to a VexilWebStream while they arrive.
 
+#include "Runtime/Allocator/MemoryManager.h"
+
 #include <atomic>
 #include <cstdint>
 #include <map>
@@ -19,9 +21,13 @@ enum WWWType
     kWWWTypeCached = 2,
 };
 
+// Reference counted: made with VEXIL_NEW(T, kMemoryLabel) holding one reference; the last Release frees it with that
+// label.
 class WWW
 {
 public:
+    static const MemoryLabel kMemoryLabel = kMemNetwork;
+
     WWW(bool cached, int version, uint32_t crc);
     WWW(const WWW&) = delete;
     WWW& operator=(const WWW&) = delete;

@@ -1,4 +1,5 @@
 #include "Runtime/Download/WWW.h"
+#include "Runtime/Allocator/MemoryManager.h"
 
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Scene/DelayedCallManager.h"
@@ -20,7 +21,7 @@ namespace
         record->download->Release();
         if (record->cleanup != nullptr)
             record->cleanup(record->userData);
-        delete record;
+        VEXIL_DELETE(record, kMemNetwork);
     }
 
     // The scheduler's clean-up: the call was dropped (its object went away) or cancelled below.
@@ -67,8 +68,8 @@ void CallDelayedAfterDownload(WWW* download, DelayedCallFunc callback, Object* o
                               DelayedCallCleanupFunc cleanup)
 {
     download->Retain();
-    auto* record = new DelayedDownloadCall{download, callback, object != nullptr ? object->GetInstanceID() : 0,
-                                           userData, cleanup, false};
+    auto* record = VEXIL_NEW(DelayedDownloadCall, kMemNetwork){
+        download, callback, object != nullptr ? object->GetInstanceID() : 0, userData, cleanup, false};
     // Runs after Update from the next frame on, every frame until the download is done.
     ScheduleDelayedCall(&RunAfterDownload, PPtr<Object>::FromInstanceID(record->object), -1.0f, record, -1.0f,
                         &CleanupAfterDownload, kDelayedCallAfterUpdate | kDelayedCallNextFrame);

@@ -1,4 +1,5 @@
 #include "Runtime/Download/iPhoneWWW.h"
+#include "Runtime/Allocator/MemoryManager.h"
 
 #include "Runtime/Utilities/UrlUtility.h"
 #include "Runtime/Streams/VexilWebStream.h"
@@ -38,7 +39,7 @@ namespace
 
     ConnectionPump& Pump()
     {
-        static ConnectionPump* pump = new ConnectionPump();
+        static ConnectionPump* pump = VEXIL_NEW(ConnectionPump, kMemNetwork)();
         return *pump;
     }
 
@@ -317,7 +318,7 @@ std::string FormatResponseHeaders(const std::vector<std::string>& lines)
 
 VexilWWWConnectionDelegate* VexilWWWConnectionDelegate::NewDelegate(const char* url, iPhoneWWW* owner)
 {
-    auto* delegate = new VexilWWWConnectionDelegate();
+    auto* delegate = VEXIL_NEW(VexilWWWConnectionDelegate, kMemNetwork)();
     std::string text = url != nullptr ? url : "";
     UrlParts parts;
     if (SplitUrl(text, parts) && (!parts.user.empty() || !parts.password.empty()))
@@ -442,7 +443,7 @@ VexilWWWConnectionDelegate* WWWStartPost(iPhoneWWW* owner, const WWWHeaders& hea
 
 void WWWDestroyConnection(VexilWWWConnectionDelegate* delegate)
 {
-    delete delegate;
+    VEXIL_DELETE(delegate, kMemNetwork);
 }
 
 const uint8_t* WWWGetData(VexilWWWConnectionDelegate* delegate)
@@ -634,5 +635,5 @@ uint32_t iPhoneWWW::GetExpectedSize()
 WWW* CreateWWW(const char* url, const uint8_t* postData, int postLength, const WWWHeaders& headers, bool cached,
                int version, uint32_t crc)
 {
-    return new iPhoneWWW(url, postData, postLength, headers, cached, version, crc);
+    return VEXIL_NEW(iPhoneWWW, WWW::kMemoryLabel)(url, postData, postLength, headers, cached, version, crc);
 }

@@ -137,7 +137,7 @@ void QueueAnimationCurveRelease(AnimationCurve* curve)
         return;
     Mutex::AutoLock lock(g_CurveReleaseMutex);
     if (g_CurveReleaseQueue == nullptr)
-        g_CurveReleaseQueue = new std::vector<AnimationCurve*>();
+        g_CurveReleaseQueue = VEXIL_NEW(std::vector<AnimationCurve*>, kMemAnimation)();
     g_CurveReleaseQueue->push_back(curve);
     g_CurveReleaseQueueFilled.store(true, std::memory_order_release);
 }

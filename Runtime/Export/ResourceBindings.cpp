@@ -62,7 +62,7 @@ static ScriptingObjectPtr AssetBundle_CUSTOM_CreateFromMemory(ScriptingArrayPtr 
     if (bytes == nullptr)
         return nullptr;
     const size_t length = GetScriptingArrayLength(bytes);
-    AssetBundleCreateRequest* request = new AssetBundleCreateRequest(
+    AssetBundleCreateRequest* request = VEXIL_NEW(AssetBundleCreateRequest, AsyncOperation::kMemoryLabel)(
         length ? static_cast<const uint8_t*>(GetScriptingArrayElementAddress(bytes, 0, 1)) : nullptr, length);
     ScriptingClassPtr klass =
         ScriptingManagerExists() ? GetScriptingManager().GetCommonClasses().assetBundleCreateRequest : nullptr;

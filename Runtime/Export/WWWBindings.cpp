@@ -62,7 +62,7 @@ static void WWW_CUSTOM_InitWWW(ScriptingObjectPtr self, ScriptingStringPtr url, 
 
 static void WWW_CUSTOM__ctor(ScriptingObjectPtr self, ScriptingStringPtr url, int version, uint32_t crc)
 {
-    WWW* www = new WWWCached(ScriptingArgumentToUtf8(url).c_str(), version, crc);
+    WWW* www = VEXIL_NEW(WWWCached, WWW::kMemoryLabel)(ScriptingArgumentToUtf8(url).c_str(), version, crc);
     SetScriptingHandleWrapperPtr(self, www);
 }
 

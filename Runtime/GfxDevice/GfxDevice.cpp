@@ -1,4 +1,5 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Allocator/MemoryManager.h"
 
 #include <atomic>
 #include <cmath>
@@ -489,14 +490,14 @@ void SetGfxDevice(GfxDevice* device)
 {
     if (device == s_Device)
         return;
-    delete s_Device;
+    VEXIL_DELETE(s_Device, kMemGfxDevice);
     s_Device = device;
 }
 
 void CreateGfxDevice()
 {
     if (s_Device == nullptr)
-        s_Device = new GfxDevice();
+        s_Device = VEXIL_NEW(GfxDevice, kMemGfxDevice)();
 }
 
 void DestroyGfxDevice()

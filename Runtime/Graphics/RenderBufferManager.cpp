@@ -1,4 +1,5 @@
 #include "Runtime/Graphics/RenderBufferManager.h"
+#include "Runtime/Allocator/MemoryManager.h"
 
 namespace
 {
@@ -17,12 +18,12 @@ void TempBufferPool::ReleaseAll()
 void CreateTempBufferPool()
 {
     if (s_Pool == nullptr)
-        s_Pool = new TempBufferPool();
+        s_Pool = VEXIL_NEW(TempBufferPool, kMemRenderer)();
 }
 
 void DestroyTempBufferPool()
 {
-    delete s_Pool;
+    VEXIL_DELETE(s_Pool, kMemRenderer);
     s_Pool = nullptr;
 }
 

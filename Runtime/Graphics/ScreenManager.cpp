@@ -1,4 +1,5 @@
 #include "Runtime/Graphics/ScreenManager.h"
+#include "Runtime/Allocator/MemoryManager.h"
 
 namespace
 {
@@ -8,12 +9,12 @@ ScreenManager* s_Screen = nullptr;
 void CreateScreenManager()
 {
     if (s_Screen == nullptr)
-        s_Screen = new ScreenManager();
+        s_Screen = VEXIL_NEW(ScreenManager, kMemManager)();
 }
 
 void DestroyScreenManager()
 {
-    delete s_Screen;
+    VEXIL_DELETE(s_Screen, kMemManager);
     s_Screen = nullptr;
 }
 

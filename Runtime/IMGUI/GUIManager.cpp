@@ -20,12 +20,12 @@ void GUIManager::Repaint()
 void CreateGUIManager()
 {
     if (s_GUIManager == nullptr)
-        s_GUIManager = new GUIManager();
+        s_GUIManager = VEXIL_NEW(GUIManager, kMemManager)();
 }
 
 void DestroyGUIManager()
 {
-    delete s_GUIManager;
+    VEXIL_DELETE(s_GUIManager, kMemManager);
     s_GUIManager = nullptr;
     s_DefaultFont = nullptr;
 }

@@ -1,4 +1,5 @@
 #include "Runtime/Misc/AssetBundle.h"
+#include "Runtime/Allocator/MemoryManager.h"
 
 #include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Scene/GameObjectUtility.h"
@@ -53,7 +54,7 @@ AssetBundle::~AssetBundle()
     if (m_WebStream != nullptr)
         m_WebStream->Release();
     m_WebStream = nullptr;
-    delete m_CachedRecord;
+    VEXIL_DELETE(m_CachedRecord, kMemFile);
     m_CachedRecord = nullptr;
 }
 
@@ -68,8 +69,8 @@ void AssetBundle::SetWebStream(VexilWebStream* stream)
 
 void AssetBundle::SetCachedRecord(const CachedAssetBundleRecord& record)
 {
-    delete m_CachedRecord;
-    m_CachedRecord = new CachedAssetBundleRecord(record);
+    VEXIL_DELETE(m_CachedRecord, kMemFile);
+    m_CachedRecord = VEXIL_NEW(CachedAssetBundleRecord, kMemFile)(record);
 }
 
 void SetAssetBundleCompatibilityHooks(const AssetBundleCompatibilityHooks* hooks)

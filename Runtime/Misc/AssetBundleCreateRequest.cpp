@@ -21,7 +21,7 @@ AssetBundleCreateRequest::AssetBundleCreateRequest(const uint8_t* bytes, size_t 
         return;
     }
 
-    m_WebStream = new VexilWebStream(nullptr, 0, 0);
+    m_WebStream = VEXIL_NEW(VexilWebStream, VexilWebStream::kMemoryLabel)(nullptr, 0, 0);
     m_WebStream->SetThreadPriority(GetPreloadManager().GetLoadingPriority());
     m_WebStream->Retain();
     m_WebStream->FeedData(bytes, length, true);

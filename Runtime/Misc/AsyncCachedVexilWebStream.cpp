@@ -69,7 +69,7 @@ bool AsyncCachedVexilWebStream::IntegrateMainThread()
 
 AsyncCachedVexilWebStream* LoadCached(const std::string& url, int version, uint32_t crc)
 {
-    auto* operation = new AsyncCachedVexilWebStream(url, version, crc);
+    auto* operation = VEXIL_NEW(AsyncCachedVexilWebStream, AsyncOperation::kMemoryLabel)(url, version, crc);
     GetPreloadManager().QueueOperation(operation);
     return operation;
 }

@@ -20,7 +20,7 @@ void AsyncOperation::Retain()
 void AsyncOperation::Release()
 {
     if (m_RefCount.fetch_sub(1, std::memory_order_seq_cst) == 1)
-        delete this;
+        VEXIL_DELETE(this, kMemoryLabel);
 }
 
 void AsyncOperation::SetCompletionCallback(CompletionCallback callback, Object* owner, void* userData,

@@ -1,14 +1,18 @@
 #pragma once
 
+#include "Runtime/Allocator/MemoryManager.h"
+
 #include <atomic>
 
 class Object;
 
-// The reference-counted base of every operation a script can wait for. Created with one reference owned by its
-// creator; the last Release deletes it.
+// The reference-counted base of every operation a script can wait for. Made with VEXIL_NEW(T, kMemoryLabel), with
+// one reference owned by its creator; the last Release frees it with that label.
 class AsyncOperation
 {
 public:
+    static const MemoryLabel kMemoryLabel = kMemManager;
+
     typedef void (*CompletionCallback)(Object* owner, void* userData);
     typedef void (*CleanupFunction)(void* userData);
 

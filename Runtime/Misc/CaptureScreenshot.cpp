@@ -1,4 +1,5 @@
 #include "Runtime/Misc/CaptureScreenshot.h"
+#include "Runtime/Allocator/MemoryManager.h"
 
 #include <cmath>
 #include <vector>
@@ -184,7 +185,7 @@ void CaptureScreenshotNow()
     if (captured)
     {
         WaitForScreenshotWriter();
-        WriterRecord* record = new WriterRecord{request.path, std::move(image)};
+        WriterRecord* record = VEXIL_NEW(WriterRecord, kMemFile){request.path, std::move(image)};
         CurrentRecord() = record;
         Writer().SetName("VexilScreenshot");
         Writer().Run(&WriteScreenshot, record);
@@ -199,6 +200,6 @@ void CaptureScreenshotNow()
 void WaitForScreenshotWriter()
 {
     Writer().WaitForExit(false);
-    delete CurrentRecord();
+    VEXIL_DELETE(CurrentRecord(), kMemFile);
     CurrentRecord() = nullptr;
 }

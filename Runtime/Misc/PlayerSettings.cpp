@@ -1,4 +1,5 @@
 #include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Allocator/MemoryManager.h"
 
 #include <algorithm>
 
@@ -19,13 +20,13 @@ CursorState* g_Cursor = nullptr;
 CursorState& GetCursorState()
 {
     if (g_Cursor == nullptr)
-        g_Cursor = new CursorState();
+        g_Cursor = VEXIL_NEW(CursorState, kMemManager)();
     return *g_Cursor;
 }
 
 void CleanupCursorState()
 {
-    delete g_Cursor;
+    VEXIL_DELETE(g_Cursor, kMemManager);
     g_Cursor = nullptr;
 }
 

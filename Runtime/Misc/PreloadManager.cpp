@@ -1,4 +1,5 @@
 #include "Runtime/Misc/PreloadManager.h"
+#include "Runtime/Allocator/MemoryManager.h"
 
 #include <algorithm>
 #include <atomic>
@@ -400,7 +401,7 @@ void PreloadManager::Stop()
 PreloadManager& GetPreloadManager()
 {
     if (s_PreloadManager == nullptr)
-        s_PreloadManager = new PreloadManager();
+        s_PreloadManager = VEXIL_NEW(PreloadManager, kMemManager)();
     return *s_PreloadManager;
 }
 
@@ -417,7 +418,7 @@ void StopPreloadManager()
 
 void ReleasePreloadManager()
 {
-    delete s_PreloadManager;
+    VEXIL_DELETE(s_PreloadManager, kMemManager);
     s_PreloadManager = nullptr;
 }
 
@@ -425,14 +426,15 @@ PreloadLevelOperation* PreloadLevel(const std::string& levelPath, const std::str
                                     int loadMode, bool mustCompleteNextFrame)
 {
     PreloadLevelOperation* operation =
-        new PreloadLevelOperation(levelPath, assetPath, levelIndex, loadMode, mustCompleteNextFrame);
+        VEXIL_NEW(PreloadLevelOperation, AsyncOperation::kMemoryLabel)(levelPath, assetPath, levelIndex, loadMode,
+                                                                       mustCompleteNextFrame);
     GetPreloadManager().QueueOperation(operation);
     return operation;
 }
 
 UnloadUnusedAssetsOperation* UnloadUnusedAssetsAsync()
 {
-    UnloadUnusedAssetsOperation* operation = new UnloadUnusedAssetsOperation();
+    UnloadUnusedAssetsOperation* operation = VEXIL_NEW(UnloadUnusedAssetsOperation, AsyncOperation::kMemoryLabel)();
     GetPreloadManager().QueueOperation(operation);
     return operation;
 }

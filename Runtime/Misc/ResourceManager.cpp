@@ -1,4 +1,5 @@
 #include "Runtime/Misc/ResourceManager.h"
+#include "Runtime/Allocator/MemoryManager.h"
 
 #include <algorithm>
 #include <cstring>
@@ -155,12 +156,12 @@ BuiltinResourceManager& GetBuiltinResourceManager()
 void CreateBuiltinResourceManager()
 {
     if (g_BuiltinResourceManager == nullptr)
-        g_BuiltinResourceManager = new BuiltinResourceManager();
+        g_BuiltinResourceManager = VEXIL_NEW(BuiltinResourceManager, kMemResource)();
 }
 
 void DestroyBuiltinResourceManager()
 {
-    delete g_BuiltinResourceManager;
+    VEXIL_DELETE(g_BuiltinResourceManager, kMemResource);
     g_BuiltinResourceManager = nullptr;
 }
 

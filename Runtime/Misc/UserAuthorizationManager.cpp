@@ -1,4 +1,5 @@
 #include "Runtime/Misc/UserAuthorizationManager.h"
+#include "Runtime/Allocator/MemoryManager.h"
 
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/GameObject.h"
@@ -21,12 +22,12 @@ AsyncOperation* UserAuthorizationManager::RequestUserAuthorization(uint32_t mode
     if (m_RequestedMask != 0)
     {
         ErrorString("A RequestUserAuthorization is already pending.");
-        return new UserAuthorizationManagerErrorOperation();
+        return VEXIL_NEW(UserAuthorizationManagerErrorOperation, AsyncOperation::kMemoryLabel)();
     }
     if (HasUserAuthorization(mode))
-        return new UserAuthorizationManagerErrorOperation();
+        return VEXIL_NEW(UserAuthorizationManagerErrorOperation, AsyncOperation::kMemoryLabel)();
     m_RequestedMask = mode;
-    m_PendingOperation = new UserAuthorizationManagerOperation(*this);
+    m_PendingOperation = VEXIL_NEW(UserAuthorizationManagerOperation, AsyncOperation::kMemoryLabel)(*this);
     m_PendingOperation->Retain();
     return m_PendingOperation;
 }

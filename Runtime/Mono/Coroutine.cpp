@@ -1,4 +1,5 @@
 #include "Runtime/Mono/Coroutine.h"
+#include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Mono/MonoHeaders.h"
 
 #include "Runtime/Download/WWW.h"
@@ -32,13 +33,13 @@ namespace
     Coroutine* NewRecord()
     {
         g_LiveRecords.fetch_add(1);
-        return new Coroutine();
+        return VEXIL_NEW(Coroutine, kMemScriptManager)();
     }
 
     void FreeRecord(Coroutine* coroutine)
     {
         g_LiveRecords.fetch_sub(1);
-        delete coroutine;
+        VEXIL_DELETE(coroutine, kMemScriptManager);
     }
 
     const char* CoroutineName(const Coroutine& coroutine)
@@ -553,7 +554,7 @@ void QueueCoroutineRelease(Coroutine* coroutine)
         return;
     Mutex::AutoLock lock(g_ReleaseQueueMutex);
     if (g_ReleaseQueue == nullptr)
-        g_ReleaseQueue = new std::vector<Coroutine*>();
+        g_ReleaseQueue = VEXIL_NEW(std::vector<Coroutine*>, kMemScriptManager)();
     g_ReleaseQueue->push_back(coroutine);
     g_ReleaseQueueFilled.store(true, std::memory_order_release);
 }

@@ -1,4 +1,5 @@
 #include "Runtime/Mono/Liveness.h"
+#include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Mono/MonoHeaders.h"
 
 #include <mono/metadata/appdomain.h>
@@ -292,7 +293,7 @@ void LivenessState::ScanFrom(const std::vector<uintptr_t>& roots, bool markRoots
 
 LivenessState* liveness_begin(MonoClass* filter, int initialCount, LivenessReportCallback callback, void* userData)
 {
-    LivenessState* state = new LivenessState();
+    LivenessState* state = VEXIL_NEW(LivenessState, kMemScriptManager)();
     state->filter = filter;
     state->callback = callback;
     state->userData = userData;
@@ -477,7 +478,7 @@ void liveness_from_root(MonoObject* root, LivenessState* state)
 
 void liveness_end(LivenessState* state)
 {
-    delete state;
+    VEXIL_DELETE(state, kMemScriptManager);
 }
 
 size_t liveness_snapshot_object_count(const LivenessState* state)

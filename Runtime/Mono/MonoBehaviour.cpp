@@ -1,4 +1,5 @@
 #include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Allocator/MemoryManager.h"
 
 #include "Runtime/BaseClasses/AwakeQueue.h"
 #include "Runtime/BaseClasses/GameManager.h"
@@ -44,14 +45,14 @@ namespace
 ManagerList& GetRenderObjectBehaviourList()
 {
     if (g_RenderObjectList == nullptr)
-        g_RenderObjectList = new ManagerList();
+        g_RenderObjectList = VEXIL_NEW(ManagerList, kMemManager)();
     return *g_RenderObjectList;
 }
 
 ManagerList& GetGUIBehaviourList()
 {
     if (g_GUIList == nullptr)
-        g_GUIList = new ManagerList();
+        g_GUIList = VEXIL_NEW(ManagerList, kMemManager)();
     return *g_GUIList;
 }
 
@@ -64,9 +65,9 @@ void MonoBehaviour::InitializeClass()
 
 void MonoBehaviour::CleanupClass()
 {
-    delete g_RenderObjectList;
+    VEXIL_DELETE(g_RenderObjectList, kMemManager);
     g_RenderObjectList = nullptr;
-    delete g_GUIList;
+    VEXIL_DELETE(g_GUIList, kMemManager);
     g_GUIList = nullptr;
 }
 

@@ -1,4 +1,5 @@
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Allocator/LabelledPtr.h"
 #include "Runtime/Mono/MonoHeaders.h"
 
 #include "Runtime/Misc/PreloadManager.h"
@@ -58,7 +59,7 @@ VEXIL_IMPLEMENT_OBJECT(MonoManager)
 IMPLEMENT_OBJECT_SERIALIZE(MonoManager)
 
 MonoManager::MonoManager(MemoryLabel label, ObjectCreationMode mode)
-    : ScriptingManager(label, mode, this, new ScriptingMethodFactory_Mono())
+    : ScriptingManager(label, mode, this, MakeLabelled<ScriptingMethodFactory_Mono>(kMemScriptManager))
 {
     g_MonoManager = this;
     SetScriptingClassIDVTables(nullptr, 0);

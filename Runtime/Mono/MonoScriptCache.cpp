@@ -1,4 +1,5 @@
 #include "Runtime/Mono/MonoScriptCache.h"
+#include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Mono/MonoHeaders.h"
 
 #include "Runtime/BaseClasses/ClassRegistry.h"
@@ -118,7 +119,7 @@ namespace
         for (auto& entry : cache->methodMap)
             std::free(const_cast<char*>(entry.first));
         cache->methodMap.clear();
-        delete cache;
+        VEXIL_DELETE(cache, kMemScriptManager);
     }
 }
 
@@ -215,7 +216,7 @@ bool CheckMethodParameters(ScriptingMethodPtr method, ScriptingClassPtr klass, c
 
 MonoScriptCache* BuildScriptMethodCache(ScriptingClassPtr klass, Object* script)
 {
-    MonoScriptCache* cache = new MonoScriptCache();
+    MonoScriptCache* cache = VEXIL_NEW(MonoScriptCache, kMemScriptManager)();
     cache->klass = klass;
     if (klass == nullptr || !ScriptingManagerExists())
     {

@@ -21,20 +21,21 @@ namespace
 }
 
 ScriptingManager::ScriptingManager(MemoryLabel label, ObjectCreationMode mode, IScriptingTypeProvider* provider,
-                                   IScriptingMethodFactory* factory)
-    : GlobalGameManager(label, mode)
+                                   LabelledPtr<IScriptingMethodFactory> factory)
+    : GlobalGameManager(label, mode), m_MethodFactory(std::move(factory))
 {
-    m_TypeRegistry = new ScriptingTypeRegistry(provider);
-    m_MethodRegistry = new ScriptingMethodRegistry(factory, m_TypeRegistry);
-    m_MethodFactory = factory;
+    m_TypeRegistry = MakeLabelled<ScriptingTypeRegistry>(kMemScriptManager, provider);
+    m_MethodRegistry =
+        MakeLabelled<ScriptingMethodRegistry>(kMemScriptManager, m_MethodFactory.get(), m_TypeRegistry.get());
     SetManagerSlot(kMonoManager, this);
 }
 
 ScriptingManager::~ScriptingManager()
 {
-    delete m_MethodRegistry;  // invalidates, releasing every method record through the factory
-    delete m_TypeRegistry;
-    delete m_MethodFactory;
+    // In this order: the method registry invalidates, releasing every method record through the factory.
+    m_MethodRegistry.reset();
+    m_TypeRegistry.reset();
+    m_MethodFactory.reset();
 }
 
 ScriptingManager* GetScriptingManagerPtr()

@@ -3,6 +3,7 @@
 // common class table, and the table binding every engine class ID to its managed class and back.
 
 #include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/Allocator/LabelledPtr.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
 #include "Runtime/Mono/ScriptingRegistry.h"
 
@@ -24,7 +25,7 @@ class ScriptingManager : public GlobalGameManager
 {
 public:
     ScriptingManager(MemoryLabel label, ObjectCreationMode mode, IScriptingTypeProvider* provider,
-                     IScriptingMethodFactory* factory);
+                     LabelledPtr<IScriptingMethodFactory> factory);
     ~ScriptingManager() override;
     ScriptingManager(const ScriptingManager&) = delete;
     ScriptingManager& operator=(const ScriptingManager&) = delete;
@@ -58,9 +59,10 @@ protected:
     CommonScriptingClasses m_CommonScriptingClasses;
     std::vector<ScriptingClassPtr> m_ClassIDToScriptingClass;
     std::vector<std::pair<ScriptingClassPtr, int>> m_ScriptingClassToClassID;
-    ScriptingMethodRegistry* m_MethodRegistry;
-    ScriptingTypeRegistry* m_TypeRegistry;
-    IScriptingMethodFactory* m_MethodFactory;
+    // Declared in the order they are made; the destructor frees them in reverse.
+    LabelledPtr<IScriptingMethodFactory> m_MethodFactory;
+    LabelledPtr<ScriptingTypeRegistry> m_TypeRegistry;
+    LabelledPtr<ScriptingMethodRegistry> m_MethodRegistry;
 };
 
 ScriptingManager& GetScriptingManager();

@@ -1,4 +1,5 @@
 #include "Runtime/Mono/ScriptingMethod.h"
+#include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Mono/MonoHeaders.h"
 
 #include <mono/metadata/class.h>
@@ -119,7 +120,7 @@ ScriptingMethodPtr ScriptingMethodFactory_Mono::CreateMethod(ScriptingRuntimeMet
     // record, so no lookup or message table can hand it to a call.
     if (ScriptingMethodHasTypeParameters(method))
         return nullptr;
-    ScriptingMethod* record = new ScriptingMethod();
+    ScriptingMethod* record = VEXIL_NEW(ScriptingMethod, kMemScriptManager)();
     record->method = method;
     record->instance = mono_signature_is_instance(signature) ? 1 : 0;
 
@@ -140,5 +141,5 @@ ScriptingMethodPtr ScriptingMethodFactory_Mono::CreateMethod(ScriptingRuntimeMet
 
 void ScriptingMethodFactory_Mono::DestroyMethod(ScriptingMethodPtr method)
 {
-    delete method;
+    VEXIL_DELETE(method, kMemScriptManager);
 }

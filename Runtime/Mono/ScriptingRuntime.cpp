@@ -1,4 +1,5 @@
 #include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Mono/MonoHeaders.h"
 
 #include "Runtime/BaseClasses/ClassRegistry.h"
@@ -124,7 +125,7 @@ bool InitializeScriptingRuntime(const std::vector<std::string>& searchFolders, c
     if (g_RuntimeState != kRuntimeNotStarted)
         return g_RuntimeState == kRuntimeRunning;
 
-    g_PlatformAssemblyFolders = new std::vector<std::string>();
+    g_PlatformAssemblyFolders = VEXIL_NEW(std::vector<std::string>, kMemScriptManager)();
 
     for (size_t i = 0; i < searchFolders.size(); ++i)
         LogPrintf("Mono path[%d] = '%s'\n", (int)i, searchFolders[i].c_str());
@@ -191,7 +192,7 @@ void CleanupScriptingRuntime()
     mono_runtime_set_shutting_down();
     mono_jit_cleanup(mono_get_root_domain());
     g_RuntimeState = kRuntimeEnded;
-    delete g_PlatformAssemblyFolders;
+    VEXIL_DELETE(g_PlatformAssemblyFolders, kMemScriptManager);
     g_PlatformAssemblyFolders = nullptr;
 }
 

@@ -1,4 +1,5 @@
 #include "Runtime/Scene/Behaviour.h"
+#include "Runtime/Allocator/MemoryManager.h"
 
 namespace
 {
@@ -13,24 +14,24 @@ VEXIL_IMPLEMENT_ABSTRACT_OBJECT(Behaviour)
 void Behaviour::InitializeClass()
 {
     if (gBehaviourManager == nullptr)
-        gBehaviourManager = new BehaviourManager();
+        gBehaviourManager = VEXIL_NEW(BehaviourManager, kMemManager)();
     if (gFixedBehaviourManager == nullptr)
-        gFixedBehaviourManager = new FixedBehaviourManager();
+        gFixedBehaviourManager = VEXIL_NEW(FixedBehaviourManager, kMemManager)();
     if (gLateBehaviourManager == nullptr)
-        gLateBehaviourManager = new LateBehaviourManager();
+        gLateBehaviourManager = VEXIL_NEW(LateBehaviourManager, kMemManager)();
     if (gUpdateManager == nullptr)
-        gUpdateManager = new UpdateManager();
+        gUpdateManager = VEXIL_NEW(UpdateManager, kMemManager)();
 }
 
 void Behaviour::CleanupClass()
 {
-    delete gBehaviourManager;
+    VEXIL_DELETE(gBehaviourManager, kMemManager);
     gBehaviourManager = nullptr;
-    delete gFixedBehaviourManager;
+    VEXIL_DELETE(gFixedBehaviourManager, kMemManager);
     gFixedBehaviourManager = nullptr;
-    delete gLateBehaviourManager;
+    VEXIL_DELETE(gLateBehaviourManager, kMemManager);
     gLateBehaviourManager = nullptr;
-    delete gUpdateManager;
+    VEXIL_DELETE(gUpdateManager, kMemManager);
     gUpdateManager = nullptr;
 }
 
@@ -112,7 +113,7 @@ BaseBehaviourManager::~BaseBehaviourManager()
     {
         entry.second->running.Clear();
         entry.second->pending.Clear();
-        delete entry.second;
+        VEXIL_DELETE(entry.second, kMemManager);
     }
     m_GroupsByOrder.clear();
 }
@@ -121,7 +122,7 @@ void BaseBehaviourManager::Join(ManagerListLink& node, int executionOrder)
 {
     Lists*& lists = m_GroupsByOrder[executionOrder];
     if (lists == nullptr)
-        lists = new Lists();
+        lists = VEXIL_NEW(Lists, kMemManager)();
     lists->pending.PushBack(node);
 }
 

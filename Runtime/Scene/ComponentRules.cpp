@@ -3,6 +3,7 @@
 #include <set>
 
 #include "Runtime/BaseClasses/ClassRegistry.h"
+#include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 
 namespace
@@ -93,7 +94,7 @@ ComponentRuleTables& Rules()
 {
     if (gRules == nullptr)
     {
-        gRules = new ComponentRuleTables();
+        gRules = VEXIL_NEW(ComponentRuleTables, kMemBaseObject)();
         FillRules(*gRules);
     }
     return *gRules;
@@ -117,6 +118,6 @@ bool AllowsMultipleInclusion(int classID)
 
 void CleanupComponentRules()
 {
-    delete gRules;
+    VEXIL_DELETE(gRules, kMemBaseObject);
     gRules = nullptr;
 }

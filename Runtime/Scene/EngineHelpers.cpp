@@ -1,4 +1,5 @@
 #include "Runtime/Scene/EngineHelpers.h"
+#include "Runtime/Allocator/MemoryManager.h"
 
 #include <algorithm>
 #include <cstring>
@@ -167,7 +168,7 @@ void InputEvent::Init()
 
 void InputEvent::Cleanup()
 {
-    delete[] commandString;
+    VEXIL_FREE(kMemString, commandString);
     commandString = nullptr;
 }
 
@@ -177,10 +178,10 @@ void InputEvent::SetCommandString(const char* text)
     if (text != nullptr)
     {
         const size_t length = std::strlen(text);
-        copy = new char[length + 1];
+        copy = static_cast<char*>(VEXIL_MALLOC(kMemString, length + 1));
         std::memcpy(copy, text, length + 1);
     }
-    delete[] commandString;
+    VEXIL_FREE(kMemString, commandString);
     commandString = copy;
 }
 

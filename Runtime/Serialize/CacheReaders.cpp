@@ -5,16 +5,17 @@
 #include <new>
 #include <sys/stat.h>
 
+#include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 static uint8_t* AllocateBlock(size_t size)
 {
-    return static_cast<uint8_t*>(::operator new(size, std::align_val_t(16)));
+    return static_cast<uint8_t*>(VEXIL_MALLOC_ALIGNED(kMemFile, size, 16));
 }
 
 static void FreeBlock(uint8_t* block)
 {
-    ::operator delete(block, std::align_val_t(16));
+    VEXIL_FREE(kMemFile, block);
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 // integration have files of their own (PersistentManager*.cpp, Remapper.cpp).
 
 #include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Allocator/MemoryManager.h"
 
 #include <algorithm>
 #include <chrono>
@@ -48,7 +49,7 @@ void CreatePathNamePersistentManager()
 {
     if (g_PersistentManager)
         return;
-    g_PersistentManager = new PathNamePersistentManager(2);
+    g_PersistentManager = VEXIL_NEW(PathNamePersistentManager, kMemSerialization)(2);
     SetPersistentManagerHooks(&kHooks);
 }
 
@@ -62,7 +63,7 @@ void ReleasePersistentManager()
     if (g_PersistentManager == nullptr)
         return;
     SetPersistentManagerHooks(nullptr);
-    delete g_PersistentManager;
+    VEXIL_DELETE(g_PersistentManager, kMemSerialization);
     g_PersistentManager = nullptr;
 }
 
@@ -157,7 +158,7 @@ LocalObjectRef PersistentManager::InstanceIDToLocal(int32_t instanceID)
         ExternalReference reference = PathIndexToExternalReference(global.serializedFileIndex);
         for (uint32_t& word : reference.guid)
             word = 0;
-        SerializedFile* file = m_Streams[active].stream;
+        SerializedFile* file = m_Streams[active].stream.get();
         int32_t fileID;
         if (file)
         {
@@ -270,7 +271,7 @@ void PersistentManager::MakeObjectUnpersistent(int32_t instanceID, int mode)
     GlobalObjectRef ref = m_Remapper.InstanceIDToGlobalRef(instanceID);
     if (mode == 1 && ref.serializedFileIndex != -1)
     {
-        SerializedFile* file = m_Streams[ref.serializedFileIndex].stream;
+        SerializedFile* file = m_Streams[ref.serializedFileIndex].stream.get();
         if (file)
             file->DestroyObject(ref.pathID);
     }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Runtime/Serialize/PPtrConversion.h"
+#include "Runtime/Allocator/LabelledPtr.h"
 #include "Runtime/Serialize/PoolNodeAllocator.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Threads/Mutex.h"
@@ -180,11 +181,13 @@ public:
     bool IsIntegrationAllowed() const { return m_IntegrationAllowed; }
 
 protected:
+    // Owns its open file and the file's resource images (made with kMemSerialization and kMemResource). The images
+    // come first, so that the file, which reads from them, goes first.
     struct StreamSlot
     {
-        SerializedFile* stream = nullptr;
+        LabelledPtr<ResourceImage> images[kResourceImageKindCount];
+        LabelledPtr<SerializedFile> stream;
         int32_t highestPathID = 0;
-        ResourceImage* images[kResourceImageKindCount] = {nullptr, nullptr, nullptr};
     };
     typedef std::vector<std::pair<int32_t, int32_t>> IndexMap; // sorted by key
     typedef std::list<ThreadedLoadEntry, PoolNodeAllocator<ThreadedLoadEntry>> PendingList;
@@ -195,7 +198,8 @@ protected:
 
     void AddStreamSlot();
     void CloseStream(int index);
-    bool RegisterOpenedStream(int index, SerializedFile* file);
+    // Takes the opened file into the slot; answers the file.
+    SerializedFile* RegisterOpenedStream(int index, LabelledPtr<SerializedFile> file);
     static int32_t* FindInIndexMap(IndexMap& map, int32_t key);
     static void InsertIntoIndexMap(IndexMap& map, int32_t key, int32_t value);
 

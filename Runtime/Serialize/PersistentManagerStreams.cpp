@@ -14,13 +14,10 @@
 void PersistentManager::CloseStream(int index)
 {
     StreamSlot& slot = m_Streams[index];
-    delete slot.stream;
-    slot.stream = nullptr;
-    for (ResourceImage*& image : slot.images)
-    {
-        delete image;
-        image = nullptr;
-    }
+    // The file first: it reads from its images.
+    slot.stream.reset();
+    for (LabelledPtr<ResourceImage>& image : slot.images)
+        image.reset();
 }
 
 void PersistentManager::AddStreamSlot()
@@ -50,10 +47,11 @@ void PersistentManager::InsertIntoIndexMap(IndexMap& map, int32_t key, int32_t v
         map.insert(it, std::make_pair(key, value));
 }
 
-bool PersistentManager::RegisterOpenedStream(int index, SerializedFile* file)
+SerializedFile* PersistentManager::RegisterOpenedStream(int index, LabelledPtr<SerializedFile> opened)
 {
+    SerializedFile* file = opened.get();
     StreamSlot& slot = m_Streams[index];
-    slot.stream = file;
+    slot.stream = std::move(opened);
     slot.highestPathID = std::max(slot.highestPathID, file->GetHighestPathID());
     int32_t fileID = 1;
     const bool downloaded = file->IsMemoryFile() || file->IsExternal() || m_PathFromDownload[index];
@@ -70,7 +68,7 @@ bool PersistentManager::RegisterOpenedStream(int index, SerializedFile* file)
     }
     InsertIntoIndexMap(m_GlobalToLocal[index], index, 0);
     InsertIntoIndexMap(m_LocalToGlobal[index], 0, index);
-    return true;
+    return file;
 }
 
 SerializedFile* PersistentManager::LoadStream(int index)
@@ -78,7 +76,7 @@ SerializedFile* PersistentManager::LoadStream(int index)
     if (index < 0 || size_t(index) >= m_Streams.size())
         return nullptr;
     if (m_Streams[index].stream)
-        return m_Streams[index].stream;
+        return m_Streams[index].stream.get();
     std::string path = PathIndexToPathName(index);
     if (path.empty())
         return nullptr;
@@ -95,26 +93,25 @@ SerializedFile* PersistentManager::LoadStream(int index)
     if (!IsFile(filePath))
         return nullptr;
 
-    SerializedFile* file = new SerializedFile();
-    ResourceImage* images[kResourceImageKindCount] = {nullptr, nullptr, nullptr};
+    // Owned here until the file opens: a file that fails to open takes its images with it.
+    LabelledPtr<SerializedFile> file = MakeLabelled<SerializedFile>(kMemSerialization);
+    LabelledPtr<ResourceImage> images[kResourceImageKindCount];
+    ResourceImage* imageViews[kResourceImageKindCount] = {nullptr, nullptr, nullptr};
     for (int kind = 0; kind < kResourceImageKindCount; ++kind)
     {
         std::string imagePath = AppendPathNameExtension(filePath, ResourceImage::GetExtension(kind));
         if (IsFile(imagePath))
-            images[kind] = new ResourceImage(imagePath, kind);
+        {
+            images[kind] = MakeLabelled<ResourceImage>(kMemResource, imagePath, kind);
+            imageViews[kind] = images[kind].get();
+        }
     }
     const uint32_t options = IsBuiltinResourceFileName(path) ? kBuiltinResourceFile : 0;
-    if (!file->InitializeRead(filePath, images, kSerializedFileCacheBlockSize, m_CacheBlockCount, options, 0))
-    {
-        delete file;
-        for (ResourceImage* image : images)
-            delete image;
+    if (!file->InitializeRead(filePath, imageViews, kSerializedFileCacheBlockSize, m_CacheBlockCount, options, 0))
         return nullptr;
-    }
     for (int kind = 0; kind < kResourceImageKindCount; ++kind)
-        m_Streams[index].images[kind] = images[kind];
-    RegisterOpenedStream(index, file);
-    return file;
+        m_Streams[index].images[kind] = std::move(images[kind]);
+    return RegisterOpenedStream(index, std::move(file));
 }
 
 SerializedFile* PersistentManager::GetSerializedFile(const std::string& path)
@@ -141,14 +138,11 @@ bool PersistentManager::LoadExternalStream(const std::string& pathName, const st
         ErrorString("Tryng to load a stream which is already loaded.");
         CloseStream(index);
     }
-    SerializedFile* file = new SerializedFile();
+    LabelledPtr<SerializedFile> file = MakeLabelled<SerializedFile>(kMemSerialization);
     if (!file->InitializeRead(filePath, nullptr, kSerializedFileCacheBlockSize, m_CacheBlockCount, kSerializedFileRead, 0))
-    {
-        delete file;
         return false;
-    }
     file->SetExternal(true);
-    RegisterOpenedStream(index, file);
+    RegisterOpenedStream(index, std::move(file));
     Mutex::AutoLock nameLock(m_ExternalNameMutex);
     m_ExternalStreamNames.insert(pathName);
     return true;
@@ -166,14 +160,11 @@ bool PersistentManager::LoadStreamFromMemory(const std::string& pathName, uint8_
         ErrorString("Tryng to load a stream which is already loaded.");
         CloseStream(index);
     }
-    SerializedFile* file = new SerializedFile();
+    LabelledPtr<SerializedFile> file = MakeLabelled<SerializedFile>(kMemSerialization);
     const uint32_t options = IsBuiltinResourceFileName(pathName) ? (kBuiltinResourceFile | kSerializedFileRead) : kSerializedFileRead;
     if (!file->InitializeReadFromMemoryBlocks(blocks, size, dataOffset, options))
-    {
-        delete file;
         return false;
-    }
-    RegisterOpenedStream(index, file);
+    RegisterOpenedStream(index, std::move(file));
     Mutex::AutoLock nameLock(m_ExternalNameMutex);
     m_ExternalStreamNames.insert(pathName);
     return true;
@@ -205,7 +196,7 @@ void PersistentManager::UnloadNonDirtyStreams()
     int kept = 0;
     for (size_t i = 0; i < m_Streams.size(); ++i)
     {
-        SerializedFile* file = m_Streams[i].stream;
+        SerializedFile* file = m_Streams[i].stream.get();
         if (file == nullptr)
             continue;
         if (file->IsMemoryFile() || file->IsExternal())

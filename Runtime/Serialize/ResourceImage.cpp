@@ -1,4 +1,5 @@
 #include "Runtime/Serialize/ResourceImage.h"
+#include "Runtime/Allocator/MemoryManager.h"
 
 #include <cstdio>
 #include <new>
@@ -19,7 +20,8 @@ const char* ResourceImage::GetExtension(int kind)
 
 static uint8_t* AllocateImage(size_t size)
 {
-    return static_cast<uint8_t*>(::operator new(size ? size : 1, std::align_val_t(16), std::nothrow));
+    return static_cast<uint8_t*>(
+        AllocForLabelEx(size ? size : 1, 16, kMemResource, kAllocateOptionReturnNullIfOutOfMemory, "", __LINE__));
 }
 
 ResourceImage::ResourceImage(const std::string& path, int kind) : m_Data(nullptr), m_Size(0), m_Path(path), m_Kind(kind)
@@ -49,5 +51,5 @@ ResourceImage::ResourceImage(const std::string& path, int kind) : m_Data(nullptr
 ResourceImage::~ResourceImage()
 {
     if (m_Data)
-        ::operator delete(m_Data, std::align_val_t(16));
+        VEXIL_FREE(kMemResource, m_Data);
 }

@@ -92,16 +92,12 @@ SerializedFile::SerializedFile()
         image = nullptr;
 }
 
-SerializedFile::~SerializedFile()
-{
-    delete m_ReadFile;
-}
+SerializedFile::~SerializedFile() = default;
 
 bool SerializedFile::InitializeRead(const std::string& path, ResourceImage* const images[kResourceImageKindCount],
                                     size_t cacheBlockSize, size_t cacheBlockCount, uint32_t options, size_t baseOffset)
 {
-    delete m_ReadFile;
-    m_ReadFile = new FileCacherRead(path, cacheBlockSize, cacheBlockCount);
+    m_ReadFile = MakeLabelled<FileCacherRead>(kMemSerialization, path, cacheBlockSize, cacheBlockCount);
     for (int i = 0; i < kResourceImageKindCount; ++i)
         m_ResourceImages[i] = images ? images[i] : nullptr;
     m_BaseOffset = baseOffset;
@@ -113,18 +109,16 @@ bool SerializedFile::InitializeRead(const std::string& path, ResourceImage* cons
 bool SerializedFile::InitializeReadFromMemoryBlocks(uint8_t** blocks, size_t length, size_t baseOffset, uint32_t options)
 {
     m_MemoryStream = true;
-    delete m_ReadFile;
-    m_ReadFile = new MemoryCacherReadBlocks(blocks, length, kSerializedFileMemoryBlockSize);
+    m_ReadFile = MakeLabelled<MemoryCacherReadBlocks>(kMemSerialization, blocks, length, kSerializedFileMemoryBlockSize);
     m_BaseOffset = baseOffset;
     m_Options = options | kSerializedFileRead;
     m_FileEndianess = (m_Options >> 9) & 1;
     return ReadHeader();
 }
 
-bool SerializedFile::InitializeReadFromSource(CacheReaderBase* source, uint32_t options, size_t baseOffset)
+bool SerializedFile::InitializeReadFromSource(LabelledPtr<CacheReaderBase> source, uint32_t options, size_t baseOffset)
 {
-    delete m_ReadFile;
-    m_ReadFile = source;
+    m_ReadFile = std::move(source);
     m_BaseOffset = baseOffset;
     m_Options = options | kSerializedFileRead;
     m_FileEndianess = (m_Options >> 9) & 1;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Allocator/LabelledPtr.h"
 #include "Runtime/Serialize/CachedReader.h"
 
 class CacheReaderBase;
@@ -57,7 +58,7 @@ public:
     // The same for a file held in equally sized memory blocks of kSerializedFileMemoryBlockSize bytes.
     bool InitializeReadFromMemoryBlocks(uint8_t** blocks, size_t length, size_t baseOffset, uint32_t options);
     // Any block source (used by tests and tools); takes ownership of source.
-    bool InitializeReadFromSource(CacheReaderBase* source, uint32_t options, size_t baseOffset = 0);
+    bool InitializeReadFromSource(LabelledPtr<CacheReaderBase> source, uint32_t options, size_t baseOffset = 0);
 
     bool IsAvailable(int32_t pathID) const;
     // -1 for a path ID without a row.
@@ -84,7 +85,7 @@ public:
     int32_t GetTargetPlatform() const { return m_TargetPlatform; }
     const std::string& GetEngineVersion() const { return m_EngineVersion; }
     uint32_t GetVersion() const { return m_Version; }
-    CacheReaderBase* GetCacheReader() const { return m_ReadFile; }
+    CacheReaderBase* GetCacheReader() const { return m_ReadFile.get(); }
     size_t GetBaseOffset() const { return m_BaseOffset; }
 
 private:
@@ -103,7 +104,7 @@ private:
     std::string m_EngineVersion;
     // A deque never moves its entries while it grows at the end.
     std::deque<ExternalReference> m_Externals;
-    CacheReaderBase* m_ReadFile;
+    LabelledPtr<CacheReaderBase> m_ReadFile;
     ResourceImage* m_ResourceImages[kResourceImageKindCount];
 };
 

@@ -1,4 +1,5 @@
 #include "Runtime/Streams/ArchiveFileStream.h"
+#include "Runtime/Allocator/MemoryManager.h"
 
 #include "Runtime/Utilities/LogAssert.h"
 
@@ -467,7 +468,7 @@ void CompressedFileStream::FreeDecoder()
     {
         if (m_DecoderAllocated)
             LzmaDec_Free(&m_Decoder->decoder, &g_LzmaAllocator);
-        delete m_Decoder;
+        VEXIL_DELETE(m_Decoder, kMemFile);
         m_Decoder = nullptr;
         m_DecoderAllocated = false;
     }
@@ -488,7 +489,9 @@ bool CompressedFileStream::ReadLzmaHeader(const uint8_t*& data, uint32_t& size)
                         int(kLzmaHeaderSize)));
         return false;
     }
-    m_Decoder = new (std::nothrow) LzmaDecoderState();
+    static_assert(alignof(LzmaDecoderState) <= kDefaultMemoryAlignment, "the decoder fits the default alignment");
+    void* decoderMemory = VEXIL_MALLOC_NULL(kMemFile, sizeof(LzmaDecoderState));
+    m_Decoder = decoderMemory != nullptr ? new (decoderMemory) LzmaDecoderState() : nullptr;
     if (m_Decoder == nullptr)
     {
         SetError(kOutOfMemory);

@@ -1,4 +1,5 @@
 #include "Runtime/Streams/VexilWebStream.h"
+#include "Runtime/Allocator/MemoryManager.h"
 
 #include "Runtime/Utilities/InitCleanup.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -26,7 +27,7 @@ namespace
     };
     ChunkPool& Pool()
     {
-        static ChunkPool* pool = new ChunkPool();
+        static ChunkPool* pool = VEXIL_NEW(ChunkPool, kMemFile)();
         return *pool;
     }
 
@@ -104,7 +105,7 @@ VexilWebStream::~VexilWebStream()
     m_Thread.WaitForExit(true);
     {
         Mutex::AutoLock lock(GlobalMutex());
-        delete m_FileStream;
+        VEXIL_DELETE(m_FileStream, kMemFile);
         m_FileStream = nullptr;
     }
     for (DataChunk& chunk : m_Queue)
@@ -149,7 +150,7 @@ void VexilWebStream::Release()
         destroy = --m_ReferenceCount == 0;
     }
     if (destroy)
-        delete this;
+        VEXIL_DELETE(this, kMemoryLabel);
 }
 
 std::string VexilWebStream::GetCacheKey()
@@ -331,7 +332,7 @@ void VexilWebStream::CreateFileStream()
         if (toDisk)
             m_FileStream = diskCache->createCompressed(m_CacheKey, m_Version);
         else
-            m_FileStream = new CompressedFileStreamMemory();
+            m_FileStream = VEXIL_NEW(CompressedFileStreamMemory, kMemFile)();
     }
     else
     {
@@ -339,7 +340,7 @@ void VexilWebStream::CreateFileStream()
         if (toDisk)
             raw = diskCache->createUncompressed(m_CacheKey, m_Version);
         else
-            raw = new UncompressedFileStream();
+            raw = VEXIL_NEW(UncompressedFileStream, kMemFile)();
         raw->SetTotalSize(rawSize);
         m_FileStream = raw;
     }
@@ -369,7 +370,7 @@ bool VexilWebStream::ProcessChunk(const uint8_t* data, uint32_t size)
             m_FileStream->Finish();
             {
                 Mutex::AutoLock lock(GlobalMutex());
-                delete m_FileStream;
+                VEXIL_DELETE(m_FileStream, kMemFile);
                 m_FileStream = nullptr;
                 m_CacheKey.clear();
             }

@@ -4,6 +4,7 @@
 // decompressed into a file stream on the stream's own thread; the main thread counts the levels that are complete.
 
 #include "Runtime/Streams/ArchiveFileStream.h"
+#include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Streams/WebStreamHeader.h"
 #include "Runtime/Threads/Mutex.h"
 #include "Runtime/Threads/Thread.h"
@@ -21,7 +22,7 @@ enum
 };
 
 // The file streams that write an archive's member files into a download cache, made for web streams that have a
-// cache key. The module that owns the cache installs them (null removes them); without them such a stream keeps its
+// cache key (with VEXIL_NEW and kMemFile: the web stream frees them with that label). The module that owns the cache installs them (null removes them); without them such a stream keeps its
 // archive in memory.
 struct DiskCacheFileStreams
 {
@@ -36,9 +37,13 @@ struct DataChunk
     uint32_t used = 0;
 };
 
+// Reference counted: made with VEXIL_NEW(VexilWebStream, kMemoryLabel) holding one reference; the last Release frees
+// it with that label.
 class VexilWebStream
 {
 public:
+    static const MemoryLabel kMemoryLabel = kMemNetwork;
+
     // `cacheKey` (the download URL) non-empty: the archive is written into the download cache.
     VexilWebStream(const char* cacheKey, int version, uint32_t crc);
 
@@ -78,6 +83,8 @@ public:
     bool IsInActiveList();
 
 private:
+    // Only the last Release frees the stream.
+    template<typename T> friend void DeleteForLabel(T* ptr, MemoryLabel label);
     ~VexilWebStream();
     VexilWebStream(const VexilWebStream&) = delete;
     VexilWebStream& operator=(const VexilWebStream&) = delete;

@@ -1,4 +1,5 @@
 #include "Runtime/Threads/JobScheduler.h"
+#include "Runtime/Allocator/MemoryManager.h"
 
 #include "Platform/Foundation/Foundation.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -29,7 +30,6 @@ namespace
 JobScheduler::JobScheduler(int processorCount)
     : m_GroupCount(kGroupCount)
     , m_WorkerCount(std::min(std::max(processorCount - 1, 0), int(kMaxWorkers)))
-    , m_Workers(nullptr)
     , m_Quit(false)
     , m_LockCount(0)
     , m_SleepingWorkers(0)
@@ -37,7 +37,7 @@ JobScheduler::JobScheduler(int processorCount)
 {
     if (m_WorkerCount == 0)
         return;
-    m_Workers = new Thread[m_WorkerCount];
+    m_Workers = std::vector<Thread>(size_t(m_WorkerCount));
     for (int i = 0; i < m_WorkerCount; ++i)
     {
         m_Workers[i].SetName("VexilWorker");
@@ -52,8 +52,6 @@ JobScheduler::~JobScheduler()
         m_WakeSemaphore.Signal();
     for (int i = 0; i < m_WorkerCount; ++i)
         m_Workers[i].WaitForExit(true);
-    delete[] m_Workers;
-    m_Workers = nullptr;
 }
 
 void JobScheduler::Lock()
@@ -302,11 +300,11 @@ JobScheduler* GetJobScheduler()
 void CreateJobScheduler()
 {
     if (g_JobScheduler == nullptr)
-        g_JobScheduler = new JobScheduler(GetProcessorCount());
+        g_JobScheduler = VEXIL_NEW(JobScheduler, kMemThread)(GetProcessorCount());
 }
 
 void DestroyJobScheduler()
 {
-    delete g_JobScheduler;
+    VEXIL_DELETE(g_JobScheduler, kMemThread);
     g_JobScheduler = nullptr;
 }

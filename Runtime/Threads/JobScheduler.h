@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <vector>
 
 typedef int32_t (*JobFunction)(void* userData);
 
@@ -61,7 +62,7 @@ private:
     JobGroup m_Groups[kGroupCount];
     int m_GroupCount;
     int m_WorkerCount;
-    Thread* m_Workers;
+    std::vector<Thread> m_Workers;
     std::atomic<bool> m_Quit;
     std::atomic<int> m_LockCount;
     Semaphore m_LockSemaphore;
