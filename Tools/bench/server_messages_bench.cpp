@@ -8,25 +8,26 @@
 #include "ManagedBenchSupport.h"
 
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingUtility.h"
 
 #include <algorithm>
 #include <filesystem>
 
 namespace
 {
-    typedef int (*IntCall)(MonoException**);
+    typedef ScriptingThunk<int32_t()> IntCall;
 
-    IntCall g_Copy = nullptr;
-    IntCall g_Unpack = nullptr;
-    IntCall g_Build = nullptr;
+    IntCall g_Copy;
+    IntCall g_Unpack;
+    IntCall g_Build;
     int g_BodyBytes = 0;
     int g_Records = 0;
     double g_HeapBytes = 0;
 
-    int Call(IntCall call)
+    int Call(const IntCall& call)
     {
-        MonoException* exception = nullptr;
-        int result = call(&exception);
+        ScriptingExceptionPtr exception = nullptr;
+        int result = call.Call(&exception);
         if (exception != nullptr)
         {
             fprintf(stderr, "the benchmark's managed code failed\n");
@@ -35,10 +36,9 @@ namespace
         return result;
     }
 
-    IntCall Thunk(MonoClass* klass, const char* name)
+    IntCall Thunk(ScriptingClass* klass, const char* name)
     {
-        MonoMethod* method = klass == nullptr ? nullptr : mono_class_get_method_from_name(klass, name, 0);
-        return method == nullptr ? nullptr : reinterpret_cast<IntCall>(mono_method_get_unmanaged_thunk(method));
+        return klass == nullptr ? IntCall() : klass->GetThunk<int32_t()>(name);
     }
 
     bool StartRuntime()
@@ -56,34 +56,34 @@ namespace
         }
         if (manager == nullptr)
             return false;
-        MonoClass* klass = manager->FindClass("VexilBench", "ServerMessagesBench");
-        MonoMethod* load = klass == nullptr ? nullptr : mono_class_get_method_from_name(klass, "Load", 1);
-        MonoMethod* measure = klass == nullptr ? nullptr : mono_class_get_method_from_name(klass, "MeasureMemory", 0);
+        ScriptingClass* klass = manager->GetScriptingTypeRegistry().GetClassRecord("VexilBench", "ServerMessagesBench");
+        ScriptingThunk<int32_t(ScriptingStringPtr)> load =
+            klass == nullptr ? ScriptingThunk<int32_t(ScriptingStringPtr)>() : klass->GetThunk<int32_t(ScriptingStringPtr)>("Load");
+        ScriptingThunk<void()> measure = klass == nullptr ? ScriptingThunk<void()>() : klass->GetThunk<void()>("MeasureMemory");
         g_Copy = Thunk(klass, "Copy");
         g_Unpack = Thunk(klass, "Unpack");
         g_Build = Thunk(klass, "UnpackAndBuild");
-        if (load == nullptr || measure == nullptr || g_Copy == nullptr || g_Unpack == nullptr || g_Build == nullptr)
+        if (!load.IsBound() || !measure.IsBound() || !g_Copy.IsBound() || !g_Unpack.IsBound() || !g_Build.IsBound())
             return false;
-        void* args[] = {mono_string_new(mono_domain_get(), VEXIL_BENCH_BODY)};
-        MonoObject* exception = nullptr;
-        MonoObject* size = mono_runtime_invoke(load, nullptr, args, &exception);
+        ScriptingExceptionPtr exception = nullptr;
+        const int size = load.Call(ScriptingStringFromCString(VEXIL_BENCH_BODY), &exception);
         if (exception != nullptr)
         {
             fprintf(stderr, "the body %s did not load\n", VEXIL_BENCH_BODY);
             return false;
         }
-        g_BodyBytes = *static_cast<int*>(mono_object_unbox(size));
-        mono_runtime_invoke(measure, nullptr, nullptr, &exception);
+        g_BodyBytes = size;
+        measure.Call(&exception);
         if (exception != nullptr)
         {
-            MonoObject* nested = nullptr;
-            MonoString* text = mono_object_to_string(exception, &nested);
-            fprintf(stderr, "the body did not decode: %s\n", text != nullptr ? mono_string_to_utf8(text) : "");
+            fprintf(stderr, "the body did not decode: %s\n",
+                    ScriptingObjectToString(reinterpret_cast<ScriptingObjectPtr>(exception)).c_str());
             return false;
         }
-        MonoClassField* heap = mono_class_get_field_from_name(klass, "HeapBytes");
+        const ScriptingField* heap = klass->GetField("HeapBytes");
         int64_t heapBytes = 0;
-        mono_field_static_get_value(mono_class_vtable(mono_domain_get(), klass), heap, &heapBytes);
+        if (heap != nullptr)
+            heap->GetStaticValue(&heapBytes);
         g_HeapBytes = double(heapBytes);
         g_Records = Call(g_Build);
         Call(g_Copy);
