@@ -14,7 +14,8 @@ namespace
 GfxDevice* s_Device = nullptr;
 std::atomic<int> s_TextureIDCounter{10};
 // Engine texture id -> native texture name, shared by every device of the process.
-std::unordered_map<int, int>* s_NativeTextures = nullptr;
+typedef std::unordered_map<int, int> NativeTextureMap;
+NativeTextureMap* s_NativeTextures = nullptr;
 } // namespace
 
 BuiltinParamValues::BuiltinParamValues()
@@ -29,7 +30,7 @@ GfxDevice::GfxDevice()
 {
     m_World.SetIdentity();
     if (s_NativeTextures == nullptr)
-        s_NativeTextures = new std::unordered_map<int, int>();
+        s_NativeTextures = VEXIL_NEW(NativeTextureMap, kMemGfxDevice)();
 }
 
 GfxDevice::~GfxDevice()
@@ -42,13 +43,13 @@ GfxDevice::~GfxDevice()
         vbo->m_ListPrev = vbo->m_ListNext = nullptr;
     }
     for (DeviceBlendState* s : m_NullBlend)
-        delete s;
+        VEXIL_DELETE(s, kMemGfxDevice);
     for (DeviceDepthState* s : m_NullDepth)
-        delete s;
+        VEXIL_DELETE(s, kMemGfxDevice);
     for (DeviceStencilState* s : m_NullStencil)
-        delete s;
+        VEXIL_DELETE(s, kMemGfxDevice);
     for (DeviceRasterState* s : m_NullRaster)
-        delete s;
+        VEXIL_DELETE(s, kMemGfxDevice);
 }
 
 void GfxDevice::InvalidateState()
@@ -60,19 +61,19 @@ void GfxDevice::InvalidateState()
 
 DeviceBlendState* GfxDevice::CreateBlendState(const GfxBlendState& state)
 {
-    m_NullBlend.push_back(new DeviceBlendState{state});
+    m_NullBlend.push_back(VEXIL_NEW(DeviceBlendState, kMemGfxDevice){state});
     return m_NullBlend.back();
 }
 
 DeviceDepthState* GfxDevice::CreateDepthState(const GfxDepthState& state)
 {
-    m_NullDepth.push_back(new DeviceDepthState{state, 0});
+    m_NullDepth.push_back(VEXIL_NEW(DeviceDepthState, kMemGfxDevice){state, 0});
     return m_NullDepth.back();
 }
 
 DeviceStencilState* GfxDevice::CreateStencilState(const GfxStencilState& state)
 {
-    DeviceStencilState* s = new DeviceStencilState();
+    DeviceStencilState* s = VEXIL_NEW(DeviceStencilState, kMemGfxDevice)();
     s->sourceState = state;
     m_NullStencil.push_back(s);
     return s;
@@ -80,7 +81,7 @@ DeviceStencilState* GfxDevice::CreateStencilState(const GfxStencilState& state)
 
 DeviceRasterState* GfxDevice::CreateRasterState(const GfxRasterState& state)
 {
-    m_NullRaster.push_back(new DeviceRasterState{state});
+    m_NullRaster.push_back(VEXIL_NEW(DeviceRasterState, kMemGfxDevice){state});
     return m_NullRaster.back();
 }
 
@@ -149,7 +150,7 @@ TextureCombinersHandle* GfxDevice::CreateTextureCombiners(int count, const Textu
                                                           const PropertySheet* props, bool hasVertexColor,
                                                           bool specular)
 {
-    TextureCombinersHandle* handle = new TextureCombinersHandle();
+    TextureCombinersHandle* handle = VEXIL_NEW(TextureCombinersHandle, kMemGfxDevice)();
     handle->count = count;
     handle->stages = stages;
     return handle;
@@ -157,7 +158,7 @@ TextureCombinersHandle* GfxDevice::CreateTextureCombiners(int count, const Textu
 
 int GfxDevice::DeleteTextureCombiners(TextureCombinersHandle*& combiners)
 {
-    delete combiners;
+    VEXIL_DELETE(combiners, kMemGfxDevice);
     combiners = nullptr;
     return 0;
 }
@@ -229,13 +230,13 @@ void GfxDevice::DeleteVBO(VBO* vbo)
         return;
     if (m_VBOList == vbo)
         m_VBOList = vbo->m_ListNext;
-    delete vbo; // unlinks itself
+    VEXIL_DELETE(vbo, kMemGfxDevice); // unlinks itself
 }
 
 RenderSurfaceHandle GfxDevice::CreateRenderColorSurface(int textureID, int width, int height, int samples, int depth,
                                                         int dimension, int format, uint32_t flags)
 {
-    RenderSurfaceBase* surface = new RenderSurfaceBase();
+    RenderSurfaceBase* surface = VEXIL_NEW(RenderSurfaceBase, kMemGfxDevice)();
     surface->textureID = textureID;
     surface->width = width;
     surface->height = height;
@@ -250,7 +251,7 @@ RenderSurfaceHandle GfxDevice::CreateRenderColorSurface(int textureID, int width
 RenderSurfaceHandle GfxDevice::CreateRenderDepthSurface(int textureID, int width, int height, int samples,
                                                         int dimension, uint32_t flags, int depthFormat)
 {
-    RenderSurfaceBase* surface = new RenderSurfaceBase();
+    RenderSurfaceBase* surface = VEXIL_NEW(RenderSurfaceBase, kMemGfxDevice)();
     surface->textureID = textureID;
     surface->width = width;
     surface->height = height;
@@ -268,7 +269,7 @@ void GfxDevice::DestroyRenderSurface(RenderSurfaceHandle& surface)
         m_ActiveColor = nullptr;
     if (m_ActiveDepth == surface)
         m_ActiveDepth = nullptr;
-    delete surface;
+    VEXIL_DELETE(surface, kMemGfxDevice);
     surface = nullptr;
 }
 

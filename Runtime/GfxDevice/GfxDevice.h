@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Runtime/GfxDevice/GfxDeviceStats.h"
+#include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -130,7 +131,7 @@ public:
     // Binds the programs of a pass from the main thread; a device that renders on its own path refuses.
     virtual void SetShadersMainThread(GpuProgram* vertex, GpuProgram* fragment, const PropertySheet* props) {}
     virtual bool IsShaderActive(int kind) const { return false; }
-    virtual void DestroySubProgram(GpuProgram* program) { delete program; }
+    virtual void DestroySubProgram(GpuProgram* program) { VEXIL_DELETE(program, kMemGfxDevice); }
 
     // --- lights and fog
     virtual void DisableLights(int startLight) {}

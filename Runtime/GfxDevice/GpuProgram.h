@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Allocator/MemoryManager.h"
 
 class PropertySheet;
 
@@ -155,17 +156,17 @@ struct GpuProgramCreationOutput
     void CreateParameters()
     {
         if (!parameters)
-            parameters = new GpuProgramParameters();
+            parameters = VEXIL_NEW(GpuProgramParameters, kMemGfxDevice)();
     }
     void CreateChannels()
     {
         if (!channels)
-            channels = new ShaderChannelBindings();
+            channels = VEXIL_NEW(ShaderChannelBindings, kMemGfxDevice)();
     }
     ~GpuProgramCreationOutput()
     {
-        delete parameters;
-        delete channels;
+        VEXIL_DELETE(parameters, kMemGfxDevice);
+        VEXIL_DELETE(channels, kMemGfxDevice);
     }
 };
 

@@ -1,4 +1,5 @@
 #include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Allocator/MemoryManager.h"
 
 #include <algorithm>
 #include <cstring>
@@ -125,7 +126,7 @@ int32_t s_NextOrdinaryId = 0;
 NameTable& Table()
 {
     if (s_Table == nullptr)
-        s_Table = new NameTable();
+        s_Table = VEXIL_NEW(NameTable, kMemShader)();
     return *s_Table;
 }
 
@@ -205,7 +206,7 @@ FastPropertyName PropertyIdFromNameHash(uint32_t hash)
 
 void ClearPropertyNames()
 {
-    delete s_Table;
+    VEXIL_DELETE(s_Table, kMemShader);
     s_Table = nullptr;
 }
 

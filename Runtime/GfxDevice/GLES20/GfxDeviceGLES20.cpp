@@ -1,4 +1,5 @@
 #include "Runtime/GfxDevice/GLES20/GfxDeviceGLES20.h"
+#include "Runtime/Allocator/MemoryManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,17 +42,20 @@ template <typename T, size_t N> T Lookup(const T (&table)[N], uint32_t index)
 // The fixed-function caches, process-wide.
 std::map<FixedFunctionKey, FixedFunctionProgramGLES20*, FixedFunctionProgramLess>& ProgramCache()
 {
-    static auto* cache = new std::map<FixedFunctionKey, FixedFunctionProgramGLES20*, FixedFunctionProgramLess>();
+    typedef std::map<FixedFunctionKey, FixedFunctionProgramGLES20*, FixedFunctionProgramLess> Cache;
+    static auto* cache = VEXIL_NEW(Cache, kMemGfxDevice)();
     return *cache;
 }
 std::map<FixedFunctionKey, unsigned, FixedFunctionVertexLess>& VertexShaderCache()
 {
-    static auto* cache = new std::map<FixedFunctionKey, unsigned, FixedFunctionVertexLess>();
+    typedef std::map<FixedFunctionKey, unsigned, FixedFunctionVertexLess> Cache;
+    static auto* cache = VEXIL_NEW(Cache, kMemGfxDevice)();
     return *cache;
 }
 std::map<FixedFunctionKey, unsigned, FixedFunctionFragmentLess>& FragmentShaderCache()
 {
-    static auto* cache = new std::map<FixedFunctionKey, unsigned, FixedFunctionFragmentLess>();
+    typedef std::map<FixedFunctionKey, unsigned, FixedFunctionFragmentLess> Cache;
+    static auto* cache = VEXIL_NEW(Cache, kMemGfxDevice)();
     return *cache;
 }
 
@@ -228,7 +232,7 @@ void FixedFunctionProgramGLES20::ApplyBuiltinParameters(const BuiltinParamValues
 GfxDeviceGLES20* CreateGLES20Device()
 {
     InitGLES20Caps();
-    GfxDeviceGLES20* device = new GfxDeviceGLES20();
+    GfxDeviceGLES20* device = VEXIL_NEW(GfxDeviceGLES20, kMemGfxDevice)();
     return device;
 }
 
@@ -257,7 +261,7 @@ GfxDeviceGLES20::GfxDeviceGLES20()
 
 GfxDeviceGLES20::~GfxDeviceGLES20()
 {
-    delete m_DynamicVBO;
+    VEXIL_DELETE(m_DynamicVBO, kMemGfxDevice);
     if (m_Imm.quadsIndexBuffer)
         gGles.glDeleteBuffers(1, &m_Imm.quadsIndexBuffer);
     if (s_GLES20Device == this)
@@ -1067,7 +1071,7 @@ bool GfxDeviceGLES20::TexGenNeedsNormals() const
 
 GpuProgram* GfxDeviceGLES20::CreateGlslProgram(const std::string& source, GpuProgramCreationOutput& output)
 {
-    return new GlslGpuProgramGLES20(source, output);
+    return VEXIL_NEW(GlslGpuProgramGLES20, kMemGfxDevice)(source, output);
 }
 
 void GfxDeviceGLES20::UseProgramCached(unsigned program)
@@ -1121,7 +1125,7 @@ void GfxDeviceGLES20::EmptyFixedFunctionCaches()
     for (auto& e : FragmentShaderCache())
         gGles.glDeleteShader(e.second);
     for (auto& e : ProgramCache())
-        delete e.second;
+        VEXIL_DELETE(e.second, kMemGfxDevice);
     VertexShaderCache().clear();
     FragmentShaderCache().clear();
     ProgramCache().clear();
@@ -1281,7 +1285,7 @@ void GfxDeviceGLES20::PrepareDrawCall()
                                                            GetGraphicsCaps().highPrecisionFragmentShaders));
                 fs = FragmentShaderCache().emplace(key, shader).first;
             }
-            program = new FixedFunctionProgramGLES20(vs->second, fs->second);
+            program = VEXIL_NEW(FixedFunctionProgramGLES20, kMemGfxDevice)(vs->second, fs->second);
             ProgramCache().emplace(key, program);
         }
         program->ApplyBuiltinParameters(m_BuiltinParams);
@@ -1364,7 +1368,7 @@ void GfxDeviceGLES20::ReloadResources()
 
 VBO* GfxDeviceGLES20::CreateVBO()
 {
-    VBO* vbo = new GLES2VBO();
+    VBO* vbo = VEXIL_NEW(GLES2VBO, kMemGfxDevice)();
     RegisterVBO(vbo);
     return vbo;
 }
@@ -1377,6 +1381,6 @@ void GfxDeviceGLES20::DeleteVBO(VBO* vbo)
 DynamicVBO* GfxDeviceGLES20::GetDynamicVBO()
 {
     if (m_DynamicVBO == nullptr)
-        m_DynamicVBO = new DynamicGLES2VBO();
+        m_DynamicVBO = VEXIL_NEW(DynamicGLES2VBO, kMemGfxDevice)();
     return m_DynamicVBO;
 }

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "Runtime/GfxDevice/GLES20/GfxDeviceGLES20.h"
+#include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/GfxDevice/GLES20/GlesFunctions.h"
 #include "Runtime/Utilities/LogAssert.h"
 
@@ -110,7 +111,7 @@ RenderSurfaceHandle GfxDeviceGLES20::CreateRenderColorSurface(int textureID, int
     const GraphicsCaps& caps = GetGraphicsCaps();
     if (!caps.hasRenderToTexture || format < 0 || format >= kRTFormatCount || !caps.supportsRenderTextureFormat[format])
         return nullptr;
-    RenderSurfaceBase* s = new RenderSurfaceBase();
+    RenderSurfaceBase* s = VEXIL_NEW(RenderSurfaceBase, kMemGfxDevice)();
     s->textureID = textureID;
     s->width = width;
     s->height = height;
@@ -161,7 +162,7 @@ RenderSurfaceHandle GfxDeviceGLES20::CreateRenderDepthSurface(int textureID, int
     const GraphicsCaps& caps = GetGraphicsCaps();
     if (!caps.hasRenderToTexture)
         return nullptr;
-    RenderSurfaceBase* s = new RenderSurfaceBase();
+    RenderSurfaceBase* s = VEXIL_NEW(RenderSurfaceBase, kMemGfxDevice)();
     s->textureID = textureID;
     s->width = width;
     s->height = height;
@@ -398,7 +399,7 @@ void GfxDeviceGLES20::DestroyRenderSurface(RenderSurfaceHandle& surface)
         m_ActiveColor = nullptr;
     if (m_ActiveDepth == s)
         m_ActiveDepth = nullptr;
-    delete s;
+    VEXIL_DELETE(s, kMemGfxDevice);
     surface = nullptr;
     InvalidateState();
 }

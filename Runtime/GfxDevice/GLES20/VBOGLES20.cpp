@@ -1,4 +1,5 @@
 #include "Runtime/GfxDevice/GLES20/VBOGLES20.h"
+#include "Runtime/Allocator/MemoryManager.h"
 
 #include <algorithm>
 #include <chrono>
@@ -497,20 +498,20 @@ DynamicGLES2VBO::DynamicGLES2VBO()
         m_ClientIndices = AlignedAlloc(m_ClientIndexCapacity);
         return;
     }
-    m_SmallVertexRing = new GlBufferRing(GL_ARRAY_BUFFER, 8096, 32, false);
-    m_SmallIndexRing = new GlBufferRing(GL_ELEMENT_ARRAY_BUFFER, 4096, 16, false);
-    m_LargeVertexRing = new GlBufferRing(GL_ARRAY_BUFFER, 0x8000, 32, false);
-    m_LargeIndexRing = new GlBufferRing(GL_ELEMENT_ARRAY_BUFFER, 0x4000, 32, false);
+    m_SmallVertexRing = VEXIL_NEW(GlBufferRing, kMemGfxDevice)(GL_ARRAY_BUFFER, 8096, 32, false);
+    m_SmallIndexRing = VEXIL_NEW(GlBufferRing, kMemGfxDevice)(GL_ELEMENT_ARRAY_BUFFER, 4096, 16, false);
+    m_LargeVertexRing = VEXIL_NEW(GlBufferRing, kMemGfxDevice)(GL_ARRAY_BUFFER, 0x8000, 32, false);
+    m_LargeIndexRing = VEXIL_NEW(GlBufferRing, kMemGfxDevice)(GL_ELEMENT_ARRAY_BUFFER, 0x4000, 32, false);
 }
 
 DynamicGLES2VBO::~DynamicGLES2VBO()
 {
     std::free(m_ClientVertices);
     std::free(m_ClientIndices);
-    delete m_SmallVertexRing;
-    delete m_SmallIndexRing;
-    delete m_LargeVertexRing;
-    delete m_LargeIndexRing;
+    VEXIL_DELETE(m_SmallVertexRing, kMemGfxDevice);
+    VEXIL_DELETE(m_SmallIndexRing, kMemGfxDevice);
+    VEXIL_DELETE(m_LargeVertexRing, kMemGfxDevice);
+    VEXIL_DELETE(m_LargeIndexRing, kMemGfxDevice);
     if (m_QuadIndexBuffer)
         gGles.glDeleteBuffers(1, &m_QuadIndexBuffer);
 }
@@ -545,7 +546,7 @@ GlBufferRing* ChooseRing(GlBufferRing* small, GlBufferRing* large, size_t size)
 GlBufferRing* DynamicGLES2VBO::ChooseVertexRing(size_t size)
 {
     if (m_SmallVertexRing == nullptr)
-        m_SmallVertexRing = new GlBufferRing(GL_ARRAY_BUFFER, 8096, 32, false);
+        m_SmallVertexRing = VEXIL_NEW(GlBufferRing, kMemGfxDevice)(GL_ARRAY_BUFFER, 8096, 32, false);
     return ChooseRing(m_SmallVertexRing, m_LargeVertexRing, size);
 }
 
