@@ -11,7 +11,4 @@ set_property(GLOBAL PROPERTY VEXIL_LAYER_EXCEPTIONS
 )
 
 # Files outside Runtime/Mono that include <mono/...> or call mono_*().
-set_property(GLOBAL PROPERTY VEXIL_MONO_BOUNDARY_EXCEPTIONS
-  Tools/bench/game_decoding_bench.cpp
-  Tools/fuzz/FuzzGameDecoders.cpp
-)
+set_property(GLOBAL PROPERTY VEXIL_MONO_BOUNDARY_EXCEPTIONS)

@@ -7,25 +7,26 @@
 #include "ManagedBenchSupport.h"
 
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingUtility.h"
 
 #include <algorithm>
 #include <filesystem>
 
 namespace
 {
-    typedef int (*IntCall)(MonoException**);
+    typedef ScriptingThunk<int32_t()> IntCall;
 
-    IntCall g_Load = nullptr;
-    IntCall g_Frame = nullptr;
-    IntCall g_StartDecode = nullptr;
-    IntCall g_Decoding = nullptr;
-    IntCall g_Settle = nullptr;
+    IntCall g_Load;
+    IntCall g_Frame;
+    IntCall g_StartDecode;
+    IntCall g_Decoding;
+    IntCall g_Settle;
     int g_BodyBytes = 0;
 
-    int Call(IntCall call)
+    int Call(const IntCall& call)
     {
-        MonoException* exception = nullptr;
-        int result = call(&exception);
+        ScriptingExceptionPtr exception = nullptr;
+        int result = call.Call(&exception);
         if (exception != nullptr)
         {
             fprintf(stderr, "the benchmark's managed code failed\n");
@@ -34,10 +35,9 @@ namespace
         return result;
     }
 
-    IntCall Thunk(MonoClass* klass, const char* name)
+    IntCall Thunk(ScriptingClass* klass, const char* name)
     {
-        MonoMethod* method = klass == nullptr ? nullptr : mono_class_get_method_from_name(klass, name, 0);
-        return method == nullptr ? nullptr : reinterpret_cast<IntCall>(mono_method_get_unmanaged_thunk(method));
+        return klass == nullptr ? IntCall() : klass->GetThunk<int32_t()>(name);
     }
 
     bool StartRuntime()
@@ -56,14 +56,14 @@ namespace
         }
         if (manager == nullptr)
             return false;
-        MonoClass* klass = manager->FindClass("VexilBench", "GameDecodingBench");
+        ScriptingClass* klass = manager->GetScriptingTypeRegistry().GetClassRecord("VexilBench", "GameDecodingBench");
         g_Load = Thunk(klass, "Load");
         g_Frame = Thunk(klass, "Frame");
         g_StartDecode = Thunk(klass, "StartDecode");
         g_Decoding = Thunk(klass, "Decoding");
         g_Settle = Thunk(klass, "Settle");
-        if (g_Load == nullptr || g_Frame == nullptr || g_StartDecode == nullptr || g_Decoding == nullptr ||
-            g_Settle == nullptr)
+        if (!g_Load.IsBound() || !g_Frame.IsBound() || !g_StartDecode.IsBound() || !g_Decoding.IsBound() ||
+            !g_Settle.IsBound())
             return false;
         g_BodyBytes = Call(g_Load);
         Call(g_StartDecode);

@@ -7,6 +7,7 @@
 
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Mono/ScriptingUtility.h"
 #include "Runtime/Threads/CurrentThread.h"
 #include "Runtime/Utilities/LogAssert.h"
 
@@ -29,8 +30,8 @@ __attribute__((used, section("__libfuzzer_extra_counters"))) static uint8_t g_Ex
 
 namespace
 {
-    MonoMethod* g_Read = nullptr;
-    MonoArray* g_Features = nullptr;
+    ScriptingThunk<int32_t(ScriptingArrayPtr, ScriptingArrayPtr)> g_Read;
+    ScriptingArrayPtr g_Features = nullptr;
 
     int QuietLog(int, const char*, va_list)
     {
@@ -54,13 +55,13 @@ namespace
         MonoManager* manager = CreateMonoManagerFromCode();
         manager->m_AssemblyNames = {"VexilEngine.dll", "", "VexilFuzzGameDecoders.dll"};
         manager->Awake(0);
-        MonoClass* klass = manager->FindClass("VexilFuzz", "GameDecodersFuzz");
+        ScriptingClass* klass = manager->GetScriptingTypeRegistry().GetClassRecord("VexilFuzz", "GameDecodersFuzz");
         if (klass == nullptr)
             return false;
-        g_Read = mono_class_get_method_from_name(klass, "Read", 2);
-        g_Features = mono_array_new(mono_domain_get(), mono_get_byte_class(), sizeof(g_ExtraCounters));
-        mono_gchandle_new(reinterpret_cast<MonoObject*>(g_Features), true);
-        return g_Read != nullptr;
+        g_Read = klass->GetThunk<int32_t(ScriptingArrayPtr, ScriptingArrayPtr)>("Read");
+        g_Features = CreateScriptingArray(GetScriptingByteClass(), sizeof(g_ExtraCounters));
+        ScriptingGCHandleNew(reinterpret_cast<ScriptingObjectPtr>(g_Features));
+        return g_Read.IsBound();
     }
 
     void CopySeeds(const std::filesystem::path& corpus)
@@ -71,12 +72,10 @@ namespace
             fs::copy_file(seed.path(), corpus / seed.path().filename(), fs::copy_options::skip_existing, error);
     }
 
-    void Fail(MonoObject* exception)
+    void Fail(ScriptingExceptionPtr exception)
     {
-        MonoObject* nested = nullptr;
-        MonoString* text = mono_object_to_string(exception, &nested);
-        char* utf8 = text != nullptr && nested == nullptr ? mono_string_to_utf8(text) : nullptr;
-        fprintf(stderr, "managed exception: %s\n", utf8 != nullptr ? utf8 : "(no text)");
+        const std::string text = ScriptingObjectToString(reinterpret_cast<ScriptingObjectPtr>(exception));
+        fprintf(stderr, "managed exception: %s\n", !text.empty() ? text.c_str() : "(no text)");
         abort();
     }
 }
@@ -104,14 +103,13 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    MonoArray* bytes = mono_array_new(mono_domain_get(), mono_get_byte_class(), size);
+    ScriptingArrayPtr bytes = CreateScriptingArray(GetScriptingByteClass(), size);
     if (size > 0)
-        memcpy(mono_array_addr_with_size(bytes, 1, 0), data, size);
-    uint8_t* features = reinterpret_cast<uint8_t*>(mono_array_addr_with_size(g_Features, 1, 0));
+        memcpy(GetScriptingArrayElementAddress(bytes, 0, 1), data, size);
+    uint8_t* features = static_cast<uint8_t*>(GetScriptingArrayElementAddress(g_Features, 0, 1));
     memset(features, 0, sizeof(g_ExtraCounters));
-    void* args[] = {bytes, g_Features};
-    MonoObject* exception = nullptr;
-    mono_runtime_invoke(g_Read, nullptr, args, &exception);
+    ScriptingExceptionPtr exception = nullptr;
+    g_Read.Call(bytes, g_Features, &exception);
     memcpy(g_ExtraCounters, features, sizeof(g_ExtraCounters));
     if (exception != nullptr)
         Fail(exception);

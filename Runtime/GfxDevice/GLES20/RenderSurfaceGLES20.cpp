@@ -524,7 +524,7 @@ RenderSurfaceHandle GfxDeviceGLES20::CreateColorSurfaceFromGL(RenderSurfaceHandl
     const int format = color32 ? 0 : 4;
     if (texture == 0)
     {
-        RenderSurfaceBase* s = new RenderSurfaceBase();
+        RenderSurfaceBase* s = VEXIL_NEW(RenderSurfaceBase, kMemGfxDevice)();
         s->width = width;
         s->height = height;
         s->colorSurface = true;
@@ -545,7 +545,7 @@ RenderSurfaceHandle GfxDeviceGLES20::CreateDepthSurfaceFromGL(RenderSurfaceHandl
     const int format = depth24 ? 2 : 1;
     if (texture == 0)
     {
-        RenderSurfaceBase* s = new RenderSurfaceBase();
+        RenderSurfaceBase* s = VEXIL_NEW(RenderSurfaceBase, kMemGfxDevice)();
         s->width = width;
         s->height = height;
         s->renderBuffer = renderbuffer;
@@ -560,6 +560,6 @@ RenderSurfaceHandle GfxDeviceGLES20::CreateDepthSurfaceFromGL(RenderSurfaceHandl
 
 void GfxDeviceGLES20::ReleaseSurfaceRecord(RenderSurfaceHandle& surface)
 {
-    delete surface;
+    VEXIL_DELETE(surface, kMemGfxDevice);
     surface = nullptr;
 }
