@@ -352,7 +352,7 @@ void GfxDeviceGLES20::InvalidateState()
     b.matrices[kMatProjection].SetIdentity();
     b.matrices[kMatViewProjection].SetIdentity();
     m_State.projectionMatrix.SetIdentity();
-    m_State.matrixDirty = 7;
+    m_State.matrixDirty = 15;
     ResetDeviceState();
     m_CurrBlend = nullptr;
     m_CurrDepth = nullptr;
@@ -560,6 +560,9 @@ void GfxDeviceGLES20::SetStencilState(const DeviceStencilState* state, int stenc
 
 void GfxDeviceGLES20::SetRasterState(const DeviceRasterState* state)
 {
+    // The mirror only changes here and when the current state is forgotten, so the current state is applied.
+    if (state == m_CurrRaster)
+        return;
     m_CurrRaster = state;
     if (state == nullptr)
         return;
@@ -648,12 +651,12 @@ void GfxDeviceGLES20::Clear(uint32_t flags, const float color[4], float depth, i
 void GfxDeviceGLES20::SetWorldMatrix(const float matrix[16])
 {
     std::memcpy(m_State.worldMatrix.GetPtr(), matrix, sizeof(float) * 16);
-    m_State.matrixDirty |= 1;
+    m_State.matrixDirty |= 1 | 8;
 }
 
 void GfxDeviceGLES20::SetViewMatrix(const float matrix[16])
 {
-    m_State.matrixDirty |= 3;
+    m_State.matrixDirty |= 3 | 8;
     Matrix4x4f view(matrix);
     m_BuiltinParams.SetMatrix(kMatView, view);
     m_BuiltinParams.SetMatrix(kMatViewProjection, m_BuiltinParams.GetMatrix(kMatProjection) * view);
@@ -664,7 +667,7 @@ void GfxDeviceGLES20::SetProjectionMatrix(const Matrix4x4f& matrix)
 {
     m_State.projectionMatrix = matrix;
     m_BuiltinParams.SetMatrix(kMatProjection, matrix);
-    m_State.matrixDirty |= 4;
+    m_State.matrixDirty |= 4 | 8;
 }
 
 void GfxDeviceGLES20::GetWorldViewMatrix(Matrix4x4f& matrix)
@@ -1145,7 +1148,15 @@ void GfxDeviceGLES20::SendBuiltinMatrices(const GpuProgramParameters::BuiltinInd
             gGles.glUniformMatrix4fv(location, 1, GL_FALSE, m.GetPtr());
     };
     if (indices.matrices[kObjMatrixMVP].location >= 0)
-        send(kObjMatrixMVP, P * WV);
+    {
+        // Recomputed only after the world, view or projection matrix changed.
+        if (m_State.matrixDirty & 8)
+        {
+            MultiplyMatrices4x4(P, WV, m_State.mvpMatrix);
+            m_State.matrixDirty &= ~8;
+        }
+        send(kObjMatrixMVP, m_State.mvpMatrix);
+    }
     send(kObjMatrixModelView, WV);
     if (indices.matrices[kObjMatrixTransposeModelView].location >= 0)
     {

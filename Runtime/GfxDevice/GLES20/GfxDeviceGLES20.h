@@ -71,7 +71,8 @@ struct DeviceStateGLES20
     int vertexLightTypes[8];
     Matrix4x4f worldMatrix, projectionMatrix;
     Matrix4x4f worldViewMatrix;
-    int matrixDirty; // bit 0 world, bit 1 view, bit 2 projection
+    Matrix4x4f mvpMatrix; // projection x world-view, as last sent
+    int matrixDirty;      // bit 0 world, bit 1 view, bit 2 projection, bit 3 the product of the three
     bool vertexColorsOn;
     int viewport[4];
     int scissorRect[4];

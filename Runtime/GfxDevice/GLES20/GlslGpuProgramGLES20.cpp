@@ -32,7 +32,7 @@ void GlesUniformValueCache::Create(const GpuProgramParameters* params, int fogCo
     m_Slots.assign((size_t)(highest + 1), filled);
 }
 
-void GlesUniformValueCache::Set(int components, bool integer, int location, const float* value)
+void GlesUniformValueCache::Send(int components, bool integer, int location, const float* value)
 {
     if (location < 0 || components < 1 || components > 4)
         return;
@@ -360,7 +360,8 @@ int ApplyGlslParameters(GlslGpuProgramGLES20& program, GpuProgramParameters& par
     if (program.GetGLProgram(0) == 0)
         return 0;
     int fogMode = fog.mode > 0 && fog.mode <= 3 && program.GetGLProgram(fog.mode) ? fog.mode : 0;
-    if (GfxDeviceGLES20* device = GetGLES20DevicePtr())
+    GfxDeviceGLES20* device = GetGLES20DevicePtr();
+    if (device)
         device->UseProgramCached(program.GetGLProgram(fogMode));
     GlesUniformValueCache& cache = program.GetUniformCache(fogMode);
     const uint8_t* p = values;
@@ -389,7 +390,6 @@ int ApplyGlslParameters(GlslGpuProgramGLES20& program, GpuProgramParameters& par
             p += 4 + 4 * (size_t)std::max(count, 0);
         }
     }
-    GfxDeviceGLES20* device = GetGLES20DevicePtr();
     for (const GpuProgramParameters::TextureParameter& t : params.GetTextureParameters())
     {
         TextureBinding binding;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -17,8 +18,15 @@ class GlesUniformValueCache
 public:
     void Create(const GpuProgramParameters* params, int fogColorLocation, int fogParamsLocation);
     void Destroy() { m_Slots.clear(); }
-    // Sets N components (1-4) at the location: float or (integer or boolean) kind.
-    void Set(int components, bool integer, int location, const float* value);
+    // Sets N components (1-4) at the location: float or (integer or boolean) kind. A value equal (as bytes) to the
+    // one last sent makes no call.
+    void Set(int components, bool integer, int location, const float* value)
+    {
+        if ((unsigned)location < (unsigned)m_Slots.size() && (unsigned)(components - 1) < 4u &&
+            SameBytes(m_Slots[(size_t)location].v, value, components))
+            return;
+        Send(components, integer, location, value);
+    }
     int GetSlotCount() const { return (int)m_Slots.size(); }
 
 private:
@@ -26,6 +34,19 @@ private:
     {
         float v[4];
     };
+    static bool SameBytes(const float* slot, const float* value, int components)
+    {
+        for (int i = 0; i < components; ++i)
+        {
+            uint32_t a, b;
+            std::memcpy(&a, slot + i, 4);
+            std::memcpy(&b, value + i, 4);
+            if (a != b)
+                return false;
+        }
+        return true;
+    }
+    void Send(int components, bool integer, int location, const float* value);
     std::vector<Slot> m_Slots;
 };
 
