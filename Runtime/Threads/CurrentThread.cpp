@@ -1,5 +1,7 @@
 #include "Runtime/Threads/CurrentThread.h"
 
+#include "Runtime/Utilities/LogAssert.h"
+
 #include <atomic>
 
 namespace
@@ -12,6 +14,7 @@ void SetMainThread()
 {
     g_MainThread = pthread_self();
     g_MainThreadSet.store(true, std::memory_order_release);
+    SetLogMainThreadQuery(&IsMainThread);
 }
 
 ThreadId CurrentThreadId()

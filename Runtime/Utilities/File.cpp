@@ -1,15 +1,16 @@
 #include "Runtime/Utilities/File.h"
 
-#include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/PathNameUtility.h"
 
 #include <cerrno>
+#include <chrono>
 #include <dirent.h>
 #include <fcntl.h>
 #include <new>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace
@@ -82,7 +83,7 @@ bool FileOpen(File& file, const std::string& path, int mode, int flags)
     {
         int triesLeft = (flags & kFileFlagRetry) ? 4 : 0;
         while ((stream = fopen(absolute.c_str(), stdioMode)) == nullptr && triesLeft-- > 0)
-            ThreadSleep(0.2);
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
     if (stream == nullptr)
     {

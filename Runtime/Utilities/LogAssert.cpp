@@ -1,7 +1,6 @@
 #include "Runtime/Utilities/LogAssert.h"
 
-#include "Runtime/Threads/CurrentThread.h"
-
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 
@@ -10,6 +9,7 @@ namespace
     LogOutputHook g_LogOutputHook = nullptr;
     LogMessageHook g_LogMessageHook = nullptr;
     bool g_LogMessageHookAnyThread = false;
+    std::atomic<MainThreadQuery> g_IsMainThread{nullptr};
     FILE* g_LogFile = nullptr;
     thread_local bool t_InsideReporter = false;
 
@@ -86,6 +86,17 @@ LogOutputHook GetLogOutputHook()
     return g_LogOutputHook;
 }
 
+void SetLogMainThreadQuery(MainThreadQuery query)
+{
+    g_IsMainThread.store(query, std::memory_order_release);
+}
+
+bool IsLogMainThread()
+{
+    MainThreadQuery query = g_IsMainThread.load(std::memory_order_acquire);
+    return query == nullptr || query();
+}
+
 void SetLogMessageHook(LogMessageHook hook, bool anyThread)
 {
     g_LogMessageHook = hook;
@@ -110,7 +121,7 @@ void FormatMessageText(const char* message, const char* hookTrace, const char* p
     if (file == nullptr)
         file = "";
 
-    if (g_LogMessageHook && (g_LogMessageHookAnyThread || IsMainThread()))
+    if (g_LogMessageHook && (g_LogMessageHookAnyThread || IsLogMainThread()))
         g_LogMessageHook(message, hookTrace ? hookTrace : "", type);
 
     std::string text = message;

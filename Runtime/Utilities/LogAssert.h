@@ -53,6 +53,12 @@ LogOutputHook GetLogOutputHook();
 typedef void (*LogMessageHook)(const std::string& message, const std::string& stackTrace, LogType type);
 void SetLogMessageHook(LogMessageHook hook, bool anyThread = false);
 
+// Whether the calling thread is the main thread, for the message hook above. The threads module installs its test
+// when it records the main thread; until then every thread counts as the main thread, as it does there.
+typedef bool (*MainThreadQuery)();
+void SetLogMainThreadQuery(MainThreadQuery query);
+bool IsLogMainThread();
+
 // The file the log output goes to (standard output by default).
 void SetLogFile(FILE* file);
 
