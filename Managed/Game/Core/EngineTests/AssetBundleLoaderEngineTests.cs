@@ -65,7 +65,7 @@ namespace GameEngineTests
         {
             return "attempt " + loader.attempt + " trace " + loader.traceCode + " done " + loader.isDone + " www " +
                    (loader.www == null ? "none" : loader.www.isDone + "/" + loader.www.progress + "/" + loader.www.error) +
-                   " dt " + Time.deltaTime + " clock " + clock;
+                   " dt " + Time.deltaTime + " clock " + clock + " requests " + server.Requests.Count;
         }
 
         void Start(string url)
@@ -101,6 +101,31 @@ namespace GameEngineTests
             for (int i = 0; i < 200 && completions < 2; ++i)
                 Frame(0.5f);
             Assert.AreEqual(1, completions, "completes once");
+        }
+
+        [Test]
+        public void ADirectDownloadSucceedsWithTheBundle()
+        {
+            string bundle = Path.Combine(Environment.GetEnvironmentVariable("VEXIL_EXPORT_TEST_LEVELS"), "hero.vexil3d");
+            // A fresh name each run: the download cache outlives the test process.
+            string name = "/hero-" + Guid.NewGuid().ToString("N") + ".vexil3d";
+            server.Answer(name, new LocalHttpServer.Response { Body = File.ReadAllBytes(bundle) });
+            Start(server.Url(name));
+            for (int i = 0; i < 2000 && completions == 0; ++i)
+            {
+                Frame(0.01f);
+                System.Threading.Thread.Sleep(2);
+            }
+            Assert.AreEqual(1, completions, State());
+            Assert.IsTrue(loader.IsSucceeded());
+            Assert.AreEqual(0, loader.GetErrorKind());
+            Assert.AreEqual(460002, loader.GetTraceCode());
+            Assert.AreEqual(1, server.Requests.Count);
+            WWW www = loader.GetFinishedWWW();
+            Assert.IsNotNull(www);
+            Assert.AreEqual("Hero", www.assetBundle.mainAsset.name);
+            www.assetBundle.Unload(true);
+            loader.Reset();
         }
 
         [Test]

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <thread>
 
@@ -25,6 +26,7 @@
 #include "Runtime/Misc/LevelLoading.h"
 #include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Streams/VexilWebStream.h"
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingBinding.h"
@@ -67,13 +69,15 @@ int s_FrameCount = 0;
 const DelayedCallClock kFrameClock = {[] { return s_FrameTime; }, [] { return s_FrameCount; }};
 
 // One frame in the player loop's order, the given seconds long (the scripts' frame time): the transfers are polled,
-// then frame-start calls, one fixed step, Update, LateUpdate and the end of the frame.
+// the web streams count their complete levels (a bundle download is done only then), preloading integrates what its
+// thread loaded, then frame-start calls, one fixed step, Update, LateUpdate and the end of the frame.
 void RunFrame(float seconds)
 {
     s_FrameTime += seconds;
     ++s_FrameCount;
     GetTimeManager().SetFrameTime(s_FrameTime);
     UpdateWWWConnections();
+    UpdateAllWebStreams();
     GetPreloadManager().UpdatePreloadingPerFrame();
     DelayedCallManager& calls = GetDelayedCallManager();
     calls.Update(kDelayedCallFrameStart);
@@ -92,6 +96,8 @@ void UseTestLevels()
     if (GetPersistentManager() == nullptr)
         CreatePathNamePersistentManager();
     GetPersistentManager()->SetDataFolder(VEXIL_EXPORT_TEST_LEVELS);
+    // Where the managed side finds the built files (the engine's current folder is its own notion).
+    setenv("VEXIL_EXPORT_TEST_LEVELS", VEXIL_EXPORT_TEST_LEVELS, 1);
     SetCurrentDirectory(VEXIL_EXPORT_TEST_LEVELS);
     BuildSettings* build = EnsureManager<BuildSettings>(kBuildSettings);
     build->levels = {"Assets/Scenes/Start.unity", "Assets/Scenes/Arrival.unity"};
