@@ -1,69 +1,64 @@
 using System;
-using System.IO;
-using System.Net;
-using System.Threading;
+using System.Runtime.InteropServices;
+using System.Text;
+using VexilEngine;
 
-// The installer's copy on a worker thread: an https address (or http to a loopback host) into a local file.
+// The installer's copy: the native installer copies an https address (or http to a loopback host, or a file inside
+// the temporary cache folder) into a local file on its own worker thread.
 public sealed class CriFsWebInstallRequest : CriFsInstallRequest
 {
-    readonly string url;
-    readonly string localPath;
-    readonly Thread worker;
-    volatile float currentProgress;
-    volatile string currentError;
-    volatile bool done;
-    volatile bool stopped;
+    IntPtr handle;
+    string finalError;
+    float finalProgress;
 
     public CriFsWebInstallRequest(string url, string localPath)
     {
-        this.url = url;
-        this.localPath = localPath;
-        if (!ServerUrls.IsAcceptable(url))
-        {
-            currentError = "refused address";
-            done = true;
-            return;
-        }
-        worker = new Thread(Copy) { IsBackground = true };
-        worker.Start();
+        handle = CriFsInstaller_Start(url, localPath, Application.temporaryCachePath);
+        if (handle == IntPtr.Zero)
+            finalError = "refused address";
     }
 
-    void Copy()
+    public override float progress
     {
-        try
+        get { return handle != IntPtr.Zero ? CriFsInstaller_GetProgress(handle) : finalProgress; }
+    }
+
+    public override string error
+    {
+        get
         {
-            var request = (HttpWebRequest)WebRequest.Create(url);
-            using (var response = (HttpWebResponse)request.GetResponse())
-            using (Stream body = response.GetResponseStream())
-            using (var file = new FileStream(localPath, FileMode.Create, FileAccess.Write))
-            {
-                long total = response.ContentLength;
-                long copied = 0;
-                var buffer = new byte[65536];
-                int n;
-                while (!stopped && (n = body.Read(buffer, 0, buffer.Length)) > 0)
-                {
-                    file.Write(buffer, 0, n);
-                    copied += n;
-                    currentProgress = total > 0 ? (float)((double)copied / total) : 0.5f;
-                }
-                if (!stopped)
-                    currentProgress = 1f;
-            }
-        }
-        catch (Exception e)
-        {
-            currentError = e.GetType().Name;
-        }
-        finally
-        {
-            done = true;
+            if (handle == IntPtr.Zero)
+                return finalError;
+            var buffer = new byte[512];
+            int length = CriFsInstaller_GetError(handle, buffer, buffer.Length);
+            return length == 0 ? null : Encoding.UTF8.GetString(buffer, 0, Math.Min(length, buffer.Length - 1));
         }
     }
 
-    public override float progress { get { return currentProgress; } }
-    public override string error { get { return currentError; } }
-    public override bool isDone { get { return done; } }
-    public override void Stop() { stopped = true; }
-    public override void Dispose() { stopped = true; }
+    public override bool isDone { get { return handle == IntPtr.Zero || CriFsInstaller_IsDone(handle) != 0; } }
+
+    public override void Stop()
+    {
+        if (handle != IntPtr.Zero)
+            CriFsInstaller_Stop(handle);
+    }
+
+    // Stops the copy, waits for its thread and keeps what it reported.
+    public override void Dispose()
+    {
+        if (handle == IntPtr.Zero)
+            return;
+        CriFsInstaller_Stop(handle);
+        finalProgress = progress;
+        finalError = error;
+        CriFsInstaller_Destroy(handle);
+        handle = IntPtr.Zero;
+    }
+
+    [DllImport("__Internal")] static extern IntPtr CriFsInstaller_Start(string url, string localPath, string temporaryCacheFolder);
+    [DllImport("__Internal")] static extern float CriFsInstaller_GetProgress(IntPtr installer);
+    [DllImport("__Internal")] static extern int CriFsInstaller_IsDone(IntPtr installer);
+    [DllImport("__Internal")] static extern int CriFsInstaller_GetError(IntPtr installer, byte[] buffer, int size);
+    [DllImport("__Internal")] static extern void CriFsInstaller_Stop(IntPtr installer);
+    [DllImport("__Internal")] static extern void CriFsInstaller_Destroy(IntPtr installer);
 }

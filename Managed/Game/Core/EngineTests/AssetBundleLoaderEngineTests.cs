@@ -204,6 +204,40 @@ namespace GameEngineTests
         }
 
         [Test]
+        public void TheInstallerCopiesIntoALocalFileAndRefusesOtherFiles()
+        {
+            byte[] body = new byte[100000];
+            for (int i = 0; i < body.Length; ++i)
+                body[i] = (byte)(i * 7);
+            server.Answer("/pack.bundle", new LocalHttpServer.Response { Body = body });
+            string folder = Application.temporaryCachePath;
+            Directory.CreateDirectory(folder);
+            string local = Path.Combine(folder, "pack-" + Guid.NewGuid().ToString("N") + ".bundle");
+            try
+            {
+                using (CriFsInstallRequest request = CriFsInstallRequest.Install(server.Url("/pack.bundle"), local))
+                {
+                    for (int i = 0; i < 1000 && !request.isDone; ++i)
+                        System.Threading.Thread.Sleep(5);
+                    Assert.IsTrue(request.isDone);
+                    Assert.IsNull(request.error);
+                    Assert.AreEqual(1f, request.progress);
+                }
+                CollectionAssert.AreEqual(body, File.ReadAllBytes(local));
+                using (CriFsInstallRequest request = CriFsInstallRequest.Install("file:///etc/hostname", local + "2"))
+                {
+                    Assert.IsTrue(request.isDone);
+                    Assert.AreEqual("refused address", request.error);
+                }
+                Assert.IsFalse(File.Exists(local + "2"));
+            }
+            finally
+            {
+                File.Delete(local);
+            }
+        }
+
+        [Test]
         public void ErrorKinds()
         {
             Assert.AreEqual(5000, AssetBundleLoader.ErrorKindOf(null));
