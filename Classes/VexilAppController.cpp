@@ -8,6 +8,7 @@
 #include "Platform/AppKit/RunLoop.h"
 #include "Runtime/Download/iPhoneWWW.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/FrameRate.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/PathNameUtility.h"
@@ -27,10 +28,21 @@ VexilAppController* s_Controller = nullptr;
 long s_FrameLimit = 0;
 long s_FrameCount = 0;
 
-[[noreturn]] void FailStart(const char* message)
+// A failed start prints the engine's message, then where the player looked when something it needs was missing.
+[[noreturn]] void FailStart(const char* message, const std::string& missing = std::string())
 {
     LogPrintf("   %s\n", message);
+    if (!missing.empty())
+        LogPrintf("%s\n", missing.c_str());
     ExitProcess(1);
+}
+
+std::string FolderMissingLine(const char* bundlePath, const std::string& managedPath)
+{
+    const std::string bundle = bundlePath ? bundlePath : "";
+    if (!IsDirectory(bundle))
+        return "   no bundle folder at " + bundle + " (--bundle PATH names another)";
+    return "   no managed assemblies folder at " + managedPath;
 }
 
 // Life-cycle lines go to standard output, as the application kit's delegates print them.
@@ -75,9 +87,18 @@ void EngineInitApplication(const char* bundlePath)
     const std::string dataPath = JoinPath(bundlePath ? bundlePath : "", "Data");
     const std::string managedPath = JoinPath(dataPath, "Managed");
     if (!s_Engine || !s_Engine->InitializeManagedRuntime(managedPath))
+    {
+        if (!IsDirectory(managedPath))
+            FailStart("mono intialization failed", FolderMissingLine(bundlePath, managedPath));
         FailStart("mono intialization failed");
+    }
     if (!s_Engine->InitEngineNoGraphics(dataPath, bundlePath ? bundlePath : ""))
+    {
+        const std::string mainData = JoinPath(dataPath, "mainData");
+        if (!IsFile(mainData))
+            FailStart("engine intialization failed", "   no data file at " + mainData);
         FailStart("engine intialization failed");
+    }
     s_Engine->InitScreenManager();
     if (!s_Engine->InitGfxDevice())
         FailStart("gfx device intialization failed");

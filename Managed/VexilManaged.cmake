@@ -95,7 +95,8 @@ endfunction()
 
 # vexil_managed_engine_tests(NAME <name> SOURCES ... [REFERENCES ...] [SYSTEM_REFERENCES ...])
 # Managed code that needs the engine: a test assembly whose [Test] methods a native host runs inside the engine's
-# runtime (started once per process), each reported as one CTest test (managed-engine.<name>.<Class>.<Method>).
+# runtime (started once per process); each test class is one CTest test (managed-engine.<name>.<Class>) whose methods
+# share one start of the runtime, and the host's output names each method's result.
 # The host is built per assembly (<name>.Host) with the assembly's path compiled in.
 function(vexil_managed_engine_tests)
   if(NOT VEXIL_TESTS)
@@ -110,11 +111,6 @@ function(vexil_managed_engine_tests)
   target_compile_definitions(${host} PRIVATE VEXIL_MANAGED_TEST_ASSEMBLY="${dir}/${E_NAME}.dll")
   target_link_libraries(${host} PRIVATE VexilMonoTestSupport GTest::gtest Threads::Threads)
   add_dependencies(${host} managed_${E_NAME} managed_VexilEngine)
-  include(GoogleTest)
-  gtest_discover_tests(${host}
-                       TEST_PREFIX "managed-engine.${E_NAME}."
-                       DISCOVERY_MODE PRE_TEST
-                       DISCOVERY_TIMEOUT 120
-                       PROPERTIES LABELS "managed"
-                       WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+  # One CTest test per test class: its methods share one start of the runtime.
+  vexil_add_suite_tests(${host} PREFIX "managed-engine.${E_NAME}." LABELS managed DEPENDS ${dir}/${E_NAME}.dll)
 endfunction()

@@ -1,15 +1,15 @@
 # Helpers shared by every module of the build.
 
-if(VEXIL_SANITIZE)
+# The instrumented tree (clang) builds the native tests and the libFuzzer targets from one set of engine libraries:
+# everything is compiled with AddressSanitizer and UndefinedBehaviorSanitizer, and with VEXIL_FUZZ the engine's
+# module libraries also carry libFuzzer's coverage instrumentation (vexil_module below).
+if(VEXIL_FUZZ AND NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  message(FATAL_ERROR "VEXIL_FUZZ needs clang (the asan preset sets it)")
+endif()
+if(VEXIL_SANITIZE OR VEXIL_FUZZ)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
   add_compile_definitions(VEXIL_SANITIZE=1)
-endif()
-
-if(VEXIL_FUZZ)
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
-  add_link_options(-fsanitize=address,undefined)
-  add_compile_definitions(VEXIL_SANITIZE=1 VEXIL_FUZZING=1)
 endif()
 
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
@@ -28,6 +28,9 @@ function(vexil_module name)
   file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   vexil_layers_record(${name} "${M_LAYER}" "${folder}" DEPS ${M_DEPS} SOURCES ${M_SOURCES})
   add_library(Vexil${name} STATIC ${M_SOURCES})
+  if(VEXIL_FUZZ)
+    target_compile_options(Vexil${name} PRIVATE -fsanitize=fuzzer-no-link)
+  endif()
   target_include_directories(Vexil${name} PUBLIC ${CMAKE_SOURCE_DIR})
   foreach(dep IN LISTS M_DEPS)
     target_link_libraries(Vexil${name} PUBLIC Vexil${dep})
@@ -42,21 +45,36 @@ endfunction()
 include(ModuleGraphExceptions)
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL vexil_layers_check ${CMAKE_SOURCE_DIR})
 
-# vexil_test(<name> SOURCES ... DEPS ... [LIBS ...] [LABELS ...])
-# A GoogleTest program registered with CTest, one CTest test per test case.
+# vexil_test(<name> SOURCES ... DEPS ... [LIBS ...] [LABELS ...] [LOCKS ...] [SUITES])
+# A GoogleTest program registered with CTest, one CTest test per test case. With SUITES, one CTest test per test suite
+# instead (its cases share one process: for programs that start the managed runtime, whose cases are independent;
+# programs that link VexilMonoTestSupport get it without asking).
+# LOCKS names resources that a test needs alone ("display", a fixed port, "memory" for a very large allocation):
+# CTest runs tests holding the same lock one at a time and everything else in parallel.
+include(VexilTestSuites)
 function(vexil_test name)
   if(NOT VEXIL_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "" "" "SOURCES;DEPS;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "SUITES" "" "SOURCES;DEPS;LIBS;LABELS;LOCKS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   foreach(dep IN LISTS T_DEPS)
     target_link_libraries(${name} PRIVATE Vexil${dep})
   endforeach()
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
+  # Programs that start the managed runtime (once per process) pay that start once per suite.
+  if(T_SUITES OR "VexilMonoTestSupport" IN_LIST T_LIBS)
+    vexil_add_suite_tests(${name} PREFIX "${name}." LABELS unit ${T_LABELS} LOCKS ${T_LOCKS})
+    return()
+  endif()
   include(GoogleTest)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "unit;${T_LABELS}"
-                       WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+  if(T_LOCKS)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "unit;${T_LABELS}" RESOURCE_LOCK "${T_LOCKS}"
+                         WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+  else()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "unit;${T_LABELS}"
+                         WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+  endif()
 endfunction()
 
 # vexil_bench(<name> SOURCES ... DEPS ...): a Google Benchmark program under Tools/bench; built, never run by CTest.
@@ -73,25 +91,48 @@ function(vexil_bench name)
   target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark Threads::Threads)
 endfunction()
 
-# vexil_fuzz(<name> SOURCES ... DEPS ... [SECONDS n]): a libFuzzer target, run by CTest for a bounded time.
+# vexil_fuzz(<name> SOURCES ... DEPS ... [LIBS ...]): a libFuzzer target in the instrumented tree. CTest runs each
+# target from a fixed seed and its corpus folder (build/<tree>/fuzz-corpus/<name>). All targets share one time budget,
+# VEXIL_FUZZ_BUDGET seconds split evenly among them, so adding a target does not lengthen a test run.
+# (A SECONDS argument of older callers is accepted and ignored: the budget decides.)
+set(VEXIL_FUZZ_BUDGET 180 CACHE STRING "Seconds of fuzzing that one test run spends over all fuzz targets together")
 function(vexil_fuzz name)
   if(NOT VEXIL_FUZZ)
     return()
   endif()
   cmake_parse_arguments(F "" "SECONDS" "SOURCES;DEPS;LIBS" ${ARGN})
-  if(NOT F_SECONDS)
-    set(F_SECONDS 20)
-  endif()
   add_executable(${name} ${F_SOURCES})
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer-no-link)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_compile_definitions(${name} PRIVATE VEXIL_FUZZING=1)
   add_dependencies(fuzz_targets ${name})
   foreach(dep IN LISTS F_DEPS)
     target_link_libraries(${name} PRIVATE Vexil${dep})
   endforeach()
   target_link_libraries(${name} PRIVATE ${F_LIBS} Threads::Threads)
-  set(corpus ${CMAKE_BINARY_DIR}/fuzz-corpus/${name})
-  file(MAKE_DIRECTORY ${corpus})
-  add_test(NAME fuzz.${name}
-           COMMAND ${name} -seed=1 -max_total_time=${F_SECONDS} -rss_limit_mb=2048 -malloc_limit_mb=512 -timeout=10 ${corpus})
-  set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz)
+  file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz-corpus/${name})
+  get_property(targets GLOBAL PROPERTY VEXIL_FUZZ_TARGETS)
+  if(NOT targets)
+    cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL vexil_add_fuzz_tests)
+  endif()
+  set_property(GLOBAL APPEND PROPERTY VEXIL_FUZZ_TARGETS ${name})
+endfunction()
+
+# Registers one CTest test per fuzz target once every target is known, each with its share of the budget.
+function(vexil_add_fuzz_tests)
+  get_property(targets GLOBAL PROPERTY VEXIL_FUZZ_TARGETS)
+  list(LENGTH targets count)
+  math(EXPR seconds "${VEXIL_FUZZ_BUDGET} / ${count}")
+  if(seconds LESS 1)
+    set(seconds 1)
+  endif()
+  message(STATUS "Fuzzing: ${count} targets, ${seconds} s each (VEXIL_FUZZ_BUDGET=${VEXIL_FUZZ_BUDGET})")
+  foreach(name IN LISTS targets)
+    get_target_property(dir ${name} BINARY_DIR)
+    add_test(NAME fuzz.${name}
+             COMMAND $<TARGET_FILE:${name}> -seed=1 -max_total_time=${seconds} -rss_limit_mb=2048
+                     -malloc_limit_mb=512 -timeout=10 ${CMAKE_BINARY_DIR}/fuzz-corpus/${name}
+             WORKING_DIRECTORY ${dir})
+    set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz)
+  endforeach()
 endfunction()

@@ -50,7 +50,7 @@ function(vexil_sample_bundle)
             ${bundle}/Data/Managed/VexilEngine.dll.config ${scripts_dll})
 
   if(VEXIL_TESTS)
-    foreach(run sample no-managed no-maindata bad-input terminate suspend gles3)
+    foreach(run sample no-managed no-maindata no-bundle bad-input terminate suspend gles3)
       add_test(NAME PlayerRun.${run}
                COMMAND ${CMAKE_COMMAND} -DPLAYER=$<TARGET_FILE:vexil-player> -DBUNDLE=${bundle}
                        -DWORK=${CMAKE_BINARY_DIR}/PlayerRuns -DCASE=${run}

@@ -1,7 +1,8 @@
 # Runs vexil-player end to end on copies of the sample bundle, one case per CASE value:
 #   sample        the sample bundle: exit 0, the start-up lines
-#   no-managed    no Data/Managed: "   mono intialization failed", exit 1, no frame
-#   no-maindata   no Data/mainData: the engine's no-mainData text, exit 1
+#   no-managed    no Data/Managed: "   mono intialization failed" and the folder looked in, exit 1, no frame
+#   no-maindata   no Data/mainData: the engine's no-mainData text and the file looked for, exit 1
+#   no-bundle     --bundle names a folder that does not exist: the start-up failure and that folder, exit 1
 #   bad-input     an unknown option and a corrupt Info.plist: both reported, the run goes on and ends with exit 0
 #   terminate     a real-time run without a frame limit, ended by SIGTERM: the termination path runs
 #   suspend       SIGTSTP, SIGCONT, SIGUSR1 then SIGTERM: resign and background, foreground and active, a memory
@@ -22,6 +23,8 @@ if(CASE STREQUAL "no-managed")
   file(REMOVE_RECURSE ${work}/bundle/Data/Managed)
 elseif(CASE STREQUAL "no-maindata")
   file(REMOVE ${work}/bundle/Data/mainData)
+elseif(CASE STREQUAL "no-bundle")
+  set(args --bundle ${work}/no-such-bundle --home ${work}/home --frames 20 -batchmode)
 elseif(CASE STREQUAL "terminate" OR CASE STREQUAL "suspend")
   # The signal cases run on the real clock: without the sample's scripts the game does not end itself first.
   file(REMOVE ${work}/bundle/Data/Managed/Assembly-CSharp.dll ${work}/bundle/Data/Managed/Assembly-CSharp.dll.mdb)
@@ -139,8 +142,12 @@ if(CASE STREQUAL "sample" OR CASE STREQUAL "bad-input")
     expect_text("vexil-player: unknown option --no-such-option (ignored)")
     expect_text("Info.plist could not be read (")
   endif()
-elseif(CASE STREQUAL "no-managed")
-  expect_text("   mono intialization failed\n")
+elseif(CASE STREQUAL "no-managed" OR CASE STREQUAL "no-bundle")
+  if(CASE STREQUAL "no-managed")
+    expect_text("   mono intialization failed\n   no managed assemblies folder at ${work}/bundle/Data/Managed\n")
+  else()
+    expect_text("   mono intialization failed\n   no bundle folder at ${work}/no-such-bundle (--bundle PATH names another)\n")
+  endif()
   expect_no_text("Initialize engine version")
   if(NOT rc EQUAL 1)
     message(FATAL_ERROR "exit code ${rc}, expected 1")
@@ -167,7 +174,7 @@ elseif(CASE STREQUAL "gles3")
   endif()
 elseif(CASE STREQUAL "no-maindata")
   expect_text("No mainData file was found, quitting player!")
-  expect_text("   engine intialization failed\n")
+  expect_text("   engine intialization failed\n   no data file at ${work}/bundle/Data/mainData\n")
   if(NOT rc EQUAL 1)
     message(FATAL_ERROR "exit code ${rc}, expected 1")
   endif()

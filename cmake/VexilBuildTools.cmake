@@ -1,0 +1,25 @@
+# How the build runs its tools: the compiler cache, debug paths and the linker. Included once by the top-level
+# CMakeLists.txt before any target exists.
+include_guard(GLOBAL)
+
+# The compiler cache is shared by every clone of the repository on a machine: ccache hashes paths below the source
+# folder relative to the build folder (its base folder) and leaves the working folder out of the hash, so a clone in
+# another folder builds from what the last one cached. The settings travel with the build (not with a user's ccache
+# configuration), so a fresh machine gets them too.
+find_program(VEXIL_CCACHE ccache)
+find_program(VEXIL_ENV env)
+if(VEXIL_CCACHE AND VEXIL_ENV)
+  set(launcher ${VEXIL_ENV} CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=true ${VEXIL_CCACHE})
+  set(CMAKE_C_COMPILER_LAUNCHER ${launcher})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${launcher})
+endif()
+
+# Objects name their sources relative to the build folder ("../../Runtime/..."), and the build folder itself is
+# written as ".": stack traces and debuggers keep file and line, and an object does not depend on the clone's folder.
+add_compile_options(-fdebug-prefix-map=${CMAKE_BINARY_DIR}=.)
+
+# Linking: LLVM's lld when the system has it (several times faster than the default linker on the test programs).
+find_program(VEXIL_LLD ld.lld)
+if(VEXIL_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
