@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "Runtime/GfxDevice/GLES20/GfxDeviceGLES20.h"
@@ -75,14 +76,16 @@ void GfxDeviceGLES20::ImmediateEnd()
     const int count = (int)m_Imm.vertices.size();
     const size_t bytes = (size_t)count * sizeof(ImmediateVertexGLES20);
     DynamicGLES2VBO& dynamic = static_cast<DynamicGLES2VBO&>(*GetDynamicVBO());
-    const uint8_t* base = nullptr;
+    // Client memory, or an offset into the bound buffer: kept as an address number, since offsets into a buffer
+    // are not pointers into an object.
+    uintptr_t base = 0;
     GLuint arrayBuffer = 0;
     GlBufferRing* ring = nullptr;
     if (caps.useClientMemoryForDynamicGeometry)
     {
         void* memory = dynamic.ReserveClientVertices(bytes);
         std::memcpy(memory, m_Imm.vertices.data(), bytes);
-        base = static_cast<const uint8_t*>(memory);
+        base = reinterpret_cast<uintptr_t>(memory);
     }
     else
     {
@@ -105,18 +108,19 @@ void GfxDeviceGLES20::ImmediateEnd()
     gGles.glBindBuffer(GL_ARRAY_BUFFER, arrayBuffer);
     gGles.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_Imm.mode == kPrimitiveQuads ? m_Imm.quadsIndexBuffer : 0);
     const GLsizei stride = sizeof(ImmediateVertexGLES20);
+    auto at = [base](uintptr_t offset) { return reinterpret_cast<const void*>(base + offset); };
     gGles.glEnableVertexAttribArray(0);
-    gGles.glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, base + 0);
+    gGles.glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(0));
     gGles.glEnableVertexAttribArray(2);
-    gGles.glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, stride, base + 12);
+    gGles.glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, stride, at(12));
     gGles.glEnableVertexAttribArray(1);
-    gGles.glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, base + 24);
+    gGles.glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(24));
     int enabledSets = 0;
     for (int i = 0; i < caps.maxTexImageUnits && i < 8; ++i)
         if (3 + i < caps.maxVertexAttribs)
         {
             gGles.glEnableVertexAttribArray((GLuint)(3 + i));
-            gGles.glVertexAttribPointer((GLuint)(3 + i), 3, GL_FLOAT, GL_FALSE, stride, base + 28 + 12 * enabledSets);
+            gGles.glVertexAttribPointer((GLuint)(3 + i), 3, GL_FLOAT, GL_FALSE, stride, at(28 + 12 * enabledSets));
             ++enabledSets;
         }
     PrepareDrawCall();
