@@ -728,8 +728,10 @@ void DynamicGLES2VBO::DrawChunk(const ShaderChannelBindings& channels)
                 GlesChannelArrays shifted = arrays;
                 for (int c = 0; c < kShaderChannelCount; ++c)
                     if (shifted.pointers[c] || vertexBuffer)
-                        shifted.pointers[c] = static_cast<const uint8_t*>(arrays.pointers[c]) +
-                                              (size_t)first * 4 * (size_t)m_LastChunkStride;
+                        // An offset into the bound buffer is an address number, not a pointer into an object.
+                        shifted.pointers[c] = reinterpret_cast<const void*>(
+                            reinterpret_cast<uintptr_t>(arrays.pointers[c]) +
+                            (uintptr_t)first * 4 * (uintptr_t)m_LastChunkStride);
                 SetupVertexAttributes(channels, shifted, channels.GetSourceMask() & ~m_LastChunkChannels);
             }
             gGles.glDrawElements(GL_TRIANGLES, n * 6, GL_UNSIGNED_SHORT, nullptr);
