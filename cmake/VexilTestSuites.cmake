@@ -10,16 +10,16 @@ include_guard(GLOBAL)
 
 set(VEXIL_TEST_SUITES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/VexilTestSuitesList.cmake)
 
-# vexil_add_suite_tests(<target> [PREFIX p] [LABELS ...] [LOCKS ...] [DEPENDS files...])
+# vexil_add_suite_tests(<target> [PREFIX p] [LABELS ...] [LOCKS ...] [DEPENDS files...] [ENVIRONMENT NAME=value...])
 function(vexil_add_suite_tests target)
-  cmake_parse_arguments(S "" "PREFIX" "LABELS;LOCKS;DEPENDS" ${ARGN})
+  cmake_parse_arguments(S "" "PREFIX" "LABELS;LOCKS;DEPENDS;ENVIRONMENT" ${ARGN})
   set(dir ${CMAKE_CURRENT_BINARY_DIR})
   set(include_file ${dir}/${target}_suites.cmake)
   file(GENERATE OUTPUT ${include_file} CONTENT
 "include(\"${VEXIL_TEST_SUITES_SCRIPT}\")
 vexil_suite_tests(EXE \"$<TARGET_FILE:${target}>\" PREFIX \"${S_PREFIX}\" WORKDIR \"${CMAKE_BINARY_DIR}\"
                   LIST \"${dir}/${target}_suites.txt\" LABELS \"${S_LABELS}\" LOCKS \"${S_LOCKS}\"
-                  DEPENDS \"${S_DEPENDS}\")
+                  DEPENDS \"${S_DEPENDS}\" ENVIRONMENT \"${S_ENVIRONMENT}\")
 ")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()

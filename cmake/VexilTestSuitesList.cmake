@@ -3,7 +3,7 @@
 
 # CTest side: list the suites and add one test each.
 function(vexil_suite_tests)
-  cmake_parse_arguments(S "" "EXE;PREFIX;WORKDIR;LIST" "LABELS;LOCKS;DEPENDS" ${ARGN})
+  cmake_parse_arguments(S "" "EXE;PREFIX;WORKDIR;LIST" "LABELS;LOCKS;DEPENDS;ENVIRONMENT" ${ARGN})
   if(NOT EXISTS "${S_EXE}")
     add_test("${S_PREFIX}NOT_BUILT" "${S_EXE}")
     return()
@@ -46,6 +46,9 @@ function(vexil_suite_tests)
     set_tests_properties("${name}" PROPERTIES WORKING_DIRECTORY "${S_WORKDIR}" LABELS "${S_LABELS}")
     if(S_LOCKS)
       set_tests_properties("${name}" PROPERTIES RESOURCE_LOCK "${S_LOCKS}")
+    endif()
+    if(S_ENVIRONMENT)
+      set_tests_properties("${name}" PROPERTIES ENVIRONMENT "${S_ENVIRONMENT}")
     endif()
   endforeach()
 endfunction()
