@@ -28,6 +28,8 @@ namespace GameEngineTests
             completions = 0;
             frame = 0;
             GameRoot.System = new GlobalSystem("/nonexistent", "/nonexistent");
+            // The tests of this class share one runtime: an error recorded by one is not the next one's.
+            GameRoot.ErrorRecorded = false;
         }
 
         [TearDown]
