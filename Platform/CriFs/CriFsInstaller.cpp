@@ -11,8 +11,6 @@
 #include <strings.h>
 #include <unistd.h>
 
-#include <filesystem>
-
 namespace
 {
     bool IsLoopbackHost(const std::string& host)
@@ -23,35 +21,6 @@ namespace
     bool EqualsNoCase(const std::string& a, const char* b)
     {
         return strcasecmp(a.c_str(), b) == 0;
-    }
-
-    // The local path a file:// address names when it lies inside the folder; empty otherwise.
-    std::string FileInside(const UrlParts& parts, const std::string& folder)
-    {
-        namespace fs = std::filesystem;
-        if (folder.empty() || (!parts.host.empty() && !EqualsNoCase(parts.host, "localhost")) || parts.hasQuery ||
-            parts.hasFragment || !parts.user.empty() || !parts.port.empty())
-            return std::string();
-        std::string path = PercentDecode(parts.path);
-        if (path.empty() || path[0] != '/' || path.find('\0') != std::string::npos)
-            return std::string();
-        for (const auto& segment : fs::path(path))
-            if (segment == "..")
-                return std::string();
-        std::error_code ec;
-        fs::path root = fs::weakly_canonical(folder, ec);
-        if (ec)
-            return std::string();
-        fs::path target = fs::weakly_canonical(path, ec);
-        if (ec)
-            return std::string();
-        std::string rootText = root.string();
-        std::string targetText = target.string();
-        if (!rootText.empty() && rootText.back() != '/')
-            rootText += '/';
-        if (targetText.size() <= rootText.size() || targetText.compare(0, rootText.size(), rootText) != 0)
-            return std::string();
-        return targetText;
     }
 }
 
@@ -67,7 +36,7 @@ bool CriFsInstaller::IsAcceptedAddress(const std::string& url, const std::string
     if (EqualsNoCase(parts.scheme, "http"))
         return IsLoopbackHost(parts.host);
     if (EqualsNoCase(parts.scheme, "file"))
-        return !FileInside(parts, temporaryCacheFolder).empty();
+        return !FileUrlPathInside(url, temporaryCacheFolder).empty();
     return false;
 }
 

@@ -1,6 +1,7 @@
 #include "Runtime/Download/iPhoneWWW.h"
 #include "Runtime/Allocator/MemoryManager.h"
 
+#include "Platform/Foundation/Foundation.h"
 #include "Runtime/Utilities/UrlUtility.h"
 #include "Runtime/Streams/VexilWebStream.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -77,7 +78,8 @@ namespace
         {
             long code = 200;
             curl_easy_getinfo(static_cast<CURL*>(delegate->connection), CURLINFO_RESPONSE_CODE, &code);
-            delegate->status = int(code);
+            // A local file has no status code.
+            delegate->status = code != 0 ? int(code) : 200;
             delegate->DidReceiveResponse();
             if (delegate->finished)
                 return 0;
@@ -117,16 +119,23 @@ namespace
         VexilWWWConnectionDelegate* delegate = VexilWWWConnectionDelegate::NewDelegate(url, owner);
         bool post = body != nullptr && length > 0;
         delegate->kind = post ? kWWWTransferForm : owner->GetCacheFlag() ? kWWWTransferBundle : kWWWTransferText;
+        // Local files are read only from the temporary cache folder (where the installer puts downloads).
+        bool localFile = StartsWithNoCase(delegate->url, "file:");
+        if (localFile && (post || FileUrlPathInside(delegate->url, GetCachesFolder()).empty()))
+        {
+            delegate->FailBeforeStart("Only files inside the temporary cache folder can be read");
+            return delegate;
+        }
         CURL* easy = curl_easy_init();
         if (easy == nullptr)
         {
-            delegate->DidFail("Could not create the connection");
+            delegate->FailBeforeStart("Could not create the connection");
             return delegate;
         }
         delegate->connection = easy;
 
         curl_easy_setopt(easy, CURLOPT_URL, delegate->url.c_str());
-        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, localFile ? "file" : "http,https");
         curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
         curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 16L);
@@ -183,7 +192,7 @@ namespace
         {
             curl_easy_cleanup(easy);
             delegate->connection = nullptr;
-            delegate->DidFail("Could not start the connection");
+            delegate->FailBeforeStart("Could not start the connection");
             return delegate;
         }
         Pump().running.insert(delegate);
@@ -418,6 +427,13 @@ void VexilWWWConnectionDelegate::DidFail(const std::string& error)
     udata->m_Error = error;
     udata->m_Done = true;
     udata->FeedWebStream(true);
+}
+
+void VexilWWWConnectionDelegate::FailBeforeStart(const std::string& error)
+{
+    finished = true;
+    udata->m_Error = error;
+    udata->m_Done = true;
 }
 
 void VexilWWWConnectionDelegate::DidFinishLoading()

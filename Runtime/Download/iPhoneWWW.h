@@ -64,6 +64,8 @@ public:
     uint64_t GetMaxBodySize() const;
     void DidSendBodyData(uint64_t written, uint64_t expected);
     void DidFail(const std::string& error);
+    // A failure before the connection exists: the owner does not hold the delegate yet and there is nothing to feed.
+    void FailBeforeStart(const std::string& error);
     void DidFinishLoading();
     void Cancel();
 

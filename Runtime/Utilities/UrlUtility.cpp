@@ -1,6 +1,8 @@
 #include "Runtime/Utilities/UrlUtility.h"
 
 #include <cctype>
+#include <filesystem>
+#include <strings.h>
 
 bool SplitUrl(const std::string& url, UrlParts& parts)
 {
@@ -106,4 +108,33 @@ std::string PercentDecode(const std::string& text)
             out += text[i];
     }
     return out;
+}
+
+std::string FileUrlPathInside(const std::string& url, const std::string& folder)
+{
+    namespace fs = std::filesystem;
+    UrlParts parts;
+    if (folder.empty() || url.find_first_of(" \t\r\n\\") != std::string::npos || !SplitUrl(url, parts) ||
+        strcasecmp(parts.scheme.c_str(), "file") != 0 ||
+        (!parts.host.empty() && strcasecmp(parts.host.c_str(), "localhost") != 0) || parts.hasQuery ||
+        parts.hasFragment || !parts.user.empty() || !parts.password.empty() || !parts.port.empty())
+        return std::string();
+    std::string path = PercentDecode(parts.path);
+    if (path.empty() || path[0] != '/' || path.find('\0') != std::string::npos)
+        return std::string();
+    for (const auto& segment : fs::path(path))
+        if (segment == "..")
+            return std::string();
+    std::error_code ec;
+    std::string root = fs::weakly_canonical(folder, ec).string();
+    if (ec)
+        return std::string();
+    std::string target = fs::weakly_canonical(path, ec).string();
+    if (ec)
+        return std::string();
+    if (!root.empty() && root.back() != '/')
+        root += '/';
+    if (target.size() <= root.size() || target.compare(0, root.size(), root) != 0)
+        return std::string();
+    return target;
 }

@@ -28,3 +28,6 @@ std::string UrlWithoutCredentials(const UrlParts& parts);
 std::string RedactUrlForLog(const std::string& url);
 // Percent-decoding of user and password text.
 std::string PercentDecode(const std::string& text);
+// The local path a "file://" address names when that file lies inside the folder (after resolving "." and symbolic
+// links; no ".." segment, host other than "localhost", query, fragment, user or port); empty otherwise.
+std::string FileUrlPathInside(const std::string& url, const std::string& folder);

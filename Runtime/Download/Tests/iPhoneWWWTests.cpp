@@ -1,4 +1,5 @@
 #include "Runtime/Download/iPhoneWWW.h"
+#include "Platform/Foundation/Foundation.h"
 #include "Runtime/Download/DownloadCache.h"
 #include "Runtime/Download/Tests/FakeDownload.h"
 #include "Runtime/Download/Tests/TestHttpServer.h"
@@ -415,4 +416,40 @@ TEST(WWWFeed, ClassifiesArchivesAsTheBytesArrive)
             download->Release();
         }
     }
+}
+
+// Installed downloads are read back as local files, but only from the temporary cache folder.
+TEST(iPhoneWWW, LocalFilesAreReadOnlyInsideTheTemporaryCacheFolder)
+{
+    namespace fs = std::filesystem;
+    std::string caches = GetCachesFolder();
+    ASSERT_FALSE(caches.empty());
+    fs::create_directories(caches);
+    std::string name = "www-local-" + std::to_string(getpid());
+    std::string inside = caches + "/" + name;
+    std::string outside = fs::temp_directory_path().string() + "/" + name;
+    for (const std::string& path : {inside, outside})
+    {
+        FILE* file = fopen(path.c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        fputs("local body", file);
+        fclose(file);
+    }
+
+    {
+        WWWRef www(Get("file://" + inside));
+        ASSERT_TRUE(PumpUntil([&] { return www->IsDone(); }));
+        EXPECT_EQ(www->GetError(), nullptr) << www->GetError();
+        EXPECT_EQ(Body(www.www), "local body");
+    }
+    for (const std::string& url : {"file://" + outside, "file://" + caches + "/../" + fs::path(caches).filename().string() + "/" + name,
+                                   "file://otherhost" + inside, std::string("file:///etc/hostname")})
+    {
+        WWWRef www(Get(url));
+        ASSERT_TRUE(PumpUntil([&] { return www->IsDone(); })) << url;
+        ASSERT_NE(www->GetError(), nullptr) << url;
+        EXPECT_EQ(www->GetSize(), 0u) << url;
+    }
+    fs::remove(inside);
+    fs::remove(outside);
 }
