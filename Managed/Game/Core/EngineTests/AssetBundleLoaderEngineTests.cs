@@ -238,6 +238,38 @@ namespace GameEngineTests
         }
 
         [Test]
+        public void AnInstalledDownloadSucceedsFromTheLocalCopy()
+        {
+            string bundle = Path.Combine(Environment.GetEnvironmentVariable("VEXIL_EXPORT_TEST_LEVELS"), "hero.vexil3d");
+            string name = "hero-" + Guid.NewGuid().ToString("N") + ".vexil3d";
+            server.Answer("/contents/" + name, new LocalHttpServer.Response { Body = File.ReadAllBytes(bundle) });
+            string content = ServerUrls.ContentServer;
+            ServerUrls.ContentServer = server.Url("/contents/");
+            try
+            {
+                GameRoot.System.UseInstallerDownloads = true;
+                Start(ServerUrls.ContentServer + name);
+                for (int i = 0; i < 2000 && completions == 0; ++i)
+                {
+                    Frame(0.01f);
+                    System.Threading.Thread.Sleep(2);
+                }
+                Assert.AreEqual(1, completions, State());
+                Assert.IsTrue(loader.IsSucceeded());
+                Assert.AreEqual(460021, loader.GetTraceCode());
+                Assert.AreEqual(1, server.Requests.Count);
+                Assert.AreEqual("Hero", loader.GetFinishedWWW().assetBundle.mainAsset.name);
+                Assert.IsFalse(File.Exists(Path.Combine(Application.temporaryCachePath, name)), "the copy is removed");
+                loader.GetFinishedWWW().assetBundle.Unload(true);
+                loader.Reset();
+            }
+            finally
+            {
+                ServerUrls.ContentServer = content;
+            }
+        }
+
+        [Test]
         public void ErrorKinds()
         {
             Assert.AreEqual(5000, AssetBundleLoader.ErrorKindOf(null));
