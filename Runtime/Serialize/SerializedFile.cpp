@@ -59,6 +59,8 @@ public:
     // A string must end with its zero byte inside the block.
     bool String(std::string& s)
     {
+        if (m_P >= m_End)
+            return false;
         const void* zero = std::memchr(m_P, 0, size_t(m_End - m_P));
         if (zero == nullptr)
             return false;
