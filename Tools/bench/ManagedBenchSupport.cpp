@@ -7,6 +7,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 namespace
@@ -45,6 +46,23 @@ MonoManager* StartBenchRuntime(const char* scriptAssembly, void (*beforeRuntime)
     manager->m_AssemblyNames = {"VexilEngine.dll", "", scriptAssembly};
     manager->Awake(0);
     return manager;
+}
+
+ManagedIntCall ManagedIntThunk(ScriptingClass* klass, const char* name)
+{
+    return klass == nullptr ? ManagedIntCall() : klass->GetThunk<int32_t()>(name);
+}
+
+int CallManaged(const ManagedIntCall& call)
+{
+    ScriptingExceptionPtr exception = nullptr;
+    int result = call.Call(&exception);
+    if (exception != nullptr)
+    {
+        fprintf(stderr, "the benchmark's managed code failed\n");
+        abort();
+    }
+    return result;
 }
 
 int RunBenchmarksAfter(bool (*start)(), int argc, char** argv)

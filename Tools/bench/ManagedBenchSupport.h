@@ -3,11 +3,17 @@
 // Shared start-up of the benchmarks that run managed code: the engine's assembly beside the benchmark's own, the
 // scripting runtime and the Mono manager, and the benchmark program's main.
 
+#include "Runtime/Mono/ScriptingUtility.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdint>
 
 class MonoManager;
+
+// A managed `static int Name()` of a benchmark's script class.
+typedef ScriptingThunk<int32_t()> ManagedIntCall;
 
 // Silences the log while it lives (start-up messages would drown the results).
 struct QuietBenchLog
@@ -20,6 +26,12 @@ struct QuietBenchLog
 // `beforeRuntime` (if any), starts the scripting runtime with that folder and creates and wakes a Mono manager that
 // loads the engine's assembly and `scriptAssembly`. Returns nullptr when the runtime does not start.
 MonoManager* StartBenchRuntime(const char* scriptAssembly, void (*beforeRuntime)() = nullptr);
+
+// `klass`'s `static int name()`, unbound when the class is missing.
+ManagedIntCall ManagedIntThunk(ScriptingClass* klass, const char* name);
+
+// Calls `call` and returns its result; stops the benchmark when the managed code throws.
+int CallManaged(const ManagedIntCall& call);
 
 // Runs the registered benchmarks after `start` succeeded; reports and fails otherwise.
 int RunBenchmarksAfter(bool (*start)(), int argc, char** argv);

@@ -13,10 +13,8 @@
 
 namespace
 {
-    typedef ScriptingThunk<int32_t()> IntCall;
-
-    IntCall g_Walk;
-    IntCall g_Deserialize;
+    ManagedIntCall g_Walk;
+    ManagedIntCall g_Deserialize;
     int g_Rows = 0;
     int g_PackageBytes = 0;
     double g_HeldBytes = 0;
@@ -30,18 +28,6 @@ namespace
         for (const char* file : {"protobuf-net.dll", "ContentsSerializer.dll", "ProtoBuffSerializer.dll"})
             fs::copy_file(fs::path(VEXIL_MANAGED_DIR_PATH) / file, fs::path(VEXIL_BENCH_MANAGED_DIR) / file,
                           fs::copy_options::overwrite_existing, error);
-    }
-
-    int Call(const IntCall& call)
-    {
-        ScriptingExceptionPtr exception = nullptr;
-        int result = call.Call(&exception);
-        if (exception != nullptr)
-        {
-            fprintf(stderr, "the benchmark's managed code failed\n");
-            abort();
-        }
-        return result;
     }
 
     double StaticLong(ScriptingClass& klass, const char* name)
@@ -65,15 +51,15 @@ namespace
         ScriptingClass* klass = manager->GetScriptingTypeRegistry().GetClassRecord("VexilBench", "ContentsBench");
         if (klass == nullptr)
             return false;
-        IntCall build = klass->GetThunk<int32_t()>("Build");
+        ManagedIntCall build = klass->GetThunk<int32_t()>("Build");
         g_Walk = klass->GetThunk<int32_t()>("Walk");
         g_Deserialize = klass->GetThunk<int32_t()>("Deserialize");
         ScriptingThunk<void()> measure = klass->GetThunk<void()>("MeasureMemory");
-        IntCall size = klass->GetThunk<int32_t()>("get_PackageBytes");
+        ManagedIntCall size = klass->GetThunk<int32_t()>("get_PackageBytes");
         if (!build.IsBound() || !g_Walk.IsBound() || !g_Deserialize.IsBound() || !measure.IsBound() || !size.IsBound())
             return false;
-        g_Rows = Call(build);
-        g_PackageBytes = Call(size);
+        g_Rows = CallManaged(build);
+        g_PackageBytes = CallManaged(size);
         ScriptingExceptionPtr exception = nullptr;
         measure.Call(&exception);
         if (exception != nullptr)
@@ -81,27 +67,27 @@ namespace
         g_HeldBytes = StaticLong(*klass, "HeldBytes");
         g_PeakBytes = StaticLong(*klass, "PeakBytes");
         // Both ways must see every row.
-        return g_Rows == 50000 && Call(g_Walk) == g_Rows && Call(g_Deserialize) == g_Rows;
+        return g_Rows == 50000 && CallManaged(g_Walk) == g_Rows && CallManaged(g_Deserialize) == g_Rows;
     }
 
     void WalkPackage(benchmark::State& state)
     {
         for (auto _ : state)
-            benchmark::DoNotOptimize(Call(g_Walk));
+            benchmark::DoNotOptimize(CallManaged(g_Walk));
         state.counters["rows"] = g_Rows;
     }
 
     void DeserializePackage(benchmark::State& state)
     {
         for (auto _ : state)
-            benchmark::DoNotOptimize(Call(g_Deserialize));
+            benchmark::DoNotOptimize(CallManaged(g_Deserialize));
         // The two alternate, and each keeps its fastest call, so a busy machine slows neither more than the other.
         double walk = 1e9;
         double deserialize = 1e9;
         for (int i = 0; i < 15; ++i)
         {
-            walk = std::min(walk, SecondsPerCall([] { Call(g_Walk); }, 1));
-            deserialize = std::min(deserialize, SecondsPerCall([] { Call(g_Deserialize); }, 1));
+            walk = std::min(walk, SecondsPerCall([] { CallManaged(g_Walk); }, 1));
+            deserialize = std::min(deserialize, SecondsPerCall([] { CallManaged(g_Deserialize); }, 1));
         }
         state.counters["ratio_to_walk"] = deserialize / walk;
         state.counters["package_bytes"] = g_PackageBytes;

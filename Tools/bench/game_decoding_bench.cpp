@@ -14,31 +14,12 @@
 
 namespace
 {
-    typedef ScriptingThunk<int32_t()> IntCall;
-
-    IntCall g_Load;
-    IntCall g_Frame;
-    IntCall g_StartDecode;
-    IntCall g_Decoding;
-    IntCall g_Settle;
+    ManagedIntCall g_Load;
+    ManagedIntCall g_Frame;
+    ManagedIntCall g_StartDecode;
+    ManagedIntCall g_Decoding;
+    ManagedIntCall g_Settle;
     int g_BodyBytes = 0;
-
-    int Call(const IntCall& call)
-    {
-        ScriptingExceptionPtr exception = nullptr;
-        int result = call.Call(&exception);
-        if (exception != nullptr)
-        {
-            fprintf(stderr, "the benchmark's managed code failed\n");
-            abort();
-        }
-        return result;
-    }
-
-    IntCall Thunk(ScriptingClass* klass, const char* name)
-    {
-        return klass == nullptr ? IntCall() : klass->GetThunk<int32_t()>(name);
-    }
 
     bool StartRuntime()
     {
@@ -57,17 +38,17 @@ namespace
         if (manager == nullptr)
             return false;
         ScriptingClass* klass = manager->GetScriptingTypeRegistry().GetClassRecord("VexilBench", "GameDecodingBench");
-        g_Load = Thunk(klass, "Load");
-        g_Frame = Thunk(klass, "Frame");
-        g_StartDecode = Thunk(klass, "StartDecode");
-        g_Decoding = Thunk(klass, "Decoding");
-        g_Settle = Thunk(klass, "Settle");
+        g_Load = ManagedIntThunk(klass, "Load");
+        g_Frame = ManagedIntThunk(klass, "Frame");
+        g_StartDecode = ManagedIntThunk(klass, "StartDecode");
+        g_Decoding = ManagedIntThunk(klass, "Decoding");
+        g_Settle = ManagedIntThunk(klass, "Settle");
         if (!g_Load.IsBound() || !g_Frame.IsBound() || !g_StartDecode.IsBound() || !g_Decoding.IsBound() ||
             !g_Settle.IsBound())
             return false;
-        g_BodyBytes = Call(g_Load);
-        Call(g_StartDecode);
-        Call(g_Settle);
+        g_BodyBytes = CallManaged(g_Load);
+        CallManaged(g_StartDecode);
+        CallManaged(g_Settle);
         return g_BodyBytes > 2000000;
     }
 
@@ -75,33 +56,33 @@ namespace
     double Round(int frames, bool decoding)
     {
         if (!decoding)
-            Call(g_Settle);
+            CallManaged(g_Settle);
         auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < frames; ++i)
         {
-            if (decoding && Call(g_Decoding) == 0)
-                Call(g_StartDecode);
-            benchmark::DoNotOptimize(Call(g_Frame));
+            if (decoding && CallManaged(g_Decoding) == 0)
+                CallManaged(g_StartDecode);
+            benchmark::DoNotOptimize(CallManaged(g_Frame));
         }
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / frames;
     }
 
     void IdleFrames(benchmark::State& state)
     {
-        Call(g_Settle);
+        CallManaged(g_Settle);
         for (auto _ : state)
-            benchmark::DoNotOptimize(Call(g_Frame));
+            benchmark::DoNotOptimize(CallManaged(g_Frame));
     }
 
     void FramesWhileDecoding(benchmark::State& state)
     {
         for (auto _ : state)
         {
-            if (Call(g_Decoding) == 0)
-                Call(g_StartDecode);
-            benchmark::DoNotOptimize(Call(g_Frame));
+            if (CallManaged(g_Decoding) == 0)
+                CallManaged(g_StartDecode);
+            benchmark::DoNotOptimize(CallManaged(g_Frame));
         }
-        Call(g_Settle);
+        CallManaged(g_Settle);
         double idle = 1e9;
         double busy = 1e9;
         for (int i = 0; i < 10; ++i)

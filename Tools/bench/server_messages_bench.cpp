@@ -15,31 +15,12 @@
 
 namespace
 {
-    typedef ScriptingThunk<int32_t()> IntCall;
-
-    IntCall g_Copy;
-    IntCall g_Unpack;
-    IntCall g_Build;
+    ManagedIntCall g_Copy;
+    ManagedIntCall g_Unpack;
+    ManagedIntCall g_Build;
     int g_BodyBytes = 0;
     int g_Records = 0;
     double g_HeapBytes = 0;
-
-    int Call(const IntCall& call)
-    {
-        ScriptingExceptionPtr exception = nullptr;
-        int result = call.Call(&exception);
-        if (exception != nullptr)
-        {
-            fprintf(stderr, "the benchmark's managed code failed\n");
-            abort();
-        }
-        return result;
-    }
-
-    IntCall Thunk(ScriptingClass* klass, const char* name)
-    {
-        return klass == nullptr ? IntCall() : klass->GetThunk<int32_t()>(name);
-    }
 
     bool StartRuntime()
     {
@@ -60,9 +41,9 @@ namespace
         ScriptingThunk<int32_t(ScriptingStringPtr)> load =
             klass == nullptr ? ScriptingThunk<int32_t(ScriptingStringPtr)>() : klass->GetThunk<int32_t(ScriptingStringPtr)>("Load");
         ScriptingThunk<void()> measure = klass == nullptr ? ScriptingThunk<void()>() : klass->GetThunk<void()>("MeasureMemory");
-        g_Copy = Thunk(klass, "Copy");
-        g_Unpack = Thunk(klass, "Unpack");
-        g_Build = Thunk(klass, "UnpackAndBuild");
+        g_Copy = ManagedIntThunk(klass, "Copy");
+        g_Unpack = ManagedIntThunk(klass, "Unpack");
+        g_Build = ManagedIntThunk(klass, "UnpackAndBuild");
         if (!load.IsBound() || !measure.IsBound() || !g_Copy.IsBound() || !g_Unpack.IsBound() || !g_Build.IsBound())
             return false;
         ScriptingExceptionPtr exception = nullptr;
@@ -85,21 +66,21 @@ namespace
         if (heap != nullptr)
             heap->GetStaticValue(&heapBytes);
         g_HeapBytes = double(heapBytes);
-        g_Records = Call(g_Build);
-        Call(g_Copy);
-        Call(g_Unpack);
+        g_Records = CallManaged(g_Build);
+        CallManaged(g_Copy);
+        CallManaged(g_Unpack);
         return g_BodyBytes > 0 && g_Records > 3000;
     }
 
     // The fastest of alternating calls, so a busy machine slows neither side more than the other.
-    double Fastest(IntCall call, IntCall other, double* otherFastest)
+    double Fastest(ManagedIntCall call, ManagedIntCall other, double* otherFastest)
     {
         double mine = 1e9;
         double theirs = 1e9;
         for (int i = 0; i < 15; ++i)
         {
-            mine = std::min(mine, SecondsPerCall([call] { Call(call); }, 1));
-            theirs = std::min(theirs, SecondsPerCall([other] { Call(other); }, 1));
+            mine = std::min(mine, SecondsPerCall([call] { CallManaged(call); }, 1));
+            theirs = std::min(theirs, SecondsPerCall([other] { CallManaged(other); }, 1));
         }
         *otherFastest = theirs;
         return mine;
@@ -108,14 +89,14 @@ namespace
     void CopyBody(benchmark::State& state)
     {
         for (auto _ : state)
-            benchmark::DoNotOptimize(Call(g_Copy));
+            benchmark::DoNotOptimize(CallManaged(g_Copy));
         state.SetBytesProcessed(int64_t(state.iterations()) * g_BodyBytes);
     }
 
     void Unpack(benchmark::State& state)
     {
         for (auto _ : state)
-            benchmark::DoNotOptimize(Call(g_Unpack));
+            benchmark::DoNotOptimize(CallManaged(g_Unpack));
         state.SetBytesProcessed(int64_t(state.iterations()) * g_BodyBytes);
         double copy = 0;
         double unpack = Fastest(g_Unpack, g_Copy, &copy);
@@ -126,7 +107,7 @@ namespace
     void UnpackAndBuild(benchmark::State& state)
     {
         for (auto _ : state)
-            benchmark::DoNotOptimize(Call(g_Build));
+            benchmark::DoNotOptimize(CallManaged(g_Build));
         state.SetBytesProcessed(int64_t(state.iterations()) * g_BodyBytes);
         state.SetItemsProcessed(int64_t(state.iterations()) * g_Records);
         double unpack = 0;

@@ -2,52 +2,25 @@
 // lengths are checked against the remaining bytes, so nothing may allocate beyond the input's size; the read must
 // never crash, whatever the bytes. The first run writes a seed stream of a filled instance into the corpus folder.
 
+#include "ManagedFuzzSupport.h"
+
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptFieldSerialization.h"
-#include "Runtime/Mono/ScriptingRuntime.h"
-#include "Runtime/Mono/ScriptingUtility.h"
 #include "Runtime/Serialize/CacheReaders.h"
 #include "Runtime/Serialize/SerializeTransfer.h"
-#include "Runtime/Threads/CurrentThread.h"
-#include "Runtime/Utilities/LogAssert.h"
 
-#include <cstdarg>
-#include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <string>
-
-// The runtime keeps its own long-lived allocations for the life of the process.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libmonosgen\nleak:libglib\nleak:mono_\n";
-}
 
 namespace
 {
     ScriptingClassPtr g_Class = nullptr;
 
-    int QuietLog(int, const char*, va_list)
-    {
-        return 0;
-    }
-
     bool StartRuntime()
     {
-        namespace fs = std::filesystem;
-        const fs::path managed(VEXIL_FUZZ_MANAGED_DIR);
-        std::error_code error;
-        fs::copy_file(fs::path(VEXIL_MANAGED_DIR_PATH) / "VexilEngine.dll", managed / "VexilEngine.dll",
-                      fs::copy_options::overwrite_existing, error);
-        fs::copy_file(fs::path(VEXIL_MANAGED_DIR_PATH) / "Vexil.config", managed / "Vexil.config",
-                      fs::copy_options::overwrite_existing, error);
-        SetMainThread();
-        SetScriptingDataFolder(managed.parent_path().string());
-        if (!InitializeScriptingRuntime({managed.string()}, managed.string()))
+        MonoManager* manager = StartFuzzRuntime("VexilFuzzScripts.dll", {});
+        if (manager == nullptr)
             return false;
-        MonoManager* manager = CreateMonoManagerFromCode();
-        manager->m_AssemblyNames = {"VexilEngine.dll", "", "VexilFuzzScripts.dll"};
-        manager->Awake(0);
         g_Class = manager->FindClass("VexilFuzz", "Fuzzed");
         return g_Class != nullptr;
     }
@@ -57,7 +30,7 @@ namespace
         return MakeRootScriptFieldVisit(instance, g_Class, GetMonoManager().GetCommonClasses());
     }
 
-    void WriteSeed(const std::string& folder)
+    void WriteSeed(const char* folder)
     {
         ScriptingObjectPtr instance = CreateScriptingObject(g_Class);
         ScriptingGCHandle handle = ScriptingGCHandleNew(instance);
@@ -71,7 +44,7 @@ namespace
         TransferScriptInstance(VisitOf(instance), transfer);
         transfer.GetCachedWriter().CompleteWriting();
         ScriptingGCHandleFree(handle);
-        FILE* file = fopen((folder + "/seed-filled").c_str(), "wb");
+        FILE* file = fopen((std::string(folder) + "/seed-filled").c_str(), "wb");
         if (file != nullptr)
         {
             fwrite(bytes.data(), 1, bytes.size(), file);
@@ -82,22 +55,7 @@ namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    SetLogOutputHook(QuietLog);
-    if (!StartRuntime())
-    {
-        fprintf(stderr, "the managed runtime did not start\n");
-        abort();
-    }
-    // The corpus folder is the first argument that is not an option.
-    for (int i = 1; i < *argc; ++i)
-    {
-        const char* arg = (*argv)[i];
-        if (arg[0] != '-' && std::filesystem::is_directory(arg))
-        {
-            WriteSeed(arg);
-            break;
-        }
-    }
+    InitializeManagedFuzzer(argc, argv, StartRuntime, WriteSeed);
     return 0;
 }
 

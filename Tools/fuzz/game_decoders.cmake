@@ -1,12 +1,14 @@
 # The game's own decoders over untrusted bytes: the server connection's MessagePack and XML bodies, and the local
 # save store's files in both forms. The runtime starts once with the game assembly and the libraries it uses.
-vexil_fuzz(fuzz_game_decoders SOURCES ${CMAKE_CURRENT_LIST_DIR}/FuzzGameDecoders.cpp DEPS Mono)
+vexil_fuzz(fuzz_game_decoders SOURCES ${CMAKE_CURRENT_LIST_DIR}/FuzzGameDecoders.cpp
+           ${CMAKE_CURRENT_LIST_DIR}/ManagedFuzzSupport.cpp DEPS Mono)
 if(TARGET fuzz_game_decoders)
   include(${CMAKE_SOURCE_DIR}/Managed/VexilManaged.cmake)
   find_package(Python3 REQUIRED COMPONENTS Interpreter)
   set(fuzz_game_dir ${CMAKE_BINARY_DIR}/Tools/fuzz/GameDecoders/Managed)
   set(fuzz_game_seeds ${CMAKE_BINARY_DIR}/Tools/fuzz/GameDecoders/Seeds)
   vexil_managed_assembly(NAME VexilFuzzGameDecoders SOURCES ${CMAKE_CURRENT_LIST_DIR}/game_decoders_scripts.cs
+                         ${CMAKE_CURRENT_LIST_DIR}/fuzz_features.cs
                          REFERENCES VexilEngine Assembly-CSharp CommDLL protobuf-net ContentsSerializer ProtoBuffSerializer
                          SYSTEM_REFERENCES System.Xml OUTPUT_DIR ${fuzz_game_dir})
   add_custom_command(

@@ -41,11 +41,12 @@ namespace VexilFuzz
                     result = LocalFileStore.DecodeProtoBuf(body, type);
                     where += "/" + type.Name;
                 }
-                Note(features, where, result == null ? (notAMap ? "not a map" : "none") : result.GetType().Name);
+                FuzzFeatures.Note(features, where,
+                                  result == null ? (notAMap ? "not a map" : "none") : result.GetType().Name);
             }
             catch (Exception e) when (Refusal(e))
             {
-                Note(features, where, Innermost(e).GetType().Name);
+                FuzzFeatures.Note(features, where, FuzzFeatures.Innermost(e).GetType().Name);
             }
             return 0;
         }
@@ -56,7 +57,7 @@ namespace VexilFuzz
         // bad indexes are faults.
         static bool Refusal(Exception e)
         {
-            Exception inner = Innermost(e);
+            Exception inner = FuzzFeatures.Innermost(e);
             if (inner is IndexOutOfRangeException && inner.TargetSite != null && inner.TargetSite.DeclaringType != null &&
                 inner.TargetSite.DeclaringType.Namespace == "System.Xml")
                 return true;
@@ -66,21 +67,6 @@ namespace VexilFuzz
                    e is OverflowException || e is InvalidOperationException || e is EndOfStreamException ||
                    e is IOException || e is CryptographicException || e is InvalidDataException ||
                    e is ProtoBuf.ProtoException || e.GetType() == typeof(Exception);
-        }
-
-        static Exception Innermost(Exception e)
-        {
-            while (e.InnerException != null)
-                e = e.InnerException;
-            return e;
-        }
-
-        static void Note(byte[] features, string where, string what)
-        {
-            int hash = 17;
-            foreach (char c in where + "/" + what)
-                hash = hash * 31 + c;
-            features[(hash & 0x7fffffff) % features.Length] = 1;
         }
     }
 }

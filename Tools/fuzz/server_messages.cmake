@@ -1,11 +1,13 @@
 # Server answers over untrusted bytes: a MessagePack body unpacked and built into the response record of an
 # operation, or an XML body read into the response root. The runtime starts once with the server message library.
-vexil_fuzz(fuzz_server_messages SOURCES ${CMAKE_CURRENT_LIST_DIR}/FuzzServerMessages.cpp DEPS Mono)
+vexil_fuzz(fuzz_server_messages SOURCES ${CMAKE_CURRENT_LIST_DIR}/FuzzServerMessages.cpp
+           ${CMAKE_CURRENT_LIST_DIR}/ManagedFuzzSupport.cpp DEPS Mono)
 if(TARGET fuzz_server_messages)
   include(${CMAKE_SOURCE_DIR}/Managed/VexilManaged.cmake)
   set(fuzz_comm_dir ${CMAKE_BINARY_DIR}/Tools/fuzz/ServerMessages/Managed)
   set(fuzz_comm_seeds ${CMAKE_BINARY_DIR}/Tools/fuzz/ServerMessages/Seeds)
   vexil_managed_assembly(NAME VexilFuzzServerMessages SOURCES ${CMAKE_CURRENT_LIST_DIR}/server_messages_scripts.cs
+                         ${CMAKE_CURRENT_LIST_DIR}/fuzz_features.cs
                          REFERENCES CommDLL SYSTEM_REFERENCES System.Xml OUTPUT_DIR ${fuzz_comm_dir})
   # Seeds: every operation's answer with every field set, written by an independent packer.
   set(comm_src ${CMAKE_SOURCE_DIR}/Managed/Game/ServerMessages)

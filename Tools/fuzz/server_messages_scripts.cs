@@ -26,7 +26,8 @@ namespace VexilFuzz
                 {
                     string text = Encoding.UTF8.GetString(data, 1, data.Length - 1);
                     var root = ResponseParser.DeserializeXml(text, typeof(ResponseRoot)) as ResponseRoot;
-                    Note(features, "xml", root != null && root.response != null ? root.response.GetType().Name : "none");
+                    FuzzFeatures.Note(features, "xml",
+                                      root != null && root.response != null ? root.response.GetType().Name : "none");
                     return 0;
                 }
                 object value = new BoxingPacker().Unpack(data, 1, data.Length - 1);
@@ -34,11 +35,12 @@ namespace VexilFuzz
                 Response response = ResponseParser.BuildResponse(names[pick], map);
                 if (response == null)
                     throw new InvalidProgramException("the builder returned no record");
-                Note(features, names[pick], map == null ? "not a map" : map.Count.ToString());
+                FuzzFeatures.Note(features, names[pick], map == null ? "not a map" : map.Count.ToString());
             }
             catch (Exception e) when (Refusal(e))
             {
-                Note(features, pick >= names.Length ? "xml" : names[pick], Innermost(e).GetType().Name);
+                FuzzFeatures.Note(features, pick >= names.Length ? "xml" : names[pick],
+                                  FuzzFeatures.Innermost(e).GetType().Name);
             }
             return 0;
         }
@@ -48,26 +50,11 @@ namespace VexilFuzz
         static bool Refusal(Exception e)
         {
             if (e is InvalidOperationException && e.InnerException != null)
-                e = Innermost(e);
+                e = FuzzFeatures.Innermost(e);
             Type type = e.GetType();
             return type == typeof(Exception) || e is FormatException || e is InvalidCastException ||
                    e is ArgumentException || e is KeyNotFoundException || e is XmlException ||
                    e is OverflowException || (e is InvalidOperationException && e.InnerException == null);
-        }
-
-        static Exception Innermost(Exception e)
-        {
-            while (e.InnerException != null)
-                e = e.InnerException;
-            return e;
-        }
-
-        static void Note(byte[] features, string where, string what)
-        {
-            int hash = 17;
-            foreach (char c in where + "/" + what)
-                hash = hash * 31 + c;
-            features[(hash & 0x7fffffff) % features.Length] = 1;
         }
     }
 }

@@ -1,0 +1,119 @@
+#include "ManagedFuzzSupport.h"
+
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Threads/CurrentThread.h"
+#include "Runtime/Utilities/LogAssert.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+// The runtime keeps its own long-lived allocations for the life of the process.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libmonosgen\nleak:libglib\nleak:mono_\n";
+}
+
+// Read by libFuzzer after each input, like the coverage counters of native code.
+__attribute__((used, section("__libfuzzer_extra_counters"))) static uint8_t g_ExtraCounters[4096];
+
+namespace
+{
+    ScriptingThunk<int32_t(ScriptingArrayPtr, ScriptingArrayPtr)> g_Read;
+    ScriptingArrayPtr g_Features = nullptr;
+
+    int QuietLog(int, const char*, va_list)
+    {
+        return 0;
+    }
+}
+
+MonoManager* StartFuzzRuntime(const char* scriptAssembly, std::initializer_list<const char*> libraries)
+{
+    namespace fs = std::filesystem;
+    const fs::path managed(VEXIL_FUZZ_MANAGED_DIR);
+    std::error_code error;
+    for (const char* file : {"VexilEngine.dll", "Vexil.config"})
+        fs::copy_file(fs::path(VEXIL_MANAGED_DIR_PATH) / file, managed / file, fs::copy_options::overwrite_existing,
+                      error);
+    for (const char* file : libraries)
+        fs::copy_file(fs::path(VEXIL_MANAGED_DIR_PATH) / file, managed / file, fs::copy_options::overwrite_existing,
+                      error);
+    SetMainThread();
+    SetScriptingDataFolder(managed.parent_path().string());
+    if (!InitializeScriptingRuntime({managed.string()}, managed.string()))
+        return nullptr;
+    MonoManager* manager = CreateMonoManagerFromCode();
+    manager->m_AssemblyNames = {"VexilEngine.dll", "", scriptAssembly};
+    manager->Awake(0);
+    return manager;
+}
+
+void InitializeManagedFuzzer(int* argc, char*** argv, bool (*start)(), void (*corpus)(const char* folder))
+{
+    SetLogOutputHook(QuietLog);
+    if (!start())
+    {
+        fprintf(stderr, "the managed runtime did not start\n");
+        abort();
+    }
+    // The corpus folder is the first argument that is not an option.
+    for (int i = 1; i < *argc; ++i)
+    {
+        const char* arg = (*argv)[i];
+        if (arg[0] != '-' && std::filesystem::is_directory(arg))
+        {
+            corpus(arg);
+            break;
+        }
+    }
+}
+
+void CopyFuzzSeeds(const char* seeds, const char* corpus)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    for (const fs::directory_entry& seed : fs::directory_iterator(seeds, error))
+        fs::copy_file(seed.path(), fs::path(corpus) / seed.path().filename(), fs::copy_options::skip_existing, error);
+}
+
+void FailOnManagedException(ScriptingExceptionPtr exception)
+{
+    const std::string text = ScriptingObjectToString(reinterpret_cast<ScriptingObjectPtr>(exception));
+    fprintf(stderr, "managed exception: %s\n", !text.empty() ? text.c_str() : "(no text)");
+    abort();
+}
+
+ScriptingClass* StartFuzzReader(const char* scriptAssembly, const char* className,
+                                std::initializer_list<const char*> libraries)
+{
+    MonoManager* manager = StartFuzzRuntime(scriptAssembly, libraries);
+    if (manager == nullptr)
+        return nullptr;
+    ScriptingClass* klass = manager->GetScriptingTypeRegistry().GetClassRecord("VexilFuzz", className);
+    if (klass == nullptr)
+        return nullptr;
+    g_Read = klass->GetThunk<int32_t(ScriptingArrayPtr, ScriptingArrayPtr)>("Read");
+    g_Features = CreateScriptingArray(GetScriptingByteClass(), sizeof(g_ExtraCounters));
+    ScriptingGCHandleNew(reinterpret_cast<ScriptingObjectPtr>(g_Features));
+    return g_Read.IsBound() ? klass : nullptr;
+}
+
+int CallFuzzRead(const uint8_t* data, size_t size)
+{
+    ScriptingArrayPtr bytes = CreateScriptingArray(GetScriptingByteClass(), size);
+    if (size > 0)
+        memcpy(GetScriptingArrayElementAddress(bytes, 0, 1), data, size);
+    uint8_t* features = static_cast<uint8_t*>(GetScriptingArrayElementAddress(g_Features, 0, 1));
+    memset(features, 0, sizeof(g_ExtraCounters));
+    ScriptingExceptionPtr exception = nullptr;
+    const int code = g_Read.Call(bytes, g_Features, &exception);
+    memcpy(g_ExtraCounters, features, sizeof(g_ExtraCounters));
+    if (exception != nullptr)
+        FailOnManagedException(exception);
+    return code;
+}
