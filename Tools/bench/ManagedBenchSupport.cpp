@@ -1,14 +1,12 @@
 #include "ManagedBenchSupport.h"
 
 #include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Mono/ScriptingRuntime.h"
-#include "Runtime/Threads/CurrentThread.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Tools/ManagedToolRuntime.h"
 
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 
 namespace
 {
@@ -28,24 +26,10 @@ QuietBenchLog::~QuietBenchLog()
     SetLogOutputHook(nullptr);
 }
 
-MonoManager* StartBenchRuntime(const char* scriptAssembly, void (*beforeRuntime)())
+MonoManager* StartBenchRuntime(const char* scriptAssembly, std::initializer_list<const char*> libraries,
+                               void (*beforeRuntime)())
 {
-    namespace fs = std::filesystem;
-    const fs::path managed(VEXIL_BENCH_MANAGED_DIR);
-    std::error_code error;
-    for (const char* file : {"VexilEngine.dll", "Vexil.config"})
-        fs::copy_file(fs::path(VEXIL_MANAGED_DIR_PATH) / file, managed / file, fs::copy_options::overwrite_existing,
-                      error);
-    SetMainThread();
-    if (beforeRuntime != nullptr)
-        beforeRuntime();
-    SetScriptingDataFolder(managed.parent_path().string());
-    if (!InitializeScriptingRuntime({managed.string()}, managed.string()))
-        return nullptr;
-    MonoManager* manager = CreateMonoManagerFromCode();
-    manager->m_AssemblyNames = {"VexilEngine.dll", "", scriptAssembly};
-    manager->Awake(0);
-    return manager;
+    return StartToolRuntime(VEXIL_BENCH_MANAGED_DIR, scriptAssembly, libraries, beforeRuntime);
 }
 
 ManagedIntCall ManagedIntThunk(ScriptingClass* klass, const char* name)

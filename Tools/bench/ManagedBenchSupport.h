@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <initializer_list>
 
 class MonoManager;
 
@@ -22,10 +23,12 @@ struct QuietBenchLog
     ~QuietBenchLog();
 };
 
-// Copies the engine's assembly and config into VEXIL_BENCH_MANAGED_DIR, marks this thread the main thread, runs
-// `beforeRuntime` (if any), starts the scripting runtime with that folder and creates and wakes a Mono manager that
-// loads the engine's assembly and `scriptAssembly`. Returns nullptr when the runtime does not start.
-MonoManager* StartBenchRuntime(const char* scriptAssembly, void (*beforeRuntime)() = nullptr);
+// Copies the engine's assembly and config and `libraries` from the build's managed folder into
+// VEXIL_BENCH_MANAGED_DIR, marks this thread the main thread, runs `beforeRuntime` (if any), starts the scripting
+// runtime with that folder and creates and wakes a Mono manager that loads the engine's assembly and
+// `scriptAssembly`. Returns nullptr when the runtime does not start.
+MonoManager* StartBenchRuntime(const char* scriptAssembly, std::initializer_list<const char*> libraries = {},
+                               void (*beforeRuntime)() = nullptr);
 
 // `klass`'s `static int name()`, unbound when the class is missing.
 ManagedIntCall ManagedIntThunk(ScriptingClass* klass, const char* name);

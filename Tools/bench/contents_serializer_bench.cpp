@@ -9,7 +9,6 @@
 #include "Runtime/Mono/ScriptingUtility.h"
 
 #include <algorithm>
-#include <filesystem>
 
 namespace
 {
@@ -19,16 +18,6 @@ namespace
     int g_PackageBytes = 0;
     double g_HeldBytes = 0;
     double g_PeakBytes = 0;
-
-    // The codec, the records and the model sit beside the engine's assembly in the build's managed folder.
-    void CopyContentsAssemblies()
-    {
-        namespace fs = std::filesystem;
-        std::error_code error;
-        for (const char* file : {"protobuf-net.dll", "ContentsSerializer.dll", "ProtoBuffSerializer.dll"})
-            fs::copy_file(fs::path(VEXIL_MANAGED_DIR_PATH) / file, fs::path(VEXIL_BENCH_MANAGED_DIR) / file,
-                          fs::copy_options::overwrite_existing, error);
-    }
 
     double StaticLong(ScriptingClass& klass, const char* name)
     {
@@ -44,7 +33,8 @@ namespace
         MonoManager* manager;
         {
             QuietBenchLog quiet;
-            manager = StartBenchRuntime("VexilBenchContents.dll", CopyContentsAssemblies);
+            manager = StartBenchRuntime("VexilBenchContents.dll",
+                                        {"protobuf-net.dll", "ContentsSerializer.dll", "ProtoBuffSerializer.dll"});
         }
         if (manager == nullptr)
             return false;

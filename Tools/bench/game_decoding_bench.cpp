@@ -10,7 +10,6 @@
 #include "Runtime/Mono/ScriptingUtility.h"
 
 #include <algorithm>
-#include <filesystem>
 
 namespace
 {
@@ -26,14 +25,9 @@ namespace
         MonoManager* manager;
         {
             QuietBenchLog quiet;
-            manager = StartBenchRuntime("VexilBenchGameDecoding.dll", [] {
-                namespace fs = std::filesystem;
-                std::error_code error;
-                for (const char* file : {"CommDLL.dll", "Assembly-CSharp.dll", "Assembly-CSharp-firstpass.dll",
-                                         "protobuf-net.dll", "ContentsSerializer.dll", "ProtoBuffSerializer.dll"})
-                    fs::copy_file(fs::path(VEXIL_MANAGED_DIR_PATH) / file, fs::path(VEXIL_BENCH_MANAGED_DIR) / file,
-                                  fs::copy_options::overwrite_existing, error);
-            });
+            manager = StartBenchRuntime("VexilBenchGameDecoding.dll",
+                                        {"CommDLL.dll", "Assembly-CSharp.dll", "Assembly-CSharp-firstpass.dll",
+                                         "protobuf-net.dll", "ContentsSerializer.dll", "ProtoBuffSerializer.dll"});
         }
         if (manager == nullptr)
             return false;

@@ -28,7 +28,7 @@ namespace
     bool Start()
     {
         QuietBenchLog quiet;
-        MonoManager* manager = StartBenchRuntime(kAssembly, InitializeObjectSystem);
+        MonoManager* manager = StartBenchRuntime(kAssembly, {}, InitializeObjectSystem);
         if (manager == nullptr)
             return false;
         RegisterNativeClasses();

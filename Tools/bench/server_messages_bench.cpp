@@ -11,7 +11,6 @@
 #include "Runtime/Mono/ScriptingUtility.h"
 
 #include <algorithm>
-#include <filesystem>
 
 namespace
 {
@@ -27,13 +26,7 @@ namespace
         MonoManager* manager;
         {
             QuietBenchLog quiet;
-            manager = StartBenchRuntime("VexilBenchServerMessages.dll", [] {
-                namespace fs = std::filesystem;
-                std::error_code error;
-                fs::copy_file(fs::path(VEXIL_MANAGED_DIR_PATH) / "CommDLL.dll",
-                              fs::path(VEXIL_BENCH_MANAGED_DIR) / "CommDLL.dll", fs::copy_options::overwrite_existing,
-                              error);
-            });
+            manager = StartBenchRuntime("VexilBenchServerMessages.dll", {"CommDLL.dll"});
         }
         if (manager == nullptr)
             return false;

@@ -1,9 +1,8 @@
 #include "ManagedFuzzSupport.h"
 
 #include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Mono/ScriptingRuntime.h"
-#include "Runtime/Threads/CurrentThread.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Tools/ManagedToolRuntime.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -34,23 +33,7 @@ namespace
 
 MonoManager* StartFuzzRuntime(const char* scriptAssembly, std::initializer_list<const char*> libraries)
 {
-    namespace fs = std::filesystem;
-    const fs::path managed(VEXIL_FUZZ_MANAGED_DIR);
-    std::error_code error;
-    for (const char* file : {"VexilEngine.dll", "Vexil.config"})
-        fs::copy_file(fs::path(VEXIL_MANAGED_DIR_PATH) / file, managed / file, fs::copy_options::overwrite_existing,
-                      error);
-    for (const char* file : libraries)
-        fs::copy_file(fs::path(VEXIL_MANAGED_DIR_PATH) / file, managed / file, fs::copy_options::overwrite_existing,
-                      error);
-    SetMainThread();
-    SetScriptingDataFolder(managed.parent_path().string());
-    if (!InitializeScriptingRuntime({managed.string()}, managed.string()))
-        return nullptr;
-    MonoManager* manager = CreateMonoManagerFromCode();
-    manager->m_AssemblyNames = {"VexilEngine.dll", "", scriptAssembly};
-    manager->Awake(0);
-    return manager;
+    return StartToolRuntime(VEXIL_FUZZ_MANAGED_DIR, scriptAssembly, libraries);
 }
 
 void InitializeManagedFuzzer(int* argc, char*** argv, bool (*start)(), void (*corpus)(const char* folder))

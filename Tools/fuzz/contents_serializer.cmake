@@ -1,7 +1,7 @@
 # The content serializer over untrusted bytes: every document kind the game reads from outside, read from arbitrary
 # data and, when accepted, written back. The runtime starts once with the codec, the records and their model.
 vexil_fuzz(fuzz_contents_serializer SOURCES ${CMAKE_CURRENT_LIST_DIR}/FuzzContentsSerializer.cpp
-           ${CMAKE_CURRENT_LIST_DIR}/ManagedFuzzSupport.cpp DEPS Mono)
+           ${managed_fuzz_support} DEPS Mono)
 if(TARGET fuzz_contents_serializer)
   include(${CMAKE_SOURCE_DIR}/Managed/VexilManaged.cmake)
   set(fuzz_contents_dir ${CMAKE_BINARY_DIR}/Tools/fuzz/Contents/Managed)

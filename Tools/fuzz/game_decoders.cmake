@@ -1,7 +1,6 @@
 # The game's own decoders over untrusted bytes: the server connection's MessagePack and XML bodies, and the local
 # save store's files in both forms. The runtime starts once with the game assembly and the libraries it uses.
-vexil_fuzz(fuzz_game_decoders SOURCES ${CMAKE_CURRENT_LIST_DIR}/FuzzGameDecoders.cpp
-           ${CMAKE_CURRENT_LIST_DIR}/ManagedFuzzSupport.cpp DEPS Mono)
+vexil_fuzz(fuzz_game_decoders SOURCES ${CMAKE_CURRENT_LIST_DIR}/FuzzGameDecoders.cpp ${managed_fuzz_support} DEPS Mono)
 if(TARGET fuzz_game_decoders)
   include(${CMAKE_SOURCE_DIR}/Managed/VexilManaged.cmake)
   find_package(Python3 REQUIRED COMPONENTS Interpreter)

@@ -1,7 +1,6 @@
 # Script field streams over untrusted bytes: the managed fields of a script instance read back from arbitrary data,
 # then written again. The runtime starts once with the engine module and a script assembly of every field kind.
-vexil_fuzz(fuzz_script_fields SOURCES ${CMAKE_CURRENT_LIST_DIR}/FuzzScriptFields.cpp
-           ${CMAKE_CURRENT_LIST_DIR}/ManagedFuzzSupport.cpp DEPS Mono)
+vexil_fuzz(fuzz_script_fields SOURCES ${CMAKE_CURRENT_LIST_DIR}/FuzzScriptFields.cpp ${managed_fuzz_support} DEPS Mono)
 if(TARGET fuzz_script_fields)
   include(${CMAKE_SOURCE_DIR}/Managed/VexilManaged.cmake)
   set(fuzz_managed_dir ${CMAKE_BINARY_DIR}/Tools/fuzz/Data/Managed)

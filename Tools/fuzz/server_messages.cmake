@@ -1,7 +1,7 @@
 # Server answers over untrusted bytes: a MessagePack body unpacked and built into the response record of an
 # operation, or an XML body read into the response root. The runtime starts once with the server message library.
 vexil_fuzz(fuzz_server_messages SOURCES ${CMAKE_CURRENT_LIST_DIR}/FuzzServerMessages.cpp
-           ${CMAKE_CURRENT_LIST_DIR}/ManagedFuzzSupport.cpp DEPS Mono)
+           ${managed_fuzz_support} DEPS Mono)
 if(TARGET fuzz_server_messages)
   include(${CMAKE_SOURCE_DIR}/Managed/VexilManaged.cmake)
   set(fuzz_comm_dir ${CMAKE_BINARY_DIR}/Tools/fuzz/ServerMessages/Managed)
