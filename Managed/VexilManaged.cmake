@@ -88,7 +88,8 @@ function(vexil_nunit_tests)
     return()
   endif()
   add_test(NAME managed.${N_NAME}
-           COMMAND ${VEXIL_NUNIT_CONSOLE} -nologo -noshadow -labels -xml=${dir}/${N_NAME}.xml ${dir}/${N_NAME}.dll
+           COMMAND bash ${CMAKE_SOURCE_DIR}/Managed/RunNUnit.sh ${dir}/${N_NAME}.xml
+                   ${VEXIL_NUNIT_CONSOLE} -nologo -noshadow -labels -xml=${dir}/${N_NAME}.xml ${dir}/${N_NAME}.dll
            WORKING_DIRECTORY ${dir})
   set_tests_properties(managed.${N_NAME} PROPERTIES LABELS "managed" ENVIRONMENT "MONO_PATH=${VEXIL_MANAGED_DIR}")
 endfunction()
