@@ -52,6 +52,32 @@ cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL vexil_layers_check ${CMA
 # LOCKS names resources that a test needs alone ("display", a fixed port, "memory" for a very large allocation):
 # CTest runs tests holding the same lock one at a time and everything else in parallel.
 include(VexilTestSuites)
+
+# The GoogleTest header (and the standard headers that come with it) is compiled once per tree into a precompiled
+# header that every test program reuses: parsing it again costs about a second for each test file. A test program
+# with extra definitions of its own still reuses it (the compilers accept definitions the header never looks at).
+option(VEXIL_TEST_PCH "Test programs share one precompiled GoogleTest header" ON)
+function(vexil_test_use_pch name)
+  if(NOT VEXIL_TEST_PCH)
+    return()
+  endif()
+  if(NOT TARGET vexil_test_pch)
+    add_library(vexil_test_pch OBJECT)
+    target_link_libraries(vexil_test_pch PRIVATE GTest::gtest Threads::Threads)
+    target_precompile_headers(vexil_test_pch PRIVATE <gtest/gtest.h> <string> <vector> <cstring> <cstdlib> <thread>
+                              <fstream> <filesystem> <sstream> <algorithm> <memory>)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      # ccache caches objects built with a precompiled header only when it sees the header's use in the
+      # preprocessed text.
+      target_compile_options(vexil_test_pch PRIVATE -fpch-preprocess)
+    endif()
+  endif()
+  target_precompile_headers(${name} REUSE_FROM vexil_test_pch)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${name} PRIVATE -fpch-preprocess)
+  endif()
+endfunction()
+
 function(vexil_test name)
   if(NOT VEXIL_TESTS)
     return()
@@ -62,6 +88,7 @@ function(vexil_test name)
     target_link_libraries(${name} PRIVATE Vexil${dep})
   endforeach()
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
+  vexil_test_use_pch(${name})
   # Programs that start the managed runtime (once per process) pay that start once per suite.
   if(T_SUITES OR "VexilMonoTestSupport" IN_LIST T_LIBS)
     vexil_add_suite_tests(${name} PREFIX "${name}." LABELS unit ${T_LABELS} LOCKS ${T_LOCKS})

@@ -5,11 +5,13 @@ include_guard(GLOBAL)
 # The compiler cache is shared by every clone of the repository on a machine: ccache hashes paths below the source
 # folder relative to the build folder (its base folder) and leaves the working folder out of the hash, so a clone in
 # another folder builds from what the last one cached. The settings travel with the build (not with a user's ccache
-# configuration), so a fresh machine gets them too.
+# configuration), so a fresh machine gets them too. The test programs' precompiled header needs the sloppiness: ccache
+# then caches objects built with it (it hashes the header's contents instead of trusting its definitions and dates).
 find_program(VEXIL_CCACHE ccache)
 find_program(VEXIL_ENV env)
 if(VEXIL_CCACHE AND VEXIL_ENV)
-  set(launcher ${VEXIL_ENV} CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=true ${VEXIL_CCACHE})
+  set(launcher ${VEXIL_ENV} CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=true
+      CCACHE_SLOPPINESS=pch_defines,time_macros ${VEXIL_CCACHE})
   set(CMAKE_C_COMPILER_LAUNCHER ${launcher})
   set(CMAKE_CXX_COMPILER_LAUNCHER ${launcher})
 endif()
