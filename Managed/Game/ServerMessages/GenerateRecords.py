@@ -28,6 +28,12 @@ SCALARS = {
 }
 COMPOUND = ("record", "list", "array", "choice")
 ARRAYS = {"ints": ("int", "ValueConverter.ToInt32"), "bytes": ("byte", "ValueConverter.ToByte")}
+# Element kinds of a number list ("list int64"): a List of the kind's type, each element through its converter.
+NUMBER_LISTS = ("byte", "int16", "uint16", "int32", "uint32", "int64", "uint64")
+
+
+def number_list(f):
+    return f.kind == "list" and f.target in NUMBER_LISTS
 
 
 class Field:
@@ -92,7 +98,7 @@ def parse(path):
         if r.base and r.base not in records:
             raise SystemExit("%s: unknown base %s" % (r.name, r.base))
         for fld in r.fields:
-            if fld.kind in ("record", "list", "array") and fld.target not in records:
+            if fld.kind in ("record", "list", "array") and fld.target not in records and not number_list(fld):
                 raise SystemExit("%s.%s: unknown record %s" % (r.name, fld.name, fld.target))
     return records
 
@@ -121,6 +127,8 @@ def cs_type(records, f):
         return ARRAYS[f.kind][0] + "[]"
     if f.kind == "record":
         return records[f.target].full
+    if number_list(f):
+        return "List<%s>" % SCALARS[f.target][0]
     if f.kind == "list":
         return "List<%s>" % records[f.target].full
     if f.kind == "array":
@@ -155,6 +163,18 @@ def read_statement(records, proto, f, label):
                 "for (int i = 0; i < array.Length; ++i)",
                 "    array[i] = %s(items[i]);" % conv,
                 "%s = array;" % target]
+    if number_list(f):
+        # A nil element is refused like a list field that holds no list: as a cast failure.
+        return ["var items = (List<object>)value;",
+                "var list = new List<%s>(items.Count);" % SCALARS[f.target][0],
+                "for (int i = 0; i < items.Count; ++i)",
+                "{",
+                "    object item = items[i];",
+                "    if (item == null)",
+                "        throw new InvalidCastException(\"a list of numbers holds nil\");",
+                "    list.Add(%s);" % SCALARS[f.target][1].format(v="item"),
+                "}",
+                "%s = list;" % target]
     t = records.get(f.target)
     if f.kind == "record":
         return ["%s = %s.FromDictionary(value as UnpackedMap);" % (target, t.full)]

@@ -1,5 +1,6 @@
 using System;
 using System.Collections.Generic;
+using System.IO;
 using System.Linq;
 using Krel.Common.O.Friend;
 using Krel.Common.O.Response;
@@ -257,9 +258,20 @@ namespace CommTests
             Assert.IsFalse(empty.flag2);
             Assert.IsNotNull(ResponseParser.BuildResponse("Logout", Map(K.Header, 5)).header);
             Assert.IsNull(ResponseParser.BuildResponse("Logout", Map(K.Header, null, K.K1, List())).header);
-            Assert.AreEqual(ProtocolOperations.Names.Length, ResponseParser.OperationCount);
-            foreach (string name in ProtocolOperations.Names)
-                Assert.AreNotEqual(typeof(Response), ResponseParser.BuildResponse(name, null).GetType(), name);
+        }
+
+        // The builder knows every name of the protocol file, each for the class the file lists; the names whose
+        // answer is the header alone give the plain Response.
+        [Test]
+        public void BuilderKnowsEveryOperationOfTheProtocolFile()
+        {
+            string[][] operations = File.ReadAllLines(FixturePath("operations.fixture")).Select(line => line.Split(' ')).ToArray();
+            Assert.AreEqual(146, operations.Length);
+            Assert.AreEqual(operations.Select(o => o[0]).ToArray(), ProtocolOperations.Names);
+            Assert.AreEqual(146, ResponseParser.OperationCount);
+            foreach (string[] operation in operations)
+                Assert.AreEqual(operation[1], ResponseParser.BuildResponse(operation[0], null).GetType().FullName, operation[0]);
+            Assert.AreEqual(28, operations.Count(o => o[1] == typeof(Response).FullName));
         }
 
         [Test]

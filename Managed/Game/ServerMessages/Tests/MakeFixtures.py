@@ -5,6 +5,7 @@ Usage: MakeFixtures.py <Records.schema> <Protocol.json> <output folder> [--seeds
 
   records.fixture     every record class: a MessagePack body with every field set, and the values expected back
   typenames.fixture   the type-name text of every type-selected record class
+  operations.fixture  every operation name with the full name of its response class, as the protocol file lists them
   crosscheck.fixture  seeded random value trees (every integer width and edge, float 32/64, texts, invalid UTF-8,
                       raw 16/32, nesting): a body and the kinds and values an unpacker must give
   --seeds             fuzzing seeds: a byte picking the operation (its index in Protocol.json), then a body
@@ -112,6 +113,10 @@ class RecordMaker:
             items = [c % 256, (c * 7) % 256, 255] if f.kind == "bytes" else [c, -c, 2147483647]
             lines = ["%s=[%d]" % (path, len(items))] + ["%s[%d]=%d" % (path, i, v) for i, v in enumerate(items)]
             return {key: items}, lines
+        if GenerateRecords.number_list(f):
+            items = [self.scalar(f.target) for _ in range(3)]
+            lines = ["%s=[3]" % path] + ["%s[%d]=%s" % (path, i, text) for i, (_, text) in enumerate(items)]
+            return {key: [v for v, _ in items]}, lines
         if f.kind == "record":
             lines = []
             return {key: self.record(f.target, path, lines)}, lines
@@ -282,6 +287,10 @@ def main(argv):
     with open(os.path.join(out_dir, "typenames.fixture"), "w", encoding="utf-8") as f:
         for group in proto["typeNames"].values():
             f.write("".join("%s %s\n" % (cls, text) for cls, text in group))
+    with open(os.path.join(out_dir, "operations.fixture"), "w", encoding="utf-8") as f:
+        for name, cls in proto["operations"]:
+            r = records[cls]
+            f.write("%s %s\n" % (name, (r.namespace + "." if r.namespace else "") + r.name))
     write_crosscheck(out_dir)
     rest = argv[4:]
     while rest:
