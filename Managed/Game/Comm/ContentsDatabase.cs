@@ -1,7 +1,7 @@
 using System.Collections.Generic;
 
 // The master-data database: the text tables of the application package.
-public static class ContentsDatabase
+public static partial class ContentsDatabase
 {
     static readonly Dictionary<string, string> s_SystemTexts = new Dictionary<string, string>();
 

@@ -72,6 +72,9 @@ public class GameRoot : MonoBehaviour
     public static int Orientation { get; set; }
     public static long lastAccountUpdateTicks;
 
+    // Told every failed check, recorded or not (tests follow the checks of a whole operation through it).
+    internal static System.Action<int> FailureObserver;
+
     public static GameVersion Version { get { return BuildInfo != null ? BuildInfo.version : null; } }
 
     // The fatal-error check: true when the caller must stop. Only the first failure of a run is recorded.
@@ -79,6 +82,8 @@ public class GameRoot : MonoBehaviour
     {
         if (ok || suppress)
             return false;
+        if (FailureObserver != null)
+            FailureObserver(errorNumber);
         if (ErrorRecorded)
             return true;
         ErrorMessage = ContentsDatabase.GetSystemText(kErrorTextKey) + kErrorCodeOpen + (errorNumber + 10000) +
