@@ -8,56 +8,107 @@ namespace VexilBench
 {
     public static class ServerMessagesBench
     {
-        static byte[] s_Body;
-        static byte[] s_Copy;
-        static object s_Kept;
+        // One answer body with the operation that builds it.
+        sealed class Body
+        {
+            public byte[] Bytes;
+            public byte[] Copy;
+            public string Operation;
+            public Func<Response, int> CountRecords;
+        }
+
+        static Body s_Chara;
+        static Body s_Lobby;
         public static long HeapBytes;
+
+        static Body Read(string path, string operation, Func<Response, int> countRecords)
+        {
+            byte[] bytes = File.ReadAllBytes(path);
+            return new Body { Bytes = bytes, Copy = new byte[bytes.Length], Operation = operation, CountRecords = countRecords };
+        }
 
         public static int Load(string path)
         {
-            s_Body = File.ReadAllBytes(path);
-            s_Copy = new byte[s_Body.Length];
-            return s_Body.Length;
+            s_Chara = Read(path, "GetCharaInfo", CountCharaRecords);
+            return s_Chara.Bytes.Length;
+        }
+
+        public static int LoadLobby(string path)
+        {
+            s_Lobby = Read(path, "GetLobbyInfo", CountLobbyRecords);
+            return s_Lobby.Bytes.Length;
         }
 
         // The baseline: the body copied a byte at a time.
-        public static int Copy()
+        static int CopyOf(Body body)
         {
-            byte[] from = s_Body;
-            byte[] to = s_Copy;
+            byte[] from = body.Bytes;
+            byte[] to = body.Copy;
             for (int i = 0; i < from.Length; ++i)
                 to[i] = from[i];
             return to[to.Length - 1];
         }
 
-        public static int Unpack()
+        static int UnpackOf(Body body)
         {
-            var map = (Dictionary<string, object>)new BoxingPacker().Unpack(s_Body);
+            var map = (Dictionary<string, object>)new BoxingPacker().Unpack(body.Bytes);
             return map.Count;
         }
 
         // Unpacks and builds the response; returns the number of records made.
-        public static int UnpackAndBuild()
+        static int BuildOf(Body body)
         {
-            var map = (Dictionary<string, object>)new BoxingPacker().Unpack(s_Body);
-            var response = (GetCharaInfoResponse)ResponseParser.BuildResponse("GetCharaInfo", map);
-            CharaInfoParam info = response.charaInfo;
-            int records = 3 + info.List3.Count + info.List6.Count + info.List14.Count +
-                          (info.List18 == null ? 0 : info.List18.Count);
+            var map = (Dictionary<string, object>)new BoxingPacker().Unpack(body.Bytes);
+            return body.CountRecords(ResponseParser.BuildResponse(body.Operation, map));
+        }
+
+        // The managed heap that one unpacked and built response holds.
+        static void MeasureOf(Body body)
+        {
+            long before = GC.GetTotalMemory(true);
+            var map = (Dictionary<string, object>)new BoxingPacker().Unpack(body.Bytes);
+            Response kept = ResponseParser.BuildResponse(body.Operation, map);
+            HeapBytes = GC.GetTotalMemory(true) - before;
+            GC.KeepAlive(map);
+            GC.KeepAlive(kept);
+        }
+
+        public static int Copy() { return CopyOf(s_Chara); }
+        public static int Unpack() { return UnpackOf(s_Chara); }
+        public static int UnpackAndBuild() { return BuildOf(s_Chara); }
+        public static void MeasureMemory() { MeasureOf(s_Chara); }
+        public static int CopyLobby() { return CopyOf(s_Lobby); }
+        public static int UnpackLobby() { return UnpackOf(s_Lobby); }
+        public static int UnpackAndBuildLobby() { return BuildOf(s_Lobby); }
+        public static void MeasureLobbyMemory() { MeasureOf(s_Lobby); }
+
+        static int Count<T>(List<T> list)
+        {
+            return list == null ? 0 : list.Count;
+        }
+
+        static int CountCharaRecords(Response response)
+        {
+            CharaInfoParam info = ((GetCharaInfoResponse)response).charaInfo;
+            int records = 3 + info.List3.Count + info.List6.Count + info.List14.Count + Count(info.List18);
             foreach (ItemParam item in info.List13)
                 records += item.Detail32 == null ? 1 : 2;
             return records;
         }
 
-        // The managed heap that one unpacked and built response holds.
-        public static void MeasureMemory()
+        static int CountLobbyRecords(Response response)
         {
-            long before = GC.GetTotalMemory(true);
-            var map = (Dictionary<string, object>)new BoxingPacker().Unpack(s_Body);
-            s_Kept = ResponseParser.BuildResponse("GetCharaInfo", map);
-            HeapBytes = GC.GetTotalMemory(true) - before;
-            GC.KeepAlive(map);
-            s_Kept = null;
+            var lobby = (GetLobbyInfoResponse)response;
+            int records = 2 + Count(lobby.banners) + Count(lobby.infoEntries) + Count(lobby.textEntries) +
+                          Count(lobby.list31) + Count(lobby.timedRates);
+            foreach (var units in new[] { lobby.list23, lobby.list24 })
+                if (units != null)
+                    foreach (UnitInfoParam unit in units)
+                        records += 1 + (unit.detail == null ? 0 : 1) + Count(unit.details) + Count(unit.notes);
+            if (lobby.list25 != null)
+                foreach (ExtendedItemParam item in lobby.list25)
+                    records += item.Detail32 == null ? 1 : 2;
+            return records;
         }
     }
 }

@@ -10,6 +10,7 @@ Usage: MakeFixtures.py <Records.schema> <Protocol.json> <output folder> [--seeds
                       raw 16/32, nesting): a body and the kinds and values an unpacker must give
   --seeds             fuzzing seeds: a byte picking the operation (its index in Protocol.json), then a body
   --bench             the body of a character information answer of about 1 MB (about 2,500 items)
+  --bench-lobby       the body of a lobby information answer of about 1 MB (lists of units, items and statuses)
 
 Expected values are written as lines "path=value" (numbers in decimal, floats as their bits, times as ticks,
 records as their class name followed by their fields), the form the tests print decoded records in."""
@@ -276,6 +277,24 @@ def write_bench(records, proto, path, items=3000):
         f.write(pack_body(body))
 
 
+def write_bench_lobby(records, proto, path, target=1 << 20):
+    """GetLobbyInfo's answer with every field set and its two unit lists, its item list and its status list grown
+    (in equal numbers) to about `target` bytes."""
+    maker = RecordMaker(records, proto)
+    body = maker.record("GetLobbyInfoResponse", "", [])
+    grown = {"K23": "UnitInfoParam", "K24": "UnitInfoParam", "K25": "ExtendedItemParam", "K31": "CharaStatusParam"}
+
+    def fill(count):
+        for label, cls in grown.items():
+            body[proto["keys"][label]] = [maker.record(cls, "", []) for _ in range(count)]
+        return pack_body(body)
+
+    per_entry = (len(fill(100)) - len(fill(0))) / 100.0
+    packed = fill(max(1, int((target - len(fill(0))) / per_entry)))
+    with open(path, "wb") as f:
+        f.write(packed)
+
+
 def main(argv):
     if len(argv) < 4:
         raise SystemExit(__doc__)
@@ -299,6 +318,8 @@ def main(argv):
             write_seeds(proto, bodies, value)
         elif option == "--bench":
             write_bench(records, proto, value)
+        elif option == "--bench-lobby":
+            write_bench_lobby(records, proto, value)
         else:
             raise SystemExit("unknown option " + option)
 
