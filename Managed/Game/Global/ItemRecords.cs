@@ -5,7 +5,6 @@ namespace Definition.Item
     // The item kinds an item key names. Only the members listed are defined kinds.
     public enum KindID : ushort
     {
-        None = 0,
         Weapon = 1,
         Costume = 2,
         Stack = 3,
