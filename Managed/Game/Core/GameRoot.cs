@@ -24,6 +24,8 @@ public class GameRoot : MonoBehaviour
     public static BuildInfo BuildInfo { get; set; }
     public static ClientSettings Settings { get; set; }
     public static string ContentsText { get; set; }
+    // The master-data version of the last version check.
+    public static string MasterDataVersion { get; set; }
     public static bool ErrorRecorded { get; set; }
     public static string ErrorMessage { get; set; }
     public static bool OverlayVisible { get; set; }
@@ -119,9 +121,9 @@ public class GameRoot : MonoBehaviour
 
     static void CreateGlobals()
     {
-        ContentsDatabase.LoadSystemTexts();
-        ContentsDatabase.LoadLabelTexts();
-        ContentsDatabase.LoadMessageTexts();
+        ContentsDatabase.LoadSystemTextTable();
+        ContentsDatabase.LoadSystemTextTableEscaped();
+        ContentsDatabase.LoadSystemTextTable2();
         System = new GlobalSystem();
         Player = new GlobalPlayer();
         Mag = new GlobalMag();

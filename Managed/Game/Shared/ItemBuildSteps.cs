@@ -51,7 +51,8 @@ internal static class ItemBuildSteps
     }
 
     // Steps 6 and 7: the master record of the key, or none after setting MasterMissing.
-    internal static QuadKeyRecord FindMaster(CommonData item, ItemKey key, int category, Checks checks)
+    internal static QuadKeyRecord FindMaster(CommonData item, ItemKey key, ContentsDatabase.Category category,
+                                             Checks checks)
     {
         QuadKeyRecord master = ContentsDatabase.FindByQuadKey(category, key.Kind, key.Type, key.Variant, key.Id);
         if (master == null)

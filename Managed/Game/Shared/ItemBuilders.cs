@@ -421,7 +421,7 @@ public static class Kind6ItemBuilder
 public static class Kind7ItemBuilder
 {
     const string kDefaultName = "Plain item";
-    const int kMasterTable = 404;
+    const ContentsDatabase.Category kMasterTable = ContentsDatabase.Category.Keyed404;
 
     static readonly Checks s_Build = new Checks
     {

@@ -109,7 +109,7 @@ public static class TextFilter
             var words = new List<string>();
             foreach (int list in new[] { kSubstringListA, kSubstringListB })
             {
-                foreach (string word in ContentsDatabase.CollectNames(list))
+                foreach (string word in ContentsDatabase.CollectNames((ContentsDatabase.Category)list))
                 {
                     if (!string.IsNullOrEmpty(word))
                         words.Add(Normalize(word.ToLowerInvariant()));
@@ -127,7 +127,7 @@ public static class TextFilter
             var words = new List<string>();
             foreach (int list in new[] { kWholeListA, kWholeListB })
             {
-                foreach (string word in ContentsDatabase.CollectNames(list))
+                foreach (string word in ContentsDatabase.CollectNames((ContentsDatabase.Category)list))
                 {
                     if (!string.IsNullOrEmpty(word))
                         words.Add(word.ToLowerInvariant());

@@ -29,17 +29,17 @@ public static class TestTables
         var rows = new NameListRecord[names.Length];
         for (int i = 0; i < names.Length; i++)
             rows[i] = new NameListRecord { Text = names[i] };
-        ContentsDatabase.RegisterTable(category, new NameListTable { Rows = rows });
+        ContentsDatabase.RegisterTable((ContentsDatabase.Category)category, new NameListTable { Rows = rows });
     }
 
     // Adds a named record under each key (kind, type, variant, id) to the table of its category.
     public static void Item(int category, string name, int kind, int type, int variant, int id)
     {
-        var table = ContentsDatabase.FindTable(category) as QuadKeyTable;
+        var table = ContentsDatabase.FindTable<QuadKeyTable>((ContentsDatabase.Category)category);
         if (table == null)
         {
             table = new QuadKeyTable { Rows = new QuadKeyRecord[0] };
-            ContentsDatabase.RegisterTable(category, table);
+            ContentsDatabase.RegisterTable((ContentsDatabase.Category)category, table);
         }
         var rows = new List<QuadKeyRecord>(table.Rows);
         rows.Add(new QuadKeyRecord { Key = new QuadKey { Values = new[] { kind, type, variant, id } }, Text = name });
@@ -48,11 +48,11 @@ public static class TestTables
 
     public static void Keyed(int category, int number, string text)
     {
-        var table = ContentsDatabase.FindTable(category) as KeyedRecordTable;
+        var table = ContentsDatabase.FindTable<KeyedRecordTable>((ContentsDatabase.Category)category);
         if (table == null)
         {
             table = new KeyedRecordTable { Rows = new KeyedRecord[0] };
-            ContentsDatabase.RegisterTable(category, table);
+            ContentsDatabase.RegisterTable((ContentsDatabase.Category)category, table);
         }
         var rows = new List<KeyedRecord>(table.Rows);
         rows.Add(new KeyedRecord { Key = new NumberKey { Value = number }, Text = text });
