@@ -36,6 +36,8 @@ namespace GameEngineTests
             errors.Clear();
             if (!GameRoot.IsInitialized)
             {
+                // The application's system texts: empty files (a missing one would be reported as an error).
+                ContentsDatabase.ResourceReader = path => EmptyTextFile();
                 root = new GameObject("GameRoot");
                 root.AddComponent<GameRoot>();
             }
@@ -52,6 +54,13 @@ namespace GameEngineTests
             scene = sceneObject.AddComponent<LoggingScene>();
             scene.uiRoot = ui;
             sceneObject.SetActive(true);
+        }
+
+        static byte[] EmptyTextFile()
+        {
+            var stream = new System.IO.MemoryStream();
+            new ContentsTypeModel().Serialize(stream, new TextTable());
+            return stream.ToArray();
         }
 
         [TearDown]

@@ -157,6 +157,8 @@ public class ItemCollectionTests
     public void ItemsWithoutMasterRecordAreFiledAsPlaceholders()
     {
         var collection = new ItemCollection();
+        // The item table of the key is registered but holds no record of it.
+        ContentsDatabase.RegisterTable((ContentsDatabase.Category)338, new QuadKeyTable());
         ItemParam record = Record(5, Key(2, 2, 0, 77), new ItemKind02Param());
         record.FlagByte9 = 1;
         ItemKeyUtil.AddItem(ref collection, record);

@@ -116,6 +116,8 @@ public class ItemKeyTests
     public void ChipNamesComeFromTheTableOfTheChipType()
     {
         TestTables.Keyed(1005, 77, "Chip seventy-seven");
+        // The package registers every chip table; chip type 1's holds no record 77.
+        ContentsDatabase.RegisterTable((ContentsDatabase.Category)1012, new KeyedRecordTable());
         var log = new ReportLog();
         Assert.AreEqual("Chip seventy-seven", ItemKeyUtil.GetChipName(2, 77));
         CollectionAssert.IsEmpty(log.Numbers);
