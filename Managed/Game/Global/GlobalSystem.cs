@@ -1,3 +1,4 @@
+using System.Collections.Generic;
 using VexilEngine;
 
 // The system singleton, created first at boot: the application's two storage folders and the switches that every
@@ -31,6 +32,9 @@ public class GlobalSystem
     public string CacheFolder { get { return cacheFolder; } }
 
     public string GetBaseFolder(bool persistent) { return persistent ? persistentFolder : cacheFolder; }
+
+    // Entries the device already holds for the account; their count is taken off the server's pending count.
+    public List<object> HeldEntries;
 
     public void Init() { }
 }
