@@ -50,11 +50,14 @@ internal static class ItemBuildSteps
         return key;
     }
 
-    // Steps 6 and 7: the master record of the key, or none after setting MasterMissing.
+    // Steps 6 and 7: the master record of the key, or none after setting MasterMissing. A key whose item table the
+    // master data does not hold has no master record either (the server's key never makes the lookup fail).
     internal static QuadKeyRecord FindMaster(CommonData item, ItemKey key, ContentsDatabase.Category category,
                                              Checks checks)
     {
-        QuadKeyRecord master = ContentsDatabase.FindByQuadKey(category, key.Kind, key.Type, key.Variant, key.Id);
+        QuadKeyRecord master = null;
+        if (ContentsDatabase.FindTable<ContentsTable>(category) is QuadKeyTable)
+            master = ContentsDatabase.FindByQuadKey(category, key.Kind, key.Type, key.Variant, key.Id);
         if (master == null)
         {
             Check(false, checks.Missing);

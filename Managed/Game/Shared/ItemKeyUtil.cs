@@ -105,7 +105,10 @@ public static partial class ItemKeyUtil
     // The display name of a chip's master record; a placeholder (after a report) when there is none.
     public static string GetChipName(ushort type, int id)
     {
-        KeyedRecord record = ContentsDatabase.FindByNumberKey(ContentsDatabase.MapTypeB(type, null), id);
+        ContentsDatabase.Category category = ContentsDatabase.MapTypeB(type, null);
+        KeyedRecord record = null;
+        if (ContentsDatabase.FindTable<ContentsTable>(category) is KeyedRecordTable)
+            record = ContentsDatabase.FindByNumberKey(category, id);
         if (record == null)
         {
             GameRoot.ReportErrorOnce(false, 326, "chip name", false);
