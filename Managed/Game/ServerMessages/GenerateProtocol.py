@@ -71,8 +71,73 @@ def write_constants(proto, out):
         lines.append("        %s," % cs_string(name))
     lines.append("    };")
     lines.append("}")
+    if "requests" in proto:
+        lines.extend(request_constants(proto["requests"]))
     with open(out, "w", encoding="utf-8") as f:
         f.write("\n".join(lines) + "\n")
+
+
+def check_requests(req):
+    """The request keys, series and list keys must be distinct texts; every base is one of A-D."""
+    texts = list(req["keys"].values())
+    for prefix, count in req["keySeries"].values():
+        texts.extend("%s%d" % (prefix, n) for n in range(1, count + 1))
+    if len(set(texts)) != len(texts):
+        raise SystemExit("Protocol.json: two request roles share a key text")
+    if len(set(req["listPrefixes"].values())) != len(req["listPrefixes"]):
+        raise SystemExit("Protocol.json: two indexed lists share a prefix")
+    for name, (base, path) in req["operations"].items():
+        if base not in "ABCD" or len(base) != 1 or not path:
+            raise SystemExit("Protocol.json: request %s needs a base A-D and a path" % name)
+
+
+def pascal(name):
+    return name[0].upper() + name[1:]
+
+
+def request_constants(req):
+    check_requests(req)
+    lines = [
+        "",
+        "/// <summary>The request side of the protocol: header texts, flag texts, result codes and keys by role.</summary>",
+        "public static class ProtocolRequest",
+        "{",
+        "    public const string FixedHeaderKey = %s;" % cs_string(req["fixedHeader"][0]),
+        "    public const string FixedHeaderValue = %s;" % cs_string(req["fixedHeader"][1]),
+        "    public const string BodyFormHeaderKey = %s;" % cs_string(req["bodyFormHeader"][0]),
+        "    public const string BodyFormPacked = %s;" % cs_string(req["bodyFormHeader"][1]),
+        "    public const string BodyFormXml = %s;" % cs_string(req["bodyFormHeader"][2]),
+        "    public const string FlagTrue = %s;" % cs_string(req["flagTexts"][0]),
+        "    public const string FlagFalse = %s;" % cs_string(req["flagTexts"][1]),
+        "    public const string ListSuffix = %s;" % cs_string(req["listSuffix"]),
+        "    public const string FixedText = %s;" % cs_string(req["fixedText"]),
+    ]
+    for name, code in req["resultCodes"].items():
+        lines.append("    public const int %sCode = %d;" % (pascal(name), code))
+    for name, text in req["content"].items():
+        lines.append("    public const string Content%s = %s;" % (pascal(name), cs_string(text)))
+    lines.append("}")
+    lines.append("")
+    lines.append("/// <summary>The form key of each value role, the prefixes of numbered keys and of indexed lists.</summary>")
+    lines.append("public static class RequestKeys")
+    lines.append("{")
+    for role, text in req["keys"].items():
+        lines.append("    public const string %s = %s;" % (pascal(role), cs_string(text)))
+    for role, (prefix, count) in req["keySeries"].items():
+        lines.append("    public const string %sPrefix = %s;" % (pascal(role), cs_string(prefix)))
+        lines.append("    public const int %sCount = %d;" % (pascal(role), count))
+    for role, prefix in req["listPrefixes"].items():
+        lines.append("    public const string %sList = %s;" % (pascal(role), cs_string(prefix)))
+    lines.append("}")
+    lines.append("")
+    lines.append("/// <summary>Each request operation's base address (0-3: A, B, content, service state) and path.</summary>")
+    lines.append("public static class RequestRoutes")
+    lines.append("{")
+    for name, (base, path) in req["operations"].items():
+        lines.append("    public const int %sBase = %d;" % (name, "ABCD".index(base)))
+        lines.append("    public const string %sPath = %s;" % (name, cs_string(path)))
+    lines.append("}")
+    return lines
 
 
 def cs_string(text):
