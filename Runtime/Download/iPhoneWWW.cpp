@@ -3,6 +3,7 @@
 
 #include "Platform/Foundation/Foundation.h"
 #include "Runtime/Utilities/UrlUtility.h"
+#include "Runtime/Utilities/ApplicationFolders.h"
 #include "Runtime/Streams/VexilWebStream.h"
 #include "Runtime/Utilities/LogAssert.h"
 
@@ -119,11 +120,13 @@ namespace
         VexilWWWConnectionDelegate* delegate = VexilWWWConnectionDelegate::NewDelegate(url, owner);
         bool post = body != nullptr && length > 0;
         delegate->kind = post ? kWWWTransferForm : owner->GetCacheFlag() ? kWWWTransferBundle : kWWWTransferText;
-        // Local files are read only from the temporary cache folder (where the installer puts downloads).
+        // Local files are read only from the temporary cache folder (where the installer puts downloads) and from
+        // the application's data folder (the game's local content).
         bool localFile = StartsWithNoCase(delegate->url, "file:");
-        if (localFile && (post || FileUrlPathInside(delegate->url, GetCachesFolder()).empty()))
+        if (localFile && (post || (FileUrlPathInside(delegate->url, GetCachesFolder()).empty() &&
+                                   FileUrlPathInside(delegate->url, GetDataPath()).empty())))
         {
-            delegate->FailBeforeStart("Only files inside the temporary cache folder can be read");
+            delegate->FailBeforeStart("Only files inside the temporary cache or data folder can be read");
             return delegate;
         }
         CURL* easy = curl_easy_init();

@@ -1,4 +1,4 @@
 // The server request handler.
-public class CommHandler : HttpConnection
+public class CommHandler : CommManager
 {
 }

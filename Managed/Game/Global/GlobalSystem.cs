@@ -28,6 +28,17 @@ public class GlobalSystem
     // Content packages are copied by the middleware's installer before they are loaded.
     public bool UseInstallerDownloads { get; set; }
 
+    // Server answers are asked for as MessagePack (an operation may still force the XML form).
+    public bool UseMessagePack { get; set; } = true;
+
+    // The installation's identifier, sent by the install notice.
+    public string InstallId { get; set; } = "";
+
+    // Downloaded content kept for the run: the character settings, and figure and system files by name.
+    public byte[] CharacterSettings { get; set; }
+    public Dictionary<string, byte[]> FigureFiles { get; } = new Dictionary<string, byte[]>();
+    public Dictionary<string, byte[]> SystemFiles { get; } = new Dictionary<string, byte[]>();
+
     public string PersistentFolder { get { return persistentFolder; } }
     public string CacheFolder { get { return cacheFolder; } }
 

@@ -87,6 +87,15 @@ class WriterTests(unittest.TestCase):
             self.assertEqual(expected, msgpack.unpackb(data, raw=False))
 
 
+class ProtocolTests(unittest.TestCase):
+    def test_every_typed_request_path_is_a_builder_name(self):
+        names = {name for name, _ in PROTO["operations"]}
+        untyped = {"PostSimpleA", "PostSimpleB", "PostUntyped"}
+        for operation, (base, path) in REQ["operations"].items():
+            if base != "C" and operation not in untyped:
+                self.assertIn(path, names, operation)
+
+
 class AnswerTests(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
