@@ -1,0 +1,36 @@
+// Shader texts from downloaded data: any text scans and parses without a crash; a text that does not parse leaves an
+// error in the set, and one that parses gives a tree.
+#include "Runtime/Shaders/Vitrel/ShaderErrors.h"
+#include "Runtime/Shaders/Vitrel/ShaderParser.h"
+#include "Tools/fuzz/FuzzSeeds.h"
+
+#include <cstdlib>
+#include <string>
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    WriteFuzzSeeds(*argc, *argv,
+                   {{"shader", "Shader \"A\" { Properties { _C (\"c\", Color) = (1,0,0,1) _T (\"t\", 2D) = \"white\" "
+                               "{} } SubShader { Tags { \"Queue\" = \"Transparent\" } Pass { Blend SrcAlpha "
+                               "OneMinusSrcAlpha ZTest LEqual ColorMask RGB Cull [_Cull] SetTexture [_T] { combine "
+                               "texture * primary double, texture alpha } } } FallBack \"B\" }"},
+                    {"program", "Shader \"P\" { SubShader { Pass { Program \"vp\" { SubProgram \"gles \" { Keywords "
+                                "{ \"RED_ON\" } Bind \"vertex\" Vertex Vector 0 [_C] SetTexture 0 [_T] 2D \"!!GLES "
+                                "#ifdef VERTEX\nvoid main(){}\n#endif\" } } } } }"},
+                    {"stencil", "Shader \"S\" { Category { Fog { Mode Linear Range 1, 2 } Stencil { Ref 1 Comp "
+                                "Equal Pass Keep } BindChannels { Bind \"normal\", normal } SubShader { GrabPass { "
+                                "Name \"g\" \"_Grab\" } UsePass \"A/B\" } } }"},
+                    {"comments", "/* a /* b */ */ #LINE 4\n#warning w\nShader \"C\" { ColorMaterial x Emission }"}});
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size > 65536)
+        return 0;
+    Vitrel::ShaderErrors errors;
+    auto tree = Vitrel::ParseShaderText(reinterpret_cast<const char*>(data), size, 8, errors);
+    if (!tree && !errors.HasErrors())
+        abort();
+    return 0;
+}
