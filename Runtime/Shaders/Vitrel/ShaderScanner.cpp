@@ -211,6 +211,13 @@ struct ScannerState
 
 ScannerState s_Scan;
 
+// Line numbers stop at the largest value ("#LINE" can start them anywhere).
+void CountLine()
+{
+    if (s_Scan.line < 0x7FFFFFFF)
+        ++s_Scan.line;
+}
+
 char ToUpper(char c)
 {
     return (c >= 'a' && c <= 'z') ? (char)(c - 'a' + 'A') : c;
@@ -279,7 +286,7 @@ bool SkipLineEnd(size_t& pos)
         pos += 2;
     else
         pos += 1;
-    ++s_Scan.line;
+    CountLine();
     return true;
 }
 
@@ -552,7 +559,7 @@ int ScanToken()
                 s_Scan.value.text.assign(&s_Scan.buffer[pos + 1], i - pos - 1);
                 for (size_t k = pos + 1; k < i; ++k)
                     if (At(k) == '\n')
-                        ++s_Scan.line;
+                        CountLine();
                 pos = i + 1;
                 return kTokString;
             }
