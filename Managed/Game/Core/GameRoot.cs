@@ -57,6 +57,8 @@ public class GameRoot : MonoBehaviour
     public static GlobalAdMeasure AdMeasure { get; set; }
     public static bool SharedFlag5 { get; set; }
     public static GlobalLists Lists { get; set; }
+    public static GlobalRewardResult RewardResult { get; set; }
+    public static GlobalLotteryState LotteryState { get; set; }
     public static bool SharedFlag6 { get; set; }
     public static FadeManager Fade { get; set; }
     public static GameObject Overlay { get; set; }
@@ -144,6 +146,8 @@ public class GameRoot : MonoBehaviour
         Tips = new GlobalTips();
         AdMeasure = new GlobalAdMeasure();
         Lists = new GlobalLists();
+        RewardResult = new GlobalRewardResult();
+        LotteryState = new GlobalLotteryState();
 
         System.Init();
         Player.Initialize();

@@ -1,4 +1,57 @@
-// A global singleton of the game, created once at boot.
+using Parameter.Item;
+
+// The item service: looks the player's items up and builds items from server records.
 public class GlobalItem
 {
+    // The item filed under an id in the player's box; none (after report 159) for an id of 0 or less.
+    public static CommonData GetItem(long uniqueId)
+    {
+        if (GameRoot.ReportErrorOnce(uniqueId > 0, 159, "item id " + uniqueId, false))
+            return null;
+        CommonData item;
+        GlobalPlayer player = GameRoot.Player;
+        if (player == null || player.Holdings == null || player.Holdings.Box == null ||
+            !player.Holdings.Box.Items.TryGetValue(uniqueId, out item))
+            return null;
+        return item;
+    }
+
+    // The item a server record describes, built by its kind's builder; kinds 60 and 254 give a display record of
+    // the key and the record's text.
+    public static CommonData CreateItemFromKey(ItemParamBase record)
+    {
+        ItemKey key = ItemKeyUtil.Unpack(record.ItemKey);
+        CommonData item;
+        switch (key.Kind)
+        {
+            case 2:
+                if (GameRoot.ReportErrorOnce(record.Detail32 != null, 606, "no detail", false))
+                    return null;
+                item = Kind2ItemBuilder.Build(record, record.Detail32 as ItemKind02Param, true);
+                return GameRoot.ReportErrorOnce(item != null, 605, "not built", false) ? null : item;
+            case 3:
+                item = Kind3ItemBuilder.Build(record, true);
+                return GameRoot.ReportErrorOnce(item != null, 607, "not built", false) ? null : item;
+            case 6:
+                if (GameRoot.ReportErrorOnce(record.Detail32 != null, 611, "no detail", false))
+                    return null;
+                item = Kind6ItemBuilder.Build(record, record.Detail32 as ItemKind03Param, true);
+                return GameRoot.ReportErrorOnce(item != null, 610, "not built", false) ? null : item;
+            case 9:
+                item = Kind9ItemBuilder.Build(record, true);
+                return GameRoot.ReportErrorOnce(item != null, 612, "not built", false) ? null : item;
+            case 10:
+                item = Kind10ItemBuilder.Build(record, true);
+                return GameRoot.ReportErrorOnce(item != null, 613, "not built", false) ? null : item;
+            case 60:
+            case 254:
+                return new CommonData
+                {
+                    KeyType = key.Kind, KeySub = key.Type, KeyThird = key.Variant, KeyFourth = key.Id,
+                    Name = record.Text4,
+                };
+            default:
+                return null;
+        }
+    }
 }

@@ -24,7 +24,7 @@ public static partial class ItemKeyUtil
     }
 
     // Files one server item; returns its key whether or not the item was filed.
-    public static ItemKey AddItem(ref ItemCollection collection, ItemParamBase record)
+    public static ItemKey AddItem(ref ItemBox collection, ItemParamBase record)
     {
         ItemKey key = Unpack(record.ItemKey);
         if (Fails(IsDefinedKind(key.Kind), 221, "item kind"))
@@ -43,7 +43,7 @@ public static partial class ItemKeyUtil
     }
 
     // The shared steps of the owned-form adders; noDetail 0 means the kind carries no detail.
-    static void AddOwned(ItemCollection collection, ItemParamBase record, Builder build, int noDetail, int notBuilt,
+    static void AddOwned(ItemBox collection, ItemParamBase record, Builder build, int noDetail, int notBuilt,
                          int placeholderNotBuilt, int duplicate)
     {
         if (noDetail != 0 && Fails(record.Detail32 != null, noDetail, "no detail"))
@@ -62,35 +62,35 @@ public static partial class ItemKeyUtil
         collection.Items.Add(record.UniqueId, item);
     }
 
-    public static void AddKind2Item(ref ItemCollection collection, ItemParamBase record)
+    public static void AddKind2Item(ref ItemBox collection, ItemParamBase record)
     {
         AddOwned(collection, record, r => Kind2ItemBuilder.Build(r, r.Detail32 as ItemKind02Param, false), 233, 230,
                  231, 232);
     }
 
-    public static void AddKind6Item(ref ItemCollection collection, ItemParamBase record)
+    public static void AddKind6Item(ref ItemBox collection, ItemParamBase record)
     {
         AddOwned(collection, record, r => Kind6ItemBuilder.Build(r, r.Detail32 as ItemKind03Param, true), 243, 240,
                  241, 242);
     }
 
-    public static void AddKind7Item(ref ItemCollection collection, ItemParamBase record)
+    public static void AddKind7Item(ref ItemBox collection, ItemParamBase record)
     {
         AddOwned(collection, record, r => Kind7ItemBuilder.Build(r, false), 0, 574, 575, 576);
     }
 
-    public static void AddKind9Item(ref ItemCollection collection, ItemParamBase record)
+    public static void AddKind9Item(ref ItemBox collection, ItemParamBase record)
     {
         AddOwned(collection, record, r => Kind9ItemBuilder.Build(r, false), 0, 246, 247, 248);
     }
 
-    public static void AddKind10Item(ref ItemCollection collection, ItemParamBase record)
+    public static void AddKind10Item(ref ItemBox collection, ItemParamBase record)
     {
         AddOwned(collection, record, r => Kind10ItemBuilder.Build(r, false), 0, 249, 250, 251);
     }
 
     // Stackable items: a second record of a held id adds its count to the held stack, up to the maximum stack.
-    public static void AddKind3Item(ref ItemCollection collection, ItemParamBase record)
+    public static void AddKind3Item(ref ItemBox collection, ItemParamBase record)
     {
         CommonData built = Kind3ItemBuilder.Build(record, false);
         if (Fails(built != null, 252, "not built"))
@@ -120,7 +120,7 @@ public static partial class ItemKeyUtil
         collection.Items.Add(record.UniqueId, newStack);
     }
 
-    public static void AddOutfitItem(ref ItemCollection collection, long uniqueId, long packedKey,
+    public static void AddOutfitItem(ref ItemBox collection, long uniqueId, long packedKey,
                                      ushort outfitNumber, UShortTripleParam colour)
     {
         CommonData item = Kind2ItemBuilder.BuildOutfit(uniqueId, packedKey, outfitNumber, colour);
@@ -131,7 +131,7 @@ public static partial class ItemKeyUtil
         collection.Items.Add(uniqueId, item);
     }
 
-    public static void AddBodyPartItem(ref ItemCollection collection, long uniqueId, long packedKey,
+    public static void AddBodyPartItem(ref ItemBox collection, long uniqueId, long packedKey,
                                        ushort partNumber)
     {
         CommonData item = Kind6ItemBuilder.BuildBodyPart(uniqueId, packedKey, partNumber);
@@ -144,15 +144,15 @@ public static partial class ItemKeyUtil
 
     // The collection of a server item list with its stated counts; none when the counts are missing or an item's
     // kind is not defined.
-    public static ItemCollection BuildCollection(CharaInfoParam list)
+    public static ItemBox BuildCollection(CharaInfoParam list)
     {
-        var collection = new ItemCollection();
+        var collection = new ItemBox();
         if (Fails(list.List13 != null, 212, "no item list"))
             return collection;
         if (Fails(list.Byte15 != 0 && list.Int16 != 0, 210, "counts " + list.Byte15 + " " + list.Int16))
             return null;
-        collection.ItemCount = list.Byte15;
-        collection.ChipCount = list.Int16;
+        collection.Capacity = list.Byte15;
+        collection.ChipCapacity = list.Int16;
         int items = 0;
         int chips = 0;
         foreach (ItemParam record in list.List13)
@@ -167,21 +167,21 @@ public static partial class ItemKeyUtil
             else
                 items++;
         }
-        collection.ItemsOverCount = items > collection.ItemCount;
-        collection.ItemsUnderCount = items < collection.ItemCount;
-        collection.ChipsOverCount = chips > collection.ChipCount;
+        collection.ItemsOver = items > collection.Capacity;
+        collection.ItemsWithin = items < collection.Capacity;
+        collection.ChipsOver = chips > collection.ChipCapacity;
         return collection;
     }
 
-    public static ItemCollection BuildDefaultOutfitCollection(CharaLookParam chara)
+    public static ItemBox BuildDefaultOutfitCollection(CharaLookParam chara)
     {
-        var collection = new ItemCollection();
+        var collection = new ItemBox();
         return AddDefaultOutfit(collection, chara, kPlayerOutfitId, 214, 213) < 0 ? null : collection;
     }
 
     // Adds a character's default outfit (and for body type 2 its two body parts) under three fixed ids; answers
     // the number of default items, or -1 after a report when a key cannot be made.
-    static int AddDefaultOutfit(ItemCollection collection, CharaLookParam chara, long firstId, int alternativeError,
+    static int AddDefaultOutfit(ItemBox collection, CharaLookParam chara, long firstId, int alternativeError,
                                 int plainError)
     {
         ushort outfit = CharaLookFields.OutfitNumber(chara);
@@ -211,8 +211,8 @@ public static partial class ItemKeyUtil
             AddOutfitItem(ref collection, firstId, Pack(outfitKey), outfit, CharaLookFields.FirstColour(chara));
             added = 1;
         }
-        collection.ItemCount = added;
-        collection.ChipCount = 0;
+        collection.Capacity = added;
+        collection.ChipCapacity = 0;
         return added;
     }
 }

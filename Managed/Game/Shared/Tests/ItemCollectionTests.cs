@@ -50,7 +50,7 @@ public class ItemCollectionTests
     [Test]
     public void KindsAreFiledByUniqueId()
     {
-        ItemCollection box = ItemKeyUtil.BuildCollection(List(6, 1,
+        ItemBox box = ItemKeyUtil.BuildCollection(List(6, 1,
             Record(1, Key(2, 1, 0, 5), new ItemKind02Param { Int1 = 11, Int2 = 12, Int3 = 13, Int4 = 14 }),
             Record(2, Key(3, 1, 0, 1), new ItemKind05Param { Shared1 = 99, Int7 = 70 }, 3),
             Record(3, Key(6, 1, 0, 3), new ItemKind03Param { Int1 = 40001 }),
@@ -59,7 +59,7 @@ public class ItemCollectionTests
             Record(6, Key(10, 1, 0, 7), null, 1)));
         Assert.AreEqual("", log.ToString());
         Assert.AreEqual(6, box.Items.Count);
-        Assert.IsFalse(box.ItemsOverCount || box.ItemsUnderCount || box.ChipsOverCount);
+        Assert.IsFalse(box.ItemsOver || box.ItemsWithin || box.ChipsOver);
         var coat = (Parameter.Item.Costume.BaseData)box.Items[1];
         Assert.AreEqual("Coat", coat.Name);
         Assert.AreEqual(1, coat.Category);
@@ -80,7 +80,7 @@ public class ItemCollectionTests
     [Test]
     public void SecondRecordOfAnIdIsADuplicateAndTheFirstStays()
     {
-        var collection = new ItemCollection();
+        var collection = new ItemBox();
         ItemKeyUtil.AddItem(ref collection, Record(1, Key(2, 1, 0, 5), new ItemKind02Param { Int1 = 1 }));
         ItemKeyUtil.AddItem(ref collection, Record(1, Key(2, 1, 0, 5), new ItemKind02Param { Int1 = 2 }));
         Assert.AreEqual("232", log.ToString());
@@ -93,7 +93,7 @@ public class ItemCollectionTests
     [TestCase(-1, 5, 4, "")]
     public void StacksOfOneIdMergeUpToTheMaximum(int first, int second, int count, string reports)
     {
-        var collection = new ItemCollection();
+        var collection = new ItemBox();
         var detail = new ItemKind07Param { Shared1 = 10 };
         ItemKeyUtil.AddItem(ref collection, Record(8, Key(3, 7, 0, 2), detail, (ushort)first));
         ItemKeyUtil.AddItem(ref collection, Record(8, Key(3, 7, 0, 2), detail, (ushort)second));
@@ -105,7 +105,7 @@ public class ItemCollectionTests
     [Test]
     public void StackSumsAreAddedInThirtyTwoBits()
     {
-        var collection = new ItemCollection();
+        var collection = new ItemBox();
         var detail = new ItemKind07Param { Shared1 = int.MaxValue };
         ItemKeyUtil.AddItem(ref collection, Record(8, Key(3, 7, 0, 2), detail, 30000));
         ItemKeyUtil.AddItem(ref collection, Record(8, Key(3, 7, 0, 2), detail, 30000));
@@ -116,11 +116,11 @@ public class ItemCollectionTests
     [Test]
     public void KindsWithoutAnAdderAreReportedAndStillCounted()
     {
-        ItemCollection box = ItemKeyUtil.BuildCollection(List(1, 1, Record(1, Key(4, 1, 0, 1))));
+        ItemBox box = ItemKeyUtil.BuildCollection(List(1, 1, Record(1, Key(4, 1, 0, 1))));
         Assert.AreEqual("222", log.ToString());
         Assert.IsNotNull(box);
         Assert.AreEqual(0, box.Items.Count);
-        Assert.IsFalse(box.ItemsUnderCount);
+        Assert.IsFalse(box.ItemsWithin);
     }
 
     [TestCase(11, "221,211")]
@@ -138,7 +138,7 @@ public class ItemCollectionTests
         Assert.IsNull(ItemKeyUtil.BuildCollection(List((byte)items, chips)));
         Assert.AreEqual("210", log.ToString());
         log = new ReportLog();
-        ItemCollection empty = ItemKeyUtil.BuildCollection(new CharaInfoParam { List13 = null });
+        ItemBox empty = ItemKeyUtil.BuildCollection(new CharaInfoParam { List13 = null });
         Assert.AreEqual(0, empty.Items.Count);
         Assert.AreEqual("212", log.ToString());
     }
@@ -146,17 +146,17 @@ public class ItemCollectionTests
     [Test]
     public void CountsAboveAndBelowTheStatedCounts()
     {
-        ItemCollection box = ItemKeyUtil.BuildCollection(List(3, 1, Record(1, Key(7, 9, 0, 4)),
+        ItemBox box = ItemKeyUtil.BuildCollection(List(3, 1, Record(1, Key(7, 9, 0, 4)),
                                                               Record(2, Key(51, 1, 0, 4)), Record(3, Key(51, 1, 0, 4))));
-        Assert.IsTrue(box.ItemsUnderCount);
-        Assert.IsFalse(box.ItemsOverCount);
-        Assert.IsTrue(box.ChipsOverCount);
+        Assert.IsTrue(box.ItemsWithin);
+        Assert.IsFalse(box.ItemsOver);
+        Assert.IsTrue(box.ChipsOver);
     }
 
     [Test]
     public void ItemsWithoutMasterRecordAreFiledAsPlaceholders()
     {
-        var collection = new ItemCollection();
+        var collection = new ItemBox();
         // The item table of the key is registered but holds no record of it.
         ContentsDatabase.RegisterTable((ContentsDatabase.Category)338, new QuadKeyTable());
         ItemParam record = Record(5, Key(2, 2, 0, 77), new ItemKind02Param());
@@ -180,7 +180,7 @@ public class ItemCollectionTests
     [TestCase(3, 1, 1, "12a", "409,252")]
     public void UnparsableNumbersAreNotBuilt(int kind, int type, int id, string number, string reports)
     {
-        var collection = new ItemCollection();
+        var collection = new ItemBox();
         object detail = kind == 2 ? new ItemKind02Param() : kind == 6 ? (object)new ItemKind03Param() : null;
         ItemKeyUtil.AddItem(ref collection, Record(1, Key(kind, type, kind == 9 ? 1 : 0, id), detail, 3, number));
         Assert.AreEqual(reports, log.ToString());
@@ -190,7 +190,7 @@ public class ItemCollectionTests
     [Test]
     public void DetailsOfAnotherClassAreNotBuilt()
     {
-        var collection = new ItemCollection();
+        var collection = new ItemBox();
         ItemKeyUtil.AddItem(ref collection, Record(1, Key(3, 1, 0, 1), new ItemKind06Param(), 1));
         ItemKeyUtil.AddItem(ref collection, Record(2, Key(2, 1, 0, 5), new ItemKind03Param(), 1));
         ItemKeyUtil.AddItem(ref collection, Record(3, Key(2, 1, 0, 5), null, 1));
@@ -208,17 +208,17 @@ public class ItemCollectionTests
     [Test]
     public void DefaultOutfitCollections()
     {
-        ItemCollection plain = ItemKeyUtil.BuildDefaultOutfitCollection(Chara(0, 15000, 0, 0));
+        ItemBox plain = ItemKeyUtil.BuildDefaultOutfitCollection(Chara(0, 15000, 0, 0));
         Assert.AreEqual("", log.ToString());
-        Assert.AreEqual(1, plain.ItemCount);
+        Assert.AreEqual(1, plain.Capacity);
         var outfit = (Parameter.Item.Costume.BaseData)plain.Items[2002];
         Assert.AreEqual(new[] { 2, 2, 0, 9999 }, new int[] { outfit.KeyType, outfit.KeySub, outfit.KeyThird, outfit.KeyFourth });
         Assert.AreEqual(new[] { 7, 8, 9 }, new[] { outfit.DynamicData.ValueA, outfit.DynamicData.ValueB, outfit.DynamicData.ValueC });
         Assert.AreEqual(15000, outfit.SpecData.Value1);
 
-        ItemCollection alternative = ItemKeyUtil.BuildDefaultOutfitCollection(Chara(2, 45000, 50000, 40000));
+        ItemBox alternative = ItemKeyUtil.BuildDefaultOutfitCollection(Chara(2, 45000, 50000, 40000));
         Assert.AreEqual("", log.ToString());
-        Assert.AreEqual(3, alternative.ItemCount);
+        Assert.AreEqual(3, alternative.Capacity);
         var body = (Parameter.Item.Parts.BaseData)alternative.Items[2002];
         Assert.AreEqual(6, body.KeyType);
         Assert.AreEqual(45000, body.SpecData.Code);

@@ -1,17 +1,3 @@
-using System.Collections.Generic;
-
-// The item records of one owner (the player's item box, a character's equipment, a friend's displayed items), keyed
-// by each item's unique id, with the counts the server stated for them.
-public class ItemCollection
-{
-    public Dictionary<long, Parameter.Item.CommonData> Items = new Dictionary<long, Parameter.Item.CommonData>();
-    public int ItemCount;
-    public bool ItemsOverCount;
-    public bool ItemsUnderCount;
-    public int ChipCount;
-    public bool ChipsOverCount;
-}
-
 // Where the fields of a character's look record are read: its body-type and gender bytes and its part numbers.
 internal static class CharaLookFields
 {

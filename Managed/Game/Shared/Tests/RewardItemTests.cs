@@ -1,0 +1,144 @@
+using System.Collections.Generic;
+using Krel.Common.O.Response;
+using NUnit.Framework;
+using Parameter.Item;
+
+[TestFixture]
+public class RewardItemTests
+{
+    ReportLog log;
+
+    static long Key(int kind, int type, int variant, int id)
+    {
+        return ItemKeyUtil.Pack(new ItemKey((ushort)kind, (ushort)type, (ushort)variant, (ushort)id));
+    }
+
+    static ItemParam Costume(long id) { return ItemCollectionTests.Record(id, Key(2, 1, 0, 5), new ItemKind02Param()); }
+
+    static ItemParam Potion(long id, int count)
+    {
+        return ItemCollectionTests.Record(id, Key(3, 7, 0, 2), new ItemKind07Param { Shared1 = 99 }, count);
+    }
+
+    static Dictionary<long, CommonData> Box { get { return GameRoot.Player.Holdings.Box.Items; } }
+
+    [SetUp]
+    public void SetUp()
+    {
+        ItemCollectionTests.RegisterMasters();
+        GameRoot.Player = new GlobalPlayer();
+        GameRoot.RewardResult = new GlobalRewardResult();
+        GameRoot.LotteryState = new GlobalLotteryState();
+        log = new ReportLog();
+    }
+
+    [TearDown]
+    public void TearDown()
+    {
+        GameRoot.Player = null;
+        GameRoot.RewardResult = null;
+        GameRoot.LotteryState = null;
+        TestTables.Reset();
+    }
+
+    [Test]
+    public void AlternateListIsBuiltButNotFiled()
+    {
+        List<CommonData> items = DataRecordBuilder.ApplyItemRewards(new DoBoxGachaResponse
+        {
+            value3 = 1, list1 = new List<ItemParam> { Costume(9) }, list2 = new List<ItemParam> { Costume(1), Costume(2) },
+        });
+        Assert.AreEqual(1, GameRoot.RewardResult.alternateListUsed);
+        Assert.AreEqual(2, items.Count);
+        Assert.AreEqual(0, Box.Count);
+        Assert.AreEqual(new[] { 0, 0 }, GameRoot.RewardResult.countChanges);
+        Assert.AreEqual("", log.ToString());
+    }
+
+    [Test]
+    public void StackRewardsTakeTheServerTotal()
+    {
+        DataRecordBuilder.ApplyItemRewards(new DoBoxGachaResponse { list1 = new List<ItemParam> { Potion(5, 4) } });
+        Assert.AreEqual(new[] { 4 }, GameRoot.RewardResult.countChanges);
+        CommonData held = Box[5];
+        List<CommonData> items = DataRecordBuilder.ApplyItemRewards(new DoBoxGachaResponse
+        {
+            list1 = new List<ItemParam> { Potion(5, 7), Potion(6, 7) },
+        });
+        Assert.AreEqual(new[] { 3, 7 }, GameRoot.RewardResult.countChanges);
+        Assert.AreSame(held, items[0]);
+        Assert.AreEqual(7, ((Parameter.Item.Stack.BaseData)held).DynamicData.Count);
+        Assert.AreEqual(2, Box.Count);
+        Assert.AreEqual(new long[] { 5, 6 }, GameRoot.Player.RecordList);
+    }
+
+    [Test]
+    public void ListsStopAtKindsWithoutAdder()
+    {
+        List<CommonData> items = DataRecordBuilder.ApplyItemRewards(new DoBoxGachaResponse
+        {
+            list1 = new List<ItemParam>
+            {
+                Costume(1), ItemCollectionTests.Record(2, Key(9, 1, 1, 6), null, 3), Costume(3),
+                ItemCollectionTests.Record(4, Key(7, 9, 0, 4)), Costume(5),
+            },
+        });
+        Assert.AreEqual(2, items.Count);
+        Assert.AreEqual(new long[] { 1, 3 }, GameRoot.Player.RecordList);
+        Assert.AreEqual(4, GameRoot.RewardResult.countChanges.Count);
+    }
+
+    [Test]
+    public void HeldIdsAreReportedAndTheListGoesOn()
+    {
+        DataRecordBuilder.ApplyItemRewards(new DoBoxGachaResponse { list1 = new List<ItemParam> { Costume(1) } });
+        List<CommonData> items = DataRecordBuilder.ApplyItemRewards(new DoBoxGachaResponse
+        {
+            list1 = new List<ItemParam> { Costume(1), Costume(2) },
+        });
+        Assert.AreEqual("232", log.ToString());
+        Assert.AreEqual(2, items.Count);
+        Assert.AreEqual(new long[] { 1, 2 }, GameRoot.Player.RecordList);
+    }
+
+    [Test]
+    public void ItemListsReturnDisplayItemsUnfiled()
+    {
+        ItemParam display = ItemCollectionTests.Record(8, Key(60, 1, 2, 3));
+        display.Text4 = "shown";
+        List<CommonData> items = DataRecordBuilder.ApplyItemList(new ItemListResponse
+        {
+            Items = new List<ItemParam> { display, Costume(1) },
+        });
+        Assert.AreEqual(2, items.Count);
+        Assert.AreEqual("shown", items[0].Name);
+        Assert.AreEqual(new long[] { 1 }, new List<long>(Box.Keys));
+    }
+
+    [TestCase(1, 0, "", 1)]
+    [TestCase(4, 0, "489", 1)]
+    [TestCase(11, 0, "488", 1)]
+    public void LotteryKinds(int kind, int selector, string reports, int count)
+    {
+        List<CommonData> items = DataRecordBuilder.ApplyLotteryItems(new DoGachaResponse
+        {
+            value4 = (byte)selector,
+            list2 = new List<ItemParam> { Costume(1), ItemCollectionTests.Record(2, Key(kind, 1, 0, 1)), Costume(3) },
+        });
+        Assert.AreEqual(reports, log.ToString());
+        Assert.AreEqual(reports == "" ? 2 : count, items.Count);
+    }
+
+    [Test]
+    public void LotteryAlternateListIsNotFiled()
+    {
+        List<CommonData> items = DataRecordBuilder.ApplyLotteryItems(new DoGachaResponse
+        {
+            value4 = 1, list3 = new List<ItemParam> { Costume(1), ItemCollectionTests.Record(2, Key(2, 1, 0, 5)) },
+        });
+        Assert.AreEqual(1, GameRoot.LotteryState.listSelector);
+        Assert.AreEqual(1, items.Count);
+        Assert.AreEqual("494", log.ToString());
+        Assert.AreEqual(0, Box.Count);
+    }
+}
