@@ -16,6 +16,47 @@ add_compile_options(-Wall -Wextra -Wno-unused-parameter)
 
 include(VexilLayers)
 
+# The engine libraries' C++ sources share one precompiled header of the standard headers most of them include: parsing
+# those again costs a third of the time of a typical engine source. Engine headers stay out of it, so that editing one
+# rebuilds only its includers, and a module still sees only the engine headers it includes itself.
+option(VEXIL_MODULE_PCH "Engine libraries share one precompiled header of the standard library" ON)
+function(vexil_module_use_pch target)
+  if(NOT VEXIL_MODULE_PCH)
+    return()
+  endif()
+  if(NOT TARGET vexil_module_pch)
+    set(source ${CMAKE_BINARY_DIR}/vexil_module_pch.cpp)
+    if(NOT EXISTS ${source})
+      file(WRITE ${source} "// Holds the engine libraries' precompiled header.\n")
+    endif()
+    add_library(vexil_module_pch OBJECT ${source})
+    if(VEXIL_FUZZ)
+      target_compile_options(vexil_module_pch PRIVATE -fsanitize=fuzzer-no-link)
+    endif()
+    # Modules that link the managed runtime are compiled for threads (its pkg-config flags ask for it): one header fits
+    # all when every module is (glibc's C++ mode already selects a newer POSIX level than the definition asks).
+    target_compile_definitions(vexil_module_pch PRIVATE _REENTRANT)
+    target_precompile_headers(vexil_module_pch PRIVATE <string> <vector> <map> <set> <unordered_map> <algorithm>
+                              <memory> <functional> <atomic> <mutex> <thread> <chrono> <utility> <cstring>
+                              <cstdio> <cstdlib> <cstdint> <cmath>)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(vexil_module_pch PRIVATE -fpch-preprocess)
+    endif()
+  endif()
+  # C sources (the LZMA SDK's) compile without it.
+  get_target_property(sources ${target} SOURCES)
+  foreach(source IN LISTS sources)
+    if(source MATCHES "\\.c$")
+      set_source_files_properties(${source} TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    endif()
+  endforeach()
+  target_precompile_headers(${target} REUSE_FROM vexil_module_pch)
+  target_compile_definitions(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:_REENTRANT>)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-fpch-preprocess>)
+  endif()
+endfunction()
+
 # vexil_module(<Name> LAYER <n> [SOURCES ...] [DEPS ...] [PUBLIC_LIBS ...])
 # A static library named Vexil<Name>. Without SOURCES, every .cpp/.c file directly in the calling folder is used.
 # LAYER places the module in the module graph (see cmake/VexilLayers.cmake and the README's layout section): every
@@ -31,6 +72,7 @@ function(vexil_module name)
   if(VEXIL_FUZZ)
     target_compile_options(Vexil${name} PRIVATE -fsanitize=fuzzer-no-link)
   endif()
+  vexil_module_use_pch(Vexil${name})
   target_include_directories(Vexil${name} PUBLIC ${CMAKE_SOURCE_DIR})
   foreach(dep IN LISTS M_DEPS)
     target_link_libraries(Vexil${name} PUBLIC Vexil${dep})
@@ -57,7 +99,21 @@ include(VexilTestSuites)
 # header that every test program reuses: parsing it again costs about a second for each test file. A test program
 # with extra definitions of its own still reuses it (the compilers accept definitions the header never looks at).
 option(VEXIL_TEST_PCH "Test programs share one precompiled GoogleTest header" ON)
+# The test programs' own sources are compiled lighter than the engine they test: in the normal tree with -O1 and line
+# tables only (-g1: a failure's stack trace still names file and line; the engine libraries keep -O2 -g), in the
+# instrumented tree without optimisation (the sanitizers check test code at -O0 as well; the engine libraries keep
+# their -O1). Test sources are most of what a tree compiles, and their optimisation buys nothing.
+if(VEXIL_SANITIZE OR VEXIL_FUZZ)
+  set(default_test_options -O0)
+elseif(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  set(default_test_options -O1 -g1)
+else()
+  set(default_test_options -O1 -gline-tables-only)
+endif()
+set(VEXIL_TEST_COMPILE_OPTIONS "${default_test_options}" CACHE STRING
+    "Compile options of the test programs' own sources (after the build type's)")
 function(vexil_test_use_pch name)
+  target_compile_options(${name} PRIVATE ${VEXIL_TEST_COMPILE_OPTIONS})
   if(NOT VEXIL_TEST_PCH)
     return()
   endif()
@@ -72,6 +128,7 @@ function(vexil_test_use_pch name)
     # Every test program is compiled for threads (the runtime's libraries ask for it), so the header is built that
     # way: one header fits them all.
     target_compile_definitions(vexil_test_pch PRIVATE _REENTRANT)
+    target_compile_options(vexil_test_pch PRIVATE ${VEXIL_TEST_COMPILE_OPTIONS})
     target_precompile_headers(vexil_test_pch PRIVATE <gtest/gtest.h> <string> <vector> <cstring> <cstdlib> <thread>
                               <fstream> <filesystem> <sstream> <algorithm> <memory>)
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
