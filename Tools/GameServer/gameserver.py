@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The local game server: answers the game's requests on 127.0.0.1 for tests and headless runs.
 
-    gameserver.py --state DIR [--port N] [--fault SPEC]... [--protocol Protocol.json]
+    gameserver.py --state DIR [--port N] [--fault SPEC]... [--protocol Protocol.json] [--watch-stdin]
 
 Port 0 picks a free port; the port is written to DIR/port (and printed as "port N" on standard output) once the
 server listens. Accounts, devices, sessions and characters live in DIR/state.json (replaced atomically); content is
@@ -176,6 +176,15 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.handle_request(self.rfile.read(length) if length > 0 else b"")
 
     def handle_request(self, body):
+        try:
+            self.answer_request(body)
+        except Exception as error:  # a fault of this server: answer 500 and keep serving
+            self.server.log({"method": self.command, "path": self.path, "error": repr(error)})
+            self.send_response(500)
+            self.send_header("Content-Length", "0")
+            self.end_headers()
+
+    def answer_request(self, body):
         server = self.server
         url = urllib.parse.urlsplit(self.path)
         segments = [s for s in url.path.split("/") if s]
@@ -276,7 +285,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         server = self.server
         proto = server.protocol
         packed = self.headers.get(proto.body_header[0]) == proto.body_header[1]
-        status_text, message = "0", ""
+        status_text, message = "0", "OK"
         builder = getattr(self, "op_" + operation, None)
         cls = proto.operations.get(operation, "Response")
         body = []
@@ -351,7 +360,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         for account in self.server.state.data["accounts"].values():
             if str(account["user"]) == user:
                 account["name"] = name
-        return fields(("value1", Fmt("int32", int(user) if user.isdigit() else 0)), ("text2", name))
+        number = int(user) if user.isdigit() and int(user) <= 0xFFFFFFFF else 0
+        return fields(("value1", Fmt("uint32", number)), ("text2", name))
 
     def op_SetPassPhrase(self, form):
         for account in self.server.state.data["accounts"].values():
@@ -485,6 +495,8 @@ def main(argv=None):
     parser.add_argument("--port", type=int, default=0)
     parser.add_argument("--fault", action="append", default=[])
     parser.add_argument("--protocol", default=DEFAULT_PROTOCOL)
+    parser.add_argument("--watch-stdin", action="store_true",
+                        help="stop when standard input closes (the starting test process ended)")
     args = parser.parse_args(argv)
     os.makedirs(os.path.join(args.state, "contents"), exist_ok=True)
     server = GameServer(args.port, args.state, Protocol(args.protocol), args.fault)
@@ -494,6 +506,8 @@ def main(argv=None):
         f.write("%d\n" % port)
     os.replace(tmp, os.path.join(args.state, "port"))
     print("port %d" % port, flush=True)
+    if args.watch_stdin:
+        threading.Thread(target=lambda: (sys.stdin.buffer.read(), os._exit(0)), daemon=True).start()
     try:
         server.serve_forever(poll_interval=0.1)
     except KeyboardInterrupt:
