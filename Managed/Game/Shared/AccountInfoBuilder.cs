@@ -141,8 +141,8 @@ public static class AccountInfoBuilder
 // A default enemy spawn entry.
 public static class EnemySpawnEntryFactory
 {
-    public static EnemySpawnEntry CreateDefault()
+    public static QuestStage CreateDefault()
     {
-        return new EnemySpawnEntry { Number = 0, KindNumber = 0, IsSeries9 = false, VariantDigit = 0, QuestValue = 1 };
+        return new QuestStage { StageId = 0, StageNumber = 0, IsNineStage = false, StageDigit = 0, StageValue = 1 };
     }
 }

@@ -2,21 +2,6 @@ using System;
 using System.Collections.Generic;
 using System.Globalization;
 
-public class EnemySpawnEntry
-{
-    public int Number;
-    public int KindNumber;
-    public bool IsSeries9;
-    public int VariantDigit;
-    public int QuestValue;
-}
-
-public class EnemyWaveLineup
-{
-    public List<EnemySpawnEntry> Entries = new List<EnemySpawnEntry>();
-    public bool Special;
-}
-
 // Enemy numbers (series digit first, variant digit third, kind number from the fourth character on) and the act
 // table that maps an enemy kind number and sub-number to the act class that plays it.
 public static class EnemyTable
@@ -102,36 +87,39 @@ public static class EnemyTable
                                                out kind) ? kind : 0;
     }
 
-    public static EnemyWaveLineup CreateEmptyLineup() { return new EnemyWaveLineup(); }
+    public static QuestInfo CreateEmptyLineup() { return new QuestInfo(); }
 
-    // The line-up of a wave: count-many entries of each of its enemy numbers; special when a condition is 5 or 7.
-    public static EnemyWaveLineup BuildWaveLineup(int questValue, int[] conditions, int[] numbers, int[] counts)
+    // The line-up of a wave: count-many entries of each of its five enemy numbers, each carrying the value of the
+    // order's stage; special when a condition is 5 or 7.
+    public static QuestInfo BuildWaveLineup(QuestGroupHead order, QuestDetail wave)
     {
-        var lineup = new EnemyWaveLineup();
-        foreach (int condition in conditions)
-            lineup.Special |= condition == 5 || condition == 7;
-        for (int slot = 0; slot < numbers.Length && slot < counts.Length; slot++)
+        var lineup = new QuestInfo();
+        lineup.SpecialKind = IsSpecial(wave.KindA) || IsSpecial(wave.KindB) || IsSpecial(wave.KindC);
+        int questValue = order != null && order.Source != null ? unchecked((int)order.Source.ValueA) : 0;
+        for (int slot = 0; slot < wave.StageIds.Length && slot < wave.StageCounts.Length; slot++)
         {
-            for (int i = 0; i < counts[slot]; i++)
+            for (int i = 0; i < wave.StageCounts[slot]; i++)
             {
-                int number = numbers[slot];
-                lineup.Entries.Add(new EnemySpawnEntry
+                int number = wave.StageIds[slot];
+                lineup.Stages.Add(new QuestStage
                 {
-                    Number = number, KindNumber = GetKindNumber(number), IsSeries9 = IsSeries9(number),
-                    VariantDigit = GetVariantDigit(number), QuestValue = questValue,
+                    StageId = number, StageNumber = GetKindNumber(number), IsNineStage = IsSeries9(number),
+                    StageDigit = GetVariantDigit(number), StageValue = questValue,
                 });
             }
         }
         return lineup;
     }
 
-    public static bool LineupContainsKind(EnemyWaveLineup lineup, int kindNumber)
+    static bool IsSpecial(int condition) { return condition == 5 || condition == 7; }
+
+    public static bool LineupContainsKind(QuestInfo lineup, int kindNumber)
     {
         if (lineup == null)
             return false;
-        foreach (EnemySpawnEntry entry in lineup.Entries)
+        foreach (QuestStage entry in lineup.Stages)
         {
-            if (entry.KindNumber == kindNumber)
+            if (entry.StageNumber == kindNumber)
                 return true;
         }
         return false;

@@ -135,16 +135,21 @@ public class EnemyTableTests
         Assert.AreEqual(2, EnemyTable.GetVariantDigit(1021122));
         Assert.AreEqual(1, EnemyTable.GetSeriesDigit(1021122));
         Assert.IsTrue(EnemyTable.IsSeries9(9009101));
-        EnemyWaveLineup lineup = EnemyTable.BuildWaveLineup(6, new[] { 0, 7, 0 },
-                                                           new[] { 1000101, 1000102, 1000103, 9009101, 1000105 },
-                                                           new[] { 2, 0, -1, 1, 0 });
-        Assert.IsTrue(lineup.Special);
-        Assert.AreEqual(new[] { 101, 101, 9101 }, lineup.Entries.ConvertAll(e => e.KindNumber).ToArray());
-        Assert.IsTrue(lineup.Entries[2].IsSeries9);
-        Assert.AreEqual(6, lineup.Entries[0].QuestValue);
+        var wave = new QuestDetail
+        {
+            KindB = 7, StageIds = new[] { 1000101, 1000102, 1000103, 9009101, 1000105 },
+            StageCounts = new[] { 2, 0, -1, 1, 0 },
+        };
+        QuestInfo lineup = EnemyTable.BuildWaveLineup(new QuestGroupHead { Source = new QuestEntry { ValueA = 6 } }, wave);
+        Assert.IsTrue(lineup.SpecialKind);
+        Assert.AreEqual(new[] { 101, 101, 9101 }, lineup.Stages.ConvertAll(e => e.StageNumber).ToArray());
+        Assert.IsTrue(lineup.Stages[2].IsNineStage);
+        Assert.AreEqual(6, lineup.Stages[0].StageValue);
         Assert.IsTrue(EnemyTable.LineupContainsKind(lineup, 9101));
         Assert.IsFalse(EnemyTable.LineupContainsKind(null, 9101));
-        EnemySpawnEntry entry = EnemySpawnEntryFactory.CreateDefault();
-        Assert.AreEqual(1, entry.QuestValue);
+        wave.KindB = 4;
+        Assert.IsFalse(EnemyTable.BuildWaveLineup(null, wave).SpecialKind);
+        QuestStage entry = EnemySpawnEntryFactory.CreateDefault();
+        Assert.AreEqual(1, entry.StageValue);
     }
 }
