@@ -9,6 +9,7 @@
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/TextureFormat.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/PropertySheet.h"
@@ -16,7 +17,6 @@
 class VBO;
 class DynamicVBO;
 class PropertySheet;
-class Image;
 class GpuSkinningInfo;
 struct ShaderLab_TextureStage;
 
@@ -191,7 +191,8 @@ public:
     }
     virtual bool CaptureScreenshot(int x, int y, int width, int height, uint8_t* rgba) { return false; }
     // Reads a rectangle of the current target into the image at (destX, destY); false when it cannot.
-    virtual bool ReadbackImage(Image& image, int left, int bottom, int width, int height, int destX, int destY)
+    virtual bool ReadbackImage(ImageReference& image, int left, int bottom, int width, int height, int destX,
+                               int destY)
     {
         return false;
     }
@@ -201,6 +202,28 @@ public:
     virtual void SetSurfaceFlags(RenderSurfaceHandle surface, uint32_t flags, uint32_t keepMask) {}
 
     // --- textures
+    // Uploads the levels of a 2D texture (levels one after another, rows bottom first). Flags: 1 a new texture,
+    // 2 keep the old contents' storage; skipLevels top levels are left out; colour space 1 or 2 samples as sRGB.
+    virtual void UploadTexture2D(int textureID, int dimension, const uint8_t* data, int dataSize, int width,
+                                 int height, int format, int mipCount, uint32_t uploadFlags, int skipLevels,
+                                 int usageMode, int colorSpace)
+    {
+    }
+    virtual void UploadTextureSubData2D(int textureID, const uint8_t* data, int mipLevel, int x, int y, int width,
+                                        int height, int format, int colorSpace)
+    {
+    }
+    // Six faces one after another, each with its levels.
+    virtual void UploadTextureCube(int textureID, const uint8_t* data, int dataSize, int faceDataSize, int size,
+                                   int format, int mipCount, uint32_t uploadFlags, int colorSpace)
+    {
+    }
+    virtual void UploadTexture3D(int textureID, const uint8_t* data, int dataSize, int width, int height, int depth,
+                                 int format, int mipCount, uint32_t uploadFlags)
+    {
+    }
+    // Frees the GPU texture, unbinds it and forgets its native name.
+    virtual void DeleteTexture(int textureID) { UnregisterNativeTexture(textureID); }
     int CreateTextureID();
     void FreeTextureID(int textureID) {}
     // The native name a texture adopting an outside native texture registers (the handle itself here).

@@ -5,6 +5,8 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/NamedObject.h"
 #include "Runtime/BaseClasses/TagManager.h"
+#include "Runtime/Graphics/Cubemap.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Misc/AssetBundle.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/PlayerSettings.h"
@@ -34,8 +36,8 @@ const NativeClassEntry kNativeClasses[] = {
     {23, "MeshRenderer", nullptr, nullptr, nullptr, nullptr},
     {25, "Renderer", nullptr, nullptr, nullptr, nullptr},
     {26, "ParticleRenderer", nullptr, nullptr, nullptr, nullptr},
-    {27, "Texture", nullptr, nullptr, nullptr, nullptr},
-    {28, "Texture2D", nullptr, nullptr, nullptr, nullptr},
+    {27, "Texture", &Texture::RegisterClass, nullptr, nullptr, nullptr},
+    {28, "Texture2D", &Texture2D::RegisterClass, nullptr, nullptr, nullptr},
     {29, "SceneSettings", nullptr, nullptr, nullptr, nullptr},
     {33, "MeshFilter", nullptr, nullptr, nullptr, nullptr},
     {43, "Mesh", nullptr, nullptr, nullptr, nullptr},
@@ -76,7 +78,7 @@ const NativeClassEntry kNativeClasses[] = {
     {199, "ParticleSystemRenderer", nullptr, nullptr, nullptr, nullptr},
     {207, "Motion", nullptr, nullptr, nullptr, nullptr},
     {150, "PreloadData", nullptr, nullptr, nullptr, nullptr},
-    {89, "Cubemap", nullptr, nullptr, nullptr, nullptr},
+    {89, "Cubemap", &Cubemap::RegisterClass, nullptr, nullptr, nullptr},
     {205, "LODGroup", nullptr, nullptr, nullptr, nullptr},
     {55, "PhysicsManager", nullptr, nullptr, nullptr, nullptr},
     {54, "Rigidbody", nullptr, nullptr, nullptr, nullptr},

@@ -166,7 +166,18 @@ public:
     void SetTextureParams(int textureID, int dimension, int filter, int wrap, int anisoLevel,
                           bool hasMipMaps) override;
     void SetTextureTransform(int unit, int dimension, int texGen, bool identity, const float matrix[16]) override;
-    void DeleteTexture(int textureID);
+    void DeleteTexture(int textureID) override;
+    void UploadTexture2D(int textureID, int dimension, const uint8_t* data, int dataSize, int width, int height,
+                         int format, int mipCount, uint32_t uploadFlags, int skipLevels, int usageMode,
+                         int colorSpace) override;
+    void UploadTextureSubData2D(int textureID, const uint8_t* data, int mipLevel, int x, int y, int width, int height,
+                                int format, int colorSpace) override;
+    void UploadTextureCube(int textureID, const uint8_t* data, int dataSize, int faceDataSize, int size, int format,
+                           int mipCount, uint32_t uploadFlags, int colorSpace) override;
+    void UploadTexture3D(int textureID, const uint8_t* data, int dataSize, int width, int height, int depth,
+                         int format, int mipCount, uint32_t uploadFlags) override;
+    bool ReadbackImage(ImageReference& image, int left, int bottom, int width, int height, int destX,
+                       int destY) override;
     // The mapped GL name of a texture id; generates one when there is none.
     unsigned GetOrCreateGLTexture(int textureID);
 

@@ -18,7 +18,7 @@ typedef void(GL_APIENTRY* PFNGetQueryObjectui64vNV)(GLuint id, GLenum pname, GLu
     X(glActiveTexture) X(glAttachShader) X(glBindAttribLocation) X(glBindBuffer) X(glBindFramebuffer)                \
     X(glBindRenderbuffer) X(glBindTexture) X(glBlendEquationSeparate) X(glBlendFuncSeparate) X(glBufferData)        \
     X(glBufferSubData) X(glCheckFramebufferStatus) X(glClear) X(glClearColor) X(glClearDepthf) X(glClearStencil)    \
-    X(glColorMask) X(glCompileShader) X(glCopyTexSubImage2D) X(glCreateProgram) X(glCreateShader) X(glCullFace)     \
+    X(glColorMask) X(glCompileShader) X(glCompressedTexImage2D) X(glCopyTexSubImage2D) X(glCreateProgram) X(glCreateShader) X(glCullFace)     \
     X(glDeleteBuffers) X(glDeleteFramebuffers) X(glDeleteProgram) X(glDeleteRenderbuffers) X(glDeleteShader)        \
     X(glDeleteTextures) X(glDepthFunc) X(glDepthMask) X(glDisable) X(glDisableVertexAttribArray) X(glDrawArrays)    \
     X(glDrawElements) X(glEnable) X(glEnableVertexAttribArray) X(glFinish) X(glFlush) X(glFramebufferRenderbuffer)  \

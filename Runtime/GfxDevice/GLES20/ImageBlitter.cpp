@@ -1,0 +1,716 @@
+#include "Runtime/GfxDevice/GLES20/ImageBlitter.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "Runtime/GfxDevice/TextureFormat.h"
+#include "Runtime/Utilities/LogAssert.h"
+
+namespace
+{
+struct ChannelTransform
+{
+    uint32_t left = 0, right = 0, mask = 0;
+};
+
+inline uint32_t Shl(uint32_t v, uint32_t s)
+{
+    return s >= 32 ? 0 : v << s;
+}
+inline uint32_t Shr(uint32_t v, uint32_t s)
+{
+    return s >= 32 ? 0 : v >> s;
+}
+inline uint32_t Apply(const ChannelTransform& t, uint32_t v)
+{
+    return Shl(Shr(v, t.right), t.left) & t.mask;
+}
+
+int BitLength(uint32_t m)
+{
+    int n = 0;
+    while (m)
+    {
+        ++n;
+        m >>= 1;
+    }
+    return n;
+}
+
+void SetShift(ChannelTransform& t, int k)
+{
+    if (k >= 1)
+        t.left = (uint32_t)k, t.right = 0;
+    else
+        t.left = 0, t.right = (uint32_t)-k;
+}
+
+ChannelTransform ConversionTransform(uint32_t s, uint32_t d)
+{
+    ChannelTransform t;
+    if (s == 0 || d == 0)
+        return t;
+    SetShift(t, BitLength(d) - BitLength(s));
+    t.mask = d & Shl(Shr(s, t.right), t.left);
+    return t;
+}
+
+ChannelTransform To8BitTransform(uint32_t s)
+{
+    ChannelTransform t;
+    if (s == 0)
+        return t;
+    SetShift(t, 8 - BitLength(s));
+    t.mask = Shl(Shr(s, t.right), t.left) & 0xFF;
+    return t;
+}
+
+ChannelTransform From8BitTransform(uint32_t g)
+{
+    ChannelTransform t;
+    if (g == 0)
+        return t;
+    SetShift(t, BitLength(g) - 8);
+    t.mask = g & Shl(Shr(0xFF, t.right), t.left);
+    return t;
+}
+
+ChannelTransform BilinearTransform(uint32_t m)
+{
+    ChannelTransform t;
+    if (m == 0)
+    {
+        t.right = 32;
+        return t;
+    }
+    SetShift(t, 8 - BitLength(m));
+    t.mask = m & Shl(Shr(0xFF, t.left), t.right);
+    return t;
+}
+
+struct BlitSpan
+{
+    uint8_t* destination;
+    const uint8_t* sourceRow;
+    const uint8_t* nextSourceRow;
+    int count;
+    uint32_t x;
+    uint32_t xStep;
+    uint32_t yFraction;
+};
+
+struct BlitDescription;
+typedef void (*SpanConverter)(const BlitDescription&, const BlitSpan&);
+
+struct BlitDescription
+{
+    ChannelTransform red, green, blue, alpha, intensity;
+    uint32_t fill = 0;
+    PixelFormatDesc destination;
+    PixelFormatDesc source;
+    int kind = 0;
+    SpanConverter converter = nullptr;
+};
+
+uint8_t s_LuminanceWeights[256][4];
+volatile bool s_WeightsBuilt = false;
+
+void BuildLuminanceWeights()
+{
+    for (int i = 0; i < 256; ++i)
+    {
+        s_LuminanceWeights[i][0] = (uint8_t)(int)((float)i * 0.114f);
+        s_LuminanceWeights[i][1] = (uint8_t)(int)((float)i * 0.587f);
+        s_LuminanceWeights[i][2] = (uint8_t)(int)((float)i * 0.299f);
+        s_LuminanceWeights[i][3] = 0;
+    }
+    s_WeightsBuilt = true;
+}
+
+// Pixel access by size: little-endian integers, 3-byte pixels byte by byte.
+template <int N> inline uint32_t ReadPixel(const uint8_t* p)
+{
+    if constexpr (N == 1)
+        return p[0];
+    else if constexpr (N == 2)
+    {
+        uint16_t v;
+        std::memcpy(&v, p, 2);
+        return v;
+    }
+    else if constexpr (N == 3)
+        return (uint32_t)p[0] | ((uint32_t)p[1] << 8) | ((uint32_t)p[2] << 16);
+    else
+    {
+        uint32_t v;
+        std::memcpy(&v, p, 4);
+        return v;
+    }
+}
+
+template <int N> inline void WritePixel(uint8_t* p, uint32_t v)
+{
+    if constexpr (N == 1)
+        p[0] = (uint8_t)v;
+    else if constexpr (N == 2)
+    {
+        const uint16_t w = (uint16_t)v;
+        std::memcpy(p, &w, 2);
+    }
+    else if constexpr (N == 3)
+    {
+        p[0] = (uint8_t)v;
+        p[1] = (uint8_t)(v >> 8);
+        p[2] = (uint8_t)(v >> 16);
+    }
+    else
+        std::memcpy(p, &v, 4);
+}
+
+// --- kind 1: same layout, nearest sample
+template <int N> void ScaleSpanCopy(const BlitDescription&, const BlitSpan& span)
+{
+    uint32_t x = span.x;
+    uint8_t* d = span.destination;
+    for (int i = 0; i < span.count; ++i, d += N, x += span.xStep)
+        std::memcpy(d, span.sourceRow + (size_t)(x >> 16) * N, N);
+}
+
+// --- kinds 2 and 3: generic and to-luminance rules
+template <int S, int D, bool Scale> void ConvertSpanGeneric(const BlitDescription& b, const BlitSpan& span)
+{
+    uint32_t x = span.x;
+    uint8_t* d = span.destination;
+    for (int i = 0; i < span.count; ++i, d += D)
+    {
+        const uint32_t p = ReadPixel<S>(span.sourceRow + (size_t)(Scale ? (x >> 16) : (uint32_t)i) * S);
+        if (Scale)
+            x += span.xStep;
+        WritePixel<D>(d, b.fill | Apply(b.red, p) | Apply(b.green, p) | Apply(b.blue, p) | Apply(b.alpha, p));
+    }
+}
+
+template <int S, int D, bool Scale> void ConvertSpanToLuminance(const BlitDescription& b, const BlitSpan& span)
+{
+    uint32_t x = span.x;
+    uint8_t* d = span.destination;
+    for (int i = 0; i < span.count; ++i, d += D)
+    {
+        const uint32_t p = ReadPixel<S>(span.sourceRow + (size_t)(Scale ? (x >> 16) : (uint32_t)i) * S);
+        if (Scale)
+            x += span.xStep;
+        const uint32_t s = (uint32_t)s_LuminanceWeights[Apply(b.red, p)][2] +
+                           s_LuminanceWeights[Apply(b.green, p)][1] + s_LuminanceWeights[Apply(b.blue, p)][0];
+        WritePixel<D>(d, Apply(b.intensity, s) | Apply(b.alpha, p) | b.fill);
+    }
+}
+
+// The known formats: 8-bit luminance, then the colour layouts with fast paths.
+enum KnownFormat
+{
+    kKnownL8 = 0,
+    kKnown332,
+    kKnown565,
+    kKnown888,
+    kKnown1555,
+    kKnown4444,
+    kKnown8888,
+    kKnownCount
+};
+
+struct KnownMasks
+{
+    int bits;
+    uint32_t r, g, b, a;
+};
+constexpr KnownMasks kKnownMasks[kKnownCount] = {
+    {8, 0, 0, 0xFF, 0},
+    {8, 0xE0, 0x1C, 0x03, 0},
+    {16, 0xF800, 0x07E0, 0x001F, 0},
+    {24, 0xFF0000, 0x00FF00, 0x0000FF, 0},
+    {16, 0x7C00, 0x03E0, 0x001F, 0x8000},
+    {16, 0x0F00, 0x00F0, 0x000F, 0xF000},
+    {32, 0xFF0000, 0x00FF00, 0x0000FF, 0xFF000000},
+};
+
+constexpr int CBitLength(uint32_t m)
+{
+    return m == 0 ? 0 : 1 + CBitLength(m >> 1);
+}
+
+// A compile-time conversion transform: shift by k (positive left), then mask.
+template <uint32_t S, uint32_t D> inline uint32_t FastChannel(uint32_t p)
+{
+    if constexpr (S == 0 || D == 0)
+        return 0;
+    else
+    {
+        constexpr int k = CBitLength(D) - CBitLength(S);
+        if constexpr (k >= 1)
+            return (p << k) & (D & (S << k));
+        else
+            return (p >> -k) & (D & (S >> -k));
+    }
+}
+
+// Fast paths: constant shifts and masks; the generic result except three alpha widenings.
+template <int SI, int DI, bool Scale> void ConvertSpanFast(const BlitDescription&, const BlitSpan& span)
+{
+    constexpr KnownMasks s = kKnownMasks[SI];
+    constexpr KnownMasks dm = kKnownMasks[DI];
+    constexpr int SB = s.bits / 8, DB = dm.bits / 8;
+    constexpr uint32_t fill = s.a == 0 ? dm.a : 0;
+    uint32_t x = span.x;
+    uint8_t* d = span.destination;
+    for (int i = 0; i < span.count; ++i, d += DB)
+    {
+        const uint32_t p = ReadPixel<SB>(span.sourceRow + (size_t)(Scale ? (x >> 16) : (uint32_t)i) * SB);
+        if (Scale)
+            x += span.xStep;
+        uint32_t out = fill | FastChannel<s.r, dm.r>(p) | FastChannel<s.g, dm.g>(p) | FastChannel<s.b, dm.b>(p);
+        if constexpr (SI == kKnown1555 && DI == kKnown4444)
+            out |= (p & 0x8000) ? 0xF000 : 0;
+        else if constexpr (SI == kKnown1555 && DI == kKnown8888)
+            out |= (p & 0x8000) ? 0xFF000000u : 0;
+        else if constexpr (SI == kKnown4444 && DI == kKnown8888)
+            out |= (17u * ((p >> 12) & 0xF)) << 24;
+        else
+            out |= FastChannel<s.a, dm.a>(p);
+        WritePixel<DB>(d, out);
+    }
+}
+
+// --- kind 5: bilinear
+
+template <int F> void BilinearSpanFast(const BlitDescription&, const BlitSpan& span)
+{
+    constexpr KnownMasks m = kKnownMasks[F];
+    constexpr int B = m.bits / 8;
+    constexpr int n = F == kKnown4444 ? 4 : (F == kKnown565 || F == kKnown1555) ? 5 : 8;
+    constexpr uint32_t N = 1u << n;
+    constexpr uint32_t masks[4] = {m.r, m.g, m.b, F == kKnown1555 ? 0u : m.a};
+    uint32_t x = span.x;
+    const uint32_t fy = span.yFraction >> (16 - n);
+    uint8_t* d = span.destination;
+    for (int i = 0; i < span.count; ++i, d += B, x += span.xStep)
+    {
+        const uint32_t xi = x >> 16;
+        const uint32_t fx = (x >> (16 - n)) & (N - 1);
+        const bool hasRight = (x & 0xFFFF) != 0;
+        const uint32_t a = ReadPixel<B>(span.sourceRow + (size_t)xi * B);
+        const uint32_t b = hasRight ? ReadPixel<B>(span.sourceRow + (size_t)(xi + 1) * B) : a;
+        const uint32_t c = ReadPixel<B>(span.nextSourceRow + (size_t)xi * B);
+        const uint32_t e = hasRight ? ReadPixel<B>(span.nextSourceRow + (size_t)(xi + 1) * B) : c;
+        uint32_t out = F == kKnown1555 ? (a & 0x8000) : 0;
+        for (uint32_t mask : masks)
+        {
+            if (mask == 0)
+                continue;
+            const int shift = __builtin_ctz(mask);
+            const uint32_t va = (a & mask) >> shift, vb = (b & mask) >> shift;
+            const uint32_t vc = (c & mask) >> shift, vd = (e & mask) >> shift;
+            const uint32_t upper = (va * (N - fx) + vb * fx) >> n;
+            const uint32_t lower = (vc * (N - fx) + vd * fx) >> n;
+            out |= (((upper * (N - fy) + lower * fy) >> n) << shift) & mask;
+        }
+        WritePixel<B>(d, out);
+    }
+}
+
+template <int B, bool Luminance> void BilinearSpanGeneric(const BlitDescription& bd, const BlitSpan& span)
+{
+    const ChannelTransform* channels[4];
+    int channelCount = 0;
+    if (Luminance)
+    {
+        channels[channelCount++] = &bd.intensity;
+        channels[channelCount++] = &bd.alpha;
+    }
+    else
+    {
+        channels[channelCount++] = &bd.red;
+        channels[channelCount++] = &bd.green;
+        channels[channelCount++] = &bd.blue;
+        channels[channelCount++] = &bd.alpha;
+    }
+    uint32_t x = span.x;
+    const uint64_t fy = span.yFraction;
+    uint8_t* d = span.destination;
+    for (int i = 0; i < span.count; ++i, d += B, x += span.xStep)
+    {
+        const uint32_t xi = x >> 16;
+        const uint64_t fx = x & 0xFFFF;
+        const uint32_t a = ReadPixel<B>(span.sourceRow + (size_t)xi * B);
+        const uint32_t b = fx ? ReadPixel<B>(span.sourceRow + (size_t)(xi + 1) * B) : a;
+        const uint32_t c = ReadPixel<B>(span.nextSourceRow + (size_t)xi * B);
+        const uint32_t e = fx ? ReadPixel<B>(span.nextSourceRow + (size_t)(xi + 1) * B) : c;
+        uint32_t out = 0;
+        for (int k = 0; k < channelCount; ++k)
+        {
+            const ChannelTransform& t = *channels[k];
+            auto v = [&](uint32_t p) { return (uint64_t)(Shl(Shr(p, t.right), t.left) & 0xFF); };
+            const uint64_t upper = (v(a) * (65536 - fx) + v(b) * fx) >> 16;
+            const uint64_t lower = (v(c) * (65536 - fx) + v(e) * fx) >> 16;
+            const uint32_t out8 = (uint32_t)((upper * (65536 - fy) + lower * fy) >> 16);
+            out |= Shl(Shr(out8, t.left), t.right) & t.mask;
+        }
+        WritePixel<B>(d, out);
+    }
+}
+
+// --- selection tables
+
+template <bool Scale> SpanConverter GenericConverter(int s, int d)
+{
+    static const SpanConverter table[16] = {
+        ConvertSpanGeneric<1, 1, Scale>, ConvertSpanGeneric<1, 2, Scale>, ConvertSpanGeneric<1, 3, Scale>,
+        ConvertSpanGeneric<1, 4, Scale>, ConvertSpanGeneric<2, 1, Scale>, ConvertSpanGeneric<2, 2, Scale>,
+        ConvertSpanGeneric<2, 3, Scale>, ConvertSpanGeneric<2, 4, Scale>, ConvertSpanGeneric<3, 1, Scale>,
+        ConvertSpanGeneric<3, 2, Scale>, ConvertSpanGeneric<3, 3, Scale>, ConvertSpanGeneric<3, 4, Scale>,
+        ConvertSpanGeneric<4, 1, Scale>, ConvertSpanGeneric<4, 2, Scale>, ConvertSpanGeneric<4, 3, Scale>,
+        ConvertSpanGeneric<4, 4, Scale>};
+    return table[(s - 1) * 4 + (d - 1)];
+}
+
+template <bool Scale> SpanConverter LuminanceConverter(int s, int d)
+{
+    static const SpanConverter table[16] = {
+        ConvertSpanToLuminance<1, 1, Scale>, ConvertSpanToLuminance<1, 2, Scale>,
+        ConvertSpanToLuminance<1, 3, Scale>, ConvertSpanToLuminance<1, 4, Scale>,
+        ConvertSpanToLuminance<2, 1, Scale>, ConvertSpanToLuminance<2, 2, Scale>,
+        ConvertSpanToLuminance<2, 3, Scale>, ConvertSpanToLuminance<2, 4, Scale>,
+        ConvertSpanToLuminance<3, 1, Scale>, ConvertSpanToLuminance<3, 2, Scale>,
+        ConvertSpanToLuminance<3, 3, Scale>, ConvertSpanToLuminance<3, 4, Scale>,
+        ConvertSpanToLuminance<4, 1, Scale>, ConvertSpanToLuminance<4, 2, Scale>,
+        ConvertSpanToLuminance<4, 3, Scale>, ConvertSpanToLuminance<4, 4, Scale>};
+    return table[(s - 1) * 4 + (d - 1)];
+}
+
+template <int SI, bool Scale> SpanConverter FastRow(int di)
+{
+    static const SpanConverter row[kKnownCount] = {
+        nullptr,
+        SI == kKnown332 ? nullptr : ConvertSpanFast<SI, kKnown332, Scale>,
+        SI == kKnown565 ? nullptr : ConvertSpanFast<SI, kKnown565, Scale>,
+        SI == kKnown888 ? nullptr : ConvertSpanFast<SI, kKnown888, Scale>,
+        SI == kKnown1555 ? nullptr : ConvertSpanFast<SI, kKnown1555, Scale>,
+        SI == kKnown4444 ? nullptr : ConvertSpanFast<SI, kKnown4444, Scale>,
+        SI == kKnown8888 ? nullptr : ConvertSpanFast<SI, kKnown8888, Scale>};
+    return row[di];
+}
+
+template <bool Scale> SpanConverter FastConverter(int si, int di)
+{
+    switch (si)
+    {
+    case kKnown332:
+        return FastRow<kKnown332, Scale>(di);
+    case kKnown565:
+        return FastRow<kKnown565, Scale>(di);
+    case kKnown888:
+        return FastRow<kKnown888, Scale>(di);
+    case kKnown1555:
+        return FastRow<kKnown1555, Scale>(di);
+    case kKnown4444:
+        return FastRow<kKnown4444, Scale>(di);
+    case kKnown8888:
+        return FastRow<kKnown8888, Scale>(di);
+    default:
+        return nullptr;
+    }
+}
+
+const PixelFormatDesc* KnownFormats()
+{
+    static const PixelFormatDesc* table = [] {
+        static PixelFormatDesc t[kKnownCount];
+        t[kKnownL8] = MakeAlphaPixelFormat(8, 0xFF, 0, PixelFormatDesc::kNormalizedInteger);
+        for (int i = 1; i < kKnownCount; ++i)
+            t[i] = MakeMaskedPixelFormat(kKnownMasks[i].bits, kKnownMasks[i].r, kKnownMasks[i].g, kKnownMasks[i].b,
+                                         kKnownMasks[i].a, PixelFormatDesc::kNormalizedInteger);
+        return t;
+    }();
+    return table;
+}
+
+int FindKnown(const PixelFormatDesc& d)
+{
+    const PixelFormatDesc* t = KnownFormats();
+    for (int i = 0; i < kKnownCount; ++i)
+        if (t[i] == d)
+            return i;
+    return -1;
+}
+
+bool IsLuminanceClass(const PixelFormatDesc& d)
+{
+    return (d.format & PixelFormatDesc::kLuminanceClass) != 0;
+}
+
+void BuildBlitDescription(BlitDescription& b, const PixelFormatDesc& dst, const PixelFormatDesc& src, int kind)
+{
+    b.converter = nullptr;
+    b.destination = PixelFormatDesc();
+    b.source = PixelFormatDesc();
+    const int srcBits = src.BitsPerPixel() & ~7, dstBits = dst.BitsPerPixel() & ~7;
+    if (srcBits == 0 || srcBits > 32 || dstBits == 0 || dstBits > 32)
+        return;
+    b.kind = kind;
+    b.destination = dst;
+    b.source = src;
+    const int si = FindKnown(src), di = FindKnown(dst);
+    const int sBytes = srcBits / 8, dBytes = dstBits / 8;
+    // A luminance source's intensity stands for its red, green and blue.
+    const bool srcLum = IsLuminanceClass(src);
+    const uint32_t sr = srcLum ? src.blueMask : src.redMask;
+    const uint32_t sg = srcLum ? src.blueMask : src.greenMask;
+    const uint32_t sb = src.blueMask;
+    switch (kind)
+    {
+    case 1: {
+        static const SpanConverter copies[4] = {ScaleSpanCopy<1>, ScaleSpanCopy<2>, ScaleSpanCopy<3>,
+                                                ScaleSpanCopy<4>};
+        b.converter = copies[sBytes - 1];
+        return;
+    }
+    case 2:
+    case 3: {
+        const bool scale = kind == 3;
+        if (si > 0 && di > 0)
+        {
+            SpanConverter fast = scale ? FastConverter<true>(si, di) : FastConverter<false>(si, di);
+            if (fast)
+            {
+                b.converter = fast;
+                return;
+            }
+        }
+        if (IsLuminanceClass(dst))
+        {
+            b.red = To8BitTransform(sr);
+            b.green = To8BitTransform(sg);
+            b.blue = To8BitTransform(sb);
+            b.alpha = ConversionTransform(src.alphaMask, dst.alphaMask);
+            b.intensity = From8BitTransform(dst.blueMask);
+            b.converter = scale ? LuminanceConverter<true>(sBytes, dBytes) : LuminanceConverter<false>(sBytes, dBytes);
+        }
+        else
+        {
+            b.red = ConversionTransform(sr, dst.redMask);
+            b.green = ConversionTransform(sg, dst.greenMask);
+            b.blue = ConversionTransform(sb, dst.blueMask);
+            b.alpha = ConversionTransform(src.alphaMask, dst.alphaMask);
+            b.converter = scale ? GenericConverter<true>(sBytes, dBytes) : GenericConverter<false>(sBytes, dBytes);
+        }
+        b.fill = src.alphaMask == 0 ? dst.alphaMask : 0;
+        return;
+    }
+    case 5: {
+        switch (si)
+        {
+        case kKnown565:
+            b.converter = BilinearSpanFast<kKnown565>;
+            return;
+        case kKnown888:
+            b.converter = BilinearSpanFast<kKnown888>;
+            return;
+        case kKnown1555:
+            b.converter = BilinearSpanFast<kKnown1555>;
+            return;
+        case kKnown4444:
+            b.converter = BilinearSpanFast<kKnown4444>;
+            return;
+        case kKnown8888:
+            b.converter = BilinearSpanFast<kKnown8888>;
+            return;
+        default:
+            break;
+        }
+        if (srcLum)
+        {
+            static const SpanConverter lum[4] = {BilinearSpanGeneric<1, true>, BilinearSpanGeneric<2, true>,
+                                                 BilinearSpanGeneric<3, true>, BilinearSpanGeneric<4, true>};
+            b.intensity = BilinearTransform(src.blueMask);
+            b.alpha = BilinearTransform(src.alphaMask);
+            b.converter = lum[sBytes - 1];
+        }
+        else
+        {
+            static const SpanConverter gen[4] = {BilinearSpanGeneric<1, false>, BilinearSpanGeneric<2, false>,
+                                                 BilinearSpanGeneric<3, false>, BilinearSpanGeneric<4, false>};
+            b.red = BilinearTransform(src.redMask);
+            b.green = BilinearTransform(src.greenMask);
+            b.blue = BilinearTransform(src.blueMask);
+            b.alpha = BilinearTransform(src.alphaMask);
+            b.converter = gen[sBytes - 1];
+        }
+        return;
+    }
+    default:
+        return;
+    }
+}
+} // namespace
+
+void MaskBitsAndTop(uint32_t mask, uint8_t& bits, uint8_t& top)
+{
+    if (mask == 0)
+    {
+        bits = 0;
+        top = 255;
+        return;
+    }
+    const int hi = 31 - __builtin_clz(mask);
+    const int lo = __builtin_ctz(mask);
+    top = (uint8_t)hi;
+    bits = (uint8_t)(hi - lo + 1);
+}
+
+PixelFormatDesc MakeMaskedPixelFormat(int bits, uint32_t red, uint32_t green, uint32_t blue, uint32_t alpha,
+                                      uint32_t flags)
+{
+    PixelFormatDesc d;
+    d.format = (uint32_t)bits | flags | PixelFormatDesc::kColorClass;
+    d.redMask = red;
+    d.greenMask = green;
+    d.blueMask = blue;
+    d.alphaMask = alpha;
+    MaskBitsAndTop(blue, d.widths[0], d.tops[0]);
+    MaskBitsAndTop(green, d.widths[1], d.tops[1]);
+    MaskBitsAndTop(red, d.widths[2], d.tops[2]);
+    MaskBitsAndTop(alpha, d.widths[3], d.tops[3]);
+    return d;
+}
+
+PixelFormatDesc MakeAlphaPixelFormat(int bits, uint32_t intensity, uint32_t alpha, uint32_t flags)
+{
+    PixelFormatDesc d;
+    d.format = (uint32_t)bits | flags | PixelFormatDesc::kLuminanceClass;
+    d.blueMask = intensity;
+    d.alphaMask = alpha;
+    MaskBitsAndTop(intensity, d.widths[0], d.tops[0]);
+    MaskBitsAndTop(alpha, d.widths[3], d.tops[3]);
+    return d;
+}
+
+PixelFormatDesc BlitterFormatForTexture(int textureFormat)
+{
+    const uint32_t integer = PixelFormatDesc::kNormalizedInteger;
+    switch (textureFormat)
+    {
+    case kTexFormatAlpha8:
+        return MakeAlphaPixelFormat(8, 0, 0xFF, integer);
+    case kTexFormatARGB4444:
+        return MakeMaskedPixelFormat(16, 0x0F00, 0x00F0, 0x000F, 0xF000, integer);
+    case kTexFormatRGB24:
+    case kTexFormatRGB24Alt:
+        return MakeMaskedPixelFormat(24, 0x0000FF, 0x00FF00, 0xFF0000, 0, integer);
+    case kTexFormatRGBA32:
+        return MakeMaskedPixelFormat(32, 0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000, integer);
+    case kTexFormatARGB32:
+        return MakeMaskedPixelFormat(32, 0x0000FF00, 0x00FF0000, 0xFF000000, 0x000000FF, integer);
+    case kTexFormatARGBFloat:
+        return MakeMaskedPixelFormat(128, 2, 4, 8, 1, PixelFormatDesc::kFloatComponents);
+    case kTexFormatRGB565:
+        return MakeMaskedPixelFormat(16, 0xF800, 0x07E0, 0x001F, 0, integer);
+    case kTexFormatRGBA4444:
+        return MakeMaskedPixelFormat(16, 0xF000, 0x0F00, 0x00F0, 0x000F, integer);
+    case kTexFormatBGRA32:
+        return MakeMaskedPixelFormat(32, 0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000, integer);
+    default:
+        return PixelFormatDesc();
+    }
+}
+
+void BlitAxisSteps(int sourceSize, int destinationSize, bool bilinear, uint32_t& start, uint32_t& step)
+{
+    const int64_t s = sourceSize, d = destinationSize;
+    if (!bilinear)
+    {
+        step = (uint32_t)((s * 65536) / d);
+        start = step / 2;
+    }
+    else if (d < s)
+    {
+        step = (uint32_t)((s * 65536) / d);
+        start = step / 2 - 32768;
+    }
+    else
+    {
+        step = (uint32_t)(((s - 1) * 65536) / (d > 1 ? d - 1 : 1));
+        start = 0;
+    }
+}
+
+void BlitImagePixels(const BlitSurface& dst, const BlitSurface& src, int mode)
+{
+    if (!s_WeightsBuilt)
+        BuildLuminanceWeights();
+    if (dst.width <= 0 || dst.height <= 0 || dst.pixels == nullptr || src.width <= 0 || src.height <= 0 ||
+        src.pixels == nullptr)
+        return;
+    const bool differ = dst.format != src.format;
+    const bool resized = dst.width != src.width || dst.height != src.height;
+    int kind = differ ? 2 : 0;
+    if (mode == kBlitNearest && resized)
+        kind |= 1;
+    else if (mode == kBlitBilinear && resized)
+        kind |= 5;
+    if (kind == 0)
+    {
+        const size_t rowBytes =
+            (size_t)std::min(src.width, dst.width) * (size_t)dst.format.BytesPerPixel();
+        const int rows = std::min(src.height, dst.height);
+        for (int y = 0; y < rows; ++y)
+            std::memmove(dst.pixels + (size_t)y * dst.pitch, src.pixels + (size_t)y * src.pitch, rowBytes);
+        return;
+    }
+    if (!(dst.format.format & PixelFormatDesc::kNormalizedInteger) ||
+        !(src.format.format & PixelFormatDesc::kNormalizedInteger))
+    {
+        ReportMessage("Float blitting is not supported in the standalone player", 0, "", 4095, kReportError);
+        return;
+    }
+    const int descKind = differ ? (kind & ~4) : kind;
+    BlitDescription desc;
+    BuildBlitDescription(desc, dst.format, src.format, descKind);
+    if (desc.converter == nullptr)
+        return;
+    BlitSpan span;
+    span.destination = dst.pixels;
+    if (descKind & 1)
+    {
+        const bool bilinear = (descKind & 4) != 0;
+        uint32_t xStart, xStep, yStart, yStep;
+        BlitAxisSteps(src.width, dst.width, bilinear, xStart, xStep);
+        BlitAxisSteps(src.height, dst.height, bilinear, yStart, yStep);
+        span.count = dst.width;
+        uint32_t y = yStart;
+        const uint8_t* lastRow = src.pixels + (size_t)(src.height - 1) * src.pitch;
+        for (int row = 0; row < dst.height; ++row)
+        {
+            span.sourceRow = src.pixels + (size_t)(y >> 16) * src.pitch;
+            span.nextSourceRow = span.sourceRow + src.pitch > lastRow ? span.sourceRow : span.sourceRow + src.pitch;
+            span.yFraction = y & 0xFFFF;
+            span.x = xStart;
+            span.xStep = xStep;
+            desc.converter(desc, span);
+            span.destination += dst.pitch;
+            y += yStep;
+        }
+        return;
+    }
+    span.count = std::min(src.width, dst.width);
+    span.x = 0;
+    span.xStep = 0;
+    span.yFraction = 0;
+    span.sourceRow = src.pixels;
+    const int rows = std::min(src.height, dst.height);
+    for (int row = 0; row < rows; ++row)
+    {
+        span.nextSourceRow = span.sourceRow;
+        desc.converter(desc, span);
+        span.destination += dst.pitch;
+        span.sourceRow += src.pitch;
+    }
+}
