@@ -235,8 +235,8 @@ TEST_F(ManagersTest, BuiltinResourcesByNameAndClass)
     }
     // Classes not declared in this program never match; unregistered names give null silently.
     LogCapture log;
-    EXPECT_EQ(manager.GetBuiltinResource(28, "Arial.ttf"), nullptr);
-    EXPECT_EQ(manager.GetBuiltinResource(28, "NoSuch.png"), nullptr);
+    EXPECT_EQ(manager.GetBuiltinResource(128, "Arial.ttf"), nullptr);
+    EXPECT_EQ(manager.GetBuiltinResource(128, "NoSuch.png"), nullptr);
     EXPECT_TRUE(log.messages().empty());
 
     // A registered resource whose file is missing is reported.
