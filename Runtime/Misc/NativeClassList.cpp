@@ -5,7 +5,10 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/NamedObject.h"
 #include "Runtime/BaseClasses/TagManager.h"
+#include "Runtime/Cameras/RenderSettings.h"
+#include "Runtime/Graphics/BuiltinTextures.h"
 #include "Runtime/Graphics/Cubemap.h"
+#include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Misc/AssetBundle.h"
 #include "Runtime/Misc/BuildSettings.h"
@@ -18,6 +21,14 @@
 
 namespace
 {
+// The render settings' class initialisation makes the engine's built-in textures; it runs with the graphics
+// initialisations, once the device exists.
+void InitializeRenderSettingsClass()
+{
+    RenderSettings::SetClassInitializeHook(&InitializeBuiltinTextures);
+    RenderSettings::InitializeClass();
+}
+
 // Classes whose module is not built yet have no functions; their issue fills the entry in. Classes of the
 // scripting module (MonoManager, MonoBehaviour, MonoScript) join the registry when the scripting runtime starts,
 // since that module sits above this one.
@@ -58,7 +69,7 @@ const NativeClassEntry kNativeClasses[] = {
     {95, "Animator", nullptr, nullptr, nullptr, nullptr},
     {96, "TrailRenderer", nullptr, nullptr, nullptr, nullptr},
     {102, "TextMesh", nullptr, nullptr, nullptr, nullptr},
-    {104, "RenderSettings", nullptr, nullptr, nullptr, nullptr},
+    {104, "RenderSettings", &RenderSettings::RegisterClass, nullptr, &InitializeRenderSettingsClass, nullptr},
     {108, "Light", nullptr, nullptr, nullptr, nullptr},
     {111, "Animation", nullptr, nullptr, nullptr, nullptr},
     {114, "MonoBehaviour", nullptr, nullptr, nullptr, nullptr},
@@ -82,7 +93,7 @@ const NativeClassEntry kNativeClasses[] = {
     {205, "LODGroup", nullptr, nullptr, nullptr, nullptr},
     {55, "PhysicsManager", nullptr, nullptr, nullptr, nullptr},
     {54, "Rigidbody", nullptr, nullptr, nullptr, nullptr},
-    {84, "RenderTexture", nullptr, nullptr, nullptr, nullptr},
+    {84, "RenderTexture", &RenderTexture::RegisterClass, nullptr, nullptr, nullptr},
     {198, "ParticleSystem", nullptr, nullptr, nullptr, nullptr},
     {5, "TimeManager", nullptr, nullptr, nullptr, nullptr},
     {11, "AudioManager", nullptr, nullptr, nullptr, nullptr},

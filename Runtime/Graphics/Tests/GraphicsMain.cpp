@@ -4,6 +4,7 @@
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Graphics/Cubemap.h"
+#include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture2D.h"
 
 namespace
@@ -17,6 +18,7 @@ public:
         AddClassRegistration(kClassTexture, &Texture::RegisterClass, nullptr, nullptr, nullptr);
         AddClassRegistration(kClassTexture2D, &Texture2D::RegisterClass, nullptr, nullptr, nullptr);
         AddClassRegistration(kClassCubemap, &Cubemap::RegisterClass, nullptr, nullptr, nullptr);
+        AddClassRegistration(kClassRenderTexture, &RenderTexture::RegisterClass, nullptr, nullptr, nullptr);
         InitializeClassTable();
         InitializeManagerClassIds();
         InitializeMessageRegistry();
