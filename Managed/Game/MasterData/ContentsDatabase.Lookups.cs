@@ -849,16 +849,34 @@ public static partial class ContentsDatabase
             return null;
         Table200Record[] rows = table.Rows;
         Table200Record found = null;
-        int bound = downward ? 0 : kNearestUpperBound;
-        for (int i = 0; i < rows.Length; ++i)
+        if (downward)
         {
-            int l = rows[i].Level;
-            if (downward ? (l <= level && l > bound) : (l >= level && l < bound))
+            int bound = 0;
+            for (int i = 0; i < rows.Length; ++i)
             {
-                found = rows[i];
-                bound = l;
-                if (l == level)
-                    break;
+                int l = rows[i].Level;
+                if (l <= level && l > bound)
+                {
+                    found = rows[i];
+                    bound = l;
+                    if (l == level)
+                        break;
+                }
+            }
+        }
+        else
+        {
+            int bound = kNearestUpperBound;
+            for (int i = 0; i < rows.Length; ++i)
+            {
+                int l = rows[i].Level;
+                if (l >= level && l < bound)
+                {
+                    found = rows[i];
+                    bound = l;
+                    if (l == level)
+                        break;
+                }
             }
         }
         return found;

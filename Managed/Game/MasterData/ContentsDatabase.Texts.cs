@@ -57,7 +57,8 @@ public static partial class ContentsDatabase
         return name != null ? name.Trim() : "";
     }
 
-    // The dictionary of a text table: trimmed key name to stored text, in table order; a duplicate name fails.
+    // The dictionary of a text table: trimmed key name to text, in table order; a duplicate name fails. The texts are
+    // kept escape-replaced, so a lookup is one hash lookup and allocates nothing.
     static Dictionary<string, string> BuildTextDictionary(TextTable table)
     {
         var texts = new Dictionary<string, string>(StringComparer.Ordinal);
@@ -71,7 +72,7 @@ public static partial class ContentsDatabase
             string name = TrimmedName(record);
             if (texts.ContainsKey(name))
                 throw new ArgumentException("the text key \"" + name + "\" occurs twice");
-            texts.Add(name, record.Text);
+            texts.Add(name, string.IsNullOrEmpty(record.Text) ? record.Text : Unescape(record.Text));
         }
         return texts;
     }
@@ -80,9 +81,7 @@ public static partial class ContentsDatabase
     public static string GetText(string key)
     {
         string text;
-        if (!s_Current.texts.TryGetValue(key, out text) || string.IsNullOrEmpty(text))
-            return key;
-        return Unescape(text);
+        return s_Current.texts.TryGetValue(key, out text) && !string.IsNullOrEmpty(text) ? text : key;
     }
 
     // A copy of the first record of the category's text table whose trimmed name is the name, its text
