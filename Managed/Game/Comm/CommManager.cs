@@ -123,23 +123,35 @@ public partial class CommManager : HttpConnection
         }
         else
         {
-            try
-            {
-                if (!state.decode)
-                    decodedRoot = new ResponseRoot {
-                        hasResponse = true,
-                        response = new Response { header = new ResponseHeader {
-                            statusCode = ProtocolRequest.FlagFalse, session = state.fallbackSession, message = "" } } };
-                result = ReadRoot(decodedRoot, out value);
-            }
-            catch (Exception)
-            {
-                result = MakeParseFailureResult();
-                value = null;
-            }
+            if (!state.decode)
+                decodedRoot = FallbackRoot(state.fallbackSession);
+            result = ReadAnswer(decodedRoot, out value);
         }
         ResetState();
         state.callback(result, value);
+    }
+
+    // The root of an answer that is not decoded: a plain record whose status is the false-flag text (success).
+    static ResponseRoot FallbackRoot(string session)
+    {
+        return new ResponseRoot {
+            hasResponse = true,
+            response = new Response { header = new ResponseHeader {
+                statusCode = ProtocolRequest.FlagFalse, session = session, message = "" } } };
+    }
+
+    // The result and record of a decoded answer (null when its body could not be decoded); never throws.
+    public static CommResult ReadAnswer<T>(ResponseRoot root, out T value) where T : Response
+    {
+        try
+        {
+            return ReadRoot(root, out value);
+        }
+        catch (Exception)
+        {
+            value = null;
+            return MakeParseFailureResult();
+        }
     }
 
     // The result of a decoded root: the header's values, or the unreadable-answer failure when the root, its record
