@@ -19,6 +19,7 @@ public static partial class ContentsDatabase
     const int kSystemTextEscapedError = 86;
     const int kSystemText2Error = 87;
     const string kSystemTextMissing = "system texts";
+    const string kSystemTextDuplicate = "system text key twice";
 
     static readonly Dictionary<string, string[]> s_SystemTexts = new Dictionary<string, string[]>();
     static readonly Dictionary<string, string[]> s_SystemTextsEscaped = new Dictionary<string, string[]>();
@@ -134,8 +135,8 @@ public static partial class ContentsDatabase
     }
 
     // A missing file, or one that does not read as a text table, is reported once with its error code and leaves the
-    // map as it was. Entries go in in file order; a duplicate key fails the load (the entries before it stay) unless
-    // the first entry wins.
+    // map as it was. Entries go in in file order; a duplicate key ends the load with the same report (the entries
+    // before it stay) unless the first entry wins. Runs at boot, so nothing here throws.
     static void LoadSystemTexts(string path, Dictionary<string, string[]> map, int error, bool firstWins)
     {
         TextTable file = null;
@@ -173,7 +174,8 @@ public static partial class ContentsDatabase
                 {
                     if (firstWins)
                         continue;
-                    throw new ArgumentException("the system text key \"" + key + "\" occurs twice in " + path);
+                    GameRoot.ReportErrorOnce(false, error, kSystemTextDuplicate, false);
+                    return;
                 }
                 map.Add(key, new[] { record.Text });
             }

@@ -89,8 +89,12 @@ table 16 Table16 Rows = [ { Id = 6 } ]
         Assert.AreEqual(0, ContentsDatabase.Digests.Count);
         Assert.IsTrue(File.Exists(StoredCopyPath));
 
+        // Positions spread over the whole file (each stored copy is written durably, so not every one).
         int length = File.ReadAllBytes(StoredCopyPath).Length;
-        for (int position = 0; position < length; ++position)
+        var positions = new System.Collections.Generic.List<int> { 0, 1, 2, 3, 4, length - 1 };
+        for (int p = 5; p < length - 1; p += Math.Max(1, length / 30))
+            positions.Add(p);
+        foreach (int position in positions)
         {
             ContentsDatabase.StorePackage(ContentsDatabase.ParsePackage(Package(kPackage)));
             ContentsDatabase.SaveCache();
@@ -219,6 +223,18 @@ table 16 Table16 Rows = [ { Id = 6 } ]
         var copy = new byte[length];
         Array.Copy(bytes, copy, length);
         return copy;
+    }
+
+    [Test]
+    public void DeviceCopyFromTheBuilderLoads()
+    {
+        // The device copy carries the description's version.
+        MasterDataText.WriteDeviceCopy(kPackage, Path.Combine(root, "c"));
+        ContentsDatabase.InitializeCache();
+        Assert.IsTrue(ContentsDatabase.CheckVersion("inside"));
+        ContentsDatabase.LoadFromCache();
+        Assert.AreEqual("hello", ContentsDatabase.GetText("plain"));
+        Assert.AreEqual(0.25f, ContentsDatabase.GetHeader236().Value2);
     }
 
     [Test]

@@ -101,7 +101,8 @@ public class TextTableTests : MasterDataTestBase
     public void DuplicateKeyFailsFileOneKeepingEarlierEntries()
     {
         resources[ContentsDatabase.kSystemTextPath] = TextFile("A", "a", "B", "b", "A", "again", "C", "c");
-        Assert.Throws<ArgumentException>(ContentsDatabase.LoadSystemTextTable);
+        ContentsDatabase.LoadSystemTextTable();
+        CollectionAssert.AreEqual(new[] { 85 }, reported);
         Assert.AreEqual("a", ContentsDatabase.GetSystemText("A"));
         Assert.AreEqual("b", ContentsDatabase.GetSystemText("B"));
         Assert.AreEqual("C", ContentsDatabase.GetSystemText("C"));
