@@ -54,6 +54,7 @@ GfxDevice::~GfxDevice()
 
 void GfxDevice::InvalidateState()
 {
+    NoteStateChange();
     m_FogParams.mode = kFogUnknown;
     m_FogParams.color = ColorRGBAf(-1, -1, -1, -1);
     m_FogParams.start = m_FogParams.end = m_FogParams.density = -1.0f;
@@ -208,6 +209,7 @@ int GfxDevice::IsGpuProgramTextUsable(const std::string& source) const
 
 void GfxDevice::DisableFog()
 {
+    NoteStateChange();
     if (m_FogParams.mode != kFogDisabled)
     {
         m_FogParams.mode = kFogDisabled;

@@ -137,7 +137,11 @@ public:
     virtual void DisableLights(int startLight) {}
     virtual void SetLight(int light, const GfxVertexLight& data) {}
     virtual void SetAmbient(const float color[4]) {}
-    virtual void EnableFog(const GfxFogParams& fog) { m_FogParams = fog; }
+    virtual void EnableFog(const GfxFogParams& fog)
+    {
+        NoteStateChange();
+        m_FogParams = fog;
+    }
     virtual void DisableFog();
     const GfxFogParams& GetFogParams() const { return m_FogParams; }
 
@@ -296,6 +300,10 @@ public:
     }
 
     BuiltinParamValues& GetBuiltinParamValues() { return m_BuiltinParams; }
+    // Counts the calls that may change render state (states, colours, fog, programs, textures, combiners): a caller
+    // that finds the count unchanged since its own last setting knows that setting is still in force.
+    uint32_t GetStateSerial() const { return m_StateSerial; }
+    void NoteStateChange() { ++m_StateSerial; }
     int GetRenderer() const { return m_Renderer; }
     void SetRenderer(int kind) { m_Renderer = kind; }
     bool UsesOpenGLTextureCoords() const { return m_UsesOpenGLTextureCoords; }
@@ -324,6 +332,7 @@ protected:
     bool m_UsesOpenGLTextureCoords = false;
     bool m_UsesHalfTexelOffset = false;
     bool m_InsideFrame = false;
+    uint32_t m_StateSerial = 0;
     RenderSurfaceHandle m_BackBufferColor = nullptr;
     RenderSurfaceHandle m_BackBufferDepth = nullptr;
     RenderSurfaceHandle m_ActiveColor = nullptr;

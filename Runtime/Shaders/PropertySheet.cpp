@@ -1,6 +1,13 @@
 #include "Runtime/Shaders/PropertySheet.h"
 
+#include <atomic>
 #include <cstring>
+
+uint32_t NextPropertySheetVersion()
+{
+    static std::atomic<uint32_t> counter{0};
+    return ++counter;
+}
 
 void TexEnv::FillDeviceRecord(uint8_t out[80]) const
 {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Vector4.h"
@@ -37,14 +38,46 @@ struct TextureBinding
 };
 static_assert(sizeof(TextureBinding) == 80, "texture binding record is 80 bytes");
 
+// A process-wide counter: every sheet, and every change of one, gets a value no other sheet state had.
+uint32_t NextPropertySheetVersion();
+
 // Float, vector, matrix and texture values by property id. Lookups of missing ids give zero values.
 class PropertySheet
 {
 public:
-    void SetFloat(FastPropertyName id, float value) { m_Vectors[id] = Vector4f(value, 0, 0, 0); }
-    void SetVector(FastPropertyName id, const Vector4f& value) { m_Vectors[id] = value; }
-    void SetMatrix(FastPropertyName id, const Matrix4x4f& value) { m_Matrices[id] = value; }
-    void SetTexEnv(FastPropertyName id, const TexEnv& value) { m_Textures[id] = value; }
+    void SetFloat(FastPropertyName id, float value)
+    {
+        m_Vectors[id] = Vector4f(value, 0, 0, 0);
+        m_Floats.insert(id);
+        m_Version = NextPropertySheetVersion();
+    }
+    void SetVector(FastPropertyName id, const Vector4f& value)
+    {
+        m_Vectors[id] = value;
+        m_Floats.erase(id);
+        m_Version = NextPropertySheetVersion();
+    }
+    void SetMatrix(FastPropertyName id, const Matrix4x4f& value)
+    {
+        m_Matrices[id] = value;
+        m_Version = NextPropertySheetVersion();
+    }
+    void SetTexEnv(FastPropertyName id, const TexEnv& value)
+    {
+        m_Textures[id] = value;
+        m_Version = NextPropertySheetVersion();
+    }
+    void AddColorProperty(FastPropertyName id) { m_Colors.insert(id); }
+    bool IsColorProperty(FastPropertyName id) const { return m_Colors.count(id) != 0; }
+    // Whether the id was set as a float (not as a vector, matrix or texture).
+    bool HasFloat(FastPropertyName id) const { return m_Floats.count(id) != 0; }
+    bool HasVector(FastPropertyName id) const { return m_Vectors.count(id) != 0; }
+    bool HasProperty(FastPropertyName id) const
+    {
+        return m_Vectors.count(id) || m_Matrices.count(id) || m_Textures.count(id);
+    }
+    // Changes with every set: a holder of values computed from the sheet recomputes them when it differs.
+    uint32_t GetVersion() const { return m_Version; }
 
     float GetFloatValue(FastPropertyName id) const;
     Vector4f GetVectorValue(FastPropertyName id) const;
@@ -56,4 +89,7 @@ private:
     std::map<FastPropertyName, Vector4f> m_Vectors;
     std::map<FastPropertyName, Matrix4x4f> m_Matrices;
     std::map<FastPropertyName, TexEnv> m_Textures;
+    std::set<FastPropertyName> m_Floats;
+    std::set<FastPropertyName> m_Colors;
+    uint32_t m_Version = NextPropertySheetVersion();
 };

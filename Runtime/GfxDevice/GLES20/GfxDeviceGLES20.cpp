@@ -344,6 +344,7 @@ void GfxDeviceGLES20::ResetDeviceState()
 
 void GfxDeviceGLES20::InvalidateState()
 {
+    NoteStateChange();
     GfxDevice::InvalidateState();
     BuiltinParamValues& b = m_BuiltinParams;
     m_State.worldViewMatrix.SetIdentity();
@@ -429,6 +430,7 @@ DeviceRasterState* GfxDeviceGLES20::CreateRasterState(const GfxRasterState& stat
 
 void GfxDeviceGLES20::SetBlendState(const DeviceBlendState* state, float alphaRef)
 {
+    NoteStateChange();
     if (state == m_CurrBlend && alphaRef == m_State.alphaValue)
         return;
     m_CurrBlend = state;
@@ -501,6 +503,7 @@ void GfxDeviceGLES20::SetBlendState(const DeviceBlendState* state, float alphaRe
 
 void GfxDeviceGLES20::SetDepthState(const DeviceDepthState* state)
 {
+    NoteStateChange();
     if (state == m_CurrDepth)
         return;
     m_CurrDepth = state;
@@ -532,6 +535,7 @@ void GfxDeviceGLES20::DisableDepthTest()
 
 void GfxDeviceGLES20::SetStencilState(const DeviceStencilState* state, int stencilRef)
 {
+    NoteStateChange();
     if (state == m_CurrStencil && stencilRef == m_StencilRef)
         return;
     m_CurrStencil = state;
@@ -560,6 +564,7 @@ void GfxDeviceGLES20::SetStencilState(const DeviceStencilState* state, int stenc
 
 void GfxDeviceGLES20::SetRasterState(const DeviceRasterState* state)
 {
+    NoteStateChange();
     // The mirror only changes here and when the current state is forgotten, so the current state is applied.
     if (state == m_CurrRaster)
         return;
@@ -615,6 +620,7 @@ void GfxDeviceGLES20::SetNormalizationBackface(int mode, bool backface)
 
 void GfxDeviceGLES20::Clear(uint32_t flags, const float color[4], float depth, int stencil)
 {
+    NoteStateChange();
     GetDefaultFramebuffer();
     GLbitfield bits = 0;
     if (!CurrentTargetHasColor())
@@ -726,6 +732,7 @@ void GfxDeviceGLES20::GetScissorRect(int* rect) const
 
 void GfxDeviceGLES20::SetFFLighting(bool on, bool separateSpecular, int colorMaterial)
 {
+    NoteStateChange();
     m_State.lighting = on;
     m_State.separateSpecular = separateSpecular;
     m_State.colorMaterial = colorMaterial;
@@ -734,6 +741,7 @@ void GfxDeviceGLES20::SetFFLighting(bool on, bool separateSpecular, int colorMat
 void GfxDeviceGLES20::SetMaterial(const float ambient[4], const float diffuse[4], const float specular[4],
                                   const float emissive[4], float shininess)
 {
+    NoteStateChange();
     std::memcpy(m_State.matDiffuse, diffuse, sizeof(float) * 4);
     for (int i = 0; i < 3; ++i)
     {
@@ -747,6 +755,7 @@ void GfxDeviceGLES20::SetMaterial(const float ambient[4], const float diffuse[4]
 
 void GfxDeviceGLES20::SetColor(const float color[4])
 {
+    NoteStateChange();
     std::memcpy(m_State.color, color, sizeof(float) * 4);
     ImmediateColor(color[0], color[1], color[2], color[3]);
 }
@@ -883,6 +892,7 @@ unsigned GfxDeviceGLES20::GetOrCreateGLTexture(int textureID)
 
 void GfxDeviceGLES20::SetTexture(int shaderKind, int unit, int samplerUnit, int textureID, int dimension, float bias)
 {
+    NoteStateChange();
     // Units beyond the eight the device mirrors are ignored.
     if (unit < 0 || unit >= 8)
         return;
@@ -936,6 +946,7 @@ void GfxDeviceGLES20::SetTextureParams(int textureID, int dimension, int filter,
 
 void GfxDeviceGLES20::SetTextureTransform(int unit, int dimension, int texGen, bool identity, const float matrix[16])
 {
+    NoteStateChange();
     if (unit < 0 || unit >= 8)
         return;
     TextureUnitStateGLES2& u = m_State.textures[unit];
@@ -1008,6 +1019,7 @@ void GfxThreadableDevice::SetTextureCombiners(TextureCombinersHandle* combiners,
 void GfxDeviceGLES20::SetTextureCombinersThreadable(TextureCombinersHandle* combiners, const TextureBinding* bindings,
                                                     const Vector4f* colors)
 {
+    NoteStateChange();
     const GraphicsCaps& caps = GetGraphicsCaps();
     const int count = std::min(combiners ? combiners->count : 0, caps.maxTexImageUnits);
     for (int i = 0; i < count; ++i)
@@ -1088,6 +1100,7 @@ void GfxDeviceGLES20::UseProgramCached(unsigned program)
 void GfxDeviceGLES20::SetShadersThreadable(GpuProgram* programs[], GpuProgramParameters* params[],
                                            const uint8_t* values[])
 {
+    NoteStateChange();
     // Only GLSL ES programs (kind 6) are made by this device.
     GpuProgramGL* gl = static_cast<GpuProgramGL*>(programs[1]);
     GlslGpuProgramGLES20* program = gl && gl->GetImplType() == 6 ? static_cast<GlslGpuProgramGLES20*>(gl) : nullptr;
@@ -1364,6 +1377,7 @@ int GfxDeviceGLES20::GetDefaultHDRRTFormat() const
 
 void GfxDeviceGLES20::ReloadResources()
 {
+    NoteStateChange();
     for (VBO* vbo = m_VBOList; vbo; vbo = vbo->m_ListNext)
         vbo->RestoreAfterLoss();
     if (m_DynamicVBO)
