@@ -1,14 +1,35 @@
-// Shader texts from downloaded data: any text scans and parses without a crash; a text that does not parse leaves an
-// error in the set, and one that parses gives a tree.
+// Shader texts from downloaded data: any text scans, parses and converts into a runtime shader (on the null graphics
+// device, as for the OpenGL ES device's renderer kind) without a crash; a text that does not parse leaves an error in
+// the set.
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Shaders/Vitrel/RuntimeShader.h"
+#include "Runtime/Shaders/Vitrel/ShaderConversion.h"
 #include "Runtime/Shaders/Vitrel/ShaderErrors.h"
 #include "Runtime/Shaders/Vitrel/ShaderParser.h"
+#include "Runtime/Utilities/LogAssert.h"
 #include "Tools/fuzz/FuzzSeeds.h"
 
 #include <cstdlib>
+#include <cstdarg>
 #include <string>
+#include <vector>
+
+namespace
+{
+int Quiet(int, const char*, va_list)
+{
+    return 0;
+}
+void QuietMessage(const std::string&, const std::string&, LogType) {}
+} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
+    SetLogOutputHook(&Quiet);
+    SetLogMessageHook(&QuietMessage, true);
+    GfxDevice* device = VEXIL_NEW(GfxDevice, kMemGfxDevice)();
+    device->SetRenderer(8);
+    SetGfxDevice(device);
     WriteFuzzSeeds(*argc, *argv,
                    {{"shader", "Shader \"A\" { Properties { _C (\"c\", Color) = (1,0,0,1) _T (\"t\", 2D) = \"white\" "
                                "{} } SubShader { Tags { \"Queue\" = \"Transparent\" } Pass { Blend SrcAlpha "
@@ -29,8 +50,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size > 65536)
         return 0;
     Vitrel::ShaderErrors errors;
-    auto tree = Vitrel::ParseShaderText(reinterpret_cast<const char*>(data), size, 8, errors);
+    std::vector<int32_t> dependencies;
+    LabelledPtr<Vitrel::ParserShader> tree;
+    Vitrel::RuntimeShader* shader = Vitrel::ParseShaderSource(reinterpret_cast<const char*>(data), size, dependencies,
+                                                              0, &tree, errors, 8);
     if (!tree && !errors.HasErrors())
         abort();
+    if (shader)
+    {
+        shader->SelectSubShaders();
+        Vitrel::DestroyRuntimeShader(shader);
+    }
     return 0;
 }
