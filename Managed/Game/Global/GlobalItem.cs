@@ -24,6 +24,11 @@ public class GlobalItem
         CommonData item;
         switch (key.Kind)
         {
+            case 1:
+                if (GameRoot.ReportErrorOnce(record.Detail32 != null, 604, "no detail", false))
+                    return null;
+                item = Kind1ItemBuilder.Build(record, record.Detail32 as ItemKind00Param, true);
+                return GameRoot.ReportErrorOnce(item != null, 603, "not built", false) ? null : item;
             case 2:
                 if (GameRoot.ReportErrorOnce(record.Detail32 != null, 606, "no detail", false))
                     return null;

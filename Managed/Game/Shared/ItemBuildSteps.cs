@@ -73,7 +73,7 @@ internal static class ItemBuildSteps
 
     // Steps 8 to 10. False when the catalogue number does not parse: the item is then not built.
     internal static bool FillCommon(CommonData item, ItemParamBase record, ItemKey key, string name,
-                                    bool allowZeroId, Checks checks)
+                                    bool allowZeroId, Checks checks, bool anyGrade = false)
     {
         item.Name = name;
         item.Category = ItemKeyUtil.GetItemClass(key);
@@ -88,7 +88,7 @@ internal static class ItemBuildSteps
         Check(item.Category >= checks.ClassLow && item.Category <= checks.ClassHigh, checks.ClassCheck);
         if (checks.IdCheck != 0)
             Check(item.UniqueId != 0 || allowZeroId, checks.IdCheck);
-        Check(item.Count > 0, checks.GradeCheck);
+        Check(item.Count > 0 || anyGrade, checks.GradeCheck);
         CopyFlags(item, record);
         item.OverCapacity = record.OverCapacity != 0;
         item.Value3 = record.Long30;

@@ -31,6 +31,7 @@ public static partial class ItemKeyUtil
             return key;
         switch (key.Kind)
         {
+            case 1: AddKind1Item(ref collection, record); break;
             case 2: AddKind2Item(ref collection, record); break;
             case 3: AddKind3Item(ref collection, record); break;
             case 6: AddKind6Item(ref collection, record); break;
@@ -60,6 +61,25 @@ public static partial class ItemKeyUtil
         if (Fails(!collection.Items.ContainsKey(record.UniqueId), duplicate, "duplicate"))
             return;
         collection.Items.Add(record.UniqueId, item);
+    }
+
+    public static void AddKind1Item(ref ItemBox collection, ItemParamBase record)
+    {
+        AddOwned(collection, record, r => Kind1ItemBuilder.Build(r, r.Detail32 as ItemKind00Param, false), 226, 223,
+                 224, 225);
+    }
+
+    // A displayed kind-1 item of another player, filed under its record's id.
+    public static void AddEquippedKind1Item(ref ItemBox collection, FriendItemParam record)
+    {
+        if (Fails(record.Detail12 != null, 229, "no detail"))
+            return;
+        CommonData item = Kind1ItemBuilder.BuildEquipped(record, record.Detail12 as FriendItemKindBParam, false);
+        if (Fails(item != null, 227, "not built"))
+            return;
+        if (Fails(!collection.Items.ContainsKey(record.Long6), 228, "duplicate"))
+            return;
+        collection.Items.Add(record.Long6, item);
     }
 
     public static void AddKind2Item(ref ItemBox collection, ItemParamBase record)

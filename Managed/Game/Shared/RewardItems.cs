@@ -90,6 +90,7 @@ public static partial class DataRecordBuilder
         item = null;
         switch (kind)
         {
+            case 1: item = AddRewardKind1Item(record, add); return true;
             case 2: item = AddRewardKind2Item(record, add); return true;
             case 3: item = AddRewardKind3Item(record, add); return true;
             case 6: item = AddRewardKind6Item(record, add); return true;
@@ -165,6 +166,13 @@ public static partial class DataRecordBuilder
         return result;
     }
 
+    public static CommonData AddRewardKind1Item(ItemParamBase record, bool add)
+    {
+        if (record.Detail32 == null)
+            return null;
+        return FileBuilt(Kind1ItemBuilder.Build(record, record.Detail32 as ItemKind00Param, false), add, 225);
+    }
+
     public static CommonData AddRewardKind2Item(ItemParamBase record, bool add)
     {
         if (record.Detail32 == null)
@@ -217,7 +225,7 @@ public static partial class DataRecordBuilder
         Stack.BaseData built = Kind3ItemBuilder.Rebuild(record);
         if (GameRoot.ReportErrorOnce(built != null, 503, "not built", false))
             return null;
-        if (built.DynamicData.Count >= 2 && PlayerBox.Items.ContainsKey(built.UniqueId))
+        if (StackCount(built) >= 2 && PlayerBox.Items.ContainsKey(built.UniqueId))
             return TakeCount(record, built);
         return FileBuilt(built, add, 254);
     }
