@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+
 #include "Runtime/Math/AABB.h"
 #include "Runtime/Math/Vector3.h"
 
@@ -15,7 +18,17 @@ public:
     NonCopyable& operator=(const NonCopyable&) = delete;
 };
 
-// The audio module as the player calls it.
+class AudioClip;
+class AudioCustomFilter;
+class MonoBehaviour;
+class WWW;
+namespace FMOD
+{
+class DSP;
+}
+
+// The audio module as the engine core calls it (the player loop, pause and level loading, quitting, script
+// behaviours' audio filters, downloads).
 class IAudio
 {
 public:
@@ -23,9 +36,18 @@ public:
     virtual void SetPause(bool paused) = 0;
     virtual void FixedUpdate() = 0;
     virtual void Update() = 0;
-    virtual void UpdateVideoTextures() = 0;
     virtual void StopVideoTextures() = 0;
+    virtual void UpdateVideoTextures() = 0;
     virtual void PauseVideoTextures() = 0;
+    virtual AudioClip* CreateAudioClipFromWWW(WWW& download, bool threeD, bool stream, int type) = 0;
+    // The movie's audio bytes with the path it was read from; none when the clip cannot be made.
+    virtual AudioClip* CreateAudioClipFromMovie(const char* path, const uint8_t* bytes, size_t length) = 0;
+    virtual bool IsFormatSupported(const char* extension) = 0;
+    virtual FMOD::DSP* GetOrCreateDSPFromCustomFilter(AudioCustomFilter* filter) = 0;
+    virtual AudioCustomFilter* CreateAudioCustomFilter(MonoBehaviour* behaviour) = 0;
+    virtual FMOD::DSP* GetDSPFromCustomFilter(AudioCustomFilter* filter) = 0;
+    virtual void SetDSPBypass(FMOD::DSP* dsp, bool bypass) = 0;
+    virtual void ReapplySettings(int mode) = 0;
 };
 
 // Interfaces whose operations are specified with their modules.

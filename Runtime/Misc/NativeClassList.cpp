@@ -1,5 +1,6 @@
 #include "Runtime/Misc/NativeClassList.h"
 
+#include "Runtime/Audio/AudioManager.h"
 #include "Runtime/BaseClasses/ClassRegistry.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
@@ -57,9 +58,9 @@ const NativeClassEntry kNativeClasses[] = {
     {56, "Collider", nullptr, nullptr, nullptr, nullptr},
     {64, "MeshCollider", nullptr, nullptr, nullptr, nullptr},
     {74, "AnimationClip", nullptr, nullptr, nullptr, nullptr},
-    {81, "AudioListener", nullptr, nullptr, nullptr, nullptr},
-    {82, "AudioSource", nullptr, nullptr, nullptr, nullptr},
-    {83, "AudioClip", nullptr, nullptr, nullptr, nullptr},
+    {81, "AudioListener", &DeclareAudioClasses, nullptr, nullptr, nullptr},
+    {82, "AudioSource", &DeclareAudioClasses, nullptr, nullptr, nullptr},
+    {83, "AudioClip", &DeclareAudioClasses, nullptr, nullptr, nullptr},
     {87, "MeshParticleEmitter", nullptr, nullptr, nullptr, nullptr},
     {88, "ParticleEmitter", nullptr, nullptr, nullptr, nullptr},
     {90, "Avatar", nullptr, nullptr, nullptr, nullptr},
@@ -84,7 +85,7 @@ const NativeClassEntry kNativeClasses[] = {
     {133, "GUIElement", nullptr, nullptr, nullptr, nullptr},
     {137, "SkinnedMeshRenderer", nullptr, nullptr, nullptr, nullptr},
     {157, "LightmapSettings", nullptr, nullptr, nullptr, nullptr},
-    {180, "AudioBehaviour", nullptr, nullptr, nullptr, nullptr},
+    {180, "AudioBehaviour", &DeclareAudioClasses, nullptr, nullptr, nullptr},
     {196, "NavMeshSettings", nullptr, nullptr, nullptr, nullptr},
     {199, "ParticleSystemRenderer", nullptr, nullptr, nullptr, nullptr},
     {207, "Motion", nullptr, nullptr, nullptr, nullptr},
@@ -96,7 +97,7 @@ const NativeClassEntry kNativeClasses[] = {
     {84, "RenderTexture", &RenderTexture::RegisterClass, nullptr, nullptr, nullptr},
     {198, "ParticleSystem", nullptr, nullptr, nullptr, nullptr},
     {5, "TimeManager", nullptr, nullptr, nullptr, nullptr},
-    {11, "AudioManager", nullptr, nullptr, nullptr, nullptr},
+    {11, "AudioManager", &DeclareAudioClasses, &InitializeAudioClasses, nullptr, nullptr},
     {13, "InputManager", nullptr, nullptr, nullptr, nullptr},
     {30, "GraphicsSettings", nullptr, nullptr, nullptr, nullptr},
     {47, "QualitySettings", &QualitySettings::RegisterClass, nullptr, nullptr, nullptr},

@@ -47,6 +47,8 @@ public:
 
     bool Empty() const { return m_Root.m_Next == &m_Root; }
     ManagerListLink* Front() { return Empty() ? nullptr : m_Root.m_Next; }
+    // The node after the given one, or null at the end.
+    ManagerListLink* NextOf(ManagerListLink* node) { return node->m_Next == &m_Root ? nullptr : node->m_Next; }
     void PushBack(ManagerListLink& node)
     {
         node.Unlink();
