@@ -1,4 +1,7 @@
 #include "Runtime/Mono/MonoBehaviour.h"
+
+#include "Runtime/Audio/AudioCustomFilter.h"
+#include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/Allocator/MemoryManager.h"
 
 #include "Runtime/BaseClasses/AwakeQueue.h"
@@ -83,6 +86,7 @@ MonoBehaviour::~MonoBehaviour()
     ReleaseManagedInstance();
     StopAllCoroutines(*this);
     UnlockObjectCreation();
+    DestroyAudioCustomFilter();
     m_UpdateNode.Unlink();
     m_FixedUpdateNode.Unlink();
     m_LateUpdateNode.Unlink();
@@ -424,8 +428,47 @@ void MonoBehaviour::ResetAndAwakeNew()
     Awake(kInstantiateOrCreateFromCodeAwakeFromLoad);
 }
 
+FMOD::DSP* MonoBehaviour::GetOrCreateAudioFilterDSP()
+{
+    IAudio* audio = GetIAudio();
+    if (audio == nullptr)
+        return nullptr;
+    if (m_AudioCustomFilter == nullptr)
+    {
+        if (GetMethod(kSlotOnAudioFilterRead) == nullptr || !GameObjectActive(*this))
+            return nullptr;
+        m_AudioCustomFilter = audio->CreateAudioCustomFilter(this);
+    }
+    return audio->GetOrCreateDSPFromCustomFilter(m_AudioCustomFilter);
+}
+
+void MonoBehaviour::SetAudioFilterBypass(bool bypass)
+{
+    IAudio* audio = GetIAudio();
+    if (audio == nullptr)
+        return;
+    if (FMOD::DSP* dsp = GetAudioFilterDSP())
+        audio->SetDSPBypass(dsp, bypass);
+}
+
+FMOD::DSP* MonoBehaviour::GetAudioFilterDSP()
+{
+    IAudio* audio = GetIAudio();
+    if (audio == nullptr || m_AudioCustomFilter == nullptr)
+        return nullptr;
+    return audio->GetDSPFromCustomFilter(m_AudioCustomFilter);
+}
+
+void MonoBehaviour::DestroyAudioCustomFilter()
+{
+    AudioCustomFilter* filter = m_AudioCustomFilter;
+    m_AudioCustomFilter = nullptr;
+    DeleteAudioCustomFilter(filter);
+}
+
 void MonoBehaviour::AddToManager()
 {
+    SetAudioFilterBypass(false);
     if (!InstanceBound())
         return;
     const int id = GetInstanceID();
@@ -462,6 +505,7 @@ void MonoBehaviour::AddToManager()
 
 void MonoBehaviour::RemoveFromManager()
 {
+    SetAudioFilterBypass(true);
     m_UpdateNode.Unlink();
     m_FixedUpdateNode.Unlink();
     m_LateUpdateNode.Unlink();

@@ -8,6 +8,12 @@
 
 #include <string>
 
+class AudioCustomFilter;
+namespace FMOD
+{
+class DSP;
+}
+
 class MonoBehaviour : public Behaviour
 {
     VEXIL_DECLARE_OBJECT(MonoBehaviour, Behaviour, kClassMonoBehaviour)
@@ -37,6 +43,14 @@ public:
     int GetScriptInstanceID() const { return m_Script.GetInstanceID(); }
     void BindManagedInstance(ScriptingObjectPtr given);
     void ReleaseManagedInstance();
+    // The audio filter made for OnAudioFilterRead: its unit (created with the filter when the script has the method
+    // and the game object is active), the bypass that follows the enabled state, and the unit without creating.
+    FMOD::DSP* GetOrCreateAudioFilterDSP();
+    void SetAudioFilterBypass(bool bypass);
+    FMOD::DSP* GetAudioFilterDSP();
+    AudioCustomFilter* GetAudioCustomFilter() const { return m_AudioCustomFilter; }
+    void DestroyAudioCustomFilter();
+
     ScriptingObjectPtr GetInstance() const { return static_cast<ScriptingObjectPtr>(GetManagedWrapper()); }
     ScriptingClassPtr GetClass() const { return m_Cache ? m_Cache->klass : nullptr; }
     int GetScriptStatus() const { return m_Cache ? m_Cache->status : kScriptStatusNotInitialized; }
@@ -80,6 +94,7 @@ private:
     PPtr<MonoScript> m_Script;
     std::string m_Name;
     MonoScriptCache* m_Cache = nullptr;
+    AudioCustomFilter* m_AudioCustomFilter = nullptr;
     CoroutineList m_Coroutines;
     ManagerListLink m_UpdateNode;
     ManagerListLink m_FixedUpdateNode;

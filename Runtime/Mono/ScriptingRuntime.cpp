@@ -93,6 +93,8 @@ namespace
     const PreloadScriptingHooks kPreloadHooks = {&PreloadCurrentDomain, &PreloadAttachThread, &PreloadDetachThread};
 }
 
+void InstallAudioScriptingHooks();
+
 bool IsScriptingRuntimeInitialized()
 {
     return g_RuntimeState == kRuntimeRunning;
@@ -177,6 +179,7 @@ bool InitializeScriptingRuntime(const std::vector<std::string>& searchFolders, c
     InstallScriptingWrapperHooks();
     RegisterMonoManagerClass();
     SetPreloadScriptingHooks(&kPreloadHooks);
+    InstallAudioScriptingHooks();
 
     RegisterScriptBindings();
     for (ScriptingStartupCallback callback : g_StartupCallbacks)

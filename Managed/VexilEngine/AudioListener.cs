@@ -1,0 +1,7 @@
+namespace VexilEngine
+{
+    // The ear of the scene (no operations of its own).
+    public sealed class AudioListener : Behaviour
+    {
+    }
+}
