@@ -142,7 +142,6 @@ void RegisterAudioModule()
 
 void InitializeAudioClasses()
 {
-    RegisterAudioModule();
     AudioManager::InitializeClass();
     AudioSource::InitializeClass();
     AudioListener::InitializeClass();

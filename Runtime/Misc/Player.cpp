@@ -1,5 +1,7 @@
 #include "Runtime/Misc/Player.h"
 
+#include "Runtime/Audio/AudioManager.h"
+
 #include <cstdlib>
 #include <vector>
 
@@ -122,9 +124,26 @@ bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string
     return true;
 }
 
+namespace
+{
+bool OverrideIPodMusic()
+{
+    PlayerSettings* settings = GetPlayerSettingsPtr();
+    return settings != nullptr && settings->overrideIPodMusic;
+}
+bool PrepareIOSForRecording()
+{
+    PlayerSettings* settings = GetPlayerSettingsPtr();
+    return settings != nullptr && settings->prepareIOSForRecording;
+}
+const AudioPlayerSettingsQuery kAudioPlayerSettings = {&OverrideIPodMusic, &PrepareIOSForRecording};
+} // namespace
+
 bool InitializeEngine()
 {
     SetMainThread();
+    RegisterAudioModule();
+    SetAudioPlayerSettingsQuery(&kAudioPlayerSettings);
     RegisterNativeClasses();
     RegisterPlayerModuleClasses();
     RegisterPlayerSettingsClasses();

@@ -4,6 +4,9 @@
 
 #include "Tools/DataBuilder/DataBuilder.h"
 
+#include <fstream>
+#include <iterator>
+
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -100,6 +103,50 @@ bool WriteWholeFile(const std::string& path, const std::vector<uint8_t>& bytes)
     return ok;
 }
 
+namespace
+{
+// Fills every bytes("file") list of the value with the file's bytes (the file must lie inside the folder).
+bool ExpandByteFiles(DataValue& value, const std::string& folder, std::string& error)
+{
+    if (value.bytesFile)
+    {
+        if (!IsContainedPathName(value.text))
+        {
+            error = "bytes(\"" + value.text + "\") must name a file inside the description's folder";
+            return false;
+        }
+        const std::string path = folder.empty() ? value.text : folder + "/" + value.text;
+        std::ifstream in(path, std::ios::binary);
+        if (!in)
+        {
+            error = "cannot read " + path;
+            return false;
+        }
+        std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        value.items.clear();
+        value.items.reserve(bytes.size());
+        for (char c : bytes)
+        {
+            DataValue item;
+            item.kind = DataValue::kNumber;
+            item.isInteger = true;
+            item.integer = (uint8_t)c;
+            item.number = (double)(uint8_t)c;
+            value.items.push_back(item);
+        }
+        value.bytesFile = false;
+        return true;
+    }
+    for (DataValue& item : value.items)
+        if (!ExpandByteFiles(item, folder, error))
+            return false;
+    for (auto& field : value.fields)
+        if (!ExpandByteFiles(field.second, folder, error))
+            return false;
+    return true;
+}
+} // namespace
+
 bool BuildData(const DataDescription& description, const std::string& outputFolder, std::string& error,
                std::vector<std::string>* writtenFiles)
 {
@@ -184,7 +231,11 @@ bool BuildData(const DataDescription& description, const std::string& outputFold
                     if (!BindBuiltBehaviour(object, scriptID, fieldError))
                         return fail(entry.line, fieldError);
                 }
-                if (!entry.fields.empty() && !SetObjectFields(object, entry.fields, context, fieldError))
+                std::vector<std::pair<std::string, DataValue>> fields = entry.fields;
+                for (auto& field : fields)
+                    if (!ExpandByteFiles(field.second, description.folder, fieldError))
+                        return fail(entry.line, fieldError);
+                if (!fields.empty() && !SetObjectFields(object, fields, context, fieldError))
                     return fail(entry.line, fieldError);
                 if (script && !BindBuiltScript(object, fieldError))
                     return fail(entry.line, fieldError);

@@ -47,6 +47,8 @@ struct DataDescription
     // is relative to the description file; the program resolves it).
     std::string managedFolder;
     int managedLine = 0;
+    // The description's own folder: bytes("file") names files inside it.
+    std::string folder;
 };
 
 // Parses the text description (see Tools/DataBuilder/README.md). On failure the error names the line.

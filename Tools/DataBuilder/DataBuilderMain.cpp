@@ -43,6 +43,7 @@ int DataBuilderMain(int argc, char** argv, bool printWritten)
         std::fprintf(stderr, "%s:%s\n", descriptionPath, error.c_str());
         return 1;
     }
+    description.folder = std::filesystem::path(descriptionPath).parent_path().string();
     // The command line's folder wins over the description's, which is relative to the description file.
     if (managed.empty() && !description.managedFolder.empty())
     {

@@ -205,6 +205,18 @@ private:
                 out.kind = DataValue::kNull;
                 return true;
             }
+            if (word == "bytes")
+            {
+                // bytes("file"): the file's bytes, read when the data is built.
+                out.kind = DataValue::kList;
+                out.bytesFile = true;
+                if (!Consume('(') || !String(out.text) || !Consume(')'))
+                {
+                    Fail("expected bytes(\"file\")");
+                    return false;
+                }
+                return true;
+            }
             if (word == "ref")
             {
                 // ref(pathID) in the current file, or ref("file", pathID).

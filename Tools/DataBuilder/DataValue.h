@@ -28,6 +28,8 @@ struct DataValue
     int32_t pathID = 0;            // reference
     std::vector<DataValue> items;  // list
     std::vector<std::pair<std::string, DataValue>> fields; // record, in the order written
+    // bytes("file"): a list to be filled with the bytes of the file (named in text) inside the description's folder.
+    bool bytesFile = false;
 
     const DataValue* Field(const std::string& name) const;
 };
