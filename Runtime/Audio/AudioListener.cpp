@@ -41,7 +41,7 @@ AudioListener::~AudioListener()
 
 void AudioListener::InitializeClass()
 {
-    AddClassMessageHandler(kClassAudioListener, kOnDidAddComponent, &DidAddComponent, 0);
+    AddClassMessageHandler(kClassAudioListener, kOnDidAddComponent, &DidAddComponent, kClassComponent);
 }
 
 template<class TransferFunction>

@@ -11,7 +11,6 @@
 class AudioSource;
 class AudioListener;
 class AudioReverbZone;
-class GameObject;
 
 // What the audio manager reads of the player settings (installed by the player layer; both false without it).
 struct AudioPlayerSettingsQuery

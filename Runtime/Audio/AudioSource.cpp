@@ -70,7 +70,7 @@ AudioSource::~AudioSource()
 
 void AudioSource::InitializeClass()
 {
-    AddClassMessageHandler(kClassAudioSource, kOnDidAddComponent, &DidAddComponent, 0);
+    AddClassMessageHandler(kClassAudioSource, kOnDidAddComponent, &DidAddComponent, kClassComponent);
 }
 
 template<class TransferFunction>

@@ -7,6 +7,7 @@
 #include "Runtime/BaseClasses/AwakeQueue.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/Mono/ScriptFieldSerialization.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingManager.h"
@@ -471,6 +472,15 @@ void MonoBehaviour::AddToManager()
     SetAudioFilterBypass(false);
     if (!InstanceBound())
         return;
+    // A behaviour bound to its script after it joined its game object: the audio source and listener there take
+    // its filter now, as they take a component just added.
+    if (m_AudioCustomFilter == nullptr && GetMethod(kSlotOnAudioFilterRead) != nullptr && GetIAudio() != nullptr &&
+        GameObjectActive(*this))
+    {
+        MessageData data;
+        data.SetPointer(this, kClassComponent);
+        GetGameObject().SendMessageToComponents(kOnDidAddComponent, data);
+    }
     const int id = GetInstanceID();
     if (GetMethod(kSlotStart) || GetMethod(kSlotMain))
         ScheduleDelayedCall(&DelayedStartCall, PPtr<Object>(this), 0.0f, nullptr, 0.0f, nullptr,

@@ -35,6 +35,9 @@
 #include "Runtime/Scene/DelayedCallManager.h"
 #include "Runtime/Utilities/PlayerPrefs.h"
 
+// The audio tests' own internal calls (AudioEngineTestSupport.cpp).
+void RegisterAudioEngineTestCalls();
+
 namespace
 {
 template<class T>
@@ -246,6 +249,7 @@ public:
             SetManagerSlot(kDelayedCallManager,
                            CreateObjectOfClass(kClassDelayedCallManager, 0, kMemBaseObject, kCreateObjectDefault));
 
+        RegisterAudioEngineTestCalls();
         ScriptingAddInternalCall("VexilExportTests.Native::OpenPreferencesFile", (const void*)&OpenPreferencesFile);
         ScriptingAddInternalCall("VexilExportTests.Native::UseFakeKeyboard", (const void*)&UseFakeKeyboard);
         ScriptingAddInternalCall("VexilExportTests.Native::LastKeyboard", (const void*)&LastKeyboard);
