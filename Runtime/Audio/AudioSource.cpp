@@ -60,7 +60,14 @@ AudioSource::AudioSource(MemoryLabel label, ObjectCreationMode mode)
 
 AudioSource::~AudioSource()
 {
-    Stop(true);
+    // The game object may be going away with its other components: stop without visiting them.
+    StopMainAndPlayedUnit();
+    for (OneShot* shot : m_OneShots)
+    {
+        shot->channel->stop();
+        VEXIL_DELETE(shot, kMemAudio);
+    }
+    m_OneShots.clear();
     ReleaseGroups();
     if (AudioManager* manager = GetAudioManagerPtr())
         manager->RemoveSource(this);
