@@ -37,6 +37,11 @@ public class GlobalItem
             case 3:
                 item = Kind3ItemBuilder.Build(record, true);
                 return GameRoot.ReportErrorOnce(item != null, 607, "not built", false) ? null : item;
+            case 5:
+                if (GameRoot.ReportErrorOnce(record.Detail32 != null, 609, "no detail", false))
+                    return null;
+                item = ItemKeyUtil.BuildKind5Item(record, record.Detail32 as ItemKind01Param, true);
+                return GameRoot.ReportErrorOnce(item != null, 608, "not built", false) ? null : item;
             case 6:
                 if (GameRoot.ReportErrorOnce(record.Detail32 != null, 611, "no detail", false))
                     return null;

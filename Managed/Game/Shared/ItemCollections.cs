@@ -34,6 +34,7 @@ public static partial class ItemKeyUtil
             case 1: AddKind1Item(ref collection, record); break;
             case 2: AddKind2Item(ref collection, record); break;
             case 3: AddKind3Item(ref collection, record); break;
+            case 5: AddKind5Item(ref collection, record); break;
             case 6: AddKind6Item(ref collection, record); break;
             case 7: AddKind7Item(ref collection, record); break;
             case 9: AddKind9Item(ref collection, record); break;
@@ -86,6 +87,11 @@ public static partial class ItemKeyUtil
     {
         AddOwned(collection, record, r => Kind2ItemBuilder.Build(r, r.Detail32 as ItemKind02Param, false), 233, 230,
                  231, 232);
+    }
+
+    public static void AddKind5Item(ref ItemBox collection, ItemParamBase record)
+    {
+        AddOwned(collection, record, r => BuildKind5Item(r, r.Detail32 as ItemKind01Param, false), 239, 236, 237, 238);
     }
 
     public static void AddKind6Item(ref ItemBox collection, ItemParamBase record)

@@ -93,6 +93,7 @@ public static partial class DataRecordBuilder
             case 1: item = AddRewardKind1Item(record, add); return true;
             case 2: item = AddRewardKind2Item(record, add); return true;
             case 3: item = AddRewardKind3Item(record, add); return true;
+            case 5: item = AddRewardKind5Item(record, add); return true;
             case 6: item = AddRewardKind6Item(record, add); return true;
             case 10: item = AddRewardKind10Item(record, add); return true;
             case 9: return true;
@@ -178,6 +179,13 @@ public static partial class DataRecordBuilder
         if (record.Detail32 == null)
             return null;
         return FileBuilt(Kind2ItemBuilder.Rebuild(record, record.Detail32 as ItemKind02Param), add, 232);
+    }
+
+    public static CommonData AddRewardKind5Item(ItemParamBase record, bool add)
+    {
+        if (record.Detail32 == null)
+            return null;
+        return FileBuilt(ItemKeyUtil.BuildKind5Item(record, record.Detail32 as ItemKind01Param, false), add, 238);
     }
 
     public static CommonData AddRewardKind6Item(ItemParamBase record, bool add)

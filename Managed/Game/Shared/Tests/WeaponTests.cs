@@ -150,3 +150,42 @@ public class WeaponTests
         Assert.AreEqual("229", log.ToString());
     }
 }
+
+[TestFixture]
+public class GearTests
+{
+    [SetUp]
+    public void SetUp() { TestTables.Reset(); TestTables.Item(319, "Ring", 5, 2, 0, 4); }
+
+    [TearDown]
+    public void TearDown() { TestTables.Reset(); }
+
+    [TestCase(0, "264")]
+    [TestCase(5, "264")]
+    [TestCase(2, "")]
+    public void GearItems(int type, string reports)
+    {
+        var log = new ReportLog();
+        var record = new ItemParam
+        {
+            UniqueId = 4, ItemKey = ItemKeyUtil.Pack(new ItemKey(5, (ushort)type, 0, 4)), Count = 0, SerialText = "5",
+            Long17 = 1, Byte29 = 3,
+            Detail32 = new ItemKind01Param { Int1 = 2, Int3 = 30, Int6 = 6, Int14 = 14, Int15 = 1234, Int18 = 18 },
+        };
+        var box = new ItemBox();
+        ItemKeyUtil.AddItem(ref box, record);
+        Assert.AreEqual(reports == "" ? "" : reports + ",236", log.ToString());
+        if (reports != "")
+            return;
+        var ring = (Parameter.Item.Gear.BaseData)box.Items[4];
+        Assert.AreEqual("Ring", ring.Name);
+        Assert.IsTrue(ring.DynamicData.Marked);
+        Assert.AreEqual(0, ring.DynamicData.Level);
+        Assert.AreEqual(0, ring.DynamicData.Entries.Count);
+        Assert.AreEqual(3, ring.DynamicData.ExtraByte);
+        Assert.AreEqual("1234", ring.SpecData.ModelText);
+        Assert.AreEqual(new[] { 2, 0, 30, 18 }, new[] { ring.SpecData.ValueA, ring.SpecData.ValueB, ring.SpecData.StatA, ring.SpecData.ValueC });
+        Assert.AreEqual(1.0f, ring.SpecData.StatBScale);
+        Assert.AreEqual(new float[] { 6, 0, 0, 0, 0, 0, 0, 0, 14 }, ring.SpecData.Rates);
+    }
+}
