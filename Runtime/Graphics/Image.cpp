@@ -295,7 +295,7 @@ bool WritePNG(const ImageReference* image, int colorType, std::vector<uint8_t>* 
 }
 } // namespace
 
-bool EncodeImageAsPNG(const ImageReference& source, std::vector<uint8_t>& out)
+bool EncodeImageToPNG(const ImageReference& source, std::vector<uint8_t>& out)
 {
     out.clear();
     if (!source.IsValidImage())
@@ -311,10 +311,10 @@ bool EncodeImageAsPNG(const ImageReference& source, std::vector<uint8_t>& out)
     return WritePNG(&converted, hasAlpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, &out);
 }
 
-bool SaveImageAsPNG(const ImageReference& image, const std::string& path)
+bool EncodeImageToPNGFile(const ImageReference& image, const std::string& path)
 {
     std::vector<uint8_t> bytes;
-    if (!EncodeImageAsPNG(image, bytes))
+    if (!EncodeImageToPNG(image, bytes))
         return false;
     return WriteBytesToFile(bytes.data(), bytes.size(), path);
 }

@@ -57,6 +57,6 @@ void CopyCompressedBlocks(int format, const uint8_t* source, int sourceWidth, in
 void ConvertDXT1ToDXT5(const uint8_t* source, int width, int height, uint8_t* destination, int destinationWidth);
 
 // Encodes the image as PNG (rows stored top to bottom) into bytes at compression level 1; false on failure.
-bool EncodeImageAsPNG(const ImageReference& image, std::vector<uint8_t>& out);
+bool EncodeImageToPNG(const ImageReference& image, std::vector<uint8_t>& out);
 // Encodes the image as PNG and writes the bytes to the path; false on failure.
-bool SaveImageAsPNG(const ImageReference& image, const std::string& path);
+bool EncodeImageToPNGFile(const ImageReference& image, const std::string& path);

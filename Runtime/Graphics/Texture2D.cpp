@@ -742,7 +742,7 @@ bool Texture2D::EncodeToPNG(std::vector<uint8_t>& out) const
         ErrorString("Unable to retrieve image reference");
         return false;
     }
-    if (!EncodeImageAsPNG(image, out))
+    if (!EncodeImageToPNG(image, out))
     {
         ErrorString("Failed to encode to PNG");
         return false;

@@ -59,7 +59,7 @@ int32_t WriteScreenshot(void* userData)
 {
     WriterRecord* record = static_cast<WriterRecord*>(userData);
     record->image.ReformatImage(record->image.GetWidth(), record->image.GetHeight(), kImageFormatRGB24);
-    if (!SaveImageAsPNG(record->image, record->path))
+    if (!EncodeImageToPNGFile(record->image, record->path))
         ErrorString("Failed to store screen shot");
     return 0;
 }

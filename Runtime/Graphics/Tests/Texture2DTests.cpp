@@ -310,6 +310,6 @@ TEST_F(Texture2DTest, DrawnTextureCapture)
     EXPECT_TRUE(PixelNear(Pixel(10, 2).data(), 255, 128, 0, 255, 1));
     Image image(64, 64, kTexFormatRGBA32);
     ASSERT_TRUE(m_Device->ReadbackImage(image, 0, 0, 64, 64, 0, 0));
-    SaveImageAsPNG(image, "texture-draw.png");
+    EncodeImageToPNGFile(image, "texture-draw.png");
     Destroy(t);
 }

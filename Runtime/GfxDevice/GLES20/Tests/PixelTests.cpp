@@ -153,8 +153,8 @@ TEST_F(GLES20Pixels, CapturedFrameIsAPngOfTheScreen)
     Image image(64, 64, kImageFormatRGBA32);
     ASSERT_TRUE(m_Device->CaptureScreenshot(0, 0, 64, 64, image.GetImageData()));
     std::vector<uint8_t> png;
-    ASSERT_TRUE(EncodeImageAsPNG(image, png));
+    ASSERT_TRUE(EncodeImageToPNG(image, png));
     EXPECT_GT(png.size(), 8u);
     EXPECT_EQ(png[1], 'P');
-    SaveImageAsPNG(image, "gles-frame.png");
+    EncodeImageToPNGFile(image, "gles-frame.png");
 }
