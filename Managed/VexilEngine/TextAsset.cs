@@ -5,6 +5,11 @@ namespace VexilEngine
     // A text or binary asset.
     public class TextAsset : Object
     {
+        public override string ToString()
+        {
+            return text;
+        }
+
         // The text up to its first zero byte.
         public extern string text
         {

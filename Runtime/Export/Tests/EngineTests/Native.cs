@@ -10,6 +10,22 @@ namespace VexilExportTests
         public static extern void OpenPreferencesFile(string path);
 
         [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern int TextureFormatOf(VexilEngine.Texture2D texture);
+
+        // The mip levels the texture stores.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern int TextureMipCount(VexilEngine.Texture2D texture);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void MakeTextureUnreadable(VexilEngine.Texture2D texture, string name);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern VexilEngine.RenderTexture CreateRenderTexture(int width, int height);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern VexilEngine.TextAsset CreateTextAsset(string text);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void UseFakeKeyboard(bool use);
 
         [MethodImpl(MethodImplOptions.InternalCall)]

@@ -16,6 +16,8 @@
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Misc/NativeClassList.h"
+#include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Download/iPhoneWWW.h"
 #include "Runtime/Export/ScriptInputSources.h"
 #include "Runtime/Export/ScriptKeyboard.h"
@@ -124,6 +126,47 @@ ScriptingObjectPtr CreateAsset(ScriptingStringPtr name)
     asset->Reset();
     asset->Awake(kDefaultAwakeFromLoad);
     (void)name;
+    return GetScriptingWrapper(asset);
+}
+
+// Texture state scripts cannot see: format, stored mip levels, readability; render textures made natively.
+int TextureFormatOf(ScriptingObjectPtr texture)
+{
+    Texture2D* t = ScriptingToNative<Texture2D>(&texture);
+    return t ? t->GetTextureFormat() : -1;
+}
+
+int TextureMipCount(ScriptingObjectPtr texture)
+{
+    Texture2D* t = ScriptingToNative<Texture2D>(&texture);
+    return t ? t->CountDataMipmaps() : -1;
+}
+
+void MakeTextureUnreadable(ScriptingObjectPtr texture, ScriptingStringPtr name)
+{
+    if (Texture2D* t = ScriptingToNative<Texture2D>(&texture))
+    {
+        t->SetName(ScriptingStringToString(name).c_str());
+        t->SetIsReadable(false);
+    }
+}
+
+ScriptingObjectPtr CreateRenderTexture(int width, int height)
+{
+    RenderTexture* t = CreateObjectFromCode<RenderTexture>(kMemRenderer);
+    t->Reset();
+    t->SetWidth(width);
+    t->SetHeight(height);
+    t->Awake(kInstantiateOrCreateFromCodeAwakeFromLoad);
+    return GetScriptingWrapper(t);
+}
+
+ScriptingObjectPtr CreateTextAsset(ScriptingStringPtr text)
+{
+    TextAsset* asset = CreateObjectFromCode<TextAsset>(kMemBaseObject);
+    asset->Reset();
+    asset->SetScript(ScriptingStringToString(text));
+    asset->Awake(kDefaultAwakeFromLoad);
     return GetScriptingWrapper(asset);
 }
 
@@ -262,6 +305,12 @@ public:
         ScriptingAddInternalCall("VexilExportTests.Native::NextInputFrame", (const void*)&NextInputFrame);
         ScriptingAddInternalCall("VexilExportTests.Native::CreateAsset", (const void*)&CreateAsset);
         ScriptingAddInternalCall("VexilExportTests.Native::IsLoaded", (const void*)&IsLoaded);
+        ScriptingAddInternalCall("VexilExportTests.Native::TextureFormatOf", (const void*)&TextureFormatOf);
+        ScriptingAddInternalCall("VexilExportTests.Native::TextureMipCount", (const void*)&TextureMipCount);
+        ScriptingAddInternalCall("VexilExportTests.Native::MakeTextureUnreadable",
+                                 (const void*)&MakeTextureUnreadable);
+        ScriptingAddInternalCall("VexilExportTests.Native::CreateRenderTexture", (const void*)&CreateRenderTexture);
+        ScriptingAddInternalCall("VexilExportTests.Native::CreateTextAsset", (const void*)&CreateTextAsset);
         ScriptingAddInternalCall("VexilExportTests.Native::CollectUnused", (const void*)&CollectUnused);
         ScriptingAddInternalCall("VexilExportTests.Native::StoredPreference", (const void*)&StoredPreference);
         ScriptingAddInternalCall("VexilExportTests.Native::StoreIntPreference", (const void*)&StoreIntPreference);
