@@ -70,7 +70,7 @@ protected:
     {
         Image image(64, 64, kImageFormatRGBA32);
         if (m_Device->CaptureScreenshot(0, 0, 64, 64, image.GetImageData()))
-            SaveImageAsPNG(image, name);
+            EncodeImageToPNGFile(image, name);
     }
 
     std::vector<RuntimeShader*> m_Shaders;
