@@ -171,6 +171,175 @@ namespace GameEngineTests
             Assert.IsEmpty(failures, string.Join("\n", failures.ToArray()));
         }
 
+        static Tuple<string, Action<CommManager>, string, string> Case(string name, Action<CommManager> call, string path,
+                                                                      string fields)
+        {
+            return Tuple.Create(name, call, path, fields);
+        }
+
+        void CheckCases(IEnumerable<Tuple<string, Action<CommManager>, string, string>> cases)
+        {
+            var failures = new List<string>();
+            foreach (var c in cases)
+            {
+                LocalGameServer.Entry entry = Sent(c.Item2);
+                if (entry.Path != c.Item3 || entry.FieldText() != c.Item4)
+                    failures.Add(c.Item1 + ": " + entry.Path + " [" + entry.FieldText() + "], expected " + c.Item3 +
+                                 " [" + c.Item4 + "]");
+            }
+            Assert.IsEmpty(failures, string.Join("\n", failures.ToArray()));
+        }
+
+        // Run under a culture whose dates and numbers differ from the invariant ones: the forms must not change.
+        [Test]
+        public void CatalogueFormsFollowTheGoldenTable()
+        {
+            var culture = System.Threading.Thread.CurrentThread.CurrentCulture;
+            System.Threading.Thread.CurrentThread.CurrentCulture = new System.Globalization.CultureInfo("de-DE");
+            try
+            {
+                CatalogueCases();
+            }
+            finally
+            {
+                System.Threading.Thread.CurrentThread.CurrentCulture = culture;
+            }
+        }
+
+        void CatalogueCases()
+        {
+            var time = new DateTime(2026, 3, 4, 5, 6, 7);
+            string timeText = "03/04/2026 05:06:07";
+            string A = "/account/", B = "/game/";
+            CheckCases(new[] {
+                Case("ReceiveQuestOrder, support 0", c => c.ReceiveQuestOrder(kUser, kText1, kText2, 7, 9, 0u, kSession),
+                     B + RequestRoutes.ReceiveQuestOrderPath, Fc(C, "7", K.QuestNumber, "9", K.SupportUser, "0", S, kMasked)),
+                Case("ReceiveQuestOrder, no support", c => c.ReceiveQuestOrder(kUser, kText1, kText2, 7, 9, null, kSession),
+                     B + RequestRoutes.ReceiveQuestOrderPath, Fc(C, "7", K.QuestNumber, "9", S, kMasked)),
+                Case("CancelQuestOrder 7, 8", c => c.CancelQuestOrder(kUser, kText1, kText2, 7, new[] { 7, 8 }, kSession),
+                     B + "CancelQuestOrder", Fc(C, "7", K.QuestOrderList + "1_", "7", K.QuestOrderList + "2_", "8", S, kMasked)),
+                Case("QuestResult, absent list", c => c.QuestResult(kUser, kText1, kText2, 7, 3, null, kSession),
+                     B + "QuestResult", Fc(C, "7", K.ResultNumber, "3", S, kMasked)),
+                Case("ReliefRequest: S before its list", c => c.ReliefRequest(kUser, kText1, kText2, 7, -2, new[] { 1 }, kSession),
+                     B + "ReliefRequest", Fc(C, "7", S, kMasked, K.QuestNumber, "-2", K.ReliefList + "1_", "1")),
+                Case("GetGachaCategory reorders its arguments", c => c.GetGachaCategory(kUser, 7, kText1, kText2, kSession),
+                     B + "GetGachaCategory", Fc(C, "7", S, kMasked)),
+                Case("GetExtremePass on A", c => c.GetExtremePass(kUser, kText1, kText2, 0, kSession),
+                     A + "GetExtremePass", Fc(C, "0", S, kMasked)),
+                Case("SendMail: flag before C", c => c.SendMail(kUser, kText1, kText2, 7, true, 5, "x1", "x2", -9L, kSession),
+                     B + "SendMail", Fc(K.MailFlag, ProtocolRequest.FlagTrue, C, "7", K.MailNumber, "5", K.MailText1, "x1",
+                                        K.MailText2, "x2", K.ItemSerial, "-9", S, kMasked)),
+                Case("GetMailBody: two numbers, empty second list",
+                     c => c.GetMailBody(kUser, kText1, kText2, 7, false, 999, new long[] { 1, 2 }, new long[0], kSession),
+                     B + "GetMailBody", Fc(K.MailFlag, ProtocolRequest.FlagFalse, C, "7", K.MailCode, "999",
+                                           K.MailNumbersList + "1_", "1", K.MailNumbersList + "2_", "2", S, kMasked)),
+                Case("GetMailAttachItem: flag after C",
+                     c => c.GetMailAttachItem(kUser, kText1, kText2, 7, true, 11, 12, 13, kSession), B + "GetMailAttachItem",
+                     Fc(C, "7", K.MailFlag, ProtocolRequest.FlagTrue, K.AttachNumber1, "11", K.AttachNumber2, "12",
+                        K.AttachKind, "13", S, kMasked)),
+                Case("SearchTavo: C second", c => c.SearchTavo(kUser, 7, kText1, kText2, 0, "", kSession), B + "SearchTavo",
+                     F(U, "4294967295", C, "7", T1, kText1, T2, kText2, K.SearchNumber, "0", K.SearchText, "", S, kMasked)),
+                Case("FriendRequestReply", c => c.FriendRequestReply(kUser, kText1, kText2, 7, 5, 1, kSession),
+                     B + "FriendRequestReply", Fc(C, "7", K.FriendUser, "5", K.FriendAnswer, "1", S, kMasked)),
+                Case("ReleaseFriend: own key", c => c.ReleaseFriend(kUser, kText1, kText2, 7, 5, kSession), B + "ReleaseFriend",
+                     Fc(C, "7", K.ReleasedFriend, "5", S, kMasked)),
+                Case("GiveMagDevice: serials above 2^31",
+                     c => c.GiveMagDevice(kUser, kText1, kText2, 7, 3000000000L, 4, kSession), B + "GiveMagDevice",
+                     Fc(C, "7", K.ItemSerial, "3000000000", K.GivenItemSerial, "4", S, kMasked)),
+                Case("GrindChip: the largest chip, zero materials",
+                     c => c.GrindChip(kUser, kText1, kText2, 7, ulong.MaxValue, 0, 0, 0, 0, 0, kSession), B + "GrindChip",
+                     Fc(C, "7", K.GrindBaseChip, "18446744073709551615", K.MaterialChipPrefix + "1", "0",
+                        K.MaterialChipPrefix + "2", "0", K.MaterialChipPrefix + "3", "0", K.MaterialChipPrefix + "4", "0",
+                        K.MaterialChipPrefix + "5", "0", S, kMasked)),
+                Case("EvolutionChip: own base key", c => c.EvolutionChip(kUser, kText1, kText2, 7, 1, 2, 3, 4, 5, 6, kSession),
+                     B + "EvolutionChip", Fc(C, "7", K.EvolutionBaseChip, "1", K.MaterialChipPrefix + "1", "2",
+                                             K.MaterialChipPrefix + "2", "3", K.MaterialChipPrefix + "3", "4",
+                                             K.MaterialChipPrefix + "4", "5", K.MaterialChipPrefix + "5", "6", S, kMasked)),
+                Case("GrindItem", c => c.GrindItem(kUser, kText1, kText2, 7, 1, 2, 3, kSession), B + "GrindItem",
+                     Fc(C, "7", K.ItemSerial, "1", K.GrindItemY, "2", K.GrindItemZ, "3", S, kMasked)),
+                Case("DoBoxGacha", c => c.DoBoxGacha(kUser, 7, 1, -2, 3, kText1, kText2, kSession), A + "DoBoxGacha",
+                     F(T1, kText1, T2, kText2, S, kMasked, U, "4294967295", C, "7", K.BoxGachaX1, "1", K.BoxGachaX2, "-2",
+                       K.BoxGachaX3, "3")),
+                Case("ReceiveUrgentQuestOrder, no P: eight fields, invariant time",
+                     c => c.ReceiveUrgentQuestOrder(kUser, kText1, kText2, 7, 9, null, -1, time, kSession),
+                     B + RequestRoutes.ReceiveUrgentQuestOrderPath,
+                     Fc(C, "7", K.QuestNumber, "9", K.UrgentOrderValue, "-1", K.UrgentOrderTime, timeText, S, kMasked)),
+                Case("ReceiveUrgentQuestOrder, P 0: nine fields",
+                     c => c.ReceiveUrgentQuestOrder(kUser, kText1, kText2, 7, 9, 0, -1, time, kSession),
+                     B + RequestRoutes.ReceiveUrgentQuestOrderPath,
+                     Fc(C, "7", K.QuestNumber, "9", K.SupportUser, "0", K.UrgentOrderValue, "-1", K.UrgentOrderTime, timeText,
+                        S, kMasked)),
+                Case("SearchMyShopItem, fresh conditions",
+                     c => c.SearchMyShopItem(kUser, kText1, kText2, 7, new CommManager.SearchMyShopItemParam(), 3, kSession),
+                     B + "SearchMyShopItem",
+                     Fc(C, "7", K.ShopSearchText1, "", K.ShopSearchText2, "",
+                        K.ShopSearchNumberPrefix + "1", "0", K.ShopSearchNumberPrefix + "2", "0", K.ShopSearchNumberPrefix + "3", "0",
+                        K.ShopSearchNumberPrefix + "4", "0", K.ShopSearchNumberPrefix + "5", "0", K.ShopSearchNumberPrefix + "6", "0",
+                        K.ShopSearchNumberPrefix + "7", "0", K.ShopSearchNumberPrefix + "8", "1", K.ShopSearchNumberPrefix + "9", "0",
+                        K.ShopSearchNumberPrefix + "10", "0", K.ShopSearchCount, "3", S, kMasked)),
+                Case("PurchaseMyShopItem, fresh listing",
+                     c => c.PurchaseMyShopItem(kUser, kText1, kText2, 7, new CommManager.PurchaseMyShopItemParam(), kSession),
+                     A + "PurchaseMyShopItem",
+                     Fc(C, "7", K.ListingNumber1, "0", K.ListingNumber2, "0", K.AttachNumber2, "0", K.ItemSerial, "0",
+                        K.ListingNumber5, "0", K.ListingNumber6, "1", S, kMasked)),
+                Case("ChangeCharaJob 255", c => c.ChangeCharaJob(kUser, 7, 255, kText1, kText2, kSession), B + "ChangeCharaJob",
+                     Fc(C, "7", K.ClassNumber, "255", S, kMasked)),
+                Case("SaleItem, absent numbers", c => c.SaleItem(kUser, 7, new long[] { 1 }, null, kText1, kText2, kSession),
+                     B + "SaleItem", Fc(C, "7", S, kMasked)),
+                Case("UsePremiumSet", c => c.UsePremiumSet(kUser, 7, -1, kText1, kText2, kSession), A + "UsePremiumSet",
+                     F(T1, kText1, T2, kText2, S, kMasked, U, "4294967295", C, "7", K.PremiumSet, "-1")),
+                Case("RecycleItem, empty arrays",
+                     c => c.RecycleItem(kUser, 7, kText1, kText2, kSession, -1, new long[0], new int[0]), B + "RecycleItem",
+                     F(T1, kText1, T2, kText2, S, kMasked, U, "4294967295", C, "7", K.RecycleValue, "-1")),
+                Case("GetRaidEventInfo", c => c.GetRaidEventInfo(kUser, 7, kText1, kText2, kSession, 4), B + "GetRaidEventInfo",
+                     F(T1, kText1, T2, kText2, S, kMasked, U, "4294967295", C, "7", K.RaidEvent, "4")),
+                Case("GetAchievementReward: empty D1, two D2",
+                     c => c.GetAchievementReward(kUser, 7, kText1, kText2, kSession, new[] { 1 }, new[] { 2 }, new DateTime[0],
+                                                 new[] { time, time }), B + "GetAchievementReward",
+                     F(T1, kText1, T2, kText2, S, kMasked, U, "4294967295", C, "7", K.Achievement1List + "1_", "1",
+                       K.Achievement2List + "1_", "2", K.AchievementTime2List + "1_", timeText,
+                       K.AchievementTime2List + "2_", timeText)),
+                Case("SendPassPhrase: the session under the identity-text key, no U, no C",
+                     c => c.SendPassPhrase(5, "a1", "a2", 2, kUser, kText1, kText2, ""), A + "SendPassPhrase",
+                     F(T1, kText1, T2, kText2, K.IdentityText, "", K.IdentityNumber, "5", K.AccountText1, kMasked,
+                       K.AccountText2, kMasked, K.AccountMode, "2")),
+                Case("Logout: S before C", c => c.Logout(kUser, 7, kText1, kText2, kSession), A + "Logout",
+                     Fc(S, kMasked, C, "7")),
+                Case("EditUserProfile", c => c.EditUserProfile(kUser, 7, "p1", "p2", 255, kText1, kText2, kSession),
+                     B + "EditUserProfile", Fc(C, "7", K.FriendText, "p1", K.ProfileText2, "p2", K.ProfileValue, "255", S, kMasked)),
+                Case("InputItemCode", c => c.InputItemCode(kUser, 7, kText1, kText2, kSession, "CODE"), A + "InputItemCode",
+                     F(T1, kText1, T2, kText2, S, kMasked, U, "4294967295", C, "7", K.ItemCode, "CODE")),
+                Case("ChangeTutorialStatus: two texts",
+                     c => c.ChangeTutorialStatus(kUser, 7, kText1, kText2, kSession, new[] { "a", "b" }), B + "ChangeTutorialStatus",
+                     F(T1, kText1, T2, kText2, S, kMasked, U, "4294967295", C, "7", K.TutorialStatusList + "1_", "a",
+                       K.TutorialStatusList + "2_", "b")),
+                Case("GetSnsState: four fields", c => c.GetSnsState(kUser, kText1, kText2, kSession), B + "GetSnsState",
+                     F(T1, kText1, T2, kText2, S, kMasked, U, "4294967295")),
+                Case("Sns", c => c.Sns(kUser, 7, kText1, kText2, kSession, "n1", "n2", "n3", "n4"), A + "SnsPost",
+                     F(T1, kText1, T2, kText2, S, kMasked, U, "4294967295", C, "7", K.SnsTextPrefix + "1", "n1",
+                       K.SnsTextPrefix + "2", "n2", K.SnsTextPrefix + "3", "n3", K.SnsTextPrefix + "4", "n4")),
+                Case("PostSimpleA: the installation identifier under the T1 key",
+                     c => { GameRoot.System.InstallId = "install-1"; c.PostSimpleA(kUser, "ignored", kText2); },
+                     B + "PostSimpleA", F(T1, "install-1", T2, kText2, U, "4294967295")),
+                Case("MainCharaInitSet", c => c.MainCharaInitSet(kUser, kText1, kText2, 7, 255, kSession), B + "MainCharaInitSet",
+                     Fc(C, "7", K.ClassNumber, "255", S, kMasked)),
+                Case("GetCharaList: S before the mode", c => c.GetCharaList(kUser, kText1, kText2, kSession, 3), A + "GetCharaList",
+                     Fc(S, kMasked, K.AccountMode, "3")),
+                Case("QoLogin", c => c.QoLogin("L1", "idt", 5, kText1, kText2, ""), B + "QoLogin",
+                     F(K.LinkedId, "L1", T1, kText1, T2, kText2, K.IdentityText, kMasked, K.IdentityNumber, "5", K.ExtraText, "")),
+                Case("AuthenticateOneTimePass", c => c.AuthenticateOneTimePass(kUser, kText1, kText2, "a1", "a2", "123", kSession, false),
+                     A + "AuthenticateOneTimePass",
+                     Fc(S, kMasked, K.AccountText1, kMasked, K.AccountText2, kMasked, K.OneTimePass, kMasked)),
+                Case("GetSupportUserInfo: class through the class key",
+                     c => c.GetSupportUserInfo(kUser, kText1, kText2, 7, 8, -3, kSession), B + "GetSupportUserInfo",
+                     Fc(C, "7", K.SupportUser, "8", K.ClassNumber, "-3", S, kMasked)),
+                Case("GetFriendInfo, kind 0", c => c.GetFriendInfo(kUser, kText1, kText2, 7, 8, 0, kSession), B + "GetFriendInfo",
+                     Fc(C, "7", K.OtherUser, "8", K.ListKind, "0", S, kMasked)),
+                Case("ChangeItemState", c => c.ChangeItemState(kUser, kText1, kText2, 7, -1, 4294967295u, 0, kSession),
+                     B + "ChangeItemState", Fc(C, "7", K.ItemSerial, "-1", K.ItemState1, "4294967295", K.ItemState2, "0", S, kMasked)),
+            });
+        }
+
         [Test]
         public void CharacterRegistrationSendsItsNinetyTwoFields()
         {
