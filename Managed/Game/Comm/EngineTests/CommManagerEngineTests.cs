@@ -81,7 +81,8 @@ namespace GameEngineTests
             request(comm);
             RunUntil(() => NewEntries().Count > before && !comm.IsBusy());
             List<LocalGameServer.Entry> entries = NewEntries();
-            Assert.AreEqual(before + 1, entries.Count, "one request");
+            Assert.AreEqual(before + 1, entries.Count,
+                            "one request: " + string.Join(", ", entries.Select(e => e.Method + " " + e.Path + " " + e.Fault).ToArray()));
             return entries[before];
         }
 
@@ -502,6 +503,8 @@ namespace GameEngineTests
             server.Fault("GetShipList", "hold");
             comm.timeoutOverride = 1f;
             comm.GetShipList();
+            // The server holds the request once it has it (frames of almost no game time until then).
+            RunUntil(() => NewEntries().Count >= 1, 4000, 0.0001f);
             RunUntil(() => comm.Calls.Count >= 2, 200, 0.25f);
             Assert.AreEqual(3002, comm.Calls[1].Result.StatusCode);
             for (int i = 0; i < 20; ++i)
