@@ -405,14 +405,16 @@ class Handler(http.server.BaseHTTPRequestHandler):
         return []
 
     def look(self, chara):
-        triple = lambda kind: Rec(kind, fields(("value1", 1), ("value2", 2), ("value3", 3)))
+        def triple(kind, name):
+            return Rec(kind, fields((name + "1", 1), (name + "2", Fmt("int16", -2) if name == "Short" else 2),
+                                    (name + "3", Fmt("uint16", 3))))
         values = [("UInt1", Fmt("uint32", chara["number"])), ("Text2", chara["name"]), ("Code3", int(chara["class"]) & 0xFF),
                   ("Short4", Fmt("int16", -2)), ("Code5", 1), ("Code6", 0), ("UShort7", Fmt("uint16", 300))]
         values += [("Code%d" % n, n) for n in range(8, 12)]
         values += [("UShort12", 7), ("Code13", 0), ("Code14", 1)]
-        values += [("UTriple%d" % n, triple("UShortTripleParam")) for n in range(15, 22)]
+        values += [("UTriple%d" % n, triple("UShortTripleParam", "UShort")) for n in range(15, 22)]
         values += [("UShort%d" % n, n) for n in range(22, 38)]
-        values += [("STriple%d" % n, triple("ShortTripleParam")) for n in range(38, 54)]
+        values += [("STriple%d" % n, triple("ShortTripleParam", "Short")) for n in range(38, 54)]
         return Rec("CharaLookParam", fields(*values))
 
     def info(self, chara):

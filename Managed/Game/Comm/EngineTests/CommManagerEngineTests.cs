@@ -432,6 +432,61 @@ namespace GameEngineTests
             Assert.IsTrue(comm.Calls.Skip(3).All(c => c.Result.StatusCode == 0 && c.Value != null));
         }
 
+        // The title's sign-in and character answers, written by the server's own MessagePack and XML writers, read
+        // into their records: the client's reader against an independent writer.
+        [Test]
+        public void TitleAnswersDecodeInBothForms()
+        {
+            foreach (bool packed in new[] { true, false })
+            {
+                GameRoot.System.UseMessagePack = packed;
+                string form = packed ? "MessagePack" : "XML";
+                comm.Calls.Clear();
+                string account = "title-" + form;
+                comm.DeviceDiscerment(account, "tok", 1);
+                comm.Login(account, "pw", "idt", 5, account, kText2, 0, "");
+                RunCalls(2);
+                var device = (DeviceDiscermentResponse)comm.Calls[0].Value;
+                Assert.IsNotNull(device, form);
+                Assert.AreEqual("welcome", device.text7, form + ": a raw 32 text");
+                Assert.IsTrue(device.flag3, form);
+                uint user = (uint)((LoginResponse)comm.Calls[1].Value).value1;
+                Assert.Greater(user, 999u, form);
+
+                comm.AddQoChara(user, account, kText2, new MobileCharaParam { Name = "Ada", Job = 2 }, kSession);
+                RunCalls(3);
+                uint chara = (uint)((AddQoCharaResponse)comm.Calls[2].Value).Int1;
+                comm.MainCharaInitSet(user, account, kText2, chara, 4, kSession);
+                comm.GetCharaList(user, account, kText2, kSession, 0);
+                comm.GetQoCharaInfo(user, account, kText2, chara, kSession);
+                comm.GetCharaInfo(user, account, kText2, chara, kSession);
+                comm.QoLogin("L", "idt", 5, account, kText2, "");
+                comm.CreateQoID("idt", 5, account, kText2);
+                comm.GetShipList();
+                comm.SetPassPhrase(user, account, kText2, "secret", kSession);
+                comm.GetPassPhrase(user, account, kText2, kSession);
+                comm.SendPassPhrase(5, "a1", "a2", 0, user, account, kText2, kSession);
+                RunCalls(13);
+                var failed = comm.Calls.Where(c => c.Result.StatusCode != 0 || c.Value == null)
+                                 .Select(c => c.Name + ":" + c.Result.StatusCode).ToArray();
+                Assert.IsEmpty(failed, form + ": " + string.Join(", ", failed));
+                var list = (GetCharaListResponse)comm.Calls[4].Value;
+                Assert.AreEqual(1, list.charas.Count, form);
+                Assert.AreEqual("Ada", list.charas[0].Text2, form);
+                Assert.AreEqual(chara, list.charas[0].UInt1, form);
+                Assert.AreEqual(4, list.charas[0].Code3, form + ": the class set after creation");
+                Assert.AreEqual(-2, list.charas[0].Short4, form);
+                Assert.AreEqual(3, list.charas[0].UTriple21.UShort3, form);
+                Assert.AreEqual(-2, list.charas[0].STriple53.Short2, form);
+                var info = (GetQoCharaInfoResponse)comm.Calls[5].Value;
+                Assert.AreEqual("Ada", info.chara.Text2, form);
+                Assert.AreEqual((long)chara, info.charaInfo.Long1, form);
+                Assert.AreEqual(3, ((GetShipListResponse)comm.Calls[9].Value).shipList.Count, form);
+                Assert.AreEqual("secret", ((GetPassPhraseResponse)comm.Calls[11].Value).passPhrase, form);
+                Assert.IsTrue(((CreateQoIDResponse)comm.Calls[8].Value).newIdentifier.StartsWith("qo-"), form);
+            }
+        }
+
         [Test]
         public void TwoRequestsOfOneFrameGoOutOneAfterTheOther()
         {

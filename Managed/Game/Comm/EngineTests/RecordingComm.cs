@@ -40,6 +40,16 @@ namespace GameEngineTests
         public override void OnDownloadFigureData(CommResult result, byte[] bytes) { Record("OnDownloadFigureData", result, bytes); }
         public override void OnDownloadSystemFile(CommResult result, byte[] bytes) { Record("OnDownloadSystemFile", result, bytes); }
         public override void OnDownloadCharacterSettings(CommResult result, byte[] bytes) { Record("OnDownloadCharacterSettings", result, bytes); }
+        public override void OnDeviceDiscerment(CommResult result, DeviceDiscermentResponse response) { Record("OnDeviceDiscerment", result, response); }
+        public override void OnQoLogin(CommResult result, QoLoginResponse response) { Record("OnQoLogin", result, response); }
+        public override void OnCreateQoID(CommResult result, CreateQoIDResponse response) { Record("OnCreateQoID", result, response); }
+        public override void OnAddQoChara(CommResult result, AddQoCharaResponse response) { Record("OnAddQoChara", result, response); }
+        public override void OnMainCharaInitSet(CommResult result, MainCharaInitSetResponse response) { Record("OnMainCharaInitSet", result, response); }
+        public override void OnGetCharaList(CommResult result, GetCharaListResponse response) { Record("OnGetCharaList", result, response); }
+        public override void OnGetCharaInfo(CommResult result, GetCharaInfoResponse response) { Record("OnGetCharaInfo", result, response); }
+        public override void OnGetQoCharaInfo(CommResult result, GetQoCharaInfoResponse response) { Record("OnGetQoCharaInfo", result, response); }
+        public override void OnSetPassPhrase(CommResult result, SetPassPhraseResponse response) { Record("OnSetPassPhrase", result, response); }
+        public override void OnSendPassPhrase(CommResult result, SendPassPhraseResponse response) { Record("OnSendPassPhrase", result, response); }
         public override void OnPostUntyped(CommResult result, string text) { Record("OnPostUntyped", result, text); }
     }
 }
