@@ -10,7 +10,8 @@ the form fields in order (secrets masked), headers, the status and session answe
 
 Faults (--fault or POST /__fault with a JSON object {"operation", "kind", "count"}), one SPEC being
 OPERATION:KIND[*COUNT] where OPERATION is the address's last segment or "*" and KIND one of
-  closed        the connection is closed without an answer
+  closed        the connection is closed without an answer (a client may send again on a new connection when
+                it had reused one; a closed port is a base address nobody listens on)
   hold          no answer until the client gives up
   cut           a body cut inside its MessagePack or XML
   midbody       the announced length is not sent: the connection closes mid-body
@@ -39,6 +40,7 @@ DEFAULT_PROTOCOL = os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 BASE_FOLDERS = {"account": "A", "game": "B", "contents": "C", "state": "D"}
 HEADER_FIELDS = ["statusCode", "session", "message", "resultFlag", "globalFlag5", "forceCodeFlag", "globalFlag7",
                  "globalFlag8"]
+MAX_SESSIONS = 256  # the newest sessions are kept
 PLAIN_NAME = re.compile(r"^[A-Za-z0-9._-]+$")
 
 
@@ -297,7 +299,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 else:
                     body = result
             session = secrets.token_hex(16)
-            server.state.data["sessions"][session] = {"user": proto.role(form, "user", "0"), "time": int(time.time())}
+            sessions = server.state.data["sessions"]
+            sessions[session] = {"user": proto.role(form, "user", "0"), "time": int(time.time())}
+            while len(sessions) > MAX_SESSIONS:
+                del sessions[next(iter(sessions))]
             server.state.save()
         flags = [0, 0, 0, 0, 0]
         if fault and fault.startswith("status="):
