@@ -1,7 +1,7 @@
 using Parameter.Item;
 
 // The item service: looks the player's items up and builds items from server records.
-public class GlobalItem
+public partial class GlobalItem
 {
     // The item filed under an id in the player's box; none (after report 159) for an id of 0 or less.
     public static CommonData GetItem(long uniqueId)
