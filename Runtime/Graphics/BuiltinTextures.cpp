@@ -6,6 +6,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Cubemap.h"
 #include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Shaders/PropertySheet.h"
 
 namespace
 {
@@ -241,6 +242,8 @@ void InitializeBuiltinTextures()
     s_DefaultIDs[kTexDim3D] = 0;
     s_DefaultIDs[kTexDimCUBE] = defaultCube ? defaultCube->GetTextureID() : 0;
     s_DefaultIDs[kTexDimAny] = s_DefaultIDs[kTexDim2D];
+    // Texture properties without a texture sample the default texture of their dimension.
+    SetDefaultTextureIDFunction(&GetDefaultTextureID);
 
     const int entries[kEntryCount] = {s_White, s_Black, s_Red,   s_Gray,  s_Gray,  s_Ramp,       s_Ramp,
                                       s_Bump,  s_Black, s_Black, s_Black, s_Black, s_DitherMask, s_RandomRotation};

@@ -127,12 +127,7 @@ float ResolveStateFloat(const PropertySheet* sheet, const StateValue& value)
             return device->GetBuiltinParamValues().GetVector((int)index).x;
         return 0.0f;
     }
-    if (sheet && sheet->HasVector(id))
-        return sheet->GetFloatValue(id);
-    const PropertySheet& global = GlobalPropertySheet();
-    if (global.HasVector(id))
-        return global.GetFloatValue(id);
-    return 0.0f;
+    return (sheet ? *sheet : GlobalPropertySheet()).GetFloatValue(id);
 }
 
 void ResolveStateVector(const PropertySheet* sheet, const StateVector& vector, float out[4])
@@ -154,10 +149,8 @@ void ResolveStateVector(const PropertySheet* sheet, const StateVector& vector, f
         if (device && ((uint32_t)id & kPropertyKindMask) == kBuiltinVectorTag && index < kBuiltinVectorCount)
             v = device->GetBuiltinParamValues().GetVector((int)index);
     }
-    else if (sheet && sheet->HasVector(id))
-        v = sheet->GetVectorValue(id);
-    else if (GlobalPropertySheet().HasVector(id))
-        v = GlobalPropertySheet().GetVectorValue(id);
+    else
+        v = (sheet ? *sheet : GlobalPropertySheet()).GetVectorValue(id);
     out[0] = v.x;
     out[1] = v.y;
     out[2] = v.z;

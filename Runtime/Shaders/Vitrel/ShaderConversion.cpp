@@ -290,8 +290,15 @@ RuntimeShader* ConvertParsedShader(const ParserShader& parsed, std::vector<int32
         case kParserPropTexture:
         {
             TexEnv env;
-            env.dimension = property.dimension;
+            env.dimension = env.declaredDimension = property.dimension;
             env.texGen = property.texGen;
+            if (!property.defaultTexture.empty())
+                env.defaultTexture = PropertyNameToId(property.defaultTexture.c_str());
+            if (!property.textureOption.empty())
+            {
+                env.matrixProperty = PropertyNameToId(property.textureOption.c_str());
+                env.identityMatrix = false;
+            }
             defaults.SetTexEnv(id, env);
             break;
         }

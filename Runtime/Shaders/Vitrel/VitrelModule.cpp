@@ -13,7 +13,6 @@ namespace
 {
 bool s_Started = false;
 int32_t s_MaximumLOD = 2147483647;
-PropertySheet* s_GlobalSheet = nullptr;
 } // namespace
 
 void VitrelModuleStart()
@@ -22,8 +21,6 @@ void VitrelModuleStart()
         return;
     s_Started = true;
     s_MaximumLOD = 2147483647;
-    if (!s_GlobalSheet)
-        s_GlobalSheet = VEXIL_NEW(PropertySheet, kMemShader)();
 }
 
 void VitrelModuleCleanup()
@@ -35,8 +32,7 @@ void VitrelModuleCleanup()
 
 void VitrelModuleStop()
 {
-    VEXIL_DELETE(s_GlobalSheet, kMemShader);
-    s_GlobalSheet = nullptr;
+    GlobalPropertySheet() = PropertySheet();
     VitrelModuleCleanup();
     SetCurrentShaderName(std::string());
     s_Started = false;
@@ -44,9 +40,7 @@ void VitrelModuleStop()
 
 PropertySheet& GlobalPropertySheet()
 {
-    if (!s_GlobalSheet)
-        s_GlobalSheet = VEXIL_NEW(PropertySheet, kMemShader)();
-    return *s_GlobalSheet;
+    return GetGlobalPropertySheet();
 }
 
 int32_t GetGlobalMaximumLOD()
