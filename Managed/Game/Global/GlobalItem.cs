@@ -53,6 +53,11 @@ public partial class GlobalItem
             case 10:
                 item = Kind10ItemBuilder.Build(record, true);
                 return GameRoot.ReportErrorOnce(item != null, 613, "not built", false) ? null : item;
+            case 51:
+                if (GameRoot.ReportErrorOnce(record.Detail32 != null, 615, "no detail", false))
+                    return null;
+                item = ItemKeyUtil.BuildChipItem(record, record.Detail32 as ItemKind17Param, true);
+                return GameRoot.ReportErrorOnce(item != null, 614, "not built", false) ? null : item;
             case 60:
             case 254:
                 return new CommonData

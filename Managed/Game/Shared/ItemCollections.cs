@@ -39,6 +39,7 @@ public static partial class ItemKeyUtil
             case 7: AddKind7Item(ref collection, record); break;
             case 9: AddKind9Item(ref collection, record); break;
             case 10: AddKind10Item(ref collection, record); break;
+            case 51: AddChipItem(ref collection, record); break;
             default: Fails(false, 222, Describe(record)); break;
         }
         return key;
@@ -92,6 +93,24 @@ public static partial class ItemKeyUtil
     public static void AddKind5Item(ref ItemBox collection, ItemParamBase record)
     {
         AddOwned(collection, record, r => BuildKind5Item(r, r.Detail32 as ItemKind01Param, false), 239, 236, 237, 238);
+    }
+
+    public static void AddChipItem(ref ItemBox collection, ItemParamBase record)
+    {
+        AddOwned(collection, record, r => BuildChipItem(r, r.Detail32 as ItemKind17Param, false), 258, 255, 256, 257);
+    }
+
+    // A displayed chip of another player, filed under its record's id.
+    public static void AddEquippedChipItem(ref ItemBox collection, FriendItemParam record)
+    {
+        if (Fails(record.Detail12 != null, 261, "no detail"))
+            return;
+        CommonData item = BuildEquippedChipItem(record, record.Detail12 as FriendItemKindAParam);
+        if (Fails(item != null, 259, "not built"))
+            return;
+        if (Fails(!collection.Items.ContainsKey(record.Long6), 260, "duplicate"))
+            return;
+        collection.Items.Add(record.Long6, item);
     }
 
     public static void AddKind6Item(ref ItemBox collection, ItemParamBase record)

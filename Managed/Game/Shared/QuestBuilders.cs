@@ -295,7 +295,11 @@ public static partial class DataRecordBuilder
             wave.ItemCount = detail.UInt7;
             var reward = detail.Item as ItemParamBase;
             if (reward != null)
+            {
                 wave.EntryItemKey = reward.ItemKey;
+                if (reward.Detail32 != null)
+                    wave.ChipItem = ItemKeyUtil.BuildChipItem(reward, reward.Detail32 as ItemKind17Param, false);
+            }
         }
         wave.Rate = (float)(entry.Byte12 / 100.0);
         return wave;

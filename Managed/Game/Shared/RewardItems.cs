@@ -96,6 +96,7 @@ public static partial class DataRecordBuilder
             case 5: item = AddRewardKind5Item(record, add); return true;
             case 6: item = AddRewardKind6Item(record, add); return true;
             case 10: item = AddRewardKind10Item(record, add); return true;
+            case 51: item = AddRewardChipItem(record, add); return true;
             case 9: return true;
             default: return false;
         }
@@ -151,6 +152,7 @@ public static partial class DataRecordBuilder
                 case 3: item = AddLotteryKind3Item(record, add); break;
                 case 6: item = AddLotteryKind6Item(record, add); break;
                 case 10: item = AddLotteryKind10Item(record, add); break;
+                case 51: item = AddLotteryChipItem(record, add); break;
                 case 1:
                 case 5:
                 case 9:
@@ -186,6 +188,21 @@ public static partial class DataRecordBuilder
         if (record.Detail32 == null)
             return null;
         return FileBuilt(ItemKeyUtil.BuildKind5Item(record, record.Detail32 as ItemKind01Param, false), add, 238);
+    }
+
+    public static CommonData AddRewardChipItem(ItemParamBase record, bool add)
+    {
+        return FileBuilt(ItemKeyUtil.BuildChipItemForUpdate(record, record.Detail32 as ItemKind17Param), add, 257);
+    }
+
+    public static CommonData AddLotteryChipItem(ItemParamBase record, bool add)
+    {
+        if (GameRoot.ReportErrorOnce(record.Detail32 != null, 504, "no detail", false))
+            return null;
+        CommonData item = ItemKeyUtil.BuildChipItemForUpdate(record, record.Detail32 as ItemKind17Param);
+        if (GameRoot.ReportErrorOnce(item != null, 505, "not built", false))
+            return null;
+        return FileBuilt(item, add, 257);
     }
 
     public static CommonData AddRewardKind6Item(ItemParamBase record, bool add)
