@@ -296,3 +296,90 @@ TEST(AudioFilterDefaults, ClampsAndDefaults)
     DestroyObjectImmediate(go);
 }
 } // namespace
+
+namespace
+{
+struct ReverbFixture : AudioFixture
+{
+};
+
+float Parameter(FMOD::DSP* unit, int index)
+{
+    float value = 0;
+    unit->getParameter(index, &value);
+    return value;
+}
+
+TEST_F(ReverbFixture, PresetsOverwriteTheFieldsTheUnitReceives)
+{
+    GameObject* go = Make("Reverb", {"AudioSource", "AudioReverbFilter"});
+    AudioReverbFilter* filter = go->QueryComponent<AudioReverbFilter>();
+    filter->m_Room = -5;
+    filter->m_Density = 3;
+    filter->m_ReflectionsDelay = 5;
+    filter->m_ReverbPreset = 4;
+    FMOD::DSP* unit = filter->GetUnit();
+    ASSERT_NE(unit, nullptr);
+    filter->Update();
+    EXPECT_EQ(Parameter(unit, 1), -1000.0f);
+    EXPECT_EQ(Parameter(unit, 2), -1200.0f);
+    EXPECT_FLOAT_EQ(Parameter(unit, 3), 1.49f);
+    EXPECT_EQ(Parameter(unit, 7), 1030.0f);
+    EXPECT_EQ(Parameter(unit, 10), 60.0f);
+    EXPECT_EQ(Parameter(unit, 6), 5.0f);
+    filter->m_ReverbPreset = 27;
+    filter->m_Room = -7;
+    filter->Update();
+    EXPECT_EQ(Parameter(unit, 1), -7.0f);
+}
+
+TEST_F(ReverbFixture, ZoneSendsItsOwnFieldsOutsideThePresets)
+{
+    GameObject* go = Make("Zone", {"AudioReverbZone"});
+    AudioReverbZone* zone = go->QueryComponent<AudioReverbZone>();
+    ASSERT_NE(zone->GetReverb(), nullptr);
+    zone->m_ReverbPreset = 27;
+    zone->m_Room = -123;
+    zone->m_DecayTime = 2.5f;
+    zone->ApplyReverb();
+    FMOD::ReverbProperties sent = {};
+    zone->GetReverb()->getProperties(&sent);
+    EXPECT_EQ(sent.environment, -1);
+    EXPECT_EQ(sent.flags, 0x33fu);
+    EXPECT_EQ(sent.room, -123);
+    EXPECT_FLOAT_EQ(sent.decayTime, 2.5f);
+    // Moving the game object moves the reverb at the next audio update.
+    go->GetTransform().SetPosition(Vector3f(3, 4, 5));
+    manager->Update();
+    FMOD::Vector position = {};
+    float minimum = 0, maximum = 0;
+    zone->GetReverb()->get3DAttributes(&position, &minimum, &maximum);
+    EXPECT_EQ(position.x, 3.0f);
+    EXPECT_EQ(position.z, 5.0f);
+    EXPECT_EQ(minimum, 10.0f);
+    EXPECT_EQ(maximum, 15.0f);
+}
+
+TEST_F(ReverbFixture, FilterAddedToTheListenerAtRunTimeFiltersTheMix)
+{
+    GameObject* listener = Make("Listener", {"AudioListener"});
+    GameObject* sourceObject = Make("Source", {"AudioSource"});
+    AudioSource* source = sourceObject->QueryComponent<AudioSource>();
+    std::vector<int16_t> tone(44100);
+    for (size_t i = 0; i < tone.size(); ++i)
+        tone[i] = (int16_t)(16000 * std::sin(2 * M_PI * 8000.0 * (double)i / 44100.0));
+    source->SetAudioClip(MakeClip(Wav16(tone), false));
+    AddComponentByName(*listener, "AudioLowPassFilter");
+    AudioLowPassFilter* lowPass = listener->QueryComponent<AudioLowPassFilter>();
+    lowPass->SetCutoffFrequency(1000);
+    lowPass->Update();
+    source->Play();
+    manager->Update();
+    mixed.clear();
+    Mix(8);
+    double sum = 0;
+    for (size_t i = 4096; i < 8192; ++i)
+        sum += Left(i) * Left(i);
+    EXPECT_LT(std::sqrt(sum / 4096), 0.49 * 0.1 / std::sqrt(2.0)); // more than 20 dB below the tone
+}
+} // namespace
