@@ -104,37 +104,41 @@ RESULT DecodeWithSndfile(const uint8_t* bytes, size_t size, DecodedSound& out)
         if (out.pcm.size() + chunkFrames * frameBytes > kMaxDecodedBytes)
             break;
         sf_count_t got = 0;
-        const size_t samplesBefore = out.pcm.size();
         switch (out.format)
         {
         case kFormatPCM8:
-            got = sf_readf_short(sf, shorts.data(), chunkFrames);
-            for (sf_count_t i = 0; i < got * out.channels; ++i)
-                out.pcm.push_back(uint8_t(int8_t(shorts[(size_t)i] >> 8)));
+        case kFormatPCM16: got = sf_readf_short(sf, shorts.data(), chunkFrames); break;
+        case kFormatPCM24:
+        case kFormatPCM32: got = sf_readf_int(sf, ints.data(), chunkFrames); break;
+        default: got = sf_readf_float(sf, floats.data(), chunkFrames); break;
+        }
+        if (got <= 0 || got > chunkFrames)
+            break;
+        const size_t samples = (size_t)got * (size_t)out.channels;
+        const size_t before = out.pcm.size();
+        switch (out.format)
+        {
+        case kFormatPCM8:
+            for (size_t i = 0; i < samples; ++i)
+                out.pcm.push_back(uint8_t(int8_t(shorts[i] >> 8)));
             break;
         case kFormatPCM16:
-            got = sf_readf_short(sf, shorts.data(), chunkFrames);
-            out.pcm.resize(samplesBefore + (size_t)got * out.channels * 2);
-            std::memcpy(out.pcm.data() + samplesBefore, shorts.data(), (size_t)got * out.channels * 2);
+            out.pcm.resize(before + samples * 2);
+            std::memcpy(out.pcm.data() + before, shorts.data(), samples * 2);
             break;
         case kFormatPCM24:
-            got = sf_readf_int(sf, ints.data(), chunkFrames);
-            for (sf_count_t i = 0; i < got * out.channels; ++i)
-                PutSample24(out.pcm, ints[(size_t)i] >> 8);
+            for (size_t i = 0; i < samples; ++i)
+                PutSample24(out.pcm, ints[i] >> 8);
             break;
         case kFormatPCM32:
-            got = sf_readf_int(sf, ints.data(), chunkFrames);
-            out.pcm.resize(samplesBefore + (size_t)got * out.channels * 4);
-            std::memcpy(out.pcm.data() + samplesBefore, ints.data(), (size_t)got * out.channels * 4);
+            out.pcm.resize(before + samples * 4);
+            std::memcpy(out.pcm.data() + before, ints.data(), samples * 4);
             break;
         default:
-            got = sf_readf_float(sf, floats.data(), chunkFrames);
-            out.pcm.resize(samplesBefore + (size_t)got * out.channels * 4);
-            std::memcpy(out.pcm.data() + samplesBefore, floats.data(), (size_t)got * out.channels * 4);
+            out.pcm.resize(before + samples * 4);
+            std::memcpy(out.pcm.data() + before, floats.data(), samples * 4);
             break;
         }
-        if (got <= 0)
-            break;
     }
     sf_close(sf);
     return kOk;
