@@ -28,7 +28,7 @@
 #include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Serialize/PersistentManager.h"
-#include "Runtime/Shaders/ShaderStartup.h"
+#include "Runtime/Shaders/Vitrel/ShaderStartup.h"
 #include "Runtime/Text/TextLayoutCache.h"
 #include "Runtime/Threads/CurrentThread.h"
 #include "Runtime/Threads/JobScheduler.h"

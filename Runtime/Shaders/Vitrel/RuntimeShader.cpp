@@ -167,7 +167,10 @@ bool Pass::IsSupported(const PropertySheet* sheet)
     const bool vertexColor = m_State.lighting || m_State.GetProgram(1) != nullptr ||
                              m_Channels.GetSource(kVertexInputColor) != ShaderChannelBindings::kUnbound ||
                              m_State.colorMaterial != 0;
-    m_Combiners = GetGfxDevice().CreateTextureCombiners((int)m_Stages.size(), m_Stages.data(), sheet, vertexColor,
+    GfxDevice* device = GetGfxDevicePtr();
+    if (!device)
+        return true; // the combiners are made when the pass is first applied
+    m_Combiners = device->CreateTextureCombiners((int)m_Stages.size(), m_Stages.data(), sheet, vertexColor,
                                                         m_State.separateSpecular != 0);
     return m_Combiners != nullptr;
 }
