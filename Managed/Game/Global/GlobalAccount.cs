@@ -1,5 +1,7 @@
-// A global singleton of the game, created and initialised once at boot.
+// The account record holder, created and initialised once at boot.
 public class GlobalAccount
 {
-    public void Initialize() { }
+    public Parameter.Account.AccountInfo AccountInfo;
+
+    public void Initialize() { AccountInfo = AccountInfoBuilder.CreatePlaceholder(); }
 }

@@ -12,6 +12,9 @@ public class GlobalPlayer
     // The unique ids of the items filed from rewards, in the order they were filed.
     public List<long> RecordList = new List<long>();
 
+    // The active boosts, replaced with each player-data refresh.
+    public List<BoostEntry> Boosts = new List<BoostEntry>();
+
     public void Initialize() { }
 }
 
@@ -64,4 +67,15 @@ public class EquipSlot
         Equipped = equipped;
         ItemId = itemId;
     }
+}
+
+// A timed boost of the player.
+public class BoostEntry
+{
+    public long BoostKey;
+    public int BoostKind;
+    public float Rate;
+    public System.DateTime StartTime;
+    public int EndTime;
+    public int Value;
 }
