@@ -88,10 +88,17 @@ bool DecodePVRTC(const uint8_t* data, int width, int height, bool twoBit, uint8_
     // Modulation weight (0..8, or -1 for a punched-through pixel) per pixel of the full grid.
     std::vector<int> weight((size_t)fullW * fullH);
     std::vector<uint32_t> colorWords((size_t)blocksX * blocksY);
+    // The level's data holds this many blocks; a grid that is not a power of two can address blocks beyond them,
+    // which read as zero blocks.
+    const size_t available = (size_t)((twoBit ? ((width < 16 ? 32 : 2 * width) * std::max(height, 8) + 7) / 8
+                                              : ((width < 8 ? 32 : 4 * width) * std::max(height, 8) + 7) / 8) /
+                                      8);
+    static const uint8_t kZeroBlock[8] = {0, 0, 0, 0, 0, 0, 0, 0};
     for (int by = 0; by < blocksY; ++by)
         for (int bx = 0; bx < blocksX; ++bx)
         {
-            const uint8_t* block = data + (size_t)Twiddle(blocksX, blocksY, bx, by) * 8;
+            const size_t index = Twiddle(blocksX, blocksY, bx, by);
+            const uint8_t* block = index < available ? data + index * 8 : kZeroBlock;
             const uint32_t mod = ReadLE32(block);
             const uint32_t color = ReadLE32(block + 4);
             colorWords[(size_t)by * blocksX + bx] = color;

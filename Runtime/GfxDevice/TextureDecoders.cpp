@@ -1,4 +1,5 @@
 #include "Runtime/GfxDevice/TextureDecoders.h"
+#include "Runtime/GfxDevice/TextureFormat.h"
 
 #include <algorithm>
 #include <cstring>
@@ -544,6 +545,25 @@ bool DecompressNativeTextureFormat(int format, int width, int height, const uint
 {
     if (source == nullptr || destination == nullptr)
         return false;
+    // The stored size of a level (the format's size rule) can be smaller than its whole blocks (the ETC rules for
+    // sizes that are not multiples of 4): the missing blocks read as zero.
+    std::vector<uint8_t> padded;
+    if (format != 30 && format != 31 && format != 32 && format != 33 && width > 0 && height > 0)
+    {
+        const int blockBytes =
+            (format == 10 || format == 34 || format == 35 || format == 41 || format == 42 || format == 45 ||
+             format == 46)
+                ? 8
+                : 16;
+        const size_t needed = (size_t)((width + 3) / 4) * (size_t)((height + 3) / 4) * blockBytes;
+        const size_t stored = (size_t)CalculateImageSize(width, height, format);
+        if (needed > stored)
+        {
+            padded.assign(needed, 0);
+            std::memcpy(padded.data(), source, stored);
+            source = padded.data();
+        }
+    }
     switch (format)
     {
     case 10:

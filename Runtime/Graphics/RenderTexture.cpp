@@ -1,6 +1,7 @@
 #include "Runtime/Graphics/RenderTexture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -148,7 +149,8 @@ bool RenderTexture::MipMapsUsable(bool requested) const
 int RenderTexture::GetRuntimeMemorySize() const
 {
     const GraphicsCaps& caps = GetGraphicsCaps();
-    int64_t color = (int64_t)RenderTextureFormatBytes(m_ColorFormat) * m_Width * m_Height;
+    // In floating point: stored sizes may be anything.
+    double color = (double)RenderTextureFormatBytes(m_ColorFormat) * m_Width * m_Height;
     if (IsDepthRTFormat(m_ColorFormat) && caps.hasNativeDepthTexture)
         color = 0;
     if (m_Dimension == kTexDimCUBE)
@@ -156,9 +158,9 @@ int RenderTexture::GetRuntimeMemorySize() const
     else if (m_Dimension == kTexDim3D)
         color *= m_VolumeDepth;
     if (m_MipMap)
-        color += color / 3;
-    const int64_t total = (color + (int64_t)m_Width * m_Height * DepthFormatBytes(m_DepthFormat)) * m_AntiAliasing;
-    return (int)std::min<int64_t>(total, INT32_MAX);
+        color += std::floor(color / 3);
+    const double total = (color + (double)m_Width * m_Height * DepthFormatBytes(m_DepthFormat)) * m_AntiAliasing;
+    return total >= (double)INT32_MAX ? INT32_MAX : (int)total;
 }
 
 bool RenderTexture::Create()

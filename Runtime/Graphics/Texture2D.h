@@ -48,8 +48,8 @@ public:
     void UploadToGfxDevice() override;
 
     virtual void UploadTexture(bool reupload);
-    virtual bool InitTexture(int width, int height, int format, int flags = kMipmapMask, int imageCount = 1,
-                             intptr_t nativeTexture = 0);
+    bool InitTexture(int width, int height, int format, int flags = kMipmapMask, int imageCount = 1,
+                     intptr_t nativeTexture = 0);
     virtual void UpdateImageData();
     virtual void UpdateImageDataKeepMipmaps();
     virtual void RebuildMipMap();

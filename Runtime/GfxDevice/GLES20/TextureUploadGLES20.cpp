@@ -154,7 +154,7 @@ const uint8_t* PrepareLevel(LevelSource& work, const uint8_t* src, int w, int h,
 
 // Sends one prepared level; false (with the report) when the format has no GL mapping.
 bool SendLevel(GLenum target, int level, const uint8_t* pixels, int w, int h, int uploadFormat, bool compressed,
-               bool srgb)
+               bool srgb, int64_t available)
 {
     const TextureFormatGL& gl = GetTextureFormatGL(uploadFormat);
     char message[64];
@@ -168,6 +168,9 @@ bool SendLevel(GLenum target, int level, const uint8_t* pixels, int w, int h, in
             ErrorString(message);
             return false;
         }
+        // GL reads whole blocks: a level stored smaller than that is not sent.
+        if (available >= 0 && size > available)
+            return false;
         gGles.glCompressedTexImage2D(target, level, (GLenum)internal, w, h, 0, size, pixels);
     }
     else
@@ -291,7 +294,8 @@ void GfxDeviceGLES20::UploadTexture2D(int textureID, int dimension, const uint8_
             {
                 const uint8_t* pixels = PrepareLevel(work, src, w, h, format, uploadFormat, decompress);
                 if (pixels == nullptr ||
-                    !SendLevel(GL_TEXTURE_2D, level - base - dropped, pixels, w, h, uploadFormat, compressed, srgb))
+                    !SendLevel(GL_TEXTURE_2D, level - base - dropped, pixels, w, h, uploadFormat, compressed, srgb,
+                              dataSize > 0 ? (int64_t)(end - src) : -1))
                     return;
             }
         }
@@ -344,8 +348,9 @@ void GfxDeviceGLES20::UploadTextureCube(int textureID, const uint8_t* data, int 
             if (dataSize > 0 && (src - data) + levelSize > dataSize)
                 return;
             const uint8_t* pixels = PrepareLevel(work, src, s, s, format, uploadFormat, decompress);
-            if (pixels == nullptr || !SendLevel(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, level, pixels, s, s,
-                                                uploadFormat, compressed, srgb))
+            if (pixels == nullptr ||
+                !SendLevel(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, level, pixels, s, s, uploadFormat, compressed, srgb,
+                           dataSize > 0 ? (int64_t)dataSize - (src - data) : -1))
                 return;
             src += levelSize;
             s = std::max(1, s / 2);
