@@ -47,5 +47,8 @@ public class GlobalSystem
     // Entries the device already holds for the account; their count is taken off the server's pending count.
     public List<object> HeldEntries;
 
+    // A flag of the start-up settings response.
+    public byte SettingsFlag;
+
     public void Init() { }
 }

@@ -273,3 +273,45 @@ public static partial class DataRecordBuilder
         return FileBuilt(item, add, 251);
     }
 }
+
+// The prizes of a lottery category list, for display (at most five).
+public static partial class DataRecordBuilder
+{
+    const int kShownPrizes = 5;
+
+    public static List<Parameter.Lottery.PrizeInfo> BuildLotteryPrizes(List<GachaCategory> entries)
+    {
+        var result = new List<Parameter.Lottery.PrizeInfo>();
+        GameRoot.LotteryState.prizeRefs.Clear();
+        if (GameRoot.ReportErrorOnce(entries != null && entries.Count > 0, 483, "no prizes", false))
+            return null;
+        bool settingsFlag = GameRoot.System != null && GameRoot.System.SettingsFlag != 0;
+        for (int i = 0; i < entries.Count && i < kShownPrizes; i++)
+        {
+            GachaCategory entry = entries[i];
+            GameRoot.ReportErrorOnce(true, 484, null, true);
+            if (entry == null)
+                continue;
+            int mode = entry.value8;
+            if (mode == 1 && (settingsFlag || !GameRoot.LotteryState.IsStateOne()))
+            {
+                GameRoot.ReportErrorOnce(false, 485, entry.text11 + " prize", false);
+                continue;
+            }
+            if (entry.value13 != 0 ? mode < 0 || mode > 1 : mode == 3 && entry.value9 < 1)
+                continue;
+            if (entry.value3 == 1 && entry.value4 <= 0)
+                continue;
+            result.Add(new Parameter.Lottery.PrizeInfo
+            {
+                text = entry.text11, keyA = entry.value1, keyB = entry.value2, checkKind = entry.value3,
+                checkAmount = unchecked((int)entry.value4), valueE = unchecked((int)entry.value5),
+                switchA = entry.flag6 ? (byte)1 : (byte)0, switchB = entry.flag7 ? (byte)1 : (byte)0, mode = mode,
+                count = entry.value9, valueF = entry.value10, flag = entry.value13, byteA = entry.value14,
+                valueG = entry.value15, byteB = entry.value16, valueH = entry.value17, byteC = entry.value18,
+            });
+            GameRoot.LotteryState.prizeRefs.Add(new Parameter.Lottery.PrizeRef { keyB = entry.value2, keyA = entry.value1 });
+        }
+        return result;
+    }
+}

@@ -85,6 +85,12 @@ public static class TextFilter
         return HasOnly(text, false);
     }
 
+    // A player-entered text is allowed when, trimmed, it holds word characters only.
+    public static bool IsAllowedText(string text)
+    {
+        return HasOnlyWordCharacters(text != null ? text.Trim() : null);
+    }
+
     public static bool HasOnlyWordOrExtraCharacters(string text)
     {
         return HasOnly(text, true);

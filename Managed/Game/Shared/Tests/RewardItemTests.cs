@@ -142,3 +142,69 @@ public class RewardItemTests
         Assert.AreEqual(0, Box.Count);
     }
 }
+
+[TestFixture]
+public class LotteryPrizeTests
+{
+    ReportLog log;
+
+    [SetUp]
+    public void SetUp()
+    {
+        GameRoot.LotteryState = new GlobalLotteryState();
+        GameRoot.System = new GlobalSystem("/tmp", "/tmp");
+        log = new ReportLog();
+    }
+
+    [TearDown]
+    public void TearDown()
+    {
+        GameRoot.LotteryState = null;
+        GameRoot.System = null;
+    }
+
+    static List<GachaCategory> Prizes(int count)
+    {
+        var list = new List<GachaCategory>();
+        for (int i = 0; i < count; i++)
+            list.Add(new GachaCategory { value1 = i, value2 = 100 + i, text11 = "p" + i });
+        return list;
+    }
+
+    [Test]
+    public void AtMostFivePrizes()
+    {
+        List<Parameter.Lottery.PrizeInfo> prizes = DataRecordBuilder.BuildLotteryPrizes(Prizes(7));
+        Assert.AreEqual(5, prizes.Count);
+        Assert.AreEqual(5, GameRoot.LotteryState.prizeRefs.Count);
+        Assert.AreEqual(new[] { 101, 1 }, new[] { GameRoot.LotteryState.prizeRefs[1].keyB, GameRoot.LotteryState.prizeRefs[1].keyA });
+        Assert.AreEqual("", log.ToString());
+    }
+
+    [Test]
+    public void SkippedPrizesCountAmongTheFive()
+    {
+        GameRoot.System.SettingsFlag = 1;
+        List<GachaCategory> list = Prizes(7);
+        list[1].value8 = 1;
+        list[2] = null;
+        list[3].value13 = 1;
+        list[3].value8 = 2;
+        list[4].value3 = 1;
+        list[4].value4 = 0;
+        List<Parameter.Lottery.PrizeInfo> prizes = DataRecordBuilder.BuildLotteryPrizes(list);
+        Assert.AreEqual(new[] { "p0" }, prizes.ConvertAll(p => p.text).ToArray());
+        Assert.AreEqual("485", log.ToString());
+    }
+
+    [Test]
+    public void EmptyListsGiveNone()
+    {
+        GameRoot.LotteryState.prizeRefs.Add(new Parameter.Lottery.PrizeRef());
+        Assert.IsNull(DataRecordBuilder.BuildLotteryPrizes(new List<GachaCategory>()));
+        Assert.AreEqual(0, GameRoot.LotteryState.prizeRefs.Count);
+        Assert.AreEqual("483", log.ToString());
+        Assert.IsTrue(TextFilter.IsAllowedText(" abc "));
+        Assert.IsFalse(TextFilter.IsAllowedText("   "));
+    }
+}
