@@ -3,6 +3,7 @@
 // transcoder (TypeTreeTranscoder.cpp) and the archives (DataBuilderArchives.cpp) have files of their own.
 
 #include "Tools/DataBuilder/DataBuilder.h"
+#include "Tools/DataBuilder/DataBuilderTextures.h"
 
 #include <fstream>
 #include <iterator>
@@ -232,6 +233,8 @@ bool BuildData(const DataDescription& description, const std::string& outputFold
                         return fail(entry.line, fieldError);
                 }
                 std::vector<std::pair<std::string, DataValue>> fields = entry.fields;
+                if (!ApplyTextureSources(object, fields, description.folder, fieldError))
+                    return fail(entry.line, fieldError);
                 for (auto& field : fields)
                     if (!ExpandByteFiles(field.second, description.folder, fieldError))
                         return fail(entry.line, fieldError);

@@ -1,0 +1,224 @@
+#include "Tools/DataBuilder/DataBuilderTextures.h"
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "Runtime/GfxDevice/GLES20/ImageBlitter.h"
+#include "Runtime/Graphics/Cubemap.h"
+#include "Runtime/Graphics/Image.h"
+#include "Runtime/Graphics/ImageLoading.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Tools/DataBuilder/DataBuilder.h"
+
+namespace
+{
+bool ReadContainedFile(const std::string& name, const std::string& folder, std::vector<uint8_t>& bytes,
+                       std::string& error)
+{
+    if (!IsContainedPathName(name))
+    {
+        error = "texture file '" + name + "' must lie inside the description's folder";
+        return false;
+    }
+    const std::string path = folder.empty() ? name : folder + "/" + name;
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+    {
+        error = "cannot read " + path;
+        return false;
+    }
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+
+// The picture of a PNG or JPEG file, decoded by the engine's loader (JPEG RGB24, PNG ARGB32).
+bool DecodePicture(const std::string& name, const std::string& folder, Image& picture, std::string& error)
+{
+    std::vector<uint8_t> bytes;
+    if (!ReadContainedFile(name, folder, bytes, error))
+        return false;
+    Texture2D* decoder = CreateObjectFromCode<Texture2D>(kMemTexture);
+    const bool ok = DecodeJPEGIntoTexture(*decoder, bytes.data(), bytes.size()) ||
+                    DecodePNGIntoTexture(*decoder, bytes.data(), bytes.size());
+    ImageReference level;
+    if (ok && decoder->GetImageReference(&level, 0, 0))
+    {
+        picture.Init(level.GetWidth(), level.GetHeight(), level.GetFormat());
+        BlitImage(picture, level, kBlitNoScale);
+    }
+    DeleteObjectNow(decoder);
+    if (!picture.IsValid())
+    {
+        error = "'" + name + "' is neither a PNG nor a JPEG file";
+        return false;
+    }
+    return true;
+}
+
+bool IntegerField(const DataValue& value, const char* name, int& out, std::string& error)
+{
+    if (value.kind != DataValue::kNumber || !value.isInteger)
+    {
+        error = std::string(name) + " is a whole number";
+        return false;
+    }
+    out = (int)value.integer;
+    return true;
+}
+} // namespace
+
+bool ApplyTextureSources(Object* object, std::vector<std::pair<std::string, DataValue>>& fields,
+                         const std::string& folder, std::string& error)
+{
+    Texture2D* texture = dynamic_cast<Texture2D*>(object);
+    if (texture == nullptr)
+        return true;
+    const DataValue *image = nullptr, *faces = nullptr, *blocks = nullptr;
+    int format = 0, width = 0, height = 0;
+    bool mipmaps = false;
+    std::vector<std::pair<std::string, DataValue>> rest;
+    for (const auto& field : fields)
+    {
+        const std::string& name = field.first;
+        const DataValue& value = field.second;
+        if (name == "image")
+            image = &value;
+        else if (name == "faces")
+            faces = &value;
+        else if (name == "blocks")
+            blocks = &value;
+        else if (name == "format")
+        {
+            if (!IntegerField(value, "format", format, error))
+                return false;
+        }
+        else if (name == "width")
+        {
+            if (!IntegerField(value, "width", width, error))
+                return false;
+        }
+        else if (name == "height")
+        {
+            if (!IntegerField(value, "height", height, error))
+                return false;
+        }
+        else if (name == "mipmaps")
+        {
+            if (value.kind != DataValue::kBool)
+            {
+                error = "mipmaps is true or false";
+                return false;
+            }
+            mipmaps = value.boolean;
+        }
+        else
+        {
+            rest.push_back(field);
+            continue;
+        }
+    }
+    if (image == nullptr && faces == nullptr && blocks == nullptr)
+    {
+        if (rest.size() != fields.size())
+        {
+            error = "format, width, height and mipmaps go with image, faces or blocks";
+            return false;
+        }
+        return true;
+    }
+    if ((image != nullptr) + (faces != nullptr) + (blocks != nullptr) != 1)
+    {
+        error = "a texture takes one of image, faces and blocks";
+        return false;
+    }
+    Cubemap* cube = dynamic_cast<Cubemap*>(texture);
+    if ((faces != nullptr) != (cube != nullptr))
+    {
+        error = cube ? "a Cubemap takes its six faces" : "faces belong to a Cubemap";
+        return false;
+    }
+    const int flags = mipmaps ? Texture2D::kMipmapMask : 0;
+    if (blocks)
+    {
+        if (blocks->kind != DataValue::kString || !IsCompressedTextureFormat(format))
+        {
+            error = "blocks names a file and needs a compressed format";
+            return false;
+        }
+        std::vector<uint8_t> bytes;
+        if (!ReadContainedFile(blocks->text, folder, bytes, error))
+            return false;
+        if (!texture->InitTexture(width, height, format, flags, 1, 0) ||
+            bytes.size() != (size_t)texture->GetImageSize())
+        {
+            error = "'" + blocks->text + "' does not hold " + std::to_string(texture->GetImageSize()) +
+                    " bytes of that size and format";
+            return false;
+        }
+        std::memcpy(texture->GetRawImageData(), bytes.data(), bytes.size());
+    }
+    else
+    {
+        std::vector<std::string> names;
+        if (image)
+        {
+            if (image->kind != DataValue::kString)
+            {
+                error = "image names a file";
+                return false;
+            }
+            names.push_back(image->text);
+        }
+        else
+        {
+            if (faces->kind != DataValue::kList || faces->items.size() != 6)
+            {
+                error = "faces lists six files";
+                return false;
+            }
+            for (const DataValue& face : faces->items)
+            {
+                if (face.kind != DataValue::kString)
+                {
+                    error = "faces lists six files";
+                    return false;
+                }
+                names.push_back(face.text);
+            }
+        }
+        std::vector<Image> pictures(names.size());
+        for (size_t i = 0; i < names.size(); ++i)
+            if (!DecodePicture(names[i], folder, pictures[i], error))
+                return false;
+        const int w = pictures[0].GetWidth(), h = pictures[0].GetHeight();
+        if (format == 0)
+            format = pictures[0].GetFormat();
+        if (!IsBlittableFormat(format) || format == kTexFormatARGBFloat)
+        {
+            error = "textures from pictures take an uncompressed format";
+            return false;
+        }
+        for (const Image& p : pictures)
+            if (p.GetWidth() != w || p.GetHeight() != h)
+            {
+                error = "the faces differ in size";
+                return false;
+            }
+        const bool ok = cube ? cube->InitTexture(w, h, format, flags) : texture->InitTexture(w, h, format, flags, 1, 0);
+        if (!ok)
+        {
+            error = "the picture's size or format does not make a texture";
+            return false;
+        }
+        for (size_t i = 0; i < pictures.size(); ++i)
+        {
+            ImageReference level;
+            texture->GetImageReference(&level, (int)i, 0);
+            BlitImage(level, pictures[i], kBlitNoScale);
+        }
+        texture->RebuildMipMap();
+    }
+    fields.swap(rest);
+    return true;
+}
