@@ -210,7 +210,7 @@ public class Scene : MonoBehaviour
                 continue;
             if (Popup != null && Popup.HandleEvent(name, sender))
                 continue;
-            if (GlobalTutorial.HandleSceneEvent(name, sender))
+            if (GlobalTutorial.ConsumeEvent(name, sender, Dialog))
                 continue;
             OnSceneEvent(name, sender);
         }

@@ -12,11 +12,12 @@ public class LocalFileLayer
     public virtual void DeleteFile(string path) { File.Delete(path); }
     public virtual byte[] ReadAll(string path) { return File.ReadAllBytes(path); }
 
-    // Writes the whole file (created or truncated) and flushes it to the disk.
+    // Writes the whole file (created or truncated, readable by its owner only) and flushes it to the disk.
     public virtual void WriteDurable(string path, byte[] bytes)
     {
         using (var file = new FileStream(path, FileMode.Create, FileAccess.Write, FileShare.None))
         {
+            Syscall.chmod(path, FilePermissions.S_IRUSR | FilePermissions.S_IWUSR);
             file.Write(bytes, 0, bytes.Length);
             file.Flush(true);
         }
