@@ -81,7 +81,7 @@ bool IsAudioFormatSupported(const std::string& extension)
 
 AudioClip::AudioClip(MemoryLabel label, ObjectCreationMode mode)
     : NamedObject(label, mode), m_Format(0), m_Type(0), m_3D(true), m_UseHardware(false), m_Stream(0), m_Frequency(0),
-      m_Channels(0), m_BitsPerSample(0), m_StreamOffset(0), m_StreamSize(0), m_UserClip(false), m_UserLengthFrames(0),
+      m_Channels(0), m_BitsPerSample(0), m_StreamOffset(0), m_StreamSize(0), m_WriteStreamedRange(false), m_UserClip(false), m_UserLengthFrames(0),
       m_UserStream(false), m_WWW(nullptr), m_WebClip(false), m_RealTimeStream(false), m_Sound(nullptr), m_LoadState(3)
 {
 }
@@ -120,6 +120,15 @@ void AudioClip::Transfer(TransferFunction& transfer)
             return;
         }
     }
+    if constexpr (std::is_same<TransferFunction, StreamWriteTransfer>::value)
+    {
+        if (m_WriteStreamedRange)
+        {
+            transfer.Transfer(m_StreamSize, "size");
+            transfer.Transfer(m_StreamOffset, "offset");
+            return;
+        }
+    }
     transfer.Transfer(m_AudioData, "m_AudioData");
     transfer.Align();
 }
@@ -130,6 +139,16 @@ void AudioClip::SetAudioData(const std::vector<uint8_t>& bytes, int type, int fo
     m_Type = type;
     m_Format = format;
     m_Stream = loadMode;
+}
+
+void AudioClip::MoveDataToStreamedFile(std::vector<uint8_t>& sideFile)
+{
+    if (m_Stream != 2 || m_AudioData.empty() || sideFile.size() + m_AudioData.size() > 0xFFFFFFFFu)
+        return;
+    m_StreamOffset = (uint32_t)sideFile.size();
+    m_StreamSize = (uint32_t)m_AudioData.size();
+    sideFile.insert(sideFile.end(), m_AudioData.begin(), m_AudioData.end());
+    m_WriteStreamedRange = true;
 }
 
 void AudioClip::SetStreamingInfo(const std::string& path, uint32_t offset, uint32_t size)

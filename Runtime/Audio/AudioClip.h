@@ -55,6 +55,9 @@ public:
     // Settings as the data describes them (tests and tools).
     void SetAudioData(const std::vector<uint8_t>& bytes, int type, int format, int loadMode);
     void SetStreamingInfo(const std::string& path, uint32_t offset, uint32_t size);
+    // Tools writing a serialized file: a clip of load mode 2 appends its bytes to the file's side file and its stored
+    // form then holds their size and offset there instead of the bytes.
+    void MoveDataToStreamedFile(std::vector<uint8_t>& sideFile);
 
     uint32_t GetSoundMode() const;
     // The user clip's callbacks (called on the kit's threads).
@@ -85,6 +88,7 @@ private:
     std::string m_StreamPath;
     uint32_t m_StreamOffset;
     uint32_t m_StreamSize;
+    bool m_WriteStreamedRange;
     bool m_UserClip;
     unsigned int m_UserLengthFrames;
     bool m_UserStream;

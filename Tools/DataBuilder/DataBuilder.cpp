@@ -5,6 +5,8 @@
 #include "Tools/DataBuilder/DataBuilder.h"
 #include "Tools/DataBuilder/DataBuilderTextures.h"
 
+#include "Runtime/Audio/AudioClip.h"
+
 #include <fstream>
 #include <iterator>
 
@@ -260,10 +262,23 @@ bool BuildData(const DataDescription& description, const std::string& outputFold
     {
         const DataBuilderFile& file = description.files[f];
         const std::string path = (std::filesystem::path(outputFolder) / file.name).string();
+        // Clips that stream from the file's side file keep their bytes there ("resS"), their stored form the range.
+        std::vector<uint8_t> streamed;
+        for (Object* object : objects[f])
+            if (AudioClip* clip = dynamic_pptr_cast<AudioClip>(object))
+                clip->MoveDataToStreamedFile(streamed);
         if (!pm.WriteFileToMemory(file.name, bytes[f], objects[f], file.options) || !WriteWholeFile(path, bytes[f]))
             return fail(file.line, "could not write " + path);
         if (writtenFiles)
             writtenFiles->push_back(path);
+        if (!streamed.empty())
+        {
+            const std::string sidePath = path + ".resS";
+            if (!WriteWholeFile(sidePath, streamed))
+                return fail(file.line, "could not write " + sidePath);
+            if (writtenFiles)
+                writtenFiles->push_back(sidePath);
+        }
     }
 
     if (!WriteArchives(description, fileIndex, bytes, outputFolder, writtenFiles, line, message))

@@ -441,3 +441,90 @@ TEST_F(DataBuilderTest, BuildingAnAddressAgainStartsFromTheConstructorsValues)
     EXPECT_EQ(settings->levels, std::vector<std::string>{"c"});
     EXPECT_FALSE(settings->isEmbedded);
 }
+
+#include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioManager.h"
+
+namespace
+{
+// A 16-bit mono WAV file of a constant half-scale level.
+std::vector<uint8_t> ConstantWav(int frames)
+{
+    std::vector<uint8_t> out;
+    auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i))); };
+    auto u16 = [&](uint16_t v) { out.push_back(uint8_t(v)); out.push_back(uint8_t(v >> 8)); };
+    out.insert(out.end(), {'R', 'I', 'F', 'F'});
+    u32(36 + (uint32_t)frames * 2);
+    out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(44100);
+    u32(88200);
+    u16(2);
+    u16(16);
+    out.insert(out.end(), {'d', 'a', 't', 'a'});
+    u32((uint32_t)frames * 2);
+    for (int i = 0; i < frames; ++i)
+        u16(16384);
+    return out;
+}
+
+TEST_F(DataBuilderTest, AudioClipsTakeTheirBytesFromFilesInlineOrInTheSideFile)
+{
+    const std::vector<uint8_t> wav = ConstantWav(4410);
+    const std::string wavPath = m_Folder + "/dc.wav";
+    FILE* file = std::fopen(wavPath.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fwrite(wav.data(), 1, wav.size(), file);
+    std::fclose(file);
+    DataDescription description;
+    std::string error;
+    ASSERT_TRUE(ParseDescription(R"(file "level0"
+object 1 "AudioClip"
+  m_Name: "inline"
+  m_Type: 20
+  m_3D: false
+  m_AudioData: bytes("dc.wav")
+object 2 "AudioClip"
+  m_Name: "streamed"
+  m_Type: 20
+  m_3D: false
+  m_Stream: 2
+  m_AudioData: bytes("dc.wav")
+)",
+                                 description, error))
+        << error;
+    description.folder = m_Folder;
+    ASSERT_TRUE(BuildData(description, m_Folder, error)) << error;
+    std::ifstream side(m_Folder + "/level0.resS", std::ios::binary | std::ios::ate);
+    EXPECT_EQ((size_t)side.tellg(), wav.size());
+    Reset();
+    GetPersistentManager()->SetDataFolder(m_Folder);
+    setenv("VEXIL_AUDIO_OUTPUT", "null", 1);
+    AudioManager* manager = CreateObjectFromCode<AudioManager>(kMemAudio);
+    SetManagerSlot(kAudioManager, manager);
+    manager->Awake(kDefaultAwakeFromLoad);
+    for (int pathID : {1, 2})
+    {
+        AudioClip* clip = Load<AudioClip>("level0", pathID);
+        ASSERT_NE(clip, nullptr) << pathID;
+        ASSERT_NE(clip->GetSound(), nullptr) << pathID;
+        EXPECT_EQ(clip->GetFrequency(), 44100);
+        EXPECT_EQ(clip->GetSampleCount(), 4410u);
+        if (pathID == 1)
+        {
+            float samples[4] = {};
+            clip->GetData(samples, 4, 100);
+            EXPECT_FLOAT_EQ(samples[3], 0.5f);
+        }
+    }
+    // A description may only name files inside its folder.
+    DataDescription outside;
+    ASSERT_TRUE(ParseDescription("file \"x\"\nobject 1 \"AudioClip\"\n  m_AudioData: bytes(\"../dc.wav\")\n", outside,
+                                 error));
+    outside.folder = m_Folder;
+    EXPECT_FALSE(BuildData(outside, m_Folder, error));
+    EXPECT_NE(error.find("inside the description's folder"), std::string::npos) << error;
+}
+} // namespace
