@@ -10,6 +10,7 @@
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/Vitrel/VitrelModule.h"
+#include "Runtime/Utilities/Hash.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 namespace Vitrel
@@ -88,6 +89,17 @@ bool ParseRenderQueue(const std::string& text, int& queue)
     return false;
 }
 
+int32_t ComputePropertyValuesHash(const std::vector<int32_t>& ids, const PropertySheet* sheet)
+{
+    if (ids.empty())
+        return 0;
+    std::vector<float> values;
+    values.reserve(ids.size());
+    for (int32_t id : ids)
+        values.push_back(ResolveStateFloat(sheet, StateValue(0.0f, id)));
+    return (int32_t)MurmurHash2A(values.data(), values.size() * sizeof(float), 0x9747B28Cu);
+}
+
 GrabPassHooks& GetGrabPassHooks()
 {
     return s_GrabHooks;
@@ -127,6 +139,30 @@ void Pass::ReleaseGpuResources()
             VEXIL_DELETE(m_Combiners, kMemGfxDevice);
         m_Combiners = nullptr;
     }
+}
+
+int32_t Pass::ComputeValuesHash(uint64_t key, const PropertySheet* sheet)
+{
+    std::vector<uint8_t> buffer(12);
+    const uint32_t identity = (uint32_t)(uintptr_t)this;
+    const uint32_t low = (uint32_t)key, high = (uint32_t)(key >> 32);
+    std::memcpy(&buffer[0], &identity, 4);
+    std::memcpy(&buffer[4], &low, 4);
+    std::memcpy(&buffer[8], &high, 4);
+    const PropertySheet& values = sheet ? *sheet : GlobalPropertySheet();
+    for (int type = 0; type < kProgramTypeCount; ++type)
+    {
+        Program* program = m_State.GetProgram(type);
+        SubProgram* variant = program ? program->ChooseSubProgram() : nullptr;
+        if (!variant)
+            continue;
+        GpuProgramParameters* params = variant->GetParameters(0);
+        const size_t start = buffer.size();
+        buffer.resize(start + (size_t)std::max(params->GetValueBufferSize(), 0) + 16);
+        const uint8_t* end = params->PrepareValues(values, &buffer[start]);
+        buffer.resize((size_t)(end - buffer.data()));
+    }
+    return (int32_t)MurmurHash2A(buffer.data(), buffer.size(), 0x9747B28Cu);
 }
 
 int Pass::ParseLightMode()

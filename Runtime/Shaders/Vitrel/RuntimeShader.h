@@ -29,6 +29,9 @@ enum LightMode
 };
 const char* GetLightModeName(int mode);
 
+// The hash of the float values of the properties in the sheet (0 for no properties).
+int32_t ComputePropertyValuesHash(const std::vector<int32_t>& ids, const PropertySheet* sheet);
+
 // Render queue of a tag value ("Transparent+1" is 3001); false when the text names no queue.
 bool ParseRenderQueue(const std::string& text, int& queue);
 
@@ -76,6 +79,9 @@ public:
     // Sends the pass to the device; the channel bindings to draw with.
     const ShaderChannelBindings* Apply(int32_t key, const PropertySheet* sheet);
     void ReleaseGpuResources();
+    // A hash of what the pass would send for the sheet: its identity, the key (a material's keyword set) and the
+    // parameter values of the variant each program chooses now.
+    int32_t ComputeValuesHash(uint64_t key, const PropertySheet* sheet);
 
 private:
     friend class ShaderConverter;

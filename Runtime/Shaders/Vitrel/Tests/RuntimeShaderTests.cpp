@@ -317,6 +317,8 @@ TEST_F(RuntimeShaderTest, PassStateObjects)
     same.SetFloat(PropertyNameToId("_Cull"), 1);
     same.SetFloat(PropertyNameToId("_Src"), 12);
     const int32_t k1 = state.ComputeKey(&one), k2 = state.ComputeKey(&two);
+    EXPECT_EQ(k1, ComputePropertyValuesHash(state.GetStateProperties(), &one));
+    EXPECT_EQ(0, ComputePropertyValuesHash({}, &one));
     EXPECT_EQ(k1, state.ComputeKey(&same));
     state.CreateDeviceStates(k1, &one);
     state.CreateDeviceStates(k2, &two);

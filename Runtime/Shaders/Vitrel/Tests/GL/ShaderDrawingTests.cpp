@@ -96,8 +96,13 @@ TEST_F(ShaderDrawing, KeywordVariantsDrawRedOrGreen)
     EXPECT_TRUE(Near(Pixel(16, 32), 255, 0, 0, 255));
     EXPECT_TRUE(Near(Pixel(48, 32), 0, 255, 0, 255));
 
-    // A changed value in the sheet reaches the program.
+    // A changed value in the sheet reaches the program, and changes the pass's value hash.
+    Pass* pass = shader->GetSubShader(0).GetPass(0);
+    const int32_t hash = pass->ComputeValuesHash(0, &sheet);
+    EXPECT_EQ(hash, pass->ComputeValuesHash(0, &sheet));
     sheet.SetVector(PropertyNameToId("_Tint"), Vector4f(0.5f, 0.5f, 0.5f, 1));
+    EXPECT_NE(hash, pass->ComputeValuesHash(0, &sheet));
+    EXPECT_NE(hash, pass->ComputeValuesHash(1, &sheet));
     Apply(shader, &sheet);
     Quad(0, -1, 1, 1);
     EXPECT_TRUE(Near(Pixel(48, 32), 0, 128, 0, 255));
