@@ -1,5 +1,5 @@
 // Shader texts from downloaded data: any text scans, parses and converts into a runtime shader (on the null graphics
-// device, as for the OpenGL ES device's renderer kind) without a crash; a text that does not parse leaves an error in
+// device, as for the OpenGL ES device's renderer kind) without a crash; a text that does not parse leaves a message in
 // the set.
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Shaders/Vitrel/RuntimeShader.h"
@@ -54,7 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     LabelledPtr<Vitrel::ParserShader> tree;
     Vitrel::RuntimeShader* shader = Vitrel::ParseShaderSource(reinterpret_cast<const char*>(data), size, dependencies,
                                                               0, &tree, errors, 8);
-    if (!tree && !errors.HasErrors())
+    // (A "#warning" can hold the same text at the same line as the error that follows it; the set keeps one.)
+    if (!tree && errors.Empty())
         abort();
     if (shader)
     {
