@@ -3,8 +3,6 @@
 
 # Upward edges between modules ("From->To"), in DEPS or in includes.
 set_property(GLOBAL PROPERTY VEXIL_LAYER_EXCEPTIONS
-  Allocator->Threads
-  Utilities->Allocator
   Serialize->BaseClasses
   BaseClasses->Scene
 )

@@ -9,6 +9,7 @@
 #include "Runtime/Allocator/TLSAllocator.h"
 #include "Runtime/Allocator/VexilDefaultAllocator.h"
 #include "Runtime/Threads/CurrentThread.h"
+#include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 #include <atomic>
@@ -70,6 +71,8 @@ namespace
             InitializeMemoryLabelVariables();
             MemoryRouter* router = ArenaNew<MemoryRouter>();
             g_Router.store(router, std::memory_order_release);
+            // Every engine thread gets its temporary stack allocator for the duration of its entry function.
+            SetThreadEntryHooks({[] { ThreadInitializeTempAllocator(0); }, &ThreadCleanupTempAllocator});
             return router;
         }
         MemoryRouter* router;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Runtime/Allocator/MemoryLabels.h"
-#include "Runtime/Utilities/dynamic_array.h"
+#include "Runtime/Allocator/dynamic_array.h"
 
 #include <cstddef>
 

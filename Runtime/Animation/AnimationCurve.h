@@ -7,7 +7,7 @@
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Serialize/SerializeMathTraits.h"
 #include "Runtime/Serialize/SerializeMacros.h"
-#include "Runtime/Utilities/dynamic_array.h"
+#include "Runtime/Allocator/dynamic_array.h"
 
 // One key of a curve: time, value and the incoming and outgoing slopes.
 template <class T> struct KeyframeTpl

@@ -2,7 +2,7 @@
 
 #include "Runtime/Allocator/MemoryLabels.h"
 #include "Runtime/BaseClasses/ObjectDefines.h"
-#include "Runtime/Utilities/dynamic_array.h"
+#include "Runtime/Allocator/dynamic_array.h"
 
 class Object;
 

@@ -5,7 +5,7 @@
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/ConstantString.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
-#include "Runtime/Utilities/dynamic_array.h"
+#include "Runtime/Allocator/dynamic_array.h"
 
 class Transform;
 class AwakeQueue;

@@ -31,7 +31,7 @@
 #include "Runtime/Shaders/Vitrel/ShaderStartup.h"
 #include "Runtime/Text/TextLayoutCache.h"
 #include "Runtime/Threads/CurrentThread.h"
-#include "Runtime/Threads/JobScheduler.h"
+#include "Runtime/Jobs/JobScheduler.h"
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/InitCleanup.h"
 #include "Runtime/Utilities/LogAssert.h"

@@ -9,7 +9,7 @@
 
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Serialize/SerializeMacros.h"
-#include "Runtime/Utilities/dynamic_array.h"
+#include "Runtime/Allocator/dynamic_array.h"
 
 // An asset every player carries in its built-in resource file.
 struct BuiltinResourceEntry

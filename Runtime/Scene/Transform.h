@@ -9,7 +9,7 @@
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/TransformScaleKind.h"
 #include "Runtime/Math/Vector3.h"
-#include "Runtime/Utilities/dynamic_array.h"
+#include "Runtime/Allocator/dynamic_array.h"
 
 // The component that places a game object in the scene: local rotation, position and scale relative to a parent,
 // an ordered list of children and a cached world matrix.

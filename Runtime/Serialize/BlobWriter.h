@@ -5,7 +5,7 @@
 #include <deque>
 #include <type_traits>
 
-#include "Runtime/Utilities/dynamic_array.h"
+#include "Runtime/Allocator/dynamic_array.h"
 
 // A pointer stored as the distance from its own position to its target (0 for null), so that a tree of plain
 // structures can live in one block. In memory (the running platform) it takes 8 bytes.

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Runtime/Serialize/SerializationFlags.h"
-#include "Runtime/Utilities/dynamic_array.h"
+#include "Runtime/Allocator/dynamic_array.h"
 
 // How a type is stored. Plain structures and classes provide `static const char* GetTypeString()` (or
 // DECLARE_SERIALIZE) and a `Transfer` template; scalars, strings and containers are handled here.

@@ -1,6 +1,5 @@
 #include "Runtime/Threads/Thread.h"
 
-#include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 #include <cerrno>
@@ -13,6 +12,7 @@ namespace
 {
     // The Thread object whose entry function the calling thread runs, if any.
     thread_local const Thread* t_CurrentThread = nullptr;
+    ThreadEntryHooks g_EntryHooks = {nullptr, nullptr};
 }
 
 Thread::Thread()
@@ -36,6 +36,11 @@ Thread::~Thread()
         WaitForExit(true);
 }
 
+void SetThreadEntryHooks(const ThreadEntryHooks& hooks)
+{
+    g_EntryHooks = hooks;
+}
+
 void* Thread::ThreadEntry(void* self)
 {
     Thread* thread = static_cast<Thread*>(self);
@@ -49,12 +54,14 @@ void* Thread::ThreadEntry(void* self)
     }
 
     t_CurrentThread = thread;
-    ThreadInitializeTempAllocator(0);
+    if (g_EntryHooks.started != nullptr)
+        g_EntryHooks.started();
     int32_t result = thread->m_EntryPoint(thread->m_UserData);
     thread->m_Result = result;
     // The owner may reuse or destroy the Thread once it sees the flag cleared; nothing below touches it.
     thread->m_Running.store(false, std::memory_order_seq_cst);
-    ThreadCleanupTempAllocator();
+    if (g_EntryHooks.finishing != nullptr)
+        g_EntryHooks.finishing();
     t_CurrentThread = nullptr;
     return reinterpret_cast<void*>(static_cast<intptr_t>(result));
 }

@@ -15,8 +15,19 @@ enum ThreadPriority
     kHighPriority = 4,
 };
 
-// A POSIX thread with the engine's entry protocol: the thread gives itself a temporary stack allocator, runs the
-// entry function and releases the allocator again. The entry function polls IsQuitRequested to stop.
+// What every engine thread does around its entry function. The threads module knows nothing of the modules above it:
+// the memory manager installs these when it starts (each thread gets its temporary stack allocator and releases it).
+struct ThreadEntryHooks
+{
+    void (*started)();   // on the new thread, before the entry function
+    void (*finishing)(); // on the thread, after the entry function
+};
+// Installs the hooks (null members do nothing). Called before any thread starts.
+void SetThreadEntryHooks(const ThreadEntryHooks& hooks);
+
+// A POSIX thread with the engine's entry protocol: the thread runs the installed start hook (which gives it a
+// temporary stack allocator), the entry function, then the finishing hook. The entry function polls IsQuitRequested
+// to stop.
 class Thread
 {
 public:

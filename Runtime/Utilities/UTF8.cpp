@@ -147,16 +147,6 @@ bool UTF8ToUTF16(const char* bytes, size_t length, uint16_t* target, int& unitCo
     return true;
 }
 
-bool StringToUTF16Array(const char* text, dynamic_array<uint16_t>& out)
-{
-    const size_t length = strlen(text);
-    out.resize_uninitialized(length);
-    int unitCount = 0;
-    const bool ok = UTF8ToUTF16(text, length, out.data(), unitCount);
-    out.resize_uninitialized(static_cast<size_t>(unitCount));
-    return ok;
-}
-
 bool IsValidUTF8(const char* text, size_t length)
 {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(text);

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "Runtime/Utilities/dynamic_array.h"
-
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 // Conversion of well-formed UTF-8 (no overlong forms, no encoded surrogates, nothing above U+10FFFF) to UTF-16.
 
@@ -29,5 +28,15 @@ bool UTF8ToUTF16(const char* bytes, size_t length, uint16_t* target, int& unitCo
 // True when the bytes are well-formed UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF).
 bool IsValidUTF8(const char* text, size_t length);
 
-// Converts a NUL-terminated text into the array, sized to the units written.
-bool StringToUTF16Array(const char* text, dynamic_array<uint16_t>& out);
+// Converts a NUL-terminated text into the array (a dynamic_array<uint16_t>, or any array of 16-bit units with
+// resize_uninitialized and data), sized to the units written.
+template <class UnitArray>
+bool StringToUTF16Array(const char* text, UnitArray& out)
+{
+    const size_t length = strlen(text);
+    out.resize_uninitialized(length);
+    int unitCount = 0;
+    const bool ok = UTF8ToUTF16(text, length, out.data(), unitCount);
+    out.resize_uninitialized(static_cast<size_t>(unitCount));
+    return ok;
+}

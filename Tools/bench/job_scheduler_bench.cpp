@@ -4,7 +4,7 @@
 #include "Platform/Foundation/Foundation.h"
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Threads/CurrentThread.h"
-#include "Runtime/Threads/JobScheduler.h"
+#include "Runtime/Jobs/JobScheduler.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,7 +2,7 @@
 // looks up every particle's cell and stores a result on a miss, the way particle collision uses the cache. The
 // baseline runs the same frames in the same run; the ratio is baseline time / spatial hash time (above 1: faster).
 
-#include "Runtime/Utilities/SpatialHash.h"
+#include "Runtime/Particles/SpatialHash.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,5 +1,6 @@
-#include "Runtime/Utilities/dynamic_array.h"
+#include "Runtime/Allocator/dynamic_array.h"
 #include "Runtime/Allocator/STLAllocator.h"
+#include "Runtime/Utilities/UTF8.h"
 
 #include <gtest/gtest.h>
 
@@ -118,5 +119,16 @@ namespace
         std::vector<double, stl_allocator<double, kMemTypeTree>> v(1000, 1.5);
         EXPECT_EQ(1.5, v[999]);
         EXPECT_EQ(kMemTypeTree, (stl_allocator<double, kMemTypeTree>::get_label()));
+    }
+
+    TEST(UTF8, StringToUTF16ArraySizesToTheUnits)
+    {
+        dynamic_array<uint16_t> units;
+        EXPECT_TRUE(StringToUTF16Array("h\xC3\xA9\xF0\x9F\x98\x80", units));
+        ASSERT_EQ(4u, units.size());
+        EXPECT_EQ(0xE9, units[1]);
+        EXPECT_EQ(0xDE00, units[3]);
+        EXPECT_FALSE(StringToUTF16Array("x\xED\xA0\x80", units));
+        EXPECT_EQ(0u, units.size());
     }
 }

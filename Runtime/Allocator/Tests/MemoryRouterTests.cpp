@@ -3,6 +3,7 @@
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Allocator/MemoryRouter.h"
 #include "Runtime/Allocator/Tests/AllocatorTestSupport.h"
+#include "Runtime/Threads/Thread.h"
 
 #include <gtest/gtest.h>
 
@@ -378,5 +379,26 @@ namespace
         void* foreign = std::malloc(64);
         EXPECT_EQ(nullptr, GetAllocatorContainingPtr(foreign));
         FreeForLabel(foreign, kMemDefault);
+    }
+
+    // The memory manager installs the threads' entry hooks: an engine thread allocates temporary memory from its own
+    // stack for the duration of its entry function.
+    int32_t AllocateTemporary(void* data)
+    {
+        bool& fromTheStack = *static_cast<bool*>(data);
+        void* temp = VEXIL_MALLOC(kMemTempAlloc, 64);
+        BaseAllocator* tempAllocator = GetMemoryRouter()->GetTempAllocator();
+        fromTheStack = temp != nullptr && tempAllocator != nullptr && tempAllocator->Contains(temp);
+        VEXIL_FREE(kMemTempAlloc, temp);
+        return 0;
+    }
+
+    TEST(MemoryRouter, EngineThreadsGetATemporaryStack)
+    {
+        bool fromTheStack = false;
+        Thread thread;
+        thread.Run(&AllocateTemporary, &fromTheStack);
+        thread.WaitForExit(false);
+        EXPECT_TRUE(fromTheStack);
     }
 }

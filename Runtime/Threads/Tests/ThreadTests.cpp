@@ -3,9 +3,6 @@
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Threads/Tests/ThreadTestSupport.h"
 
-#include "Runtime/Allocator/MemoryLabels.h"
-#include "Runtime/Allocator/MemoryManager.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -55,16 +52,19 @@ namespace
     {
         Thread* thread;
         std::atomic<int> iterations{0};
-        bool tempAllocationWorked = false;
+        bool startHookRanFirst = false;
     };
+
+    // Entry hooks that record what ran on which thread.
+    thread_local bool t_StartHookRan = false;
+    std::atomic<int> g_StartHooks{0};
+    std::atomic<int> g_FinishingHooks{0};
 
     int32_t LoopUntilQuit(void* data)
     {
         LoopState& state = *static_cast<LoopState*>(data);
-        // Every engine thread has its own temporary stack for the duration of its entry function.
-        void* temp = VEXIL_MALLOC(kMemTempAlloc, 64);
-        state.tempAllocationWorked = temp != nullptr;
-        VEXIL_FREE(kMemTempAlloc, temp);
+        // The installed start hook ran on this thread before the entry function.
+        state.startHookRanFirst = t_StartHookRan;
         while (!state.thread->IsQuitRequested())
         {
             state.iterations++;
@@ -82,6 +82,9 @@ namespace
 
 TEST(ThreadTests, RunsEntryUntilQuitIsRequestedAndJoins)
 {
+    SetThreadEntryHooks({[] { t_StartHookRan = true; ++g_StartHooks; }, [] { ++g_FinishingHooks; }});
+    g_StartHooks = 0;
+    g_FinishingHooks = 0;
     Thread thread;
     thread.SetName("VexilTest");
     LoopState state;
@@ -94,7 +97,9 @@ TEST(ThreadTests, RunsEntryUntilQuitIsRequestedAndJoins)
     ThreadWaitForExit(thread, true);
     EXPECT_FALSE(thread.IsRunning());
     EXPECT_EQ(thread.GetResult(), 42);
-    EXPECT_TRUE(state.tempAllocationWorked);
+    EXPECT_TRUE(state.startHookRanFirst);
+    EXPECT_EQ(g_StartHooks.load(), 1);
+    EXPECT_EQ(g_FinishingHooks.load(), 1);
 
     // The same object can run again; the quit request of the last run is forgotten.
     state.iterations = 0;
@@ -104,6 +109,8 @@ TEST(ThreadTests, RunsEntryUntilQuitIsRequestedAndJoins)
         ThreadSleep(0.001);
     thread.WaitForExit(true);
     EXPECT_FALSE(thread.IsRunning());
+    EXPECT_EQ(g_FinishingHooks.load(), 2);
+    SetThreadEntryHooks({nullptr, nullptr});
 }
 
 TEST(ThreadTests, JoiningItselfIsReportedAndTheThreadCanStillBeJoined)

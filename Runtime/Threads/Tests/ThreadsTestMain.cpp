@@ -1,21 +1,15 @@
-#include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Threads/CurrentThread.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-    // The engine records the main thread and gives it a temporary allocator before any other thread starts.
-    class EngineThreadEnvironment : public ::testing::Environment
+    // The engine records the main thread before any other thread starts.
+    class MainThreadEnvironment : public ::testing::Environment
     {
     public:
-        void SetUp() override
-        {
-            SetMainThread();
-            ThreadInitializeTempAllocator(0);
-        }
-        void TearDown() override { ThreadCleanupTempAllocator(); }
+        void SetUp() override { SetMainThread(); }
     };
 
-    const auto* g_Environment = ::testing::AddGlobalTestEnvironment(new EngineThreadEnvironment);
+    const auto* g_Environment = ::testing::AddGlobalTestEnvironment(new MainThreadEnvironment);
 }

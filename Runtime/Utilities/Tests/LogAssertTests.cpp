@@ -1,8 +1,8 @@
 #include "Runtime/Utilities/LogAssert.h"
 
-#include "Runtime/Threads/CurrentThread.h"
-
 #include <gtest/gtest.h>
+
+#include <pthread.h>
 
 #include <string>
 #include <thread>
@@ -41,6 +41,8 @@ namespace
         ReportMessage("inner", 0, "", 1, kReportError);
     }
 
+    pthread_t g_TestThread;
+
     class LogAssertTest : public ::testing::Test
     {
     protected:
@@ -51,7 +53,9 @@ namespace
             g_Messages.clear();
             g_HookAnswer = 0;
             SetLogOutputHook(CaptureOutput);
-            SetMainThread();
+            // What the threads module installs: the thread running the tests is the main thread.
+            g_TestThread = pthread_self();
+            SetLogMainThreadQuery([] { return pthread_equal(pthread_self(), g_TestThread) != 0; });
         }
         void TearDown() override
         {

@@ -74,15 +74,4 @@ namespace
         EXPECT_EQ(2, source - reinterpret_cast<const uint8_t*>(bad.data()));
         EXPECT_EQ(2, out - wide);
     }
-
-    TEST(UTF8, StringToUTF16ArraySizesToTheUnits)
-    {
-        dynamic_array<uint16_t> units;
-        EXPECT_TRUE(StringToUTF16Array("h\xC3\xA9\xF0\x9F\x98\x80", units));
-        ASSERT_EQ(4u, units.size());
-        EXPECT_EQ(0xE9, units[1]);
-        EXPECT_EQ(0xDE00, units[3]);
-        EXPECT_FALSE(StringToUTF16Array("x\xED\xA0\x80", units));
-        EXPECT_EQ(0u, units.size());
-    }
 }

@@ -1,4 +1,4 @@
-#include "Runtime/Utilities/SpatialHash.h"
+#include "Runtime/Particles/SpatialHash.h"
 
 #include "Runtime/Utilities/Hash.h"
 

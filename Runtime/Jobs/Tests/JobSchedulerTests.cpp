@@ -1,4 +1,4 @@
-#include "Runtime/Threads/JobScheduler.h"
+#include "Runtime/Jobs/JobScheduler.h"
 #include "Runtime/Threads/Tests/ThreadTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Runtime/Utilities/dynamic_array.h"
+#include "Runtime/Allocator/dynamic_array.h"
 
 #include <cstdint>
 

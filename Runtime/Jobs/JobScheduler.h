@@ -2,7 +2,7 @@
 
 #include "Runtime/Threads/Semaphore.h"
 #include "Runtime/Threads/Thread.h"
-#include "Runtime/Utilities/dynamic_array.h"
+#include "Runtime/Allocator/dynamic_array.h"
 
 #include <atomic>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "Runtime/Utilities/IdPool.h"
+#include "Runtime/Allocator/IdPool.h"
 
 #include "Runtime/Utilities/LogAssert.h"
 

@@ -1,4 +1,4 @@
-#include "Runtime/Threads/JobScheduler.h"
+#include "Runtime/Jobs/JobScheduler.h"
 #include "Runtime/Allocator/MemoryManager.h"
 
 #include "Platform/Foundation/Foundation.h"
