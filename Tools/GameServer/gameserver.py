@@ -20,6 +20,7 @@ OPERATION:KIND[*COUNT] where OPERATION is the address's last segment or "*" and 
   flag3         the header's third flag byte set to 1
 COUNT (default 1) is the number of requests the fault applies to; 0 means every request."""
 import argparse
+import datetime
 import http.server
 import json
 import os
@@ -74,6 +75,23 @@ class Protocol:
         self.paths = {}
         for name, (base, path) in req["operations"].items():
             self.paths.setdefault(path, []).append(name)
+
+    def times(self, form):
+        """The date-time fields of a form read in the protocol's invariant form: ISO text, or None when unreadable."""
+        req = self.request
+        single = req["keys"]["urgentOrderTime"]
+        prefixes = [req["listPrefixes"][name] for name in ("achievementTime1", "achievementTime2")]
+        suffix = req["listSuffix"]
+        found = {}
+        for key, value in form:
+            listed = any(key.startswith(p) and key.endswith(suffix) and key[len(p):len(key) - len(suffix)].isdigit()
+                         for p in prefixes)
+            if key == single or listed:
+                try:
+                    found[key] = datetime.datetime.strptime(value, req["dateTimeFormat"]).isoformat()
+                except ValueError:
+                    found[key] = None
+        return found
 
     def key(self, number):
         return self.keys["K%d" % number]
@@ -200,6 +218,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
                   "fields": [[k, "***" if k in server.protocol.secret_keys and v else v] for k, v in form],
                   "headers": {k: v for k, v in self.headers.items() if k.lower().startswith("x-")},
                   "fault": fault}
+        times = server.protocol.times(form)
+        if times:
+            record["times"] = times
         if fault == "closed":
             record.update(status=None, session=None)
             server.log(record)

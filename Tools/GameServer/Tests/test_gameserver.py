@@ -153,6 +153,16 @@ class AnswerTests(unittest.TestCase):
         self.assertEqual("0", entry["status"])
         self.assertEqual(32, len(entry["session"]))
 
+    def test_date_times_are_read_in_the_invariant_form(self):
+        suffix = REQ["listSuffix"]
+        time_key = ROLE["urgentOrderTime"]
+        listed = REQ["listPrefixes"]["achievementTime2"] + "1" + suffix
+        self.server.post("ReceiveUrgentQuestOrder", [(time_key, "03/04/2026 05:06:07")])
+        self.server.post("GetAchievementReward", [(listed, "04.03.2026 05:06:07")])
+        entries = self.server.log()[-2:]
+        self.assertEqual({time_key: "2026-03-04T05:06:07"}, entries[0]["times"])
+        self.assertEqual({listed: None}, entries[1]["times"], "another culture's form is unreadable")
+
     def test_content_files_and_refused_names(self):
         os.makedirs(os.path.join(self.folder, "contents", "files"), exist_ok=True)
         with open(os.path.join(self.folder, "contents", "files", "a.bin"), "wb") as f:

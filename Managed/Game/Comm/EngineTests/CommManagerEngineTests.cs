@@ -339,6 +339,9 @@ namespace GameEngineTests
                 Case("ChangeItemState", c => c.ChangeItemState(kUser, kText1, kText2, 7, -1, 4294967295u, 0, kSession),
                      B + "ChangeItemState", Fc(C, "7", K.ItemSerial, "-1", K.ItemState1, "4294967295", K.ItemState2, "0", S, kMasked)),
             });
+            var times = NewEntries().SelectMany(e => e.Times).ToList();
+            Assert.AreEqual(4, times.Count, "the urgent orders' and achievements' date-times");
+            Assert.IsTrue(times.All(t => t.Value == "2026-03-04T05:06:07"), "the server reads every date-time");
         }
 
         [Test]

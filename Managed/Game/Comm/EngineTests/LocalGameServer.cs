@@ -21,6 +21,8 @@ namespace GameEngineTests
             public List<KeyValuePair<string, string>> Headers = new List<KeyValuePair<string, string>>();
             public string Status;
             public string Fault;
+            // The date-time fields as the server read them (ISO text, or null when it could not).
+            public List<KeyValuePair<string, string>> Times = new List<KeyValuePair<string, string>>();
 
             public string FieldText()
             {
@@ -107,6 +109,10 @@ namespace GameEngineTests
                             var kv = (List<object>)field;
                             entry.Fields.Add(new KeyValuePair<string, string>((string)kv[0], (string)kv[1]));
                         }
+                        break;
+                    case "times":
+                        foreach (var time in (List<KeyValuePair<string, object>>)pair.Value)
+                            entry.Times.Add(new KeyValuePair<string, string>(time.Key, time.Value as string));
                         break;
                     case "headers":
                         foreach (var header in (List<KeyValuePair<string, object>>)pair.Value)
