@@ -123,6 +123,21 @@ namespace VexilFuzz
             return list;
         }
 
+        static FriendItemParam Friend(Bytes b)
+        {
+            byte pick = b.Byte();
+            if (pick == 0xFF)
+                return null;
+            ushort kind = s_Kinds[pick % s_Kinds.Length];
+            object detail = b.Byte() % 3 == 0 ? null : b.Byte() % 2 == 0 ? (object)new FriendItemKindAParam { Int13 = b.Byte() }
+                                                                           : new FriendItemKindBParam { Int9 = b.Byte() };
+            return new FriendItemParam
+            {
+                Long1 = ItemKeyUtil.Pack(new ItemKey(kind, (ushort)(b.Byte() % 14), 0, (ushort)(b.Byte() % 5))),
+                Text3 = b.Byte() % 4 == 0 ? b.Text() : "1", Byte4 = b.Byte(), Long7 = b.Long(), Detail12 = detail,
+            };
+        }
+
         static QuestParam Stage(Bytes b, int areaId)
         {
             return new QuestParam
@@ -192,7 +207,7 @@ namespace VexilFuzz
                 GameRoot.LotteryState = new GlobalLotteryState();
             }
             var b = new Bytes(data);
-            int pick = data[0] % 6;
+            int pick = data[0] % 8;
             string what;
             switch (pick)
             {
@@ -273,6 +288,39 @@ namespace VexilFuzz
                         EnemyTable.BuildWaveLineup(head, wave);
                     DataRecordBuilder.BuildWaveOrder(new UrgentQuestOrderParam { Entries = order.Entries });
                     what = "waves " + head.Details.Count;
+                    break;
+                }
+                case 6:
+                {
+                    var info = new CharaInfoParam
+                    {
+                        List13 = Items(b), Byte15 = b.Byte(), Int16 = b.Byte(), Byte5 = b.Byte(),
+                        Words4 = b.Byte() % 2 == 0 ? null : new CharaWordsParam { ULong1 = (ulong)(b.Byte() % 6), ULong4 = b.Byte() },
+                        List6 = new List<CharaJobParam> { new CharaJobParam { ULong1 = (ulong)(b.Byte() % 6) } },
+                        List3 = new List<CharaStatusParam> { new CharaStatusParam { UShort5 = b.Byte() } },
+                    };
+                    EquipmentRecord set = DataRecordBuilder.BuildEquipmentSet(b.Byte() % 4, info);
+                    DataRecordBuilder.BuildClassRecordEx(b.Byte() - 1, info);
+                    DataRecordBuilder.BuildStateRecord(b.Byte(), info);
+                    var slot = new MagParam { Int18 = b.Int(), Byte17 = b.Byte(), Byte19 = b.Byte(), Int20 = b.Int() };
+                    if (GameRoot.Mag == null)
+                    {
+                        GameRoot.Mag = new GlobalMag();
+                        GameRoot.Mag.Initialize();
+                    }
+                    CharaSlotBuilder.StoreSlot(b.Byte() % GlobalMag.SlotCount, b.Byte() == 0 ? null : slot);
+                    what = set == null ? "no equipment" : "equipment";
+                    break;
+                }
+                case 7:
+                {
+                    var chara = new CharaLookParam { Code5 = b.Byte(), Code6 = b.Byte(), Code3 = b.Byte(), UShort27 = b.UShort(),
+                                                     UShort33 = b.UShort(), UShort34 = b.UShort(), UShort32 = b.UShort() };
+                    FriendItemParam first = Friend(b);
+                    FriendItemParam second = Friend(b);
+                    EquipmentRecord set = ItemKeyUtil.BuildFriendEquipmentSet(chara, 0, first, second);
+                    DataRecordBuilder.BuildFigure(chara);
+                    what = set.Box == null ? "no friend box" : "friend items " + set.Box.Items.Count;
                     break;
                 }
                 default:

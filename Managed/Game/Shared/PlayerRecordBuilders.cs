@@ -131,9 +131,15 @@ public static partial class DataRecordBuilder
         return set;
     }
 
+    // The class entry of a class index (0 for indexes outside 0..7). A list that does not reach it gives an empty
+    // entry (logged), so a short server list cannot fail the build.
     static CharaStatusParam ClassEntry(int classIndex, CharaInfoParam detail)
     {
-        return detail.List3[ClassOrZero(classIndex)];
+        int index = ClassOrZero(classIndex);
+        if (detail.List3 != null && index < detail.List3.Count && detail.List3[index] != null)
+            return detail.List3[index];
+        Logger("no class entry " + index + " in the character detail");
+        return new CharaStatusParam();
     }
 
     public static ClassLevelRecord BuildClassRecord(int classIndex, CharaInfoParam detail)

@@ -116,3 +116,26 @@ public class PlayerRecordTests
         Assert.AreEqual("", log.ToString());
     }
 }
+
+[TestFixture]
+public class ShortClassListTests
+{
+    [Test]
+    public void MissingClassEntriesGiveEmptyRecords()
+    {
+        var logged = new List<string>();
+        DataRecordBuilder.Logger = logged.Add;
+        try
+        {
+            var detail = new CharaInfoParam { List3 = new List<CharaStatusParam>(), UShort9 = 7 };
+            ClassLevelRecord record = DataRecordBuilder.BuildClassRecord(3, detail);
+            Assert.AreEqual(new[] { 0, 0, 7 }, new[] { record.Level, record.LevelValue2, record.CapacityA });
+            Assert.AreEqual(new[] { 0, 0, 0, 0, 0, 0, 0 }, DataRecordBuilder.BuildClassValues(9, detail).Values);
+            Assert.AreEqual(2, logged.Count);
+        }
+        finally
+        {
+            DataRecordBuilder.Logger = message => { };
+        }
+    }
+}
