@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "Runtime/Math/AABB.h"
+#include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector3.h"
 
 // Optional engine modules are reached only through these interfaces. Each module stores its interface here when
@@ -50,12 +51,32 @@ public:
     virtual void ReapplySettings(int mode) = 0;
 };
 
+class Object;
+struct Collision;
+
+// A rigid body's state as network views and tests take and give it.
+struct RigidbodyState
+{
+    Vector3f position;
+    Quaternionf rotation;
+    Vector3f velocity;
+    Vector3f angularVelocity;
+};
+
 // Interfaces whose operations are specified with their modules.
 class IPhysics : public NonCopyable
 {
 public:
     virtual ~IPhysics() = default;
+    // The rigid-body operations take the Rigidbody component; other objects are ignored (zero answers).
+    virtual void SetRigidbodyState(Object* rigidbody, const RigidbodyState& state) = 0;
+    virtual void GetRigidbodyState(Object* rigidbody, RigidbodyState& state) = 0;
+    virtual Vector3f GetRigidbodyVelocity(Object* rigidbody) = 0;
     virtual Vector3f GetGravity() = 0;
+    virtual void SetCapsuleHeight(Object* capsuleCollider, float height) = 0;
+    // The script object handed to script methods that take a collision (null when there is none to make).
+    virtual void* ConvertContactToScript(Collision* collision) = 0;
+    virtual int GetColliderMaterial(Object* collider) = 0;
 };
 class IRaycast : public NonCopyable
 {

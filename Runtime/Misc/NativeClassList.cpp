@@ -15,7 +15,13 @@
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Misc/QualitySettings.h"
+#include "Runtime/Misc/PlayerLoop.h"
 #include "Runtime/Misc/ResourceManager.h"
+#include "Runtime/Physics/Collider.h"
+#include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Physics/PhysicsModule.h"
+#include "Runtime/Physics/PrimitiveColliders.h"
+#include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Scene/Behaviour.h"
 #include "Runtime/Scene/DelayedCallManager.h"
 #include "Runtime/Scene/Transform.h"
@@ -28,6 +34,26 @@ void InitializeRenderSettingsClass()
 {
     RenderSettings::SetClassInitializeHook(&InitializeBuiltinTextures);
     RenderSettings::InitializeClass();
+}
+
+// The physics start-up also fills the player loop's physics words.
+void InitializePhysics()
+{
+    PhysicsManager::InitializeClass();
+    const PhysicsModuleHooks hooks = GetPhysicsModuleHooks();
+    SetModuleHook(kHookPhysicsFixedStep, hooks.fixedStep);
+    SetModuleHook(kHookPhysicsAfterFixedLoop, hooks.afterFixedLoop);
+    SetModuleHook(kHookPhysicsTimeStopped, hooks.timeStopped);
+    SetModuleHook(kHookPhysicsLateFrame, hooks.lateFrame);
+    SetModuleHook(kHookPhysicsBeforeFixedLoop, hooks.beforeFixedLoop);
+}
+
+void CleanupPhysics()
+{
+    for (int word : {kHookPhysicsFixedStep, kHookPhysicsAfterFixedLoop, kHookPhysicsTimeStopped, kHookPhysicsLateFrame,
+                     kHookPhysicsBeforeFixedLoop})
+        SetModuleHook(word, nullptr);
+    PhysicsManager::CleanupClass();
 }
 
 // Classes whose module is not built yet have no functions; their issue fills the entry in. Classes of the
@@ -55,7 +81,7 @@ const NativeClassEntry kNativeClasses[] = {
     {43, "Mesh", nullptr, nullptr, nullptr, nullptr},
     {48, "Shader", nullptr, nullptr, nullptr, nullptr},
     {49, "TextAsset", nullptr, nullptr, nullptr, nullptr},
-    {56, "Collider", nullptr, nullptr, nullptr, nullptr},
+    {56, "Collider", &Collider::RegisterClass, &Collider::InitializeClass, nullptr, nullptr},
     {64, "MeshCollider", nullptr, nullptr, nullptr, nullptr},
     {74, "AnimationClip", nullptr, nullptr, nullptr, nullptr},
     {81, "AudioListener", &DeclareAudioClasses, nullptr, nullptr, nullptr},
@@ -92,8 +118,8 @@ const NativeClassEntry kNativeClasses[] = {
     {150, "PreloadData", nullptr, nullptr, nullptr, nullptr},
     {89, "Cubemap", &Cubemap::RegisterClass, nullptr, nullptr, nullptr},
     {205, "LODGroup", nullptr, nullptr, nullptr, nullptr},
-    {55, "PhysicsManager", nullptr, nullptr, nullptr, nullptr},
-    {54, "Rigidbody", nullptr, nullptr, nullptr, nullptr},
+    {55, "PhysicsManager", &PhysicsManager::RegisterClass, &InitializePhysics, nullptr, &CleanupPhysics},
+    {54, "Rigidbody", &Rigidbody::RegisterClass, &Rigidbody::InitializeClass, nullptr, nullptr},
     {84, "RenderTexture", &RenderTexture::RegisterClass, nullptr, nullptr, nullptr},
     {198, "ParticleSystem", nullptr, nullptr, nullptr, nullptr},
     {5, "TimeManager", nullptr, nullptr, nullptr, nullptr},
@@ -114,7 +140,7 @@ const NativeClassEntry kNativeClasses[] = {
     {142, "AssetBundle", &AssetBundle::RegisterClass, nullptr, nullptr, nullptr},
     {143, "CharacterController", nullptr, nullptr, nullptr, nullptr},
     {53, "Collider2D", nullptr, nullptr, nullptr, nullptr},
-    {135, "SphereCollider", nullptr, nullptr, nullptr, nullptr},
+    {135, "SphereCollider", &SphereCollider::RegisterClass, nullptr, nullptr, nullptr},
     {75, "ConstantForce", nullptr, nullptr, nullptr, nullptr},
     {132, "GUIText", nullptr, nullptr, nullptr, nullptr},
     {148, "NetworkView", nullptr, nullptr, nullptr, nullptr},

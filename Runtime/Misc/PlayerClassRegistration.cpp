@@ -14,6 +14,7 @@
 #include "Runtime/Misc/PreloadData.h"
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Misc/ResourceManager.h"
+#include "Runtime/Physics/PrimitiveColliders.h"
 
 namespace
 {
@@ -34,6 +35,8 @@ const PlayerClassEntry kPlayerClasses[] = {
     {kClassRenderer, &Renderer::RegisterClass, nullptr, nullptr},
     {kClassLightmapSettings, &LightmapSettings::RegisterClass, nullptr, nullptr},
     {kClassPreloadData, &PreloadData::RegisterClass, nullptr, nullptr},
+    {kClassBoxCollider, &BoxCollider::RegisterClass, nullptr, nullptr},
+    {kClassCapsuleCollider, &CapsuleCollider::RegisterClass, nullptr, nullptr},
 };
 
 const PlayerClassEntry kSettingsClasses[] = {

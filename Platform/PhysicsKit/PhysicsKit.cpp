@@ -1,0 +1,1153 @@
+#include "Platform/PhysicsKit/PhysicsKit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <utility>
+
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+
+#include "Runtime/Allocator/MemoryManager.h"
+
+namespace PhysicsKit
+{
+namespace
+{
+// What a kit collision object's user pointer holds: the actor of a body, or the trigger shape of a response-less
+// object that follows its actor.
+struct ObjectTag
+{
+    Actor* actor;
+    Shape* trigger;
+};
+
+btVector3 ToBt(const Vector3f& v)
+{
+    return btVector3(v.x, v.y, v.z);
+}
+Vector3f FromBt(const btVector3& v)
+{
+    return Vector3f(v.x(), v.y(), v.z());
+}
+btTransform ToBt(const Pose& pose)
+{
+    return btTransform(btQuaternion(pose.rotation.x, pose.rotation.y, pose.rotation.z, pose.rotation.w),
+                       ToBt(pose.position));
+}
+Pose FromBt(const btTransform& t)
+{
+    Pose pose;
+    pose.position = FromBt(t.getOrigin());
+    const btQuaternion q = t.getRotation();
+    pose.rotation = Quaternionf(q.x(), q.y(), q.z(), q.w());
+    return pose;
+}
+
+bool Finite(float v)
+{
+    return std::isfinite(v);
+}
+
+void* KitAlloc(size_t size)
+{
+    return AllocForLabel(size, kMemPhysics, 16, "", __LINE__);
+}
+void KitFree(void* ptr)
+{
+    if (ptr != nullptr)
+        FreeForLabel(ptr, kMemPhysics);
+}
+
+Shape* ShapeOfWrapper(const btCollisionObjectWrapper* wrap)
+{
+    for (; wrap != nullptr; wrap = wrap->m_parent)
+        if (void* user = wrap->getCollisionShape()->getUserPointer())
+            return static_cast<Shape*>(user);
+    return nullptr;
+}
+
+bool ContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* wrap0, int, int,
+                  const btCollisionObjectWrapper* wrap1, int, int);
+} // namespace
+
+struct Shape::Impl
+{
+    btCollisionShape* geometry = nullptr;
+    btCollisionObject* triggerObject = nullptr;
+    ObjectTag tag{nullptr, nullptr};
+    int slot = -1;
+};
+
+struct Actor::Impl
+{
+    btCompoundShape compound{true, 0};
+    btRigidBody* body = nullptr;
+    ObjectTag tag{nullptr, nullptr};
+    uint32_t layerBits = 0;
+    int serial = 0;
+    bool hasTarget = false;
+    btTransform target;
+};
+
+namespace
+{
+// Pairs of kit objects pass when their actors differ, one side can move, and some layer of one side collides with
+// some layer of the other.
+struct LayerFilter : public btOverlapFilterCallback
+{
+    Scene* scene = nullptr;
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override
+    {
+        const btCollisionObject* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
+        const btCollisionObject* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+        const ObjectTag* t0 = static_cast<const ObjectTag*>(o0->getUserPointer());
+        const ObjectTag* t1 = static_cast<const ObjectTag*>(o1->getUserPointer());
+        if (t0 == nullptr || t1 == nullptr)
+            return true;
+        if (t0->actor == t1->actor)
+            return false;
+        if (t0->trigger != nullptr && t1->trigger != nullptr)
+            return false;
+        const bool trigger = t0->trigger != nullptr || t1->trigger != nullptr;
+        auto moves = [trigger](const Actor* actor) {
+            return actor->IsDynamic() && (trigger || (actor->GetBodyFlags() & kBodyKinematic) == 0);
+        };
+        if (!moves(t0->actor) && !moves(t1->actor))
+            return false;
+        const uint32_t bits0 = t0->trigger ? (1u << t0->trigger->GetGroup()) : t0->actor->GetImpl()->layerBits;
+        const uint32_t bits1 = t1->trigger ? (1u << t1->trigger->GetGroup()) : t1->actor->GetImpl()->layerBits;
+        for (uint32_t i = 0; i < 32; ++i)
+            if ((bits0 >> i) & 1u)
+                if (scene->GetGroupCollisionRow(i) & bits1)
+                    return true;
+        return false;
+    }
+};
+} // namespace
+
+struct Scene::Impl
+{
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    LayerFilter filter;
+    std::vector<Shape*> slots;
+    std::vector<int> freeSlots;
+    int nextSerial = 1;
+    float lastStep = 0.02f;
+    std::map<std::pair<int, int>, ContactPair> lastContacts;
+    std::map<std::pair<Shape*, Shape*>, int> lastTriggers;
+};
+
+void InstallAllocator()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    btAlignedAllocSetCustom(&KitAlloc, &KitFree);
+    gContactAddedCallback = &ContactAdded;
+    gDeactivationTime = 0.4f;
+}
+
+float CombineMaterialValue(float a, int modeA, float b, int modeB)
+{
+    switch (std::max(modeA, modeB))
+    {
+        case 1:
+            return std::min(a, b);
+        case 2:
+            return a * b;
+        case 3:
+            return std::max(a, b);
+        default:
+            return (a + b) * 0.5f;
+    }
+}
+
+namespace
+{
+bool ContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* wrap0, int, int,
+                  const btCollisionObjectWrapper* wrap1, int, int)
+{
+    Shape* s0 = ShapeOfWrapper(wrap0);
+    Shape* s1 = ShapeOfWrapper(wrap1);
+    cp.m_index0 = s0 ? s0->GetImpl()->slot : -1;
+    cp.m_index1 = s1 ? s1->GetImpl()->slot : -1;
+    if (s0 == nullptr || s1 == nullptr)
+        return true;
+    Scene& scene = s0->GetActor().GetScene();
+    Material m0, m1;
+    scene.GetMaterial(s0->GetMaterial(), m0);
+    scene.GetMaterial(s1->GetMaterial(), m1);
+    cp.m_combinedFriction =
+        std::max(0.0f, CombineMaterialValue(m0.dynamicFriction, m0.frictionCombine, m1.dynamicFriction,
+                                            m1.frictionCombine));
+    cp.m_combinedRestitution = std::min(
+        1.0f, std::max(0.0f, CombineMaterialValue(m0.restitution, m0.restitutionCombine, m1.restitution,
+                                                  m1.restitutionCombine)));
+    return true;
+}
+
+btCollisionShape* MakeGeometry(const ShapeDesc& desc)
+{
+    btCollisionShape* shape = nullptr;
+    switch (desc.type)
+    {
+        case kShapeSphere:
+            shape = new btSphereShape(desc.radius);
+            break;
+        case kShapeBox:
+        {
+            btBoxShape* box = new btBoxShape(ToBt(desc.boxHalfExtents));
+            const float smallest =
+                std::min(desc.boxHalfExtents.x, std::min(desc.boxHalfExtents.y, desc.boxHalfExtents.z));
+            box->setMargin(std::max(0.0f, std::min(0.04f, smallest)));
+            shape = box;
+            break;
+        }
+        case kShapeCapsule:
+            shape = new btCapsuleShape(desc.radius, desc.height);
+            break;
+    }
+    return shape;
+}
+} // namespace
+
+bool ShapeDesc::IsValid() const
+{
+    const Pose& p = localPose;
+    const float terms[] = {p.position.x, p.position.y, p.position.z, p.rotation.x,
+                           p.rotation.y, p.rotation.z, p.rotation.w};
+    for (float t : terms)
+        if (!Finite(t))
+            return false;
+    if (group >= 32 || material == kInvalidMaterial)
+        return false;
+    switch (type)
+    {
+        case kShapeSphere:
+            return Finite(radius) && radius > 0.0f;
+        case kShapeBox:
+            return Finite(boxHalfExtents.x) && Finite(boxHalfExtents.y) && Finite(boxHalfExtents.z) &&
+                   boxHalfExtents.x >= 0.0f && boxHalfExtents.y >= 0.0f && boxHalfExtents.z >= 0.0f;
+        case kShapeCapsule:
+            return Finite(radius) && radius > 0.0f && Finite(height) && height > 0.0f;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Shape
+
+Shape::Shape(Actor& actor, const ShapeDesc& desc) : m_Actor(&actor), m_Desc(desc)
+{
+    m_Impl = VEXIL_NEW(Impl, kMemPhysics)();
+    Scene::Impl& scene = *actor.GetScene().GetImpl();
+    if (!scene.freeSlots.empty())
+    {
+        m_Impl->slot = scene.freeSlots.back();
+        scene.freeSlots.pop_back();
+        scene.slots[m_Impl->slot] = this;
+    }
+    else
+    {
+        m_Impl->slot = (int)scene.slots.size();
+        scene.slots.push_back(this);
+    }
+    m_Impl->tag.actor = &actor;
+    m_Impl->tag.trigger = this;
+    Rebuild();
+}
+
+Shape::~Shape()
+{
+    Actor::Impl& actor = *m_Actor->GetImpl();
+    btDiscreteDynamicsWorld& world = m_Actor->GetScene().GetImpl()->world;
+    if (m_Impl->triggerObject != nullptr)
+    {
+        world.removeCollisionObject(m_Impl->triggerObject);
+        delete m_Impl->triggerObject;
+    }
+    else if (m_Impl->geometry != nullptr)
+    {
+        actor.compound.removeChildShape(m_Impl->geometry);
+    }
+    delete m_Impl->geometry;
+    Scene::Impl& scene = *m_Actor->GetScene().GetImpl();
+    scene.slots[m_Impl->slot] = nullptr;
+    scene.freeSlots.push_back(m_Impl->slot);
+    VEXIL_DELETE(m_Impl, kMemPhysics);
+}
+
+// Builds the kit geometry from the description and puts it in the actor's compound or in a trigger object.
+void Shape::Rebuild()
+{
+    Actor::Impl& actor = *m_Actor->GetImpl();
+    Scene::Impl& scene = *m_Actor->GetScene().GetImpl();
+    btCollisionShape* old = m_Impl->geometry;
+    if (m_Impl->triggerObject != nullptr)
+    {
+        scene.world.removeCollisionObject(m_Impl->triggerObject);
+        delete m_Impl->triggerObject;
+        m_Impl->triggerObject = nullptr;
+    }
+    else if (old != nullptr)
+    {
+        actor.compound.removeChildShape(old);
+    }
+    m_Impl->geometry = MakeGeometry(m_Desc);
+    delete old;
+    if (m_Impl->geometry == nullptr)
+        return;
+    m_Impl->geometry->setUserPointer(this);
+    if (IsTrigger())
+    {
+        btCollisionObject* object = new btCollisionObject();
+        object->setCollisionShape(m_Impl->geometry);
+        object->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        object->setUserPointer(&m_Impl->tag);
+        object->setWorldTransform(actor.body->getWorldTransform() * ToBt(m_Desc.localPose));
+        m_Impl->triggerObject = object;
+        scene.world.addCollisionObject(object);
+    }
+    else
+    {
+        actor.compound.addChildShape(ToBt(m_Desc.localPose), m_Impl->geometry);
+    }
+    m_Actor->RefreshBody();
+}
+
+void Shape::SetGroup(uint32_t group)
+{
+    m_Desc.group = group & 31;
+    m_Actor->RefreshBody();
+}
+
+void Shape::SetFlag(uint32_t flag, bool value)
+{
+    const bool wasTrigger = IsTrigger();
+    m_Desc.flags = value ? (m_Desc.flags | flag) : (m_Desc.flags & ~flag);
+    if (wasTrigger != IsTrigger())
+        Rebuild();
+}
+
+void Shape::SetLocalPose(const Pose& pose)
+{
+    m_Desc.localPose = pose;
+    Actor::Impl& actor = *m_Actor->GetImpl();
+    if (m_Impl->triggerObject != nullptr)
+    {
+        m_Impl->triggerObject->setWorldTransform(actor.body->getWorldTransform() * ToBt(pose));
+        return;
+    }
+    for (int i = 0; i < actor.compound.getNumChildShapes(); ++i)
+        if (actor.compound.getChildShape(i) == m_Impl->geometry)
+            actor.compound.updateChildTransform(i, ToBt(pose), true);
+    m_Actor->RefreshBody();
+}
+
+Pose Shape::GetGlobalPose() const
+{
+    return FromBt(m_Actor->GetImpl()->body->getWorldTransform() * ToBt(m_Desc.localPose));
+}
+
+void Shape::SetGlobalPose(const Pose& pose)
+{
+    if (m_Actor->IsDynamic())
+    {
+        SetLocalPose(FromBt(m_Actor->GetImpl()->body->getWorldTransform().inverse() * ToBt(pose)));
+        return;
+    }
+    m_Actor->SetGlobalPose(FromBt(ToBt(pose) * ToBt(m_Desc.localPose).inverse()));
+}
+
+void Shape::SetRadius(float radius)
+{
+    m_Desc.radius = radius;
+    Rebuild();
+}
+
+void Shape::SetHeight(float height)
+{
+    m_Desc.height = height;
+    Rebuild();
+}
+
+void Shape::SetBoxHalfExtents(const Vector3f& extents)
+{
+    m_Desc.boxHalfExtents = extents;
+    Rebuild();
+}
+
+void Shape::GetWorldBounds(Vector3f& min, Vector3f& max) const
+{
+    btVector3 lo, hi;
+    if (m_Impl->geometry == nullptr)
+    {
+        min = max = GetGlobalPose().position;
+        return;
+    }
+    m_Impl->geometry->getAabb(ToBt(GetGlobalPose()), lo, hi);
+    min = FromBt(lo);
+    max = FromBt(hi);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Actor
+
+Actor::Actor(Scene& scene, const BodyDesc* body, const Pose& pose) : m_Scene(&scene), m_Dynamic(body != nullptr)
+{
+    m_Impl = VEXIL_NEW(Impl, kMemPhysics)();
+    m_Impl->tag.actor = this;
+    m_Impl->serial = scene.GetImpl()->nextSerial++;
+    if (body != nullptr)
+        m_Body = *body;
+    btRigidBody::btRigidBodyConstructionInfo info(m_Dynamic ? m_Body.mass : 0.0f, nullptr, &m_Impl->compound);
+    m_Impl->body = new btRigidBody(info);
+    m_Impl->body->setWorldTransform(ToBt(pose));
+    m_Impl->body->setInterpolationWorldTransform(ToBt(pose));
+    m_Impl->body->setUserPointer(&m_Impl->tag);
+    m_Impl->body->setCollisionFlags(m_Impl->body->getCollisionFlags() |
+                                    btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
+    scene.GetImpl()->world.addRigidBody(m_Impl->body);
+    if (m_Dynamic)
+    {
+        m_Impl->body->setLinearVelocity(ToBt(m_Body.linearVelocity));
+        m_Impl->body->setAngularVelocity(ToBt(m_Body.angularVelocity));
+        m_Impl->body->setDamping(m_Body.linearDamping, m_Body.angularDamping);
+        SetBodyFlags(m_Body.flags);
+    }
+    RefreshBody();
+}
+
+Actor::~Actor()
+{
+    while (!m_Shapes.empty())
+    {
+        Shape* shape = m_Shapes.back();
+        m_Shapes.pop_back();
+        m_Scene->ForgetShape(shape);
+        VEXIL_DELETE(shape, kMemPhysics);
+    }
+    m_Scene->GetImpl()->world.removeRigidBody(m_Impl->body);
+    delete m_Impl->body;
+    VEXIL_DELETE(m_Impl, kMemPhysics);
+}
+
+// After a change of shapes, layers or mass: layer bits, bounds, the sleeping thresholds, the broadphase pairs.
+void Actor::RefreshBody()
+{
+    uint32_t bits = 0;
+    for (Shape* shape : m_Shapes)
+        if (!shape->IsTrigger())
+            bits |= 1u << shape->GetGroup();
+    m_Impl->layerBits = bits;
+    btRigidBody* body = m_Impl->body;
+    Scene::Impl& scene = *m_Scene->GetImpl();
+    m_Impl->compound.recalculateLocalAabb();
+    if (body->getBroadphaseHandle() != nullptr)
+    {
+        scene.world.updateSingleAabb(body);
+        scene.broadphase.getOverlappingPairCache()->cleanProxyFromPairs(body->getBroadphaseHandle(),
+                                                                        &scene.dispatcher);
+    }
+    body->setSleepingThresholds(m_Scene->GetSettings().sleepLinearVelocity,
+                                m_Scene->GetSettings().sleepAngularVelocity);
+    if (m_Dynamic && (m_Body.flags & kBodyKinematic) == 0)
+        body->activate(true);
+}
+
+Shape* Actor::CreateShape(const ShapeDesc& desc)
+{
+    if (!desc.IsValid())
+        return nullptr;
+    Shape* shape = VEXIL_NEW(Shape, kMemPhysics)(*this, desc);
+    m_Shapes.push_back(shape);
+    RefreshBody();
+    return shape;
+}
+
+void Actor::ReleaseShape(Shape* shape)
+{
+    auto it = std::find(m_Shapes.begin(), m_Shapes.end(), shape);
+    if (it == m_Shapes.end())
+        return;
+    m_Shapes.erase(it);
+    m_Scene->ForgetShape(shape);
+    VEXIL_DELETE(shape, kMemPhysics);
+    RefreshBody();
+}
+
+void Actor::SyncTriggers()
+{
+    const btTransform& world = m_Impl->body->getWorldTransform();
+    for (Shape* shape : m_Shapes)
+        if (btCollisionObject* object = shape->GetImpl()->triggerObject)
+            object->setWorldTransform(world * ToBt(shape->GetLocalPose()));
+}
+
+Pose Actor::GetGlobalPose() const
+{
+    return FromBt(m_Impl->body->getWorldTransform());
+}
+
+void Actor::SetGlobalPose(const Pose& pose)
+{
+    btRigidBody* body = m_Impl->body;
+    body->setWorldTransform(ToBt(pose));
+    body->setInterpolationWorldTransform(ToBt(pose));
+    m_Impl->hasTarget = false;
+    if (body->getBroadphaseHandle() != nullptr)
+        m_Scene->GetImpl()->world.updateSingleAabb(body);
+    SyncTriggers();
+    if (m_Dynamic && (m_Body.flags & kBodyKinematic) == 0)
+        body->activate(true);
+}
+
+void Actor::SetGlobalPosition(const Vector3f& position)
+{
+    Pose pose = GetGlobalPose();
+    pose.position = position;
+    SetGlobalPose(pose);
+}
+
+void Actor::SetGlobalOrientation(const Quaternionf& rotation)
+{
+    Pose pose = GetGlobalPose();
+    pose.rotation = rotation;
+    SetGlobalPose(pose);
+}
+
+void Actor::MoveGlobalPose(const Pose& pose)
+{
+    if (!m_Dynamic || (m_Body.flags & kBodyKinematic) == 0)
+        return;
+    m_Impl->hasTarget = true;
+    m_Impl->target = ToBt(pose);
+}
+
+Vector3f Actor::GetLinearVelocity() const
+{
+    return m_Dynamic ? FromBt(m_Impl->body->getLinearVelocity()) : Vector3f(0, 0, 0);
+}
+
+void Actor::SetLinearVelocity(const Vector3f& velocity)
+{
+    if (!m_Dynamic)
+        return;
+    m_Impl->body->setLinearVelocity(ToBt(velocity));
+    m_Impl->body->activate(true);
+}
+
+Vector3f Actor::GetAngularVelocity() const
+{
+    return m_Dynamic ? FromBt(m_Impl->body->getAngularVelocity()) : Vector3f(0, 0, 0);
+}
+
+void Actor::SetAngularVelocity(const Vector3f& velocity)
+{
+    if (!m_Dynamic)
+        return;
+    m_Impl->body->setAngularVelocity(ToBt(velocity));
+    m_Impl->body->activate(true);
+}
+
+float Actor::GetMass() const
+{
+    return m_Dynamic ? m_Body.mass : 0.0f;
+}
+
+void Actor::SetMass(float mass)
+{
+    if (!m_Dynamic)
+        return;
+    m_Body.mass = mass;
+    SetBodyFlags(m_Body.flags);
+}
+
+void Actor::UpdateMassFromShapes(float totalMass)
+{
+    SetMass(totalMass);
+}
+
+void Actor::SetLinearDamping(float damping)
+{
+    m_Body.linearDamping = damping;
+    m_Impl->body->setDamping(m_Body.linearDamping, m_Body.angularDamping);
+}
+
+void Actor::SetAngularDamping(float damping)
+{
+    m_Body.angularDamping = damping;
+    m_Impl->body->setDamping(m_Body.linearDamping, m_Body.angularDamping);
+}
+
+// Applies gravity, the frozen axes, the kinematic switch and the mass properties.
+void Actor::SetBodyFlags(uint32_t flags)
+{
+    if (!m_Dynamic)
+        return;
+    m_Body.flags = flags;
+    btRigidBody* body = m_Impl->body;
+    const bool kinematic = (flags & kBodyKinematic) != 0;
+    int collisionFlags = body->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (kinematic)
+        collisionFlags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    body->setCollisionFlags(collisionFlags);
+    if (kinematic)
+    {
+        body->setMassProps(0.0f, btVector3(0, 0, 0));
+        body->setLinearVelocity(btVector3(0, 0, 0));
+        body->setAngularVelocity(btVector3(0, 0, 0));
+        body->forceActivationState(DISABLE_DEACTIVATION);
+    }
+    else
+    {
+        btVector3 inertia(1, 1, 1);
+        if (m_Impl->compound.getNumChildShapes() > 0)
+            m_Impl->compound.calculateLocalInertia(m_Body.mass, inertia);
+        body->setMassProps(m_Body.mass, inertia);
+        if (body->getActivationState() == DISABLE_DEACTIVATION)
+            body->forceActivationState(ACTIVE_TAG);
+        body->activate(true);
+    }
+    body->updateInertiaTensor();
+    if (flags & kBodyNoGravity)
+    {
+        body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        body->setGravity(btVector3(0, 0, 0));
+    }
+    else
+    {
+        body->setFlags(body->getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+        body->setGravity(ToBt(m_Scene->GetGravity()));
+    }
+    body->setLinearFactor(btVector3((flags & 2) ? 0 : 1, (flags & 4) ? 0 : 1, (flags & 8) ? 0 : 1));
+    body->setAngularFactor(btVector3((flags & 16) ? 0 : 1, (flags & 32) ? 0 : 1, (flags & 64) ? 0 : 1));
+    if (body->getBroadphaseHandle() != nullptr)
+    {
+        Scene::Impl& scene = *m_Scene->GetImpl();
+        scene.broadphase.getOverlappingPairCache()->cleanProxyFromPairs(body->getBroadphaseHandle(),
+                                                                        &scene.dispatcher);
+    }
+}
+
+void Actor::AddForce(const Vector3f& force, ForceMode mode, bool local)
+{
+    if (!m_Dynamic || (m_Body.flags & kBodyKinematic))
+        return;
+    btRigidBody* body = m_Impl->body;
+    btVector3 f = ToBt(force);
+    if (local)
+        f = body->getWorldTransform().getBasis() * f;
+    const float mass = m_Body.mass;
+    switch (mode)
+    {
+        case kForce:
+            body->applyCentralForce(f);
+            break;
+        case kAcceleration:
+            body->applyCentralForce(f * mass);
+            break;
+        case kImpulse:
+            body->applyCentralImpulse(f);
+            break;
+        case kVelocityChange:
+            body->setLinearVelocity(body->getLinearVelocity() + f * body->getLinearFactor());
+            break;
+    }
+    body->activate(true);
+}
+
+void Actor::AddTorque(const Vector3f& torque, ForceMode mode, bool local)
+{
+    if (!m_Dynamic || (m_Body.flags & kBodyKinematic))
+        return;
+    btRigidBody* body = m_Impl->body;
+    btVector3 t = ToBt(torque);
+    if (local)
+        t = body->getWorldTransform().getBasis() * t;
+    switch (mode)
+    {
+        case kForce:
+            body->applyTorque(t);
+            break;
+        case kAcceleration:
+            body->applyTorque(body->getInvInertiaTensorWorld().inverse() * t);
+            break;
+        case kImpulse:
+            body->applyTorqueImpulse(t);
+            break;
+        case kVelocityChange:
+            body->setAngularVelocity(body->getAngularVelocity() + t * body->getAngularFactor());
+            break;
+    }
+    body->activate(true);
+}
+
+bool Actor::IsSleeping() const
+{
+    if (!m_Dynamic)
+        return true;
+    return m_Impl->body->getActivationState() == ISLAND_SLEEPING;
+}
+
+void Actor::WakeUp(float)
+{
+    if (m_Dynamic && (m_Body.flags & kBodyKinematic) == 0)
+    {
+        m_Impl->body->setDeactivationTime(0);
+        m_Impl->body->activate(true);
+    }
+}
+
+void Actor::PutToSleep()
+{
+    if (m_Dynamic && (m_Body.flags & kBodyKinematic) == 0)
+        m_Impl->body->setActivationState(ISLAND_SLEEPING);
+}
+
+BodyDesc Actor::GetBodyDesc() const
+{
+    BodyDesc desc = m_Body;
+    desc.linearVelocity = GetLinearVelocity();
+    desc.angularVelocity = GetAngularVelocity();
+    return desc;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Scene
+
+Scene::Scene()
+{
+    InstallAllocator();
+    m_Impl = VEXIL_NEW(Impl, kMemPhysics)();
+    m_Impl->filter.scene = this;
+    m_Impl->broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&m_Impl->filter);
+    for (uint32_t& row : m_GroupCollision)
+        row = 0xFFFFFFFFu;
+    for (auto& row : m_ActorGroupPairFlags)
+        for (uint32_t& flags : row)
+            flags = 0;
+    m_Materials.push_back(Material());
+    m_MaterialUsed.push_back(true);
+    ApplySettings();
+}
+
+Scene::~Scene()
+{
+    while (!m_Actors.empty())
+        ReleaseActor(m_Actors.back());
+    VEXIL_DELETE(m_Impl, kMemPhysics);
+}
+
+void Scene::ApplySettings()
+{
+    btDiscreteDynamicsWorld& world = m_Impl->world;
+    world.setGravity(ToBt(m_Settings.gravity));
+    btContactSolverInfo& info = world.getSolverInfo();
+    info.m_numIterations = std::max(1, std::min(100, m_Settings.solverIterations));
+    info.m_linearSlop = std::max(0.0f, m_Settings.skinWidth);
+    info.m_restitutionVelocityThreshold = std::max(0.0f, m_Settings.bounceThreshold);
+    for (Actor* actor : m_Actors)
+    {
+        actor->SetBodyFlags(actor->GetBodyFlags());
+        actor->GetImpl()->body->setSleepingThresholds(m_Settings.sleepLinearVelocity,
+                                                      m_Settings.sleepAngularVelocity);
+    }
+}
+
+void Scene::SetGravity(const Vector3f& gravity)
+{
+    m_Settings.gravity = gravity;
+    m_Impl->world.setGravity(ToBt(gravity));
+    for (Actor* actor : m_Actors)
+        if (actor->IsDynamic() && (actor->GetBodyFlags() & kBodyNoGravity) == 0)
+        {
+            actor->GetImpl()->body->setGravity(ToBt(gravity));
+            if ((actor->GetBodyFlags() & kBodyKinematic) == 0)
+                actor->GetImpl()->body->activate(true);
+        }
+}
+
+void Scene::SetGroupCollisionFlag(uint32_t a, uint32_t b, bool collide)
+{
+    a &= 31;
+    b &= 31;
+    if (collide)
+    {
+        m_GroupCollision[a] |= 1u << b;
+        m_GroupCollision[b] |= 1u << a;
+    }
+    else
+    {
+        m_GroupCollision[a] &= ~(1u << b);
+        m_GroupCollision[b] &= ~(1u << a);
+    }
+}
+
+bool Scene::GetGroupCollisionFlag(uint32_t a, uint32_t b) const
+{
+    return (m_GroupCollision[a & 31] >> (b & 31)) & 1u;
+}
+
+void Scene::SetActorGroupPairFlags(int a, int b, uint32_t flags)
+{
+    if (a < 0 || a > 2 || b < 0 || b > 2)
+        return;
+    m_ActorGroupPairFlags[a][b] = flags;
+    m_ActorGroupPairFlags[b][a] = flags;
+}
+
+uint32_t Scene::GetActorGroupPairFlags(int a, int b) const
+{
+    if (a < 0 || a > 2 || b < 0 || b > 2)
+        return 0;
+    return m_ActorGroupPairFlags[a][b];
+}
+
+uint16_t Scene::CreateMaterial(const Material& material)
+{
+    for (size_t i = 1; i < m_Materials.size(); ++i)
+        if (!m_MaterialUsed[i])
+        {
+            m_Materials[i] = material;
+            m_MaterialUsed[i] = true;
+            return (uint16_t)i;
+        }
+    if (m_Materials.size() >= kInvalidMaterial)
+        return kInvalidMaterial;
+    m_Materials.push_back(material);
+    m_MaterialUsed.push_back(true);
+    return (uint16_t)(m_Materials.size() - 1);
+}
+
+void Scene::ReleaseMaterial(uint16_t index)
+{
+    if (index == 0 || index >= m_Materials.size())
+        return;
+    m_MaterialUsed[index] = false;
+    m_Materials[index] = Material();
+}
+
+bool Scene::GetMaterial(uint16_t index, Material& out) const
+{
+    if (index >= m_Materials.size() || !m_MaterialUsed[index])
+    {
+        out = m_Materials[0];
+        return false;
+    }
+    out = m_Materials[index];
+    return true;
+}
+
+void Scene::SetMaterial(uint16_t index, const Material& material)
+{
+    if (index < m_Materials.size() && m_MaterialUsed[index])
+        m_Materials[index] = material;
+}
+
+Actor* Scene::CreateActor(const BodyDesc* body, const Pose& pose)
+{
+    Actor* actor = VEXIL_NEW(Actor, kMemPhysics)(*this, body, pose);
+    m_Actors.push_back(actor);
+    return actor;
+}
+
+void Scene::ReleaseActor(Actor* actor)
+{
+    auto it = std::find(m_Actors.begin(), m_Actors.end(), actor);
+    if (it == m_Actors.end())
+        return;
+    m_Actors.erase(it);
+    ForgetActor(actor);
+    VEXIL_DELETE(actor, kMemPhysics);
+}
+
+int Scene::GetStaticShapeCount() const
+{
+    int count = 0;
+    for (const Actor* actor : m_Actors)
+        if (!actor->IsDynamic())
+            count += actor->GetShapeCount();
+    return count;
+}
+
+// A released actor leaves the remembered pairs without an end report; reports not yet dispatched lose it.
+void Scene::ForgetActor(Actor* actor)
+{
+    const int serial = actor->GetImpl()->serial;
+    for (auto it = m_Impl->lastContacts.begin(); it != m_Impl->lastContacts.end();)
+        it = (it->first.first == serial || it->first.second == serial) ? m_Impl->lastContacts.erase(it)
+                                                                         : std::next(it);
+    for (ContactPair& pair : m_ContactReports)
+        if (pair.actor0 == actor || pair.actor1 == actor)
+            pair.events = 0;
+    for (Shape* shape : actor->m_Shapes)
+        ForgetShape(shape);
+}
+
+void Scene::ForgetShape(Shape* shape)
+{
+    for (auto it = m_Impl->lastTriggers.begin(); it != m_Impl->lastTriggers.end();)
+        it = (it->first.first == shape || it->first.second == shape) ? m_Impl->lastTriggers.erase(it)
+                                                                       : std::next(it);
+    m_TriggerReports.erase(std::remove_if(m_TriggerReports.begin(), m_TriggerReports.end(),
+                                          [shape](const TriggerPair& p) {
+                                              return p.trigger == shape || p.other == shape;
+                                          }),
+                           m_TriggerReports.end());
+    for (ContactPair& pair : m_ContactReports)
+        for (ContactPoint& point : pair.points)
+        {
+            if (point.shape0 == shape)
+                point.shape0 = nullptr;
+            if (point.shape1 == shape)
+                point.shape1 = nullptr;
+        }
+}
+
+void Scene::ClearReports()
+{
+    m_ContactReports.clear();
+    m_TriggerReports.clear();
+}
+
+void Scene::Simulate(float dt)
+{
+    btDiscreteDynamicsWorld& world = m_Impl->world;
+    for (Actor* actor : m_Actors)
+        if (actor->GetImpl()->hasTarget)
+        {
+            actor->GetImpl()->body->setWorldTransform(actor->GetImpl()->target);
+            actor->GetImpl()->hasTarget = false;
+        }
+    if (dt > 0.0f)
+    {
+        m_Impl->lastStep = dt;
+        world.stepSimulation(dt, 0, dt);
+    }
+    else
+    {
+        world.performDiscreteCollisionDetection();
+    }
+    for (Actor* actor : m_Actors)
+        if (actor->IsDynamic())
+            actor->SyncTriggers();
+    CollectReports();
+}
+
+// Turns the kit's manifolds into touching actor pairs and trigger overlaps, diffed with the previous step.
+void Scene::CollectReports()
+{
+    m_ContactReports.clear();
+    m_TriggerReports.clear();
+    std::map<std::pair<int, int>, ContactPair> contacts;
+    std::map<std::pair<Shape*, Shape*>, int> triggers;
+    const float touch = std::max(0.0f, m_Settings.skinWidth) * 0.5f;
+    const float step = m_Impl->lastStep > 0.0f ? m_Impl->lastStep : 0.02f;
+    btCollisionDispatcher& dispatcher = m_Impl->dispatcher;
+    for (int i = 0; i < dispatcher.getNumManifolds(); ++i)
+    {
+        btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
+        const ObjectTag* t0 = static_cast<const ObjectTag*>(manifold->getBody0()->getUserPointer());
+        const ObjectTag* t1 = static_cast<const ObjectTag*>(manifold->getBody1()->getUserPointer());
+        if (t0 == nullptr || t1 == nullptr)
+            continue;
+        bool touching = false;
+        for (int p = 0; p < manifold->getNumContacts(); ++p)
+            touching = touching || manifold->getContactPoint(p).getDistance() <= touch;
+        if (!touching)
+            continue;
+        auto shapeAt = [this](int slot) -> Shape* {
+            return slot >= 0 && slot < (int)m_Impl->slots.size() ? m_Impl->slots[slot] : nullptr;
+        };
+        if (t0->trigger != nullptr || t1->trigger != nullptr)
+        {
+            const bool firstIsTrigger = t0->trigger != nullptr;
+            Shape* trigger = firstIsTrigger ? t0->trigger : t1->trigger;
+            for (int p = 0; p < manifold->getNumContacts(); ++p)
+            {
+                const btManifoldPoint& point = manifold->getContactPoint(p);
+                if (point.getDistance() > touch)
+                    continue;
+                Shape* other = shapeAt(firstIsTrigger ? point.m_index1 : point.m_index0);
+                if (other != nullptr && other != trigger && !other->IsTrigger())
+                    triggers[std::make_pair(trigger, other)] = 1;
+            }
+            continue;
+        }
+        Actor* a0 = t0->actor;
+        Actor* a1 = t1->actor;
+        const bool swap = a0->GetImpl()->serial > a1->GetImpl()->serial;
+        if (swap)
+            std::swap(a0, a1);
+        const auto key = std::make_pair(a0->GetImpl()->serial, a1->GetImpl()->serial);
+        ContactPair& pair = contacts[key];
+        pair.actor0 = a0;
+        pair.actor1 = a1;
+        for (int p = 0; p < manifold->getNumContacts(); ++p)
+        {
+            const btManifoldPoint& point = manifold->getContactPoint(p);
+            if (point.getDistance() > touch)
+                continue;
+            // The normal points from actor 1 towards actor 0.
+            const btVector3 normal = swap ? -point.m_normalWorldOnB : point.m_normalWorldOnB;
+            ContactPoint out;
+            out.shape0 = shapeAt(swap ? point.m_index1 : point.m_index0);
+            out.shape1 = shapeAt(swap ? point.m_index0 : point.m_index1);
+            out.point = FromBt((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f);
+            out.normal = FromBt(normal);
+            out.separation = point.getDistance();
+            pair.points.push_back(out);
+            pair.normalForce = pair.normalForce + FromBt(normal * (point.getAppliedImpulse() / step));
+            const btVector3 friction = point.m_lateralFrictionDir1 * point.m_appliedImpulseLateral1 +
+                                       point.m_lateralFrictionDir2 * point.m_appliedImpulseLateral2;
+            pair.frictionForce = pair.frictionForce + FromBt((swap ? -friction : friction) / step);
+        }
+    }
+
+    for (auto& entry : contacts)
+    {
+        ContactPair pair = entry.second;
+        const bool continued = m_Impl->lastContacts.count(entry.first) != 0;
+        const uint32_t wanted = GetActorGroupPairFlags(pair.actor0->GetGroup(), pair.actor1->GetGroup());
+        pair.events = ((continued ? 0u : (uint32_t)kPairStart) | (uint32_t)kPairTouching) & wanted;
+        if (pair.events != 0)
+            m_ContactReports.push_back(pair);
+    }
+    for (auto& entry : m_Impl->lastContacts)
+        if (contacts.count(entry.first) == 0)
+        {
+            ContactPair pair = entry.second;
+            pair.points.clear();
+            pair.normalForce = pair.frictionForce = Vector3f(0, 0, 0);
+            pair.events = kPairEnd & GetActorGroupPairFlags(pair.actor0->GetGroup(), pair.actor1->GetGroup());
+            if (pair.events != 0)
+                m_ContactReports.push_back(pair);
+        }
+    m_Impl->lastContacts.swap(contacts);
+
+    for (auto& entry : triggers)
+    {
+        const bool continued = m_Impl->lastTriggers.count(entry.first) != 0;
+        const uint32_t status = continued ? kTriggerStay : kTriggerEnter;
+        const uint32_t flag = continued ? kShapeTriggerStay : kShapeTriggerEnter;
+        if (entry.first.first->GetFlags() & flag)
+            m_TriggerReports.push_back(TriggerPair{entry.first.first, entry.first.second, status});
+    }
+    for (auto& entry : m_Impl->lastTriggers)
+        if (triggers.count(entry.first) == 0 && (entry.first.first->GetFlags() & kShapeTriggerLeave))
+            m_TriggerReports.push_back(TriggerPair{entry.first.first, entry.first.second, kTriggerLeave});
+    m_Impl->lastTriggers.swap(triggers);
+}
+
+namespace
+{
+Shape* ShapeOfRayResult(const btCollisionWorld::LocalRayResult& result)
+{
+    const btCollisionObject* object = result.m_collisionObject;
+    const btCollisionShape* shape = object->getCollisionShape();
+    if (shape->isCompound())
+    {
+        const btCompoundShape* compound = static_cast<const btCompoundShape*>(shape);
+        const int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
+        if (child < 0 || child >= compound->getNumChildShapes())
+            return nullptr;
+        return static_cast<Shape*>(compound->getChildShape(child)->getUserPointer());
+    }
+    return static_cast<Shape*>(shape->getUserPointer());
+}
+
+struct ClosestMaskedRay : public btCollisionWorld::ClosestRayResultCallback
+{
+    ClosestMaskedRay(const btVector3& from, const btVector3& to, uint32_t mask)
+        : ClosestRayResultCallback(from, to), groupMask(mask)
+    {
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override
+    {
+        const btCollisionObject* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const ObjectTag* tag = static_cast<const ObjectTag*>(object->getUserPointer());
+        if (tag == nullptr)
+            return false;
+        if (tag->trigger != nullptr)
+            return ((1u << tag->trigger->GetGroup()) & groupMask) != 0;
+        return true;
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override
+    {
+        Shape* shape = ShapeOfRayResult(result);
+        if (shape == nullptr || ((1u << shape->GetGroup()) & groupMask) == 0 ||
+            (shape->GetFlags() & kShapeRaycastIgnored))
+            return m_closestHitFraction;
+        hitShape = shape;
+        return ClosestRayResultCallback::addSingleResult(result, normalInWorldSpace);
+    }
+    uint32_t groupMask;
+    Shape* hitShape = nullptr;
+};
+} // namespace
+
+bool Scene::RaycastClosest(const Vector3f& origin, const Vector3f& direction, float maxDistance, uint32_t groupMask,
+                           RaycastHit& hit)
+{
+    const float distance = std::min(maxDistance, 1.0e6f);
+    if (!(distance > 0.0f))
+        return false;
+    const btVector3 from = ToBt(origin);
+    const btVector3 to = from + ToBt(direction) * distance;
+    ClosestMaskedRay callback(from, to, groupMask);
+    m_Impl->world.rayTest(from, to, callback);
+    if (!callback.hasHit() || callback.hitShape == nullptr)
+        return false;
+    hit.shape = callback.hitShape;
+    hit.point = FromBt(callback.m_hitPointWorld);
+    hit.normal = FromBt(callback.m_hitNormalWorld.normalized());
+    hit.distance = callback.m_closestHitFraction * distance;
+    hit.faceIndex = 0;
+    return true;
+}
+
+namespace
+{
+struct OverlapCollector : public btCollisionWorld::ContactResultCallback
+{
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* wrap0, int, int,
+                             const btCollisionObjectWrapper* wrap1, int, int) override
+    {
+        const btCollisionObjectWrapper* other = wrap0->getCollisionObject() == probe ? wrap1 : wrap0;
+        if (point.getDistance() > 0.0f)
+            return 0;
+        if (Shape* shape = ShapeOfWrapper(other))
+            if (((1u << shape->GetGroup()) & mask) && std::find(found.begin(), found.end(), shape) == found.end())
+                found.push_back(shape);
+        return 0;
+    }
+    const btCollisionObject* probe = nullptr;
+    uint32_t mask = 0;
+    std::vector<Shape*> found;
+};
+} // namespace
+
+void Scene::OverlapSphere(const Vector3f& center, float radius, uint32_t groupMask, std::vector<Shape*>& out)
+{
+    out.clear();
+    if (!(radius > 0.0f) || !Finite(radius))
+        return;
+    btSphereShape sphere(radius);
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
+    OverlapCollector collector;
+    collector.probe = &probe;
+    collector.mask = groupMask;
+    m_Impl->world.contactTest(&probe, collector);
+    out = collector.found;
+}
+} // namespace PhysicsKit

@@ -1,0 +1,340 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "Runtime/Math/Quaternion.h"
+#include "Runtime/Math/Vector3.h"
+
+// The rigid-body kit the 3D physics components simulate through: scenes of actors, each actor a static or dynamic
+// body carrying any number of shapes. Shapes keep their own local pose, group (the layer), material and flags;
+// trigger shapes report overlaps instead of colliding. After each step a scene hands out the touching actor pairs
+// and the trigger overlaps, diffed with the previous step. No kit type leaks beyond this header.
+namespace PhysicsKit
+{
+struct Pose
+{
+    Vector3f position;
+    Quaternionf rotation;
+};
+
+enum ShapeType
+{
+    kShapeSphere = 1,
+    kShapeBox = 2,
+    kShapeCapsule = 3,
+};
+
+// Shape flags.
+enum
+{
+    kShapeTriggerEnter = 0x1,
+    kShapeTriggerLeave = 0x2,
+    kShapeTriggerStay = 0x4,
+    kShapeTrigger = 0x7,
+    kShapeRaycastIgnored = 0x40,
+};
+
+// Body flags.
+enum
+{
+    kBodyNoGravity = 1,
+    kBodyFrozenMask = 126,
+    kBodyKinematic = 128,
+};
+
+// Contact pair events.
+enum
+{
+    kPairStart = 2,
+    kPairEnd = 4,
+    kPairTouching = 8,
+};
+
+// Trigger events.
+enum
+{
+    kTriggerEnter = 1,
+    kTriggerLeave = 2,
+    kTriggerStay = 4,
+};
+
+// Force modes: force, impulse, velocity change, acceleration.
+enum ForceMode
+{
+    kForce = 0,
+    kImpulse = 1,
+    kVelocityChange = 2,
+    kAcceleration = 5,
+};
+
+const uint16_t kInvalidMaterial = 0xFFFF;
+
+struct Material
+{
+    float dynamicFriction = 0.6f;
+    float staticFriction = 0.6f;
+    float restitution = 0.0f;
+    // 0 average, 1 minimum, 2 multiply, 3 maximum; a contact combines by the larger of its two modes.
+    int frictionCombine = 0;
+    int restitutionCombine = 0;
+};
+float CombineMaterialValue(float a, int modeA, float b, int modeB);
+
+struct ShapeDesc
+{
+    ShapeType type = kShapeSphere;
+    Pose localPose;
+    Vector3f boxHalfExtents;
+    float radius = 0.5f;
+    // Capsule: the distance between the centres of its caps, along the local Y axis.
+    float height = 0.0f;
+    uint32_t group = 0;
+    uint16_t material = 0;
+    uint32_t flags = 0;
+    void* userData = nullptr;
+
+    // Finite pose, group below 32, a known type, material not 0xFFFF, positive finite sizes (boxes may be zero).
+    bool IsValid() const;
+};
+
+struct BodyDesc
+{
+    float mass = 1.0f;
+    float linearDamping = 0.0f;
+    float angularDamping = 0.05f;
+    uint32_t flags = 0;
+    Vector3f linearVelocity;
+    Vector3f angularVelocity;
+    int solverIterations = 6;
+};
+
+class Scene;
+class Actor;
+
+class Shape
+{
+public:
+    Actor& GetActor() const { return *m_Actor; }
+    ShapeType GetType() const { return m_Desc.type; }
+    void* GetUserData() const { return m_Desc.userData; }
+    uint32_t GetGroup() const { return m_Desc.group; }
+    void SetGroup(uint32_t group);
+    uint16_t GetMaterial() const { return m_Desc.material; }
+    void SetMaterial(uint16_t material) { m_Desc.material = material; }
+    uint32_t GetFlags() const { return m_Desc.flags; }
+    bool IsTrigger() const { return (m_Desc.flags & kShapeTrigger) != 0; }
+    // Setting or clearing trigger bits moves the shape between the colliding and the reporting kind.
+    void SetFlag(uint32_t flag, bool value);
+
+    const Pose& GetLocalPose() const { return m_Desc.localPose; }
+    void SetLocalPose(const Pose& pose);
+    Pose GetGlobalPose() const;
+    // On a static actor moves the actor so that the shape lands at the pose.
+    void SetGlobalPose(const Pose& pose);
+
+    float GetRadius() const { return m_Desc.radius; }
+    float GetHeight() const { return m_Desc.height; }
+    Vector3f GetBoxHalfExtents() const { return m_Desc.boxHalfExtents; }
+    void SetRadius(float radius);
+    void SetHeight(float height);
+    void SetBoxHalfExtents(const Vector3f& extents);
+    void GetWorldBounds(Vector3f& min, Vector3f& max) const;
+
+    struct Impl;
+    Impl* GetImpl() const { return m_Impl; }
+
+private:
+    friend class Actor;
+    friend class Scene;
+    Shape(Actor& actor, const ShapeDesc& desc);
+    void Rebuild();
+
+public:
+    // Shapes are released through their actor.
+    ~Shape();
+
+private:
+
+    Actor* m_Actor;
+    ShapeDesc m_Desc;
+    Impl* m_Impl;
+};
+
+class Actor
+{
+public:
+    Scene& GetScene() const { return *m_Scene; }
+    bool IsDynamic() const { return m_Dynamic; }
+    void* GetUserData() const { return m_UserData; }
+    void SetUserData(void* data) { m_UserData = data; }
+    // 0 no reports, 1 start and end of touch, 2 also continued touch.
+    int GetGroup() const { return m_Group; }
+    void SetGroup(int group) { m_Group = group; }
+
+    Shape* CreateShape(const ShapeDesc& desc);
+    void ReleaseShape(Shape* shape);
+    int GetShapeCount() const { return (int)m_Shapes.size(); }
+    Shape* GetShape(int index) const { return m_Shapes[index]; }
+
+    Pose GetGlobalPose() const;
+    void SetGlobalPose(const Pose& pose);
+    void SetGlobalPosition(const Vector3f& position);
+    void SetGlobalOrientation(const Quaternionf& rotation);
+    // Kinematic targets: the body moves there during the next step, pushing what it meets.
+    void MoveGlobalPose(const Pose& pose);
+
+    Vector3f GetLinearVelocity() const;
+    void SetLinearVelocity(const Vector3f& velocity);
+    Vector3f GetAngularVelocity() const;
+    void SetAngularVelocity(const Vector3f& velocity);
+    float GetMass() const;
+    void SetMass(float mass);
+    // Mass distribution from the colliding shapes with the given total mass.
+    void UpdateMassFromShapes(float totalMass);
+    void SetLinearDamping(float damping);
+    void SetAngularDamping(float damping);
+    uint32_t GetBodyFlags() const { return m_Body.flags; }
+    void SetBodyFlags(uint32_t flags);
+    void AddForce(const Vector3f& force, ForceMode mode, bool local);
+    void AddTorque(const Vector3f& torque, ForceMode mode, bool local);
+    bool IsSleeping() const;
+    void WakeUp(float wakeCounter = 0.4f);
+    void PutToSleep();
+    BodyDesc GetBodyDesc() const;
+
+    struct Impl;
+    Impl* GetImpl() const { return m_Impl; }
+    // Actors are released through their scene.
+    ~Actor();
+
+private:
+    friend class Scene;
+    friend class Shape;
+    Actor(Scene& scene, const BodyDesc* body, const Pose& pose);
+    void SyncTriggers();
+    void RefreshBody();
+
+    Scene* m_Scene;
+    bool m_Dynamic;
+    void* m_UserData = nullptr;
+    int m_Group = 0;
+    BodyDesc m_Body;
+    std::vector<Shape*> m_Shapes;
+    Impl* m_Impl;
+};
+
+struct ContactPoint
+{
+    Shape* shape0;
+    Shape* shape1;
+    Vector3f point;
+    Vector3f normal;
+    float separation;
+};
+
+struct ContactPair
+{
+    Actor* actor0;
+    Actor* actor1;
+    uint32_t events;
+    Vector3f normalForce;
+    Vector3f frictionForce;
+    std::vector<ContactPoint> points;
+};
+
+struct TriggerPair
+{
+    Shape* trigger;
+    Shape* other;
+    uint32_t status;
+};
+
+struct RaycastHit
+{
+    Shape* shape = nullptr;
+    Vector3f point;
+    Vector3f normal;
+    float distance = 0.0f;
+    uint32_t faceIndex = 0;
+};
+
+struct SceneSettings
+{
+    Vector3f gravity = Vector3f(0.0f, -9.81f, 0.0f);
+    float skinWidth = 0.01f;
+    float sleepLinearVelocity = 0.15f;
+    float sleepAngularVelocity = 0.14f;
+    float bounceThreshold = 2.0f;
+    float maxAngularVelocity = 7.0f;
+    int solverIterations = 6;
+};
+
+class Scene
+{
+public:
+    Scene();
+    ~Scene();
+
+    void SetGravity(const Vector3f& gravity);
+    Vector3f GetGravity() const { return m_Settings.gravity; }
+    SceneSettings& GetSettings() { return m_Settings; }
+    void ApplySettings();
+
+    // Whether shapes of groups a and b collide (both ways).
+    void SetGroupCollisionFlag(uint32_t a, uint32_t b, bool collide);
+    bool GetGroupCollisionFlag(uint32_t a, uint32_t b) const;
+    uint32_t GetGroupCollisionRow(uint32_t a) const { return m_GroupCollision[a & 31]; }
+    // Events reported for a pair of actor groups (0 to 2): kPairStart, kPairEnd, kPairTouching.
+    void SetActorGroupPairFlags(int a, int b, uint32_t flags);
+    uint32_t GetActorGroupPairFlags(int a, int b) const;
+
+    // Materials by index; index 0 is the default and always exists.
+    uint16_t CreateMaterial(const Material& material);
+    void ReleaseMaterial(uint16_t index);
+    bool GetMaterial(uint16_t index, Material& out) const;
+    void SetMaterial(uint16_t index, const Material& material);
+
+    // body null: a static actor.
+    Actor* CreateActor(const BodyDesc* body, const Pose& pose);
+    void ReleaseActor(Actor* actor);
+    int GetActorCount() const { return (int)m_Actors.size(); }
+    int GetStaticShapeCount() const;
+
+    // One step of exactly dt seconds, then the reports of that step.
+    void Simulate(float dt);
+    const std::vector<ContactPair>& GetContactReports() const { return m_ContactReports; }
+    const std::vector<TriggerPair>& GetTriggerReports() const { return m_TriggerReports; }
+    void ClearReports();
+
+    // The closest shape along the ray (unit direction) whose group is in the mask; triggers count unless flagged
+    // as raycast-ignored.
+    bool RaycastClosest(const Vector3f& origin, const Vector3f& direction, float maxDistance, uint32_t groupMask,
+                        RaycastHit& hit);
+    // Every shape (triggers included) overlapping the sphere.
+    void OverlapSphere(const Vector3f& center, float radius, uint32_t groupMask, std::vector<Shape*>& out);
+
+    struct Impl;
+    Impl* GetImpl() const { return m_Impl; }
+
+private:
+    friend class Actor;
+    friend class Shape;
+    void CollectReports();
+    void ForgetActor(Actor* actor);
+    void ForgetShape(Shape* shape);
+
+    SceneSettings m_Settings;
+    uint32_t m_GroupCollision[32];
+    uint32_t m_ActorGroupPairFlags[3][3];
+    std::vector<Material> m_Materials;
+    std::vector<bool> m_MaterialUsed;
+    std::vector<Actor*> m_Actors;
+    std::vector<ContactPair> m_ContactReports;
+    std::vector<TriggerPair> m_TriggerReports;
+    Impl* m_Impl;
+};
+
+// Routes the kit's allocations to the engine's physics memory label; the first call wins, later ones do nothing.
+void InstallAllocator();
+} // namespace PhysicsKit
