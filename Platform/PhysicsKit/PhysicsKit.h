@@ -78,6 +78,11 @@ struct Material
     // 0 average, 1 minimum, 2 multiply, 3 maximum; a contact combines by the larger of its two modes.
     int frictionCombine = 0;
     int restitutionCombine = 0;
+    // Kept with the material; the kit applies one friction per contact.
+    float dynamicFriction2 = 0.0f;
+    float staticFriction2 = 0.0f;
+    bool anisotropic = false;
+    Vector3f anisotropyDirection;
 };
 float CombineMaterialValue(float a, int modeA, float b, int modeB);
 

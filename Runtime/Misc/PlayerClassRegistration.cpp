@@ -14,6 +14,7 @@
 #include "Runtime/Misc/PreloadData.h"
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Misc/ResourceManager.h"
+#include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PrimitiveColliders.h"
 
 namespace
@@ -37,6 +38,7 @@ const PlayerClassEntry kPlayerClasses[] = {
     {kClassPreloadData, &PreloadData::RegisterClass, nullptr, nullptr},
     {kClassBoxCollider, &BoxCollider::RegisterClass, nullptr, nullptr},
     {kClassCapsuleCollider, &CapsuleCollider::RegisterClass, nullptr, nullptr},
+    {kClassPhysicMaterial, &PhysicMaterial::RegisterClass, &PhysicMaterial::InitializeClass, nullptr},
 };
 
 const PlayerClassEntry kSettingsClasses[] = {

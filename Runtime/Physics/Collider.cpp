@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Scene/Transform.h"
@@ -284,8 +285,8 @@ void Collider::SetMaterial(int materialInstanceID)
 
 uint16_t Collider::GetMaterialIndex() const
 {
-    // Physic materials join the kit with their own issue; until then every shape uses the default material.
-    return 0;
+    PhysicMaterial* material = dynamic_cast<PhysicMaterial*>(ResolveObjectPPtr(m_Material));
+    return material != nullptr ? material->GetMaterialIndex() : 0;
 }
 
 void Collider::UpdateRigidbodyMass()

@@ -8,11 +8,13 @@
 #include "Runtime/IMGUI/TimeManager.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/Physics/Collider.h"
+#include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsModule.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Serialize/SerializeMathTraits.h"
 #include "Runtime/Serialize/SerializeTransfer.h"
+#include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 VEXIL_IMPLEMENT_OBJECT(PhysicsManager)
@@ -54,6 +56,8 @@ void ApplySceneSettings(PhysicsManager& manager)
 {
     if (gMainScene == nullptr)
         return;
+    if (GetPhysicsManagerPtr() == &manager)
+        manager.ApplyDefaultMaterial();
     gMainScene->SetGravity(manager.GetGravity());
     gMainScene->GetSettings().solverIterations = manager.GetSolverIterationCount();
     gMainScene->ApplySettings();
@@ -133,6 +137,7 @@ PhysicsManager::~PhysicsManager()
 // owns the loop.
 void PhysicsManager::InitializeClass()
 {
+    RegisterFieldNameConversion("PhysicsManager", "m_BounceTreshold", "m_BounceThreshold");
     PhysicsKit::InstallAllocator();
     if (gParkingScene == nullptr)
     {
@@ -206,6 +211,22 @@ void PhysicsManager::Reset()
     m_SolverIterationCount = 6;
     m_MinPenetrationForPenalty = 0.01f;
     ApplySceneSettings(*this);
+}
+
+void PhysicsManager::SetDefaultMaterial(int materialInstanceID)
+{
+    m_DefaultMaterial = materialInstanceID;
+    ApplyDefaultMaterial();
+}
+
+void PhysicsManager::ApplyDefaultMaterial()
+{
+    if (gMainScene == nullptr)
+        return;
+    PhysicsKit::Material material;
+    if (PhysicMaterial* resolved = dynamic_cast<PhysicMaterial*>(ResolveObjectPPtr(m_DefaultMaterial)))
+        material = resolved->GetKitMaterial();
+    gMainScene->SetMaterial(0, material);
 }
 
 void PhysicsManager::SetGravity(const Vector3f& gravity)

@@ -63,6 +63,10 @@ public:
     void SetGravity(const Vector3f& gravity);
     bool GetRaycastsHitTriggers() const { return m_RaycastsHitTriggers; }
     void SetRaycastsHitTriggers(bool value) { m_RaycastsHitTriggers = value; }
+    int GetDefaultMaterial() const { return m_DefaultMaterial; }
+    void SetDefaultMaterial(int materialInstanceID);
+    // Index 0 of the kit takes the default material's values, or the built-in ones when it does not resolve.
+    void ApplyDefaultMaterial();
     int GetSolverIterationCount() const { return m_SolverIterationCount; }
     void SetSolverIterationCount(int count);
     const std::vector<uint32_t>& GetLayerCollisionMatrix() const { return m_LayerCollisionMatrix; }

@@ -44,6 +44,35 @@ inline int& CurrentStep()
     return step;
 }
 
+// Collects reported errors while alive.
+class ErrorCapture
+{
+public:
+    ErrorCapture()
+    {
+        Texts().clear();
+        SetLogMessageHook(&Hook, true);
+    }
+    ~ErrorCapture() { SetLogMessageHook(nullptr, true); }
+    const std::vector<std::string>& texts() const { return Texts(); }
+    size_t Count(const std::string& part) const
+    {
+        size_t count = 0;
+        for (const std::string& text : Texts())
+            if (text.find(part) != std::string::npos)
+                ++count;
+        return count;
+    }
+
+private:
+    static std::vector<std::string>& Texts()
+    {
+        static std::vector<std::string> texts;
+        return texts;
+    }
+    static void Hook(const std::string& message, const std::string&, LogType) { Texts().push_back(message); }
+};
+
 // Stands in for a script: its interest mask says which collision messages it implements.
 class Probe : public Component
 {
@@ -124,8 +153,8 @@ protected:
     }
     void TearDown() override
     {
-        for (GameObject* go : m_Created)
-            if (FindLoadedObject(go->GetInstanceID()) == go)
+        for (int id : m_Created)
+            if (GameObject* go = dynamic_cast<GameObject*>(FindLoadedObject(id)))
                 DestroyObjectImmediate(go);
         m_Created.clear();
         Probe::OnHeard() = nullptr;
@@ -144,7 +173,7 @@ protected:
                 AddComponentByName(*go, component, &error);
             EXPECT_EQ(error, "") << component;
         }
-        m_Created.push_back(go);
+        m_Created.push_back(go->GetInstanceID());
         return go;
     }
     // A static box whose top face lies at y = top.
@@ -178,6 +207,6 @@ protected:
         return -1;
     }
 
-    std::vector<GameObject*> m_Created;
+    std::vector<int> m_Created;
 };
 } // namespace physicstest
