@@ -21,9 +21,17 @@ inline uint32_t Shr(uint32_t v, uint32_t s)
 {
     return s >= 32 ? 0 : v >> s;
 }
+// Transforms are normalized when built (an empty mask gets shifts of 0), so no shift reaches 32 here.
 inline uint32_t Apply(const ChannelTransform& t, uint32_t v)
 {
-    return Shl(Shr(v, t.right), t.left) & t.mask;
+    return ((v >> t.right) << t.left) & t.mask;
+}
+
+ChannelTransform Normalized(ChannelTransform t)
+{
+    if (t.mask == 0)
+        t.left = t.right = 0;
+    return t;
 }
 
 int BitLength(uint32_t m)
@@ -52,7 +60,7 @@ ChannelTransform ConversionTransform(uint32_t s, uint32_t d)
         return t;
     SetShift(t, BitLength(d) - BitLength(s));
     t.mask = d & Shl(Shr(s, t.right), t.left);
-    return t;
+    return Normalized(t);
 }
 
 ChannelTransform To8BitTransform(uint32_t s)
@@ -62,7 +70,7 @@ ChannelTransform To8BitTransform(uint32_t s)
         return t;
     SetShift(t, 8 - BitLength(s));
     t.mask = Shl(Shr(s, t.right), t.left) & 0xFF;
-    return t;
+    return Normalized(t);
 }
 
 ChannelTransform From8BitTransform(uint32_t g)
@@ -72,17 +80,15 @@ ChannelTransform From8BitTransform(uint32_t g)
         return t;
     SetShift(t, BitLength(g) - 8);
     t.mask = g & Shl(Shr(0xFF, t.right), t.left);
-    return t;
+    return Normalized(t);
 }
 
 ChannelTransform BilinearTransform(uint32_t m)
 {
     ChannelTransform t;
+    // An absent channel: shifts of 0 and an empty mask contribute nothing.
     if (m == 0)
-    {
-        t.right = 32;
         return t;
-    }
     SetShift(t, 8 - BitLength(m));
     t.mask = m & Shl(Shr(0xFF, t.left), t.right);
     return t;
@@ -179,14 +185,19 @@ template <int N> void ScaleSpanCopy(const BlitDescription&, const BlitSpan& span
 // --- kinds 2 and 3: generic and to-luminance rules
 template <int S, int D, bool Scale> void ConvertSpanGeneric(const BlitDescription& b, const BlitSpan& span)
 {
+    const ChannelTransform r = b.red, g = b.green, bl = b.blue, a = b.alpha;
+    const uint32_t fill = b.fill;
+    const uint8_t* const src = span.sourceRow;
+    uint8_t* const dst = span.destination;
+    const int count = span.count;
     uint32_t x = span.x;
-    uint8_t* d = span.destination;
-    for (int i = 0; i < span.count; ++i, d += D)
+    const uint32_t step = span.xStep;
+    for (int i = 0; i < count; ++i)
     {
-        const uint32_t p = ReadPixel<S>(span.sourceRow + (size_t)(Scale ? (x >> 16) : (uint32_t)i) * S);
+        const uint32_t p = ReadPixel<S>(src + (size_t)(Scale ? (x >> 16) : (uint32_t)i) * S);
         if (Scale)
-            x += span.xStep;
-        WritePixel<D>(d, b.fill | Apply(b.red, p) | Apply(b.green, p) | Apply(b.blue, p) | Apply(b.alpha, p));
+            x += step;
+        WritePixel<D>(dst + (size_t)i * D, fill | Apply(r, p) | Apply(g, p) | Apply(bl, p) | Apply(a, p));
     }
 }
 
@@ -254,30 +265,41 @@ template <uint32_t S, uint32_t D> inline uint32_t FastChannel(uint32_t p)
 }
 
 // Fast paths: constant shifts and masks; the generic result except three alpha widenings.
-template <int SI, int DI, bool Scale> void ConvertSpanFast(const BlitDescription&, const BlitSpan& span)
+template <int SI, int DI> inline uint32_t FastPixel(uint32_t p)
 {
     constexpr KnownMasks s = kKnownMasks[SI];
     constexpr KnownMasks dm = kKnownMasks[DI];
-    constexpr int SB = s.bits / 8, DB = dm.bits / 8;
     constexpr uint32_t fill = s.a == 0 ? dm.a : 0;
-    uint32_t x = span.x;
-    uint8_t* d = span.destination;
-    for (int i = 0; i < span.count; ++i, d += DB)
+    uint32_t out = fill | FastChannel<s.r, dm.r>(p) | FastChannel<s.g, dm.g>(p) | FastChannel<s.b, dm.b>(p);
+    if constexpr (SI == kKnown1555 && DI == kKnown4444)
+        out |= (p & 0x8000) ? 0xF000 : 0;
+    else if constexpr (SI == kKnown1555 && DI == kKnown8888)
+        out |= (p & 0x8000) ? 0xFF000000u : 0;
+    else if constexpr (SI == kKnown4444 && DI == kKnown8888)
+        out |= (17u * ((p >> 12) & 0xF)) << 24;
+    else
+        out |= FastChannel<s.a, dm.a>(p);
+    return out;
+}
+
+// Fast paths: constant shifts and masks; the generic result except three alpha widenings. The span's fields are
+// copied into locals first: the byte stores could otherwise alias them and keep the loop from being vectorized.
+template <int SI, int DI, bool Scale> void ConvertSpanFast(const BlitDescription&, const BlitSpan& span)
+{
+    constexpr int SB = kKnownMasks[SI].bits / 8, DB = kKnownMasks[DI].bits / 8;
+    const uint8_t* const src = span.sourceRow;
+    uint8_t* const dst = span.destination;
+    const int count = span.count;
+    if (!Scale)
     {
-        const uint32_t p = ReadPixel<SB>(span.sourceRow + (size_t)(Scale ? (x >> 16) : (uint32_t)i) * SB);
-        if (Scale)
-            x += span.xStep;
-        uint32_t out = fill | FastChannel<s.r, dm.r>(p) | FastChannel<s.g, dm.g>(p) | FastChannel<s.b, dm.b>(p);
-        if constexpr (SI == kKnown1555 && DI == kKnown4444)
-            out |= (p & 0x8000) ? 0xF000 : 0;
-        else if constexpr (SI == kKnown1555 && DI == kKnown8888)
-            out |= (p & 0x8000) ? 0xFF000000u : 0;
-        else if constexpr (SI == kKnown4444 && DI == kKnown8888)
-            out |= (17u * ((p >> 12) & 0xF)) << 24;
-        else
-            out |= FastChannel<s.a, dm.a>(p);
-        WritePixel<DB>(d, out);
+        for (int i = 0; i < count; ++i)
+            WritePixel<DB>(dst + (size_t)i * DB, FastPixel<SI, DI>(ReadPixel<SB>(src + (size_t)i * SB)));
+        return;
     }
+    uint32_t x = span.x;
+    const uint32_t step = span.xStep;
+    for (int i = 0; i < count; ++i, x += step)
+        WritePixel<DB>(dst + (size_t)i * DB, FastPixel<SI, DI>(ReadPixel<SB>(src + (size_t)(x >> 16) * SB)));
 }
 
 // --- kind 5: bilinear
@@ -291,16 +313,20 @@ template <int F> void BilinearSpanFast(const BlitDescription&, const BlitSpan& s
     constexpr uint32_t masks[4] = {m.r, m.g, m.b, F == kKnown1555 ? 0u : m.a};
     uint32_t x = span.x;
     const uint32_t fy = span.yFraction >> (16 - n);
+    const uint8_t* const upperRow = span.sourceRow;
+    const uint8_t* const lowerRow = span.nextSourceRow;
+    const int count = span.count;
+    const uint32_t step = span.xStep;
     uint8_t* d = span.destination;
-    for (int i = 0; i < span.count; ++i, d += B, x += span.xStep)
+    for (int i = 0; i < count; ++i, d += B, x += step)
     {
         const uint32_t xi = x >> 16;
         const uint32_t fx = (x >> (16 - n)) & (N - 1);
         const bool hasRight = (x & 0xFFFF) != 0;
-        const uint32_t a = ReadPixel<B>(span.sourceRow + (size_t)xi * B);
-        const uint32_t b = hasRight ? ReadPixel<B>(span.sourceRow + (size_t)(xi + 1) * B) : a;
-        const uint32_t c = ReadPixel<B>(span.nextSourceRow + (size_t)xi * B);
-        const uint32_t e = hasRight ? ReadPixel<B>(span.nextSourceRow + (size_t)(xi + 1) * B) : c;
+        const uint32_t a = ReadPixel<B>(upperRow + (size_t)xi * B);
+        const uint32_t b = hasRight ? ReadPixel<B>(upperRow + (size_t)(xi + 1) * B) : a;
+        const uint32_t c = ReadPixel<B>(lowerRow + (size_t)xi * B);
+        const uint32_t e = hasRight ? ReadPixel<B>(lowerRow + (size_t)(xi + 1) * B) : c;
         uint32_t out = F == kKnown1555 ? (a & 0x8000) : 0;
         for (uint32_t mask : masks)
         {
@@ -348,11 +374,11 @@ template <int B, bool Luminance> void BilinearSpanGeneric(const BlitDescription&
         for (int k = 0; k < channelCount; ++k)
         {
             const ChannelTransform& t = *channels[k];
-            auto v = [&](uint32_t p) { return (uint64_t)(Shl(Shr(p, t.right), t.left) & 0xFF); };
+            auto v = [&](uint32_t p) { return (uint64_t)(((p >> t.right) << t.left) & 0xFF); };
             const uint64_t upper = (v(a) * (65536 - fx) + v(b) * fx) >> 16;
             const uint64_t lower = (v(c) * (65536 - fx) + v(e) * fx) >> 16;
             const uint32_t out8 = (uint32_t)((upper * (65536 - fy) + lower * fy) >> 16);
-            out |= Shl(Shr(out8, t.left), t.right) & t.mask;
+            out |= ((out8 >> t.left) << t.right) & t.mask;
         }
         WritePixel<B>(d, out);
     }
