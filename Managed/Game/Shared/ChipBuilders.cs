@@ -291,6 +291,70 @@ public static partial class ItemKeyUtil
         return chip;
     }
 
+    // A new key and growth word for a held chip.
+    public static Chip.BaseData SetChipKeyAndGrowth(Chip.BaseData chip, ItemParamBase record)
+    {
+        if (chip == null || record == null)
+            return null;
+        ItemKey key = Unpack(record.ItemKey);
+        if (Fails(IsDefinedKind(key.Kind), 297, "chip kind") || Fails(key.Kind == 51, 298, "not a chip") ||
+            Fails(ValidChipType(key), 299, "chip type"))
+            return null;
+        chip.KeyType = key.Kind;
+        chip.KeySub = key.Type;
+        chip.KeyThird = key.Variant;
+        chip.KeyFourth = key.Id;
+        return UpdateChipGrowth(chip, record);
+    }
+
+    const string kUnknownChipNameText = "----";
+
+    // A chip of the chip dictionary: its key, number and counts, detail values and master values; none when the key
+    // is not a chip's or its master records are missing.
+    public static Chip.BaseData BuildChipFromDictionaryRecord(Chip.BaseData chip, ChipInfo record)
+    {
+        if (record == null)
+            return null;
+        if (chip == null)
+            chip = new Chip.BaseData { StaticData = new Chip.Static(), DynamicData = new Chip.Dynamic(),
+                                       Extension = new ItemExtension { FlagsA = null, FlagsB = null }, SpecData = new Chip.Spec() };
+        ItemKey key = Unpack(record.value1);
+        if (!IsDefinedKind(key.Kind) || key.Kind != 51 || !ValidChipType(key))
+            return null;
+        chip.KeyType = key.Kind;
+        chip.KeySub = key.Type;
+        chip.KeyThird = key.Variant;
+        chip.KeyFourth = key.Id;
+        long number;
+        chip.Serial = ItemBuildSteps.TryParseNumber(record.text4, out number) ? number : 0;
+        chip.Count = record.value2;
+        chip.Value1 = record.value3;
+        ItemKind17Param detail = record.detail;
+        if (detail == null || chip.DynamicData == null)
+            return null;
+        Chip.Spec values = DetailValues(detail.Int1, chip.DynamicData.Level, detail.Int3, detail.Int4, detail.Int5,
+                                        detail.Int6, detail.Int7, detail.Int9, detail.Float10, detail.Float11,
+                                        detail.Float12, detail.Int13);
+        values.Value6 = detail.Int14;
+        values.Value7 = detail.Int20;
+        values.Enabled = detail.Byte22 != 0;
+        chip.SpecData = values;
+        chip.DynamicData.ChipId = detail.Int8;
+        Table208Record master = ChipTables.FindMaster(detail.Int8);
+        KeyedRecord text = ChipTables.FindText(detail.Int8);
+        if (master == null || text == null)
+            return null;
+        chip.DynamicData.Name = text.Text;
+        chip.DynamicData.MasterTable = master.Value4;
+        chip.StaticData = BaseValues(master);
+        GlobalChip.ComputeLevelValues(chip, master);
+        ComputeChipStats(chip);
+        KeyedRecord name = ChipTables.FindName(key);
+        Fails(name != null, 294, "chip name");
+        chip.Name = name != null ? name.Text : kUnknownChipNameText;
+        return chip;
+    }
+
     public static void ComputeChipStats(Chip.BaseData chip)
     {
         ComputeChipStatA(chip);

@@ -130,3 +130,38 @@ public class ChipTests
         Assert.AreEqual("", log.ToString());
     }
 }
+
+[TestFixture]
+public class ChipDictionaryTests
+{
+    [TearDown]
+    public void TearDown() { TestTables.Reset(); }
+
+    [Test]
+    public void DictionaryChipsAndKeyChanges()
+    {
+        var setUp = new ChipTests();
+        setUp.SetUp();
+        var log = new ReportLog();
+        var info = new ChipInfo
+        {
+            value1 = ItemKeyUtil.Pack(new ItemKey(51, 2, 0, 41)), value2 = 3, value3 = -2, text4 = "x",
+            detail = new ItemKind17Param { Int8 = 700, Int13 = 1 },
+        };
+        Parameter.Item.Chip.BaseData chip = ItemKeyUtil.BuildChipFromDictionaryRecord(null, info);
+        Assert.AreEqual("----", chip.Name);
+        Assert.AreEqual(new long[] { 0, 3, -2, 41 }, new long[] { chip.Serial, chip.Count, chip.Value1, chip.KeyFourth });
+        Assert.AreEqual("Fire text", chip.DynamicData.Name);
+        Assert.AreEqual("301,303,305,294", log.ToString());
+        info.value1 = ItemKeyUtil.Pack(new ItemKey(51, 13, 0, 41));
+        Assert.IsNull(ItemKeyUtil.BuildChipFromDictionaryRecord(chip, info));
+
+        log = new ReportLog();
+        Assert.IsNull(ItemKeyUtil.SetChipKeyAndGrowth(chip, new ItemParam { ItemKey = ItemKeyUtil.Pack(new ItemKey(51, 13, 0, 1)) }));
+        Assert.IsNotNull(ItemKeyUtil.SetChipKeyAndGrowth(chip, new ItemParam { ItemKey = ItemKeyUtil.Pack(new ItemKey(51, 3, 0, 1)),
+                                                                              Long17 = 2 }));
+        Assert.AreEqual(3, chip.KeySub);
+        Assert.AreEqual(1, chip.DynamicData.Level);
+        Assert.AreEqual("299", log.ToString());
+    }
+}
