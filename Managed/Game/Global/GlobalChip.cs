@@ -1,5 +1,5 @@
 // The chip service, created once at boot.
-public class GlobalChip
+public partial class GlobalChip
 {
     // Takes the chip's power and rate from its master record (table 208 or 209 by the growth's master table): the
     // power is at least 1, the rate at most 100.

@@ -366,6 +366,28 @@ public partial class GlobalItem
         return field != null ? field.GetValue(item) as ItemExtension : null;
     }
 
+    // ---- Chips and weapons ----
+
+    // The chip's value for the weapon group the (player's or partner's) current character holds; the chip's default
+    // value when no main weapon is equipped, 0 when the equipped weapon is not held.
+    public static int GetChipValueForWeapon(Parameter.Item.Chip.BaseData chip, bool fromPartner)
+    {
+        EquipmentRecord record = fromPartner ? FriendRecord : PlayerRecord;
+        CharacterEquipSet set = EquipSetOf(record, record != null ? record.CurrentCharacter : 0);
+        if (set == null || set.MainSlot == null || !set.MainSlot.Equipped)
+            return GlobalChip.GetChipDefaultValue(chip);
+        CommonData held = fromPartner ? GetFriendItem(set.MainSlot.ItemId) : GetItem(set.MainSlot.ItemId);
+        var weapon = held as Parameter.Item.Weapon.BaseData;
+        if (weapon == null)
+            return 0;
+        return GetChipValueForWeaponKind(weapon.StaticData != null ? weapon.StaticData.Index : -1, chip);
+    }
+
+    public static int GetChipValueForWeaponKind(int group, Parameter.Item.Chip.BaseData chip)
+    {
+        return GlobalChip.GetChipValueForWeaponKind(group, chip);
+    }
+
     // ---- Lists and capacity flags ----
 
     static List<long> IdsWhere(System.Func<CommonData, bool> match)

@@ -6,8 +6,9 @@ public class GlobalPlayer
     // The player's equipment and item box.
     public EquipmentRecord Holdings = new EquipmentRecord();
 
-    // The current character's look and class.
+    // The current character's look and class, and the current class's progress (ValueC is the chip cost limit).
     public CharacterRecord Character = new CharacterRecord();
+    public ClassProgressRecord ClassProgress = new ClassProgressRecord();
 
     // The unique ids of the items filed from rewards, in the order they were filed.
     public List<long> RecordList = new List<long>();
