@@ -2,6 +2,7 @@ using System.Collections.Generic;
 using Krel.Common.O.Response;
 using Parameter.Item;
 using Stack = Parameter.Item.Stack;
+using Chip = Parameter.Item.Chip;
 
 // Rewards and lottery prizes: each server item record is rebuilt as an item record, filed in the player's item box
 // (or merged into a stack the box holds) and returned for the result screens.
@@ -313,5 +314,30 @@ public static partial class DataRecordBuilder
             GameRoot.LotteryState.prizeRefs.Add(new Parameter.Lottery.PrizeRef { keyB = entry.value2, keyA = entry.value1 });
         }
         return result;
+    }
+}
+
+// Single chips of reward and lottery records, and the event record kept as it came.
+public static partial class DataRecordBuilder
+{
+    public static T KeepRecord<T>(T record) { return record; }
+
+    public static Chip.BaseData BuildRewardChipFromRecord(ItemParamBase record)
+    {
+        ItemKey key = ItemKeyUtil.Unpack(record.ItemKey);
+        if (GameRoot.ReportErrorOnce(ItemKeyUtil.IsDefinedKind(key.Kind), 486, "item kind", false) || key.Kind != 51)
+            return null;
+        return ItemKeyUtil.BuildChipItemForUpdate(record, record.Detail32 as ItemKind17Param);
+    }
+
+    public static Chip.BaseData BuildLotteryChipFromRecord(ItemParamBase record)
+    {
+        ItemKey key = ItemKeyUtil.Unpack(record.ItemKey);
+        if (GameRoot.ReportErrorOnce(ItemKeyUtil.IsDefinedKind(key.Kind), 486, "item kind", false) || key.Kind != 51)
+            return null;
+        if (GameRoot.ReportErrorOnce(record.Detail32 != null, 506, "no detail", false))
+            return null;
+        Chip.BaseData chip = ItemKeyUtil.BuildChipItemForUpdate(record, record.Detail32 as ItemKind17Param);
+        return GameRoot.ReportErrorOnce(chip != null, 507, "not built", false) ? null : chip;
     }
 }

@@ -165,3 +165,27 @@ public class ChipDictionaryTests
         Assert.AreEqual("299", log.ToString());
     }
 }
+
+[TestFixture]
+public class RewardChipTests
+{
+    [TearDown]
+    public void TearDown() { TestTables.Reset(); }
+
+    [Test]
+    public void SingleRewardChips()
+    {
+        TestTables.Reset();
+        var log = new ReportLog();
+        var record = new ItemParam { ItemKey = ItemKeyUtil.Pack(new ItemKey(11, 1, 0, 1)) };
+        Assert.IsNull(DataRecordBuilder.BuildRewardChipFromRecord(record));
+        Assert.AreEqual("486", log.ToString());
+        log = new ReportLog();
+        record.ItemKey = ItemKeyUtil.Pack(new ItemKey(2, 1, 0, 1));
+        Assert.IsNull(DataRecordBuilder.BuildLotteryChipFromRecord(record));
+        record.ItemKey = ItemKeyUtil.Pack(new ItemKey(51, 1, 0, 1));
+        Assert.IsNull(DataRecordBuilder.BuildLotteryChipFromRecord(record));
+        Assert.AreEqual("506", log.ToString());
+        Assert.AreSame(record, DataRecordBuilder.KeepRecord(record));
+    }
+}
