@@ -32,7 +32,7 @@ struct AudioFixture : ::testing::Test
     AudioManager* manager = nullptr;
     std::vector<float> mixed;
     int channels = 2;
-    std::vector<GameObject*> objects;
+    std::vector<int> objectIDs;
 
     static void Tap(const float* frames, int count, int channelCount, void* context)
     {
@@ -55,9 +55,11 @@ struct AudioFixture : ::testing::Test
     virtual void ConfigureManager(AudioManager&) {}
     void TearDown() override
     {
-        for (GameObject* go : objects)
-            DestroyObjectImmediate(go);
-        objects.clear();
+        // Children go with their parents: destroy only what is still loaded.
+        for (int id : objectIDs)
+            if (Object* go = FindLoadedObject(id))
+                DestroyObjectImmediate(go);
+        objectIDs.clear();
         SetManagerSlot(kAudioManager, nullptr);
         DeleteObjectNow(manager);
     }
@@ -65,7 +67,7 @@ struct AudioFixture : ::testing::Test
     {
         components.insert(components.begin(), "Transform");
         GameObject* go = testobjects::MakeGameObject(name, components);
-        objects.push_back(go);
+        objectIDs.push_back(go->GetInstanceID());
         return go;
     }
     // Mixes the given number of blocks.
