@@ -36,7 +36,7 @@ namespace Parameter.Account
         const string kTimeFormat = "{0}:{1:00}";
 
         // The local clock; tests set their own.
-        internal static Func<DateTime> Now = () => DateTime.Now;
+        internal static Func<DateTime> Now = () => GameClock.Now;
 
         public string Text;
         public List<AccountEntry> EntryList;
@@ -103,9 +103,11 @@ namespace Parameter.Account
 
         public void StampSecondTime() { SecondTime = Now(); }
 
+        // Whole seconds since the time; 0 when the clock has been set back before it.
         static uint SecondsSince(DateTime time)
         {
-            return unchecked((uint)(long)(Now() - time).TotalSeconds);
+            double seconds = (Now() - time).TotalSeconds;
+            return seconds <= 0 ? 0 : seconds >= uint.MaxValue ? uint.MaxValue : (uint)seconds;
         }
 
         public uint GetSecondsSinceSync() { return SecondsSince(SyncTime); }

@@ -16,7 +16,156 @@ public class GlobalPlayer
     // The active boosts, replaced with each player-data refresh.
     public List<BoostEntry> Boosts = new List<BoostEntry>();
 
-    public void Initialize() { }
+    // The current class's records, the spare records nothing refreshes, and the records of every class.
+    public PlayerProfile BaseRecord = new PlayerProfile();
+    public ClassLevelRecord ClassRecord = new ClassLevelRecord();
+    // CapacityA and CapacityB are the caps of the two recovering resources.
+    public ClassLevelRecord ClassRecordEx = new ClassLevelRecord();
+    public ClassLevelRecord SpareClassRecordA = new ClassLevelRecord();
+    public ClassLevelRecord SpareClassRecordB = new ClassLevelRecord();
+    public ClassValueSet ClassValues = new ClassValueSet();
+    public ClassValueSet SpareClassValuesA = new ClassValueSet();
+    public ClassValueSet SpareClassValuesB = new ClassValueSet();
+    public StatusSetB SpareRecordA = new StatusSetB();
+    public StatusSetB SpareRecordB = new StatusSetB();
+    public ClassProgressRecord[] ClassProgressByClass = new ClassProgressRecord[8];
+    public ClassLevelRecord[] ClassRecordsByClass = new ClassLevelRecord[8];
+    public ClassValueSet[] ClassValuesByClass = new ClassValueSet[8];
+    public string Comment = "";
+    public object SceneWorkA;
+    public object SceneWorkB;
+    public object SceneWorkC;
+    public object SceneWorkD;
+    public object SceneWorkE;
+
+    public const int RecoveryPeriodA = 300;
+    public const int RecoveryPeriodB = 1200;
+    const string kRecoveredFormat = "{0}/{1}";
+
+    // Only boosts of these two item keys count.
+    static readonly long s_BoostKeyA = ItemKeyUtil.Pack(new ItemKey(60, 13, 0, 1));
+    static readonly long s_BoostKeyB = ItemKeyUtil.Pack(new ItemKey(60, 16, 0, 1));
+
+    public void Initialize()
+    {
+        for (int i = 0; i < 8; i++)
+        {
+            ClassProgressByClass[i] = ClassProgress;
+            ClassRecordsByClass[i] = ClassRecordEx;
+            ClassValuesByClass[i] = ClassValues;
+        }
+    }
+
+    public void ClearSceneWork()
+    {
+        SceneWorkB = null;
+        SceneWorkC = null;
+        SceneWorkD = null;
+    }
+
+    static Parameter.Account.AccountInfo Account
+    {
+        get
+        {
+            GlobalAccount account = GameRoot.Account;
+            return account != null ? account.AccountInfo : null;
+        }
+    }
+
+    // The cap less the units still recovering (a started period counts as a whole unit); not clamped.
+    static int Recovered(int cap, int remaining, int period)
+    {
+        return cap - remaining / period - (remaining % period != 0 ? 1 : 0);
+    }
+
+    public int GetRecoveredCountA()
+    {
+        Parameter.Account.AccountInfo info = Account;
+        return Recovered(ClassRecordEx.CapacityA, info != null ? info.GetRecoveryRemainA() : 0, RecoveryPeriodA);
+    }
+
+    public int GetRecoveredCountB()
+    {
+        Parameter.Account.AccountInfo info = Account;
+        return Recovered(ClassRecordEx.CapacityB, info != null ? info.GetRecoveryRemainB() : 0, RecoveryPeriodB);
+    }
+
+    public string FormatRecoveredA() { return string.Format(kRecoveredFormat, GetRecoveredCountA(), ClassRecordEx.CapacityA); }
+    public string FormatRecoveredB() { return string.Format(kRecoveredFormat, GetRecoveredCountB(), ClassRecordEx.CapacityB); }
+
+    static bool IsBoost(BoostEntry entry)
+    {
+        return entry != null && (entry.BoostKey == s_BoostKeyA || entry.BoostKey == s_BoostKeyB);
+    }
+
+    public BoostEntry FindBoost(int kind)
+    {
+        if (Boosts == null)
+            return null;
+        foreach (BoostEntry entry in Boosts)
+            if (IsBoost(entry) && entry.BoostKind == kind)
+                return entry;
+        return null;
+    }
+
+    public float GetBoostRate(int kind)
+    {
+        BoostEntry entry = FindBoost(kind);
+        return entry != null ? entry.Rate : 1.0f;
+    }
+
+    public int CountActiveBoosts()
+    {
+        int count = 0;
+        if (Boosts != null)
+            foreach (BoostEntry entry in Boosts)
+                if (IsBoost(entry) && entry.BoostKind != 0)
+                    count++;
+        return count;
+    }
+
+    static long SecondsLeft(BoostEntry entry)
+    {
+        Parameter.Account.AccountInfo info = Account;
+        return (long)entry.EndTime - (info != null ? info.GetSecondsSinceSecondTime() : 0);
+    }
+
+    // The time left of the boost of that kind (the last matching one), or of the longest-running boost for kind 0.
+    public System.TimeSpan? GetBoostRemaining(int kind)
+    {
+        if (Boosts == null)
+            return null;
+        System.TimeSpan? result = null;
+        foreach (BoostEntry entry in Boosts)
+        {
+            if (!IsBoost(entry) || entry.BoostKind == 0 || entry.EndTime < 1)
+                continue;
+            long left = SecondsLeft(entry);
+            if (left < 1)
+                continue;
+            var span = new System.TimeSpan((int)(left / 3600), (int)(left % 3600 / 60), (int)(left % 60));
+            if (kind != 0)
+            {
+                if (entry.BoostKind == kind)
+                    result = span;
+            }
+            else if (result == null || span > result.Value)
+                result = span;
+        }
+        return result;
+    }
+
+    public void RemoveExpiredBoosts()
+    {
+        if (Boosts == null)
+            return;
+        for (int i = Boosts.Count - 1; i >= 0; i--)
+        {
+            BoostEntry entry = Boosts[i];
+            if (IsBoost(entry) && entry.BoostKind != 0 && entry.EndTime >= 1 && SecondsLeft(entry) < 1)
+                Boosts.RemoveAt(i);
+        }
+    }
 }
 
 // The slot assignment of a player, with the held items. Every slot is its own object.

@@ -15,7 +15,7 @@ public class AccountInfoTests
     [TearDown]
     public void TearDown()
     {
-        AccountInfo.Now = () => DateTime.Now;
+        AccountInfo.Now = () => GameClock.Now;
         GameRoot.System = null;
     }
 

@@ -20,7 +20,7 @@ public class PlayerRecordTests
     public void TearDown()
     {
         GameRoot.Account = null;
-        Parameter.Account.AccountInfo.Now = () => DateTime.Now;
+        Parameter.Account.AccountInfo.Now = () => GameClock.Now;
         TestTables.Reset();
     }
 
