@@ -3,6 +3,8 @@
 // transcoder (TypeTreeTranscoder.cpp) and the archives (DataBuilderArchives.cpp) have files of their own.
 
 #include "Tools/DataBuilder/DataBuilder.h"
+#include "Runtime/Shaders/Asset/Shader.h"
+#include "Tools/DataBuilder/DataBuilderShaders.h"
 #include "Tools/DataBuilder/DataBuilderTextures.h"
 
 #include "Runtime/Audio/AudioClip.h"
@@ -36,6 +38,7 @@ void InitializeDataBuilderEngine()
     SetMainThread();
     InitializeObjectSystem();
     RegisterNativeClasses();
+    RegisterShaderClasses();
     InitializeClassTable();
     InitializeManagerClassIds();
     if (GetPersistentManager() == nullptr)
@@ -236,6 +239,8 @@ bool BuildData(const DataDescription& description, const std::string& outputFold
                 }
                 std::vector<std::pair<std::string, DataValue>> fields = entry.fields;
                 if (!ApplyTextureSources(object, fields, description.folder, fieldError))
+                    return fail(entry.line, fieldError);
+                if (!ApplyShaderSource(object, fields, description.folder, fieldError))
                     return fail(entry.line, fieldError);
                 for (auto& field : fields)
                     if (!ExpandByteFiles(field.second, description.folder, fieldError))

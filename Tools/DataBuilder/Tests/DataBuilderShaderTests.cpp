@@ -1,0 +1,140 @@
+#include "Runtime/GfxDevice/GLES20/Tests/GlesTestSupport.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <unistd.h>
+
+#include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Shaders/Asset/Shader.h"
+#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/PropertySheet.h"
+#include "Runtime/Shaders/ShaderKeywords.h"
+#include "Runtime/Shaders/Vitrel/RuntimeShader.h"
+#include "Runtime/Shaders/Vitrel/ShaderConversion.h"
+#include "Tools/DataBuilder/DataBuilder.h"
+
+namespace
+{
+const char* const kVariants =
+    "Shader \"Built/Variants\" {\n"
+    "SubShader { Pass { Cull Off ZTest Always ZWrite Off\n"
+    "Program \"vp\" {\n"
+    "SubProgram \"gles \" { Keywords { \"RED_ON\" } \"!!GLES\n"
+    "#ifdef VERTEX\nattribute vec4 _glesVertex;\nuniform mat4 glstate_matrix_mvp;\n"
+    "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n#endif\n"
+    "#ifdef FRAGMENT\nvoid main() { gl_FragColor = vec4(1.0, 0.0, 0.0, 1.0); }\n#endif\n\" }\n"
+    "SubProgram \"gles \" { \"!!GLES\n"
+    "#ifdef VERTEX\nattribute vec4 _glesVertex;\nuniform mat4 glstate_matrix_mvp;\n"
+    "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n#endif\n"
+    "#ifdef FRAGMENT\nvoid main() { gl_FragColor = vec4(0.0, 1.0, 0.0, 1.0); }\n#endif\n\" }\n"
+    "} } } }\n";
+
+::testing::AssertionResult Near(const std::vector<uint8_t>& pixel, int r, int g, int b, int a)
+{
+    const int want[4] = {r, g, b, a};
+    for (int i = 0; i < 4; ++i)
+        if (std::abs((int)pixel[i] - want[i]) > 1)
+            return ::testing::AssertionFailure() << "pixel " << PixelText(pixel);
+    return ::testing::AssertionSuccess();
+}
+
+class DataBuilderShaderTest : public GlesDeviceTest
+{
+protected:
+    void SetUp() override
+    {
+        GlesDeviceTest::SetUp();
+        InitializeDataBuilderEngine();
+        m_Folder = std::string(::testing::TempDir()) + "/vexil_builder_shaders_" + std::to_string(::getpid());
+        ASSERT_EQ(std::system(("rm -rf '" + m_Folder + "' && mkdir -p '" + m_Folder + "'").c_str()), 0);
+    }
+    void TearDown() override
+    {
+        Restart();
+        Vitrel::DestroyDefaultRuntimeShader();
+        CurrentShaderKeywords.Reset();
+        std::system(("rm -rf '" + m_Folder + "'").c_str());
+        GlesDeviceTest::TearDown();
+    }
+    void Restart()
+    {
+        std::vector<Object*> objects;
+        Object::FindAllDerivedObjectPtrs(kClassObject, objects, false);
+        for (Object* object : objects)
+            DeleteObjectLocked(object);
+        for (int i = 0; i < kManagerCount; ++i)
+            SetManagerSlot(i, nullptr);
+        ReleasePersistentManager();
+        CreatePathNamePersistentManager();
+        GetPersistentManager()->SetDataFolder(m_Folder);
+    }
+    bool Build(const std::string& text, std::string& error)
+    {
+        DataDescription description;
+        if (!ParseDescription(text, description, error))
+            return false;
+        description.folder = m_Folder;
+        return BuildData(description, m_Folder, error);
+    }
+    Shader* Load(const std::string& file, int32_t pathID)
+    {
+        return dynamic_pptr_cast<Shader>(
+            ResolveObjectPPtr(GetPersistentManager()->GetInstanceIDFromPathAndPathID(file, pathID)));
+    }
+    void Draw(Shader* shader, float x0, float x1)
+    {
+        Vitrel::RuntimeShader* runtime = shader->GetRuntimeShader();
+        runtime->GetSubShader(runtime->GetActiveSubShaderIndex()).GetPass(0)->Apply(0, nullptr);
+        Quad(x0, -1, x1, 1);
+    }
+    std::string m_Folder;
+};
+} // namespace
+
+TEST_F(DataBuilderShaderTest, ShadersFromSourceFilesLoadAndDraw)
+{
+    std::ofstream(m_Folder + "/variants.shader") << kVariants;
+    std::ofstream(m_Folder + "/broken.shader") << "Shader \"Built/Broken\" { SubShader { Pass { Blend Nonsense } } }";
+    std::string error;
+    ASSERT_TRUE(Build(R"(
+file "shaders"
+object 1 "Shader"
+  m_Name: "variants"
+  source: "variants.shader"
+object 2 "Shader"
+  source: "broken.shader"
+)",
+                      error))
+        << error;
+    Restart();
+
+    Shader* variants = Load("shaders", 1);
+    ASSERT_TRUE(variants);
+    EXPECT_TRUE(variants->IsSupported());
+    EXPECT_STREQ("Built/Variants", variants->GetName());
+    EXPECT_TRUE(variants->IsBaked());
+    Shader* broken = Load("shaders", 2);
+    ASSERT_TRUE(broken);
+    EXPECT_FALSE(broken->IsSupported());
+
+    ClearTo(0, 0, 1, 1);
+    CurrentShaderKeywords.Enable(ShaderKeywordIndex("RED_ON"));
+    Draw(variants, -1, -0.34f);
+    CurrentShaderKeywords.Reset();
+    Draw(variants, -0.34f, 0.34f);
+    Draw(broken, 0.34f, 1);
+    EXPECT_TRUE(Near(Pixel(10, 32), 255, 0, 0, 255));
+    EXPECT_TRUE(Near(Pixel(32, 32), 0, 255, 0, 255));
+    EXPECT_TRUE(Near(Pixel(54, 32), 255, 0, 255, 255));
+}
+
+TEST_F(DataBuilderShaderTest, SourceFilesStayInsideTheFolder)
+{
+    std::string error;
+    EXPECT_FALSE(Build("file \"s\"\nobject 1 \"Shader\"\n  source: \"../outside.shader\"\n", error));
+    EXPECT_NE(std::string::npos, error.find("must lie inside the description's folder")) << error;
+    EXPECT_FALSE(Build("file \"s\"\nobject 1 \"Texture2D\"\n  source: \"a.shader\"\n", error));
+    EXPECT_NE(std::string::npos, error.find("source belongs to a Shader")) << error;
+}
