@@ -54,6 +54,8 @@ struct GraphicsCaps
     bool hasSRGBReadWrite = false;
     bool hasRenderToTexture = false;
     bool hasRenderToCubemap = false;
+    // Volume textures (never on the OpenGL ES 2.0 device).
+    bool has3DTexture = false;
     bool hasPackedDepthStencil = false;
     bool hasStencilInDepthTexture = false;
     bool hasNativeDepthTexture = false;

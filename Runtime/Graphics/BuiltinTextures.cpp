@@ -6,6 +6,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Cubemap.h"
 #include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Graphics/Texture3D.h"
 #include "Runtime/Shaders/PropertySheet.h"
 
 namespace
@@ -33,7 +34,7 @@ const int kHideFlags = 13;
 
 bool s_Initialized = false;
 int s_White = 0, s_Black = 0, s_Red = 0, s_Gray = 0, s_Ramp = 0, s_Bump = 0, s_Halo = 0, s_Falloff = 0;
-int s_RandomRotation = 0, s_DitherMask = 0;
+int s_RandomRotation = 0, s_DitherMask = 0, s_DitherMaskTexture = 0;
 int s_DefaultIDs[6] = {0, 0, 0, 0, 0, 0};
 int s_EntryInstance[kEntryCount];
 int s_EntryTexture[kEntryCount];
@@ -178,10 +179,31 @@ Cubemap* CreateBuiltinCubemap(int size, int format, BuiltinFillCube fill)
     return cube;
 }
 
+Texture3D* CreateBuiltinTexture3D(int width, int height, int depth, int format, BuiltinFill3D fill)
+{
+    Texture3D* texture = static_cast<Texture3D*>(Texture3D::Produce(kMemTexture, kCreateObjectDefault));
+    if (texture == nullptr)
+        return nullptr;
+    texture->Reset();
+    texture->Awake(kInstantiateOrCreateFromCodeAwakeFromLoad);
+    texture->SetHideFlags(kHideFlags);
+    if (!texture->InitTexture(width, height, depth, format, false))
+        return texture;
+    const int bpp = TextureFormatBytesPerPixel(format);
+    uint8_t* p = texture->GetData();
+    for (int z = 0; z < depth; ++z)
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x, p += bpp)
+                fill(p, x, y, z, width, height, depth);
+    texture->UpdateImageData(false);
+    return texture;
+}
+
 void ResetBuiltinTexturesForTests()
 {
     s_Initialized = false;
     s_White = s_Black = s_Red = s_Gray = s_Ramp = s_Bump = s_Halo = s_Falloff = s_RandomRotation = s_DitherMask = 0;
+    s_DitherMaskTexture = 0;
     std::memset(s_DefaultIDs, 0, sizeof(s_DefaultIDs));
     std::memset(s_EntryInstance, 0, sizeof(s_EntryInstance));
     std::memset(s_EntryTexture, 0, sizeof(s_EntryTexture));
@@ -235,11 +257,28 @@ void InitializeBuiltinTextures()
     s_Falloff = id(falloff);
     Texture2D* default2D = CreateBuiltinTexture2D(
         16, 16, kTexFormatRGBA32, [](uint8_t* p, int, int, int, int) { FillRGBA(p, 128, 128, 128, 128); }, false);
-    // 3D textures are not available on this device: no default 3D texture and no dither mask.
+    // Volume textures only where the device has them (never on OpenGL ES 2.0).
+    Texture3D* default3D = nullptr;
+    Texture3D* ditherMask = nullptr;
+    if (GetGraphicsCaps().has3DTexture)
+    {
+        default3D = CreateBuiltinTexture3D(1, 1, 1, kTexFormatRGBA32,
+                                           [](uint8_t* p, int, int, int, int, int, int) { FillRGBA(p, 128, 128, 128, 128); });
+        ditherMask = CreateBuiltinTexture3D(4, 4, 16, kTexFormatAlpha8, [](uint8_t* p, int x, int y, int z, int, int, int) {
+            static const int kDither[16] = {0, 9, 3, 9, 9, 4, 9, 7, 2, 9, 1, 9, 9, 6, 9, 5};
+            const int t = kDither[y * 4 + x];
+            p[0] = (z < 8 ? t < z : t >= 15 - z) ? 255 : 0;
+        });
+        if (ditherMask)
+        {
+            ditherMask->SetFilterMode(kTexFilterNearest);
+            ditherMask->ApplySettings();
+        }
+    }
     Cubemap* defaultCube = CreateBuiltinCubemap(1, kTexFormatRGBA32,
                                                 [](uint8_t* p, float, float, float) { FillRGBA(p, 128, 128, 128, 128); });
     s_DefaultIDs[kTexDim2D] = default2D ? default2D->GetTextureID() : 0;
-    s_DefaultIDs[kTexDim3D] = 0;
+    s_DefaultIDs[kTexDim3D] = default3D ? default3D->GetTextureID() : 0;
     s_DefaultIDs[kTexDimCUBE] = defaultCube ? defaultCube->GetTextureID() : 0;
     s_DefaultIDs[kTexDimAny] = s_DefaultIDs[kTexDim2D];
     // Texture properties without a texture sample the default texture of their dimension.
@@ -248,11 +287,15 @@ void InitializeBuiltinTextures()
     const int entries[kEntryCount] = {s_White, s_Black, s_Red,   s_Gray,  s_Gray,  s_Ramp,       s_Ramp,
                                       s_Bump,  s_Black, s_Black, s_Black, s_Black, s_DitherMask, s_RandomRotation};
     BuiltinParamValues* values = GetGfxDevicePtr() ? &GetGfxDevice().GetBuiltinParamValues() : nullptr;
+    // The dither mask is known by its texture id (volume textures have no registered instance).
+    s_DitherMaskTexture = ditherMask ? ditherMask->GetTextureID() : 0;
     for (int i = 0; i < kEntryCount; ++i)
     {
         s_EntryInstance[i] = entries[i];
         Texture* texture = Resolve<Texture>(entries[i]);
         s_EntryTexture[i] = texture ? texture->GetTextureID() : 0;
+        if (i == kEntryDitherMaskLOD)
+            s_EntryTexture[i] = s_DitherMaskTexture;
         if (texture && values)
         {
             const float w = (float)texture->GetDataWidth(), h = (float)texture->GetDataHeight();

@@ -29,6 +29,10 @@ typedef void (*BuiltinFillCube)(uint8_t* pixel, float x, float y, float z);
 Texture2D* CreateBuiltinTexture2D(int width, int height, int format, BuiltinFill2D fill, bool mipMaps);
 class Cubemap;
 Cubemap* CreateBuiltinCubemap(int size, int format, BuiltinFillCube fill);
+typedef void (*BuiltinFill3D)(uint8_t* voxel, int x, int y, int z, int width, int height, int depth);
+class Texture3D;
+// Only on devices with volume textures; the object lives for the process (the class is not registered).
+Texture3D* CreateBuiltinTexture3D(int width, int height, int depth, int format, BuiltinFill3D fill);
 
 // Pixel rules of the generated textures (also used by tests).
 uint8_t HaloPixel(int x, int y, int width, int height);

@@ -8,6 +8,7 @@
 #include "Runtime/Graphics/Image.h"
 #include "Runtime/Graphics/ImagePixels.h"
 #include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Graphics/Texture3D.h"
 #include "Runtime/Serialize/CacheReaders.h"
 #include "Runtime/Serialize/SerializeTransfer.h"
 
@@ -312,4 +313,41 @@ TEST_F(Texture2DTest, DrawnTextureCapture)
     ASSERT_TRUE(m_Device->ReadbackImage(image, 0, 0, 64, 64, 0, 0));
     EncodeImageToPNGFile(image, "texture-draw.png");
     Destroy(t);
+}
+
+TEST(Texture3DTest, SizesChecksAndFirstSlice)
+{
+    Object* made = Texture3D::Produce(kMemTexture, kCreateObjectDefault);
+    Texture3D* t = static_cast<Texture3D*>(made);
+    ASSERT_TRUE(t->InitTexture(4, 4, 16, kTexFormatAlpha8, false));
+    EXPECT_EQ(t->GetDataSize(), 256u);
+    ASSERT_TRUE(t->InitTexture(4, 4, 16, kTexFormatAlpha8, true));
+    EXPECT_EQ(t->GetDataSize(), 295u);
+    GlesLog log;
+    struct Case
+    {
+        int w, h, d, format;
+        const char* error;
+    } cases[] = {{4, 6, 8, kTexFormatAlpha8, "Texture3D has non-power of two size"},
+                 {2048, 1, 1, kTexFormatRGBA32, "Texture3D has out of range width / height / depth"},
+                 {4, 4, 4, kTexFormatDXT1, "Invalid texture format for Texture3D"}};
+    for (const Case& c : cases)
+    {
+        EXPECT_FALSE(t->InitTexture(c.w, c.h, c.d, c.format, false));
+        EXPECT_TRUE(log.Contains(c.error)) << c.error;
+    }
+    EXPECT_EQ(t->GetDataSize(), 295u); // the failed calls kept the data
+    // 4 x 4 x 4 Alpha8: slice 0 all 100, slice 1 all 200: level 1 slice 0 averages them.
+    ASSERT_TRUE(t->InitTexture(4, 4, 4, kTexFormatAlpha8, true));
+    std::memset(t->GetData(), 100, 16);
+    std::memset(t->GetData() + 16, 200, 16);
+    t->RebuildMipMap();
+    EXPECT_EQ(t->GetData()[64], 150);
+    Image first(4, 4, kTexFormatAlpha8);
+    EXPECT_TRUE(t->ExtractImage(first));
+    EXPECT_EQ(first.GetImageData()[0], 100);
+    t->Awake(2); // no 3D textures on this device: nothing uploads
+    EXPECT_FALSE(t->IsUploaded());
+    t->~Texture3D();
+    VEXIL_FREE(kMemTexture, made);
 }
