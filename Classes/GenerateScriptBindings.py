@@ -58,6 +58,15 @@ def main(argv):
     text += ["", "void RegisterScriptBindings();", "", "// %d internal calls." % len(entries), "void RegisterScriptBindings()", "{"]
     text += ["    %s();  // %s" % (function, name) for _, function, name in entries]
     text += ["}", ""]
+    # Linking the list installs it in the scripting runtime (programs pull this object in through the anchor).
+    text += ["void SetScriptBindingsRegistration(void (*registration)());", "",
+             'extern "C" const int VexilScriptBindingsAnchor = 0;', "",
+             "namespace", "{",
+             "    struct InstallScriptBindings",
+             "    {",
+             "        InstallScriptBindings() { SetScriptBindingsRegistration(&RegisterScriptBindings); }",
+             "    } g_InstallScriptBindings;",
+             "}", ""]
     content = "\n".join(text)
     try:
         with open(output, encoding="utf-8") as existing:

@@ -31,6 +31,7 @@ namespace
     std::vector<std::string>* g_PlatformAssemblyFolders = nullptr;
     std::string g_DataFolder;
     std::vector<ScriptingStartupCallback> g_StartupCallbacks;
+    ScriptBindingsRegistration g_ScriptBindingsRegistration = nullptr;
 
     // The domain configuration file beside the assemblies; it enables the legacy unhandled-exception policy (an
     // exception on a thread other than the main thread does not end the process) and lets the class library's
@@ -53,6 +54,11 @@ namespace
             return std::string();
         return path.substr(0, slash);
     }
+}
+
+void SetScriptBindingsRegistration(ScriptBindingsRegistration registration)
+{
+    g_ScriptBindingsRegistration = registration;
 }
 
 namespace
@@ -181,7 +187,8 @@ bool InitializeScriptingRuntime(const std::vector<std::string>& searchFolders, c
     SetPreloadScriptingHooks(&kPreloadHooks);
     InstallAudioScriptingHooks();
 
-    RegisterScriptBindings();
+    if (g_ScriptBindingsRegistration != nullptr)
+        g_ScriptBindingsRegistration();
     for (ScriptingStartupCallback callback : g_StartupCallbacks)
         callback();
     return true;

@@ -38,5 +38,8 @@ void CollectAllScriptingGarbage();
 bool DetachCurrentThread();
 enum { kMaxAttachedScriptingThreads = 4 };
 
-// The generated list that registers every internal call of the binding files.
-void RegisterScriptBindings();
+// Registers every internal call of the binding files at start-up. The scripting runtime knows no binding file: the
+// generated bindings list (a library at the program's layer, linked into every program that hosts the runtime)
+// installs itself here.
+typedef void (*ScriptBindingsRegistration)();
+void SetScriptBindingsRegistration(ScriptBindingsRegistration registration);
