@@ -1150,4 +1150,161 @@ void Scene::OverlapSphere(const Vector3f& center, float radius, uint32_t groupMa
     m_Impl->world.contactTest(&probe, collector);
     out = collector.found;
 }
+namespace
+{
+struct SweepCollector : public btCollisionWorld::ConvexResultCallback
+{
+    bool needsCollision(btBroadphaseProxy* proxy) const override
+    {
+        const btCollisionObject* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        return object->getUserPointer() != nullptr;
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override
+    {
+        const btCollisionObject* object = result.m_hitCollisionObject;
+        const btCollisionShape* shape = object->getCollisionShape();
+        Shape* hitShape = nullptr;
+        if (shape->isCompound())
+        {
+            const btCompoundShape* compound = static_cast<const btCompoundShape*>(shape);
+            const int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
+            if (child >= 0 && child < compound->getNumChildShapes())
+                hitShape = static_cast<Shape*>(compound->getChildShape(child)->getUserPointer());
+        }
+        else
+        {
+            hitShape = static_cast<Shape*>(shape->getUserPointer());
+        }
+        if (hitShape == nullptr || ((1u << hitShape->GetGroup()) & mask) == 0 || (int)hits.size() >= maxHits)
+            return m_closestHitFraction;
+        for (const RaycastHit& known : hits)
+            if (known.shape == hitShape)
+                return m_closestHitFraction;
+        RaycastHit hit;
+        hit.shape = hitShape;
+        hit.point = FromBt(result.m_hitPointLocal);
+        btVector3 normal = normalInWorldSpace ? result.m_hitNormalLocal
+                                              : object->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+        hit.normal = FromBt(normal.normalized());
+        hit.distance = result.m_hitFraction * distance;
+        hits.push_back(hit);
+        // Keep the sweep going to its end: every shape along it is wanted.
+        return m_closestHitFraction;
+    }
+    uint32_t mask = 0;
+    int maxHits = 128;
+    float distance = 0.0f;
+    std::vector<RaycastHit> hits;
+};
+} // namespace
+
+void Scene::SweepCapsuleAll(const Vector3f& p1, const Vector3f& p2, float radius, const Vector3f& direction,
+                            float distance, uint32_t groupMask, int maxHits, std::vector<RaycastHit>& out)
+{
+    out.clear();
+    if (!(radius > 0.0f) || !Finite(radius) || !Finite(distance) || !(distance > 0.0f))
+        return;
+    const btVector3 a = ToBt(p1);
+    const btVector3 b = ToBt(p2);
+    const btVector3 axis = b - a;
+    const float length = axis.length();
+    btQuaternion orientation = btQuaternion::getIdentity();
+    if (length > 1e-6f)
+    {
+        const btVector3 up(0, 1, 0);
+        const btVector3 dir = axis / length;
+        const btVector3 cross = up.cross(dir);
+        const float dot = up.dot(dir);
+        if (cross.length2() > 1e-12f)
+            orientation = btQuaternion(cross.normalized(), std::acos(std::max(-1.0f, std::min(1.0f, dot))));
+        else if (dot < 0.0f)
+            orientation = btQuaternion(btVector3(1, 0, 0), SIMD_PI);
+    }
+    btCapsuleShape capsule(radius, std::max(length, 1e-6f));
+    btSphereShape sphere(radius);
+    const btConvexShape* probe = length > 1e-6f ? static_cast<const btConvexShape*>(&capsule) : &sphere;
+    const btVector3 center = (a + b) * 0.5f;
+    const btTransform from(orientation, center);
+    const btTransform to(orientation, center + ToBt(direction) * distance);
+    SweepCollector collector;
+    collector.mask = groupMask;
+    collector.maxHits = maxHits;
+    collector.distance = distance;
+    m_Impl->world.convexSweepTest(probe, from, to, collector, 0.0f);
+    out = collector.hits;
+}
+
+namespace
+{
+struct BoxCollector : public btBroadphaseAabbCallback
+{
+    bool process(const btBroadphaseProxy* proxy) override
+    {
+        const btCollisionObject* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const ObjectTag* tag = static_cast<const ObjectTag*>(object->getUserPointer());
+        if (tag == nullptr || (int)found.size() >= maxShapes)
+            return (int)found.size() < maxShapes;
+        if (staticOnly && tag->actor->IsDynamic())
+            return true;
+        auto consider = [this](Shape* shape) {
+            if ((int)found.size() >= maxShapes || ((1u << shape->GetGroup()) & mask) == 0)
+                return;
+            Vector3f lo, hi;
+            shape->GetWorldBounds(lo, hi);
+            if (lo.x <= max.x && hi.x >= min.x && lo.y <= max.y && hi.y >= min.y && lo.z <= max.z && hi.z >= min.z)
+                found.push_back(shape);
+        };
+        if (tag->trigger != nullptr)
+            consider(tag->trigger);
+        else
+            for (int i = 0; i < tag->actor->GetShapeCount(); ++i)
+                if (!tag->actor->GetShape(i)->IsTrigger())
+                    consider(tag->actor->GetShape(i));
+        return (int)found.size() < maxShapes;
+    }
+    Vector3f min, max;
+    bool staticOnly = false;
+    uint32_t mask = 0;
+    int maxShapes = 256;
+    std::vector<Shape*> found;
+};
+} // namespace
+
+void Scene::OverlapBox(const Vector3f& min, const Vector3f& max, bool staticOnly, uint32_t groupMask, int maxShapes,
+                       std::vector<Shape*>& out)
+{
+    out.clear();
+    BoxCollector collector;
+    collector.min = min;
+    collector.max = max;
+    collector.staticOnly = staticOnly;
+    collector.mask = groupMask;
+    collector.maxShapes = maxShapes;
+    m_Impl->broadphase.aabbTest(ToBt(min), ToBt(max), collector);
+    out = collector.found;
+}
+
+bool Scene::RaycastShape(Shape& shape, const Vector3f& origin, const Vector3f& direction, float maxDistance,
+                         RaycastHit& hit)
+{
+    btCollisionShape* geometry = shape.GetImpl()->geometry;
+    if (geometry == nullptr || !(maxDistance > 0.0f))
+        return false;
+    const btVector3 from = ToBt(origin);
+    const btVector3 to = from + ToBt(direction) * maxDistance;
+    const btTransform world = ToBt(shape.GetGlobalPose());
+    btCollisionObject object;
+    object.setCollisionShape(geometry);
+    object.setWorldTransform(world);
+    btCollisionWorld::ClosestRayResultCallback callback(from, to);
+    btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
+                                    btTransform(btQuaternion::getIdentity(), to), &object, geometry, world, callback);
+    if (!callback.hasHit())
+        return false;
+    hit.shape = &shape;
+    hit.point = FromBt(callback.m_hitPointWorld);
+    hit.normal = FromBt(callback.m_hitNormalWorld.normalized());
+    hit.distance = callback.m_closestHitFraction * maxDistance;
+    return true;
+}
 } // namespace PhysicsKit

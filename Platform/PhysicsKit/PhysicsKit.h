@@ -318,6 +318,16 @@ public:
                         RaycastHit& hit);
     // Every shape (triggers included) overlapping the sphere.
     void OverlapSphere(const Vector3f& center, float radius, uint32_t groupMask, std::vector<Shape*>& out);
+    // Every shape hit by a capsule (from p1 to p2, equal points make a sphere) moved along the unit direction by
+    // distance, at most maxHits, in no particular order; the hit distance is along the motion.
+    void SweepCapsuleAll(const Vector3f& p1, const Vector3f& p2, float radius, const Vector3f& direction,
+                         float distance, uint32_t groupMask, int maxHits, std::vector<RaycastHit>& out);
+    // The shapes whose world boxes overlap the box (static actors' shapes only when asked), at most maxShapes.
+    void OverlapBox(const Vector3f& min, const Vector3f& max, bool staticOnly, uint32_t groupMask, int maxShapes,
+                    std::vector<Shape*>& out);
+    // The ray against one shape only.
+    static bool RaycastShape(Shape& shape, const Vector3f& origin, const Vector3f& direction, float maxDistance,
+                             RaycastHit& hit);
 
     struct Impl;
     Impl* GetImpl() const { return m_Impl; }

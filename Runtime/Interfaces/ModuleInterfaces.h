@@ -5,6 +5,7 @@
 
 #include "Runtime/Math/AABB.h"
 #include "Runtime/Math/Quaternion.h"
+#include "Runtime/Math/Ray.h"
 #include "Runtime/Math/Vector3.h"
 
 // Optional engine modules are reached only through these interfaces. Each module stores its interface here when
@@ -78,10 +79,32 @@ public:
     virtual void* ConvertContactToScript(Collision* collision) = 0;
     virtual int GetColliderMaterial(Object* collider) = 0;
 };
+struct CollisionSegment;
+
+// A ray hit for modules without a physics dependency: the collider and its rigid body (or the collider again) by
+// instance ID.
+struct RaycastHitInfo
+{
+    Vector3f point;
+    Vector3f normal;
+    int colliderInstanceID = 0;
+    int rigidbodyOrColliderInstanceID = 0;
+};
+struct BatchedRaycastResult
+{
+    int index = 0;
+    RaycastHitInfo hit;
+};
+
 class IRaycast : public NonCopyable
 {
 public:
     virtual ~IRaycast() = default;
+    // The nearest non-trigger hit of each segment that hits something; results has room for count entries. Only the
+    // first 256 shapes in the segments' box are tested. Safe to call from several threads at once.
+    virtual int BatchIntersect(const CollisionSegment* segments, int count, BatchedRaycastResult* results,
+                               uint32_t layerMask, bool staticOnly) = 0;
+    virtual bool Raycast(const Ray& ray, float maxDistance, uint32_t layerMask, RaycastHitInfo& hit) = 0;
 };
 class IAnimation : public NonCopyable
 {

@@ -4,6 +4,7 @@
 #include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/Physics/Collider.h"
 #include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Physics/PhysicsQueries.h"
 #include "Runtime/Physics/PrimitiveColliders.h"
 #include "Runtime/Physics/Rigidbody.h"
 
@@ -70,6 +71,7 @@ public:
 };
 
 PhysicsModule* gModule = nullptr;
+IRaycast* gRaycast = nullptr;
 } // namespace
 
 void SetCollisionScriptConverter(CollisionScriptConverter converter)
@@ -82,10 +84,16 @@ void InstallPhysicsModule()
     if (gModule == nullptr)
         gModule = VEXIL_NEW(PhysicsModule, kMemPhysics)();
     SetIPhysics(gModule);
+    if (gRaycast == nullptr)
+        gRaycast = CreateRaycastService();
+    SetIRaycast(gRaycast);
 }
 
 void RemovePhysicsModule()
 {
+    SetIRaycast(nullptr);
+    DestroyRaycastService(gRaycast);
+    gRaycast = nullptr;
     SetIPhysics(nullptr);
     if (gModule != nullptr)
         VEXIL_DELETE(gModule, kMemPhysics);
