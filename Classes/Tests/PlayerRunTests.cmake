@@ -119,7 +119,8 @@ if(CASE STREQUAL "sample" OR CASE STREQUAL "bad-input")
       message(FATAL_ERROR "the sample script's lines are missing or out of order")
     endif()
     # The sample's ball falls onto its floor: the physics step reports the contact to its script.
-    expect_text("SampleBall: OnCollisionEnter at y=0.")
+    expect_text("SampleBall: OnCollisionEnter with SampleFloor at y=0.")
+    expect_text("contact(s), normal y=1.0")
     expect_no_text("still running a second after Application.Quit()")
     expect_no_text("Exception")
     # Every frame runs on the OpenGL ES 2.0 device, and the frame the script captures is a PNG of the screen's size.

@@ -636,8 +636,19 @@ namespace
                 break;
             }
             case kMessageParamCollision:
+            {
+                // Each receiving script gets its own view of the record, made only when its method takes it.
+                ScriptingObjectPtr collision = static_cast<ScriptingObjectPtr>(data.scriptParameter);
+                IPhysics* physics = GetIPhysics();
+                if (collision == nullptr && physics != nullptr && data.data != 0 &&
+                    GetScriptingMethodParamCount(method) > 0)
+                    collision = static_cast<ScriptingObjectPtr>(
+                        physics->ConvertContactToScript(data.GetPointer<Collision>()));
+                invocation.AddObject(collision);
+                break;
+            }
             case kMessageParamCollision2D:
-                // The physics modules make these records; without them the script gets null.
+                // The 2D physics module makes these records; without it the script gets null.
                 invocation.AddObject(static_cast<ScriptingObjectPtr>(data.scriptParameter));
                 break;
             default:

@@ -35,3 +35,8 @@ void SetScriptingArrayObjectElement(ScriptingArrayPtr array, size_t index, Scrip
 {
     mono_array_setref(array, index, value);
 }
+
+void StoreScriptingReference(void* address, ScriptingObjectPtr value)
+{
+    mono_gc_wbarrier_generic_store(address, value);
+}

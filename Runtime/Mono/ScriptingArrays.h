@@ -24,3 +24,6 @@ ScriptingArrayPtr CreateScriptingObjectArray(size_t length);
 void SetScriptingArrayValueElement(ScriptingArrayPtr array, size_t index, ScriptingObjectPtr boxed);
 // Stores a reference into an array of references (goes through the collector's write barrier).
 void SetScriptingArrayObjectElement(ScriptingArrayPtr array, size_t index, ScriptingObjectPtr value);
+// Stores a reference at any address the collector may watch (a field of a struct handed by reference, an array
+// element), through the collector's write barrier.
+void StoreScriptingReference(void* address, ScriptingObjectPtr value);

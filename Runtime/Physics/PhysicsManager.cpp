@@ -457,9 +457,8 @@ void SendCollision(Collision& collision, const EngineMessage& message)
                                         : (collision.rigidbody1 ? (Component*)collision.rigidbody1
                                                                  : (Component*)collision.collider1);
         MessageData data;
+        // Scripts make their own view of the record from the side set here.
         data.SetPointer(&collision, kMessageParamCollision);
-        if (IPhysics* physics = GetIPhysics())
-            data.scriptParameter = physics->ConvertContactToScript(&collision);
         SendToGameObject(receiver, message, data);
     }
 }

@@ -7,12 +7,14 @@ namespace Sample
     {
         bool landed;
 
-        void OnCollisionEnter()
+        void OnCollisionEnter(Collision collision)
         {
             if (landed)
                 return;
             landed = true;
-            Debug.Log("SampleBall: OnCollisionEnter at y=" + transform.position.y.ToString("0.0"));
+            Debug.Log("SampleBall: OnCollisionEnter with " + collision.gameObject.name + " at y=" +
+                      transform.position.y.ToString("0.0") + ", " + collision.contacts.Length + " contact(s), normal y=" +
+                      collision.contacts[0].normal.y.ToString("0.0"));
         }
     }
 }

@@ -1,0 +1,19 @@
+using System.Runtime.InteropServices;
+
+namespace VexilEngine
+{
+    // One contact of a collision: the point, the normal, and the two colliders from the receiver's side.
+    [StructLayout(LayoutKind.Sequential)]
+    public struct ContactPoint
+    {
+        internal Vector3 m_Point;
+        internal Vector3 m_Normal;
+        internal Collider m_ThisCollider;
+        internal Collider m_OtherCollider;
+
+        public Vector3 point { get { return m_Point; } }
+        public Vector3 normal { get { return m_Normal; } }
+        public Collider thisCollider { get { return m_ThisCollider; } }
+        public Collider otherCollider { get { return m_OtherCollider; } }
+    }
+}
