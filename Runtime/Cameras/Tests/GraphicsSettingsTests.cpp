@@ -4,7 +4,7 @@
 #include "Runtime/BaseClasses/ClassRegistry.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
-#include "Runtime/Misc/NativeClassList.h"
+#include "Runtime/Scene/Tests/SceneTestClasses.h"
 #include "Runtime/Cameras/GraphicsSettings.h"
 #include "Runtime/Cameras/RenderManager.h"
 #include "Runtime/Serialize/CacheReaders.h"
@@ -19,7 +19,7 @@ public:
     void SetUp() override
     {
         InitializeObjectSystem();
-        RegisterNativeClasses();
+        RegisterSceneClassesForTests();
         if (!IsClassDeclared(kClassGraphicsSettings))
             AddClassRegistration(kClassGraphicsSettings, &GraphicsSettings::RegisterClass,
                                  &GraphicsSettings::InitializeClass, nullptr, &GraphicsSettings::CleanupClass);

@@ -6,7 +6,7 @@
 #include "Runtime/BaseClasses/ClassRegistry.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
-#include "Runtime/Misc/NativeClassList.h"
+#include "Runtime/Scene/Tests/SceneTestClasses.h"
 #include "Runtime/IMGUI/InputManager.h"
 #include "Runtime/IMGUI/TimeManager.h"
 #include "Runtime/IMGUI/Tests/VirtualClock.h"
@@ -18,7 +18,7 @@ public:
     void SetUp() override
     {
         InitializeObjectSystem();
-        RegisterNativeClasses();
+        RegisterSceneClassesForTests();
         if (!IsClassDeclared(kClassTimeManager))
             TimeManager::RegisterClass();
         if (!IsClassDeclared(kClassInputManager))
