@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <unordered_map>
 #include <utility>
 
 #include <btBulletCollisionCommon.h>
@@ -86,6 +87,7 @@ struct Actor::Impl
     btRigidBody* body = nullptr;
     ObjectTag tag{nullptr, nullptr};
     uint32_t layerBits = 0;
+    int triggerCount = 0;
     int serial = 0;
     bool hasTarget = false;
     btTransform target;
@@ -139,7 +141,10 @@ struct Scene::Impl
     std::vector<int> freeSlots;
     int nextSerial = 1;
     float lastStep = 0.02f;
-    std::map<std::pair<int, int>, ContactPair> lastContacts;
+    // Touching actor pairs by their serials (lower serial in the high word), with the actors.
+    std::unordered_map<uint64_t, std::pair<Actor*, Actor*>> lastContacts;
+    std::unordered_map<uint64_t, std::pair<Actor*, Actor*>> contacts;
+    std::unordered_map<uint64_t, size_t> reportIndex;
     std::map<std::pair<Shape*, Shape*>, int> lastTriggers;
 };
 
@@ -443,13 +448,29 @@ Actor::~Actor()
 void Actor::RefreshBody()
 {
     uint32_t bits = 0;
+    int triggers = 0;
     for (Shape* shape : m_Shapes)
         if (!shape->IsTrigger())
             bits |= 1u << shape->GetGroup();
+        else
+            ++triggers;
     m_Impl->layerBits = bits;
+    m_Impl->triggerCount = triggers;
     btRigidBody* body = m_Impl->body;
     Scene::Impl& scene = *m_Scene->GetImpl();
     m_Impl->compound.recalculateLocalAabb();
+    // A single colliding shape at the actor's origin is handed to the kit on its own, sparing the compound's
+    // per-child work; the compound keeps every shape either way.
+    btCollisionShape* direct = &m_Impl->compound;
+    if (m_Impl->compound.getNumChildShapes() == 1)
+    {
+        const btTransform& local = m_Impl->compound.getChildTransform(0);
+        const btQuaternion rotation = local.getRotation();
+        if (local.getOrigin().length2() < 1e-12f && std::fabs(std::fabs(rotation.w()) - 1.0f) < 1e-7f)
+            direct = m_Impl->compound.getChildShape(0);
+    }
+    if (body->getCollisionShape() != direct)
+        body->setCollisionShape(direct);
     if (body->getBroadphaseHandle() != nullptr)
     {
         scene.world.updateSingleAabb(body);
@@ -610,7 +631,7 @@ void Actor::SetBodyFlags(uint32_t flags)
     {
         btVector3 inertia(1, 1, 1);
         if (m_Impl->compound.getNumChildShapes() > 0)
-            m_Impl->compound.calculateLocalInertia(m_Body.mass, inertia);
+            body->getCollisionShape()->calculateLocalInertia(m_Body.mass, inertia);
         body->setMassProps(m_Body.mass, inertia);
         if (body->getActivationState() == DISABLE_DEACTIVATION)
             body->forceActivationState(ACTIVE_TAG);
@@ -883,8 +904,9 @@ void Scene::ForgetActor(Actor* actor)
 {
     const int serial = actor->GetImpl()->serial;
     for (auto it = m_Impl->lastContacts.begin(); it != m_Impl->lastContacts.end();)
-        it = (it->first.first == serial || it->first.second == serial) ? m_Impl->lastContacts.erase(it)
-                                                                         : std::next(it);
+        it = ((int)(it->first >> 32) == serial || (int)(it->first & 0xFFFFFFFFu) == serial)
+                 ? m_Impl->lastContacts.erase(it)
+                 : std::next(it);
     for (ContactPair& pair : m_ContactReports)
         if (pair.actor0 == actor || pair.actor1 == actor)
             pair.events = 0;
@@ -937,7 +959,7 @@ void Scene::Simulate(float dt)
         world.performDiscreteCollisionDetection();
     }
     for (Actor* actor : m_Actors)
-        if (actor->IsDynamic())
+        if (actor->IsDynamic() && actor->GetImpl()->triggerCount > 0)
             actor->SyncTriggers();
     CollectReports();
 }
@@ -947,31 +969,37 @@ void Scene::CollectReports()
 {
     m_ContactReports.clear();
     m_TriggerReports.clear();
-    std::map<std::pair<int, int>, ContactPair> contacts;
+    std::unordered_map<uint64_t, std::pair<Actor*, Actor*>>& contacts = m_Impl->contacts;
+    std::unordered_map<uint64_t, size_t>& reportIndex = m_Impl->reportIndex;
+    contacts.clear();
+    reportIndex.clear();
     std::map<std::pair<Shape*, Shape*>, int> triggers;
     const float touch = std::max(0.0f, m_Settings.skinWidth) * 0.5f;
     const float step = m_Impl->lastStep > 0.0f ? m_Impl->lastStep : 0.02f;
+    auto shapeAt = [this](int slot) -> Shape* {
+        return slot >= 0 && slot < (int)m_Impl->slots.size() ? m_Impl->slots[slot] : nullptr;
+    };
     btCollisionDispatcher& dispatcher = m_Impl->dispatcher;
     for (int i = 0; i < dispatcher.getNumManifolds(); ++i)
     {
         btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
+        const int count = manifold->getNumContacts();
+        if (count == 0)
+            continue;
         const ObjectTag* t0 = static_cast<const ObjectTag*>(manifold->getBody0()->getUserPointer());
         const ObjectTag* t1 = static_cast<const ObjectTag*>(manifold->getBody1()->getUserPointer());
         if (t0 == nullptr || t1 == nullptr)
             continue;
         bool touching = false;
-        for (int p = 0; p < manifold->getNumContacts(); ++p)
-            touching = touching || manifold->getContactPoint(p).getDistance() <= touch;
+        for (int p = 0; p < count && !touching; ++p)
+            touching = manifold->getContactPoint(p).getDistance() <= touch;
         if (!touching)
             continue;
-        auto shapeAt = [this](int slot) -> Shape* {
-            return slot >= 0 && slot < (int)m_Impl->slots.size() ? m_Impl->slots[slot] : nullptr;
-        };
         if (t0->trigger != nullptr || t1->trigger != nullptr)
         {
             const bool firstIsTrigger = t0->trigger != nullptr;
             Shape* trigger = firstIsTrigger ? t0->trigger : t1->trigger;
-            for (int p = 0; p < manifold->getNumContacts(); ++p)
+            for (int p = 0; p < count; ++p)
             {
                 const btManifoldPoint& point = manifold->getContactPoint(p);
                 if (point.getDistance() > touch)
@@ -987,11 +1015,24 @@ void Scene::CollectReports()
         const bool swap = a0->GetImpl()->serial > a1->GetImpl()->serial;
         if (swap)
             std::swap(a0, a1);
-        const auto key = std::make_pair(a0->GetImpl()->serial, a1->GetImpl()->serial);
-        ContactPair& pair = contacts[key];
-        pair.actor0 = a0;
-        pair.actor1 = a1;
-        for (int p = 0; p < manifold->getNumContacts(); ++p)
+        const uint64_t key = ((uint64_t)(uint32_t)a0->GetImpl()->serial << 32) | (uint32_t)a1->GetImpl()->serial;
+        contacts.emplace(key, std::make_pair(a0, a1));
+        const uint32_t wanted = GetActorGroupPairFlags(a0->GetGroup(), a1->GetGroup());
+        if ((wanted & (kPairStart | kPairTouching)) == 0)
+            continue;
+        auto found = reportIndex.find(key);
+        if (found == reportIndex.end())
+        {
+            found = reportIndex.emplace(key, m_ContactReports.size()).first;
+            ContactPair pair;
+            pair.actor0 = a0;
+            pair.actor1 = a1;
+            const bool continued = m_Impl->lastContacts.count(key) != 0;
+            pair.events = ((continued ? 0u : (uint32_t)kPairStart) | (uint32_t)kPairTouching) & wanted;
+            m_ContactReports.push_back(pair);
+        }
+        ContactPair& pair = m_ContactReports[found->second];
+        for (int p = 0; p < count; ++p)
         {
             const btManifoldPoint& point = manifold->getContactPoint(p);
             if (point.getDistance() > touch)
@@ -1011,22 +1052,15 @@ void Scene::CollectReports()
             pair.frictionForce = pair.frictionForce + FromBt((swap ? -friction : friction) / step);
         }
     }
-
-    for (auto& entry : contacts)
-    {
-        ContactPair pair = entry.second;
-        const bool continued = m_Impl->lastContacts.count(entry.first) != 0;
-        const uint32_t wanted = GetActorGroupPairFlags(pair.actor0->GetGroup(), pair.actor1->GetGroup());
-        pair.events = ((continued ? 0u : (uint32_t)kPairStart) | (uint32_t)kPairTouching) & wanted;
-        if (pair.events != 0)
-            m_ContactReports.push_back(pair);
-    }
+    m_ContactReports.erase(std::remove_if(m_ContactReports.begin(), m_ContactReports.end(),
+                                          [](const ContactPair& pair) { return pair.events == 0; }),
+                           m_ContactReports.end());
     for (auto& entry : m_Impl->lastContacts)
         if (contacts.count(entry.first) == 0)
         {
-            ContactPair pair = entry.second;
-            pair.points.clear();
-            pair.normalForce = pair.frictionForce = Vector3f(0, 0, 0);
+            ContactPair pair;
+            pair.actor0 = entry.second.first;
+            pair.actor1 = entry.second.second;
             pair.events = kPairEnd & GetActorGroupPairFlags(pair.actor0->GetGroup(), pair.actor1->GetGroup());
             if (pair.events != 0)
                 m_ContactReports.push_back(pair);
