@@ -124,15 +124,17 @@ public class OfferWalliOS : OfferWallPlatform
     public void CloseShop() { OfferWallCloseShop_(); }
     public void Alert(string title, string message) { OfferWallAlert_(title, message); }
 
-    // The engine has no textures of its own yet: an image that was written is not turned into one.
+    // The image the entry wrote into the temporary folder, loaded into a texture (which takes the image's size).
     static Texture2D LoadImage(byte written, string fileName)
     {
         if (written == 0)
             return null;
+        var texture = new Texture2D(64, 32);
         string path = Path.Combine(BindingiOS.TakeText(OfferWallGetNSTemporaryDirectoryPath_()), fileName);
+        byte[] bytes;
         using (FileStream file = File.OpenRead(path))
         {
-            byte[] bytes = new byte[checked((int)file.Length)];
+            bytes = new byte[checked((int)file.Length)];
             int read = 0;
             while (read < bytes.Length)
             {
@@ -142,7 +144,8 @@ public class OfferWalliOS : OfferWallPlatform
                 read += n;
             }
         }
-        return null;
+        texture.LoadImage(bytes);
+        return texture;
     }
 
     [DllImport("__Internal")] static extern void OfferWallAlert_(string title, string message);
