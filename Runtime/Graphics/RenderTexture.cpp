@@ -17,6 +17,7 @@ std::vector<RenderTexture*>& AllRenderTextures()
     return list;
 }
 int s_ActiveRenderTexture = 0; // instance id
+BackBufferViewportQuery s_BackBufferViewport = nullptr;
 
 bool IsPowerOfTwo(int v)
 {
@@ -45,6 +46,11 @@ int RenderTextureFormatBytes(int format)
 {
     static const int kBytes[21] = {4, 4, 8, 4, 2, 2, 2, 4, 4, 8, 8, 16, 8, 4, 4, 2, 1, 16, 8, 4, 4};
     return format >= 0 && format < 21 ? kBytes[format] : 4;
+}
+
+void SetBackBufferViewportQuery(BackBufferViewportQuery query)
+{
+    s_BackBufferViewport = query;
 }
 
 RenderTexture* GetActiveRenderTexture()
@@ -349,8 +355,11 @@ bool RenderTexture::SetActive(RenderTexture* texture, int mipLevel, int face, ui
     s_ActiveRenderTexture = texture ? texture->GetInstanceID() : 0;
     if (!(flags & 1))
     {
+        int rect[4];
         if (texture)
             device.SetViewport(0, 0, std::max(1, texture->m_Width >> mipLevel), std::max(1, texture->m_Height >> mipLevel));
+        else if (s_BackBufferViewport && s_BackBufferViewport(rect))
+            device.SetViewport(rect[0], rect[1], rect[2], rect[3]);
     }
     device.SetInvertProjectionMatrix(false);
     return true;

@@ -95,5 +95,9 @@ private:
 RenderTexture* GetActiveRenderTexture();
 // Activates the back buffer and releases every render texture.
 void ReleaseAllRenderTextures();
+// The viewport of the back buffer (the render manager's window rectangle) as x, y, width, height; false when none
+// is known. The program installs it (the cameras sit beside this module); none installed: the viewport stays.
+typedef bool (*BackBufferViewportQuery)(int rect[4]);
+void SetBackBufferViewportQuery(BackBufferViewportQuery query);
 // Bytes per pixel of a render-texture format (memory accounting).
 int RenderTextureFormatBytes(int format);

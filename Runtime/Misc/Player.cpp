@@ -1,4 +1,6 @@
 #include "Runtime/Misc/Player.h"
+#include "Runtime/Cameras/RenderManager.h"
+#include "Runtime/Graphics/RenderTexture.h"
 
 #include "Runtime/Audio/AudioManager.h"
 
@@ -139,6 +141,20 @@ bool PrepareIOSForRecording()
 const AudioPlayerSettingsQuery kAudioPlayerSettings = {&OverrideIPodMusic, &PrepareIOSForRecording};
 } // namespace
 
+namespace
+{
+// Activating the back buffer restores the render manager's window rectangle as the viewport.
+bool RenderManagerWindowViewport(int rect[4])
+{
+    RenderManager* manager = GetRenderManagerPtr();
+    if (manager == nullptr || manager->GetWindowRect().IsEmpty())
+        return false;
+    const Rectf& r = manager->GetWindowRect();
+    rect[0] = (int)r.x, rect[1] = (int)r.y, rect[2] = (int)r.width, rect[3] = (int)r.height;
+    return true;
+}
+} // namespace
+
 bool InitializeEngine()
 {
     SetMainThread();
@@ -151,6 +167,7 @@ bool InitializeEngine()
     InitializeMessageRegistry();
     InitializeManagerClassIds();
     CreateTempBufferPool();
+    SetBackBufferViewportQuery(&RenderManagerWindowViewport);
     CreateScreenManager();
     CreateGUIManager();
     SetActiveColorSpaceSources(&GetPlayerSettingsActiveColorSpace, &DeviceSupportsLinearColorSpace);

@@ -54,11 +54,18 @@ TEST_F(RenderTextureTest, ActivationClearAndReadBack)
     EXPECT_TRUE(log.Contains("Releasing render texture that is set to be RenderTexture.active!"));
     EXPECT_EQ(GetActiveRenderTexture(), nullptr);
     EXPECT_FALSE(t->IsCreated());
-    // Drawn as a texture after rendering into it.
+    // Drawn as a texture after rendering into it; the back buffer gets the installed window viewport back.
     EXPECT_TRUE(RenderTexture::SetActive(t));
     ClearTo(0, 1, 0, 1);
+    SetBackBufferViewportQuery([](int rect[4]) {
+        rect[0] = rect[1] = 0;
+        rect[2] = rect[3] = 64;
+        return true;
+    });
     RenderTexture::SetActive(nullptr);
-    m_Device->SetViewport(0, 0, 64, 64);
+    SetBackBufferViewportQuery(nullptr);
+    m_Device->GetViewport(viewport);
+    EXPECT_EQ(viewport[2], 64);
     t->SetFilterMode(kTexFilterNearest);
     DrawTexture(t->GetTextureID());
     EXPECT_TRUE(PixelNear(Pixel(32, 32).data(), 0, 255, 0, 255, 0));
