@@ -216,6 +216,29 @@ public partial class CommManager : HttpConnection
     Coroutine Run<T>(int baseIndex, string path, Action<CommResult, T> callback, Action<WWWForm> fill)
         where T : Response
     {
+        object context = NextCallContext;
+        NextCallContext = null;
+        if (context != null)
+        {
+            Action<CommResult, T> inner = callback;
+            callback = (result, value) => {
+                object saved = CurrentCallContext;
+                CurrentCallContext = context;
+                try
+                {
+                    inner(result, value);
+                }
+                finally
+                {
+                    CurrentCallContext = saved;
+                }
+            };
+        }
         return StartCoroutine(new RequestCoroutine<T>(this, baseIndex, path, callback, fill, false));
     }
+
+    // A caller's own context for the next request started: the request keeps it, and it is CurrentCallContext
+    // while that request's callback operation runs (null for requests started without one).
+    protected object NextCallContext;
+    protected object CurrentCallContext;
 }

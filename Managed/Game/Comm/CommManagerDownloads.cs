@@ -95,6 +95,30 @@ public partial class CommManager
             this.owner = owner;
             this.kind = kind;
             this.name = name;
+            context = owner.NextCallContext;
+            owner.NextCallContext = null;
+        }
+
+        // The caller's context, current while this download's callback operation runs.
+        readonly object context;
+
+        void Deliver(Action delivery)
+        {
+            object saved = owner.CurrentCallContext;
+            owner.CurrentCallContext = context;
+            try
+            {
+                delivery();
+            }
+            finally
+            {
+                owner.CurrentCallContext = saved;
+            }
+        }
+
+        DownloadCallback Delivering(DownloadCallback callback)
+        {
+            return (result, bytes) => Deliver(() => callback(result, bytes));
         }
 
         public object Current { get { return current; } }
@@ -155,14 +179,15 @@ public partial class CommManager
             case DownloadKind.Settings:
                 if (system != null && system.CharacterSettings != null)
                     return WaitOneStep();
-                owner.DownloadBytes(contentBase + ProtocolRequest.ContentSettings, owner.OnDownloadCharacterSettings,
-                                    StoreSettings);
+                owner.DownloadBytes(contentBase + ProtocolRequest.ContentSettings,
+                                    Delivering(owner.OnDownloadCharacterSettings), StoreSettings);
                 break;
             case DownloadKind.Figure:
             case DownloadKind.System:
                 if (system != null && Cache(system).ContainsKey(name))
                     return WaitOneStep();
-                owner.DownloadBytes(contentBase + ProtocolRequest.ContentFiles + name, Callback(), StoreFile);
+                owner.DownloadBytes(contentBase + ProtocolRequest.ContentFiles + name, Delivering(Callback()),
+                                    StoreFile);
                 break;
             }
             return false;
@@ -189,9 +214,9 @@ public partial class CommManager
         {
             GlobalSystem system = GameRoot.System;
             if (kind == DownloadKind.Settings)
-                owner.OnDownloadCharacterSettings(MakeSuccessResult(), system.CharacterSettings);
+                Deliver(() => owner.OnDownloadCharacterSettings(MakeSuccessResult(), system.CharacterSettings));
             else
-                Callback()(MakeSuccessResult(), Cache(system)[name]);
+                Deliver(() => Callback()(MakeSuccessResult(), Cache(system)[name]));
         }
 
         void StoreSettings(byte[] bytes)
@@ -223,12 +248,12 @@ public partial class CommManager
             CommResult refused = MakeRefusedResult();
             switch (kind)
             {
-            case DownloadKind.Text: owner.OnGetText(refused, null); break;
-            case DownloadKind.Bytes: owner.OnGetBytes(refused, null); break;
-            case DownloadKind.Number: owner.OnGetNumber(refused, 0); break;
-            case DownloadKind.Untyped: owner.OnPostUntyped(refused, ""); break;
-            case DownloadKind.Settings: owner.OnDownloadCharacterSettings(refused, null); break;
-            default: Callback()(refused, null); break;
+            case DownloadKind.Text: Deliver(() => owner.OnGetText(refused, null)); break;
+            case DownloadKind.Bytes: Deliver(() => owner.OnGetBytes(refused, null)); break;
+            case DownloadKind.Number: Deliver(() => owner.OnGetNumber(refused, 0)); break;
+            case DownloadKind.Untyped: Deliver(() => owner.OnPostUntyped(refused, "")); break;
+            case DownloadKind.Settings: Deliver(() => owner.OnDownloadCharacterSettings(refused, null)); break;
+            default: Deliver(() => Callback()(refused, null)); break;
             }
         }
 
@@ -246,7 +271,7 @@ public partial class CommManager
                 result = owner.MakeFailureResult();
             }
             owner.ResetState();
-            owner.OnGetText(result, text);
+            Deliver(() => owner.OnGetText(result, text));
         }
 
         void CompleteBytes()
@@ -264,7 +289,7 @@ public partial class CommManager
                 result = owner.MakeFailureResult();
             }
             owner.ResetState();
-            owner.OnGetBytes(result, bytes);
+            Deliver(() => owner.OnGetBytes(result, bytes));
         }
 
         void CompleteNumber()
@@ -285,7 +310,7 @@ public partial class CommManager
                 result = owner.MakeFailureResult();
             }
             owner.ResetState();
-            owner.OnGetNumber(result, number);
+            Deliver(() => owner.OnGetNumber(result, number));
         }
 
         void CompleteUntyped()
@@ -296,7 +321,7 @@ public partial class CommManager
             else
                 result = owner.MakeFailureResult();
             owner.ResetState();
-            owner.OnPostUntyped(result, "");
+            Deliver(() => owner.OnPostUntyped(result, ""));
         }
     }
 }

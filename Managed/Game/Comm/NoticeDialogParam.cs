@@ -1,8 +1,7 @@
 // What a notice dialog shows.
-public class NoticeDialogParam
+public class NoticeDialogParam : DialogParam
 {
-    public string title;
-    public string message;
+    public int lineCount;
     public int option;
     public float fadeTime;
 }

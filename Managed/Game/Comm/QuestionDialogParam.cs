@@ -1,7 +1,5 @@
 // What a yes/no question dialog shows.
-public class QuestionDialogParam
+public class QuestionDialogParam : DialogParam
 {
-    public string title;
-    public string message;
     public float fadeTime;
 }
