@@ -351,3 +351,38 @@ TEST(Texture3DTest, SizesChecksAndFirstSlice)
     t->~Texture3D();
     VEXIL_FREE(kMemTexture, made);
 }
+
+TEST(TextureSettingsTest, EffectiveAnisotropyAndConsistency)
+{
+    GlesLog log;
+    auto level = [](int filter, int aniso) {
+        GLTextureSettings s;
+        s.m_FilterMode = filter;
+        s.m_Aniso = aniso;
+        return EffectiveAnisoLevel(s);
+    };
+    SetAnisotropicFilteringModeForced(kAnisotropicEnable, true);
+    EXPECT_EQ(level(1, 4), 4);
+    EXPECT_EQ(level(1, 20), 16);
+    EXPECT_EQ(level(1, 0), 1);
+    EXPECT_EQ(level(0, 8), 1);
+    SetAnisotropicFilteringMode(kAnisotropicForceEnable);
+    EXPECT_EQ(level(1, 1), 9);
+    EXPECT_EQ(level(1, 12), 12);
+    SetAnisotropicFilteringMode(kAnisotropicDisable);
+    EXPECT_EQ(level(2, 12), 1);
+    SetGlobalAnisoLimits(0, 20);
+    EXPECT_TRUE(log.Contains("gUserMinAniso < 1"));
+    EXPECT_TRUE(log.Contains("gUserMaxAniso > 16"));
+    EXPECT_EQ(level(1, 5), 5);
+    SetAnisotropicFilteringModeForced(kAnisotropicEnable, true);
+    GLTextureSettings s;
+    s.m_FilterMode = 7;
+    s.m_WrapMode = 5;
+    TextureSettingsCheckConsistency(s);
+    EXPECT_EQ(s.m_FilterMode, 2);
+    EXPECT_EQ(s.m_WrapMode, 1);
+    s.m_FilterMode = -3;
+    TextureSettingsCheckConsistency(s);
+    EXPECT_EQ(s.m_FilterMode, 0);
+}
