@@ -29,10 +29,9 @@ public partial class CommHandler : CommManager
     public const float QuietWait = 0.15f;
     public const int MinimumErrorLines = 5;
 
-    // Store addresses by platform (8: iPhone, 11: Android, anything else).
+    // Store addresses by platform: 8 the iPhone one; 11 and every other platform the Android one.
     public static string StoreAddressIPhone = "https://apps.apple.com/app/vexil";
     public static string StoreAddressAndroid = "https://play.google.com/store/apps/details?id=vexil";
-    public static string StoreAddressOther = "https://vexil.example/";
 
     // Platform services the flows call; replaceable so that hosts without them (and tests) can stand in.
     public static Action<string> OpenAddress = url => Application.OpenURL(url);

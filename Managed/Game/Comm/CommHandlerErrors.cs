@@ -9,13 +9,27 @@ public partial class CommHandler
 {
     Action failedRequest;
 
-    // Runs the fade, then done. The fade manager draws no fade yet, so done runs at once.
-    protected virtual void RunFade(FadeParams fade, Action done) { done(); }
+    // Fades the entry out from the colour (fadingIn: in to it) on the game root's fade manager, then done; without a
+    // fade manager done runs at once.
+    protected virtual void RunFade(FadeParams fade, bool fadingIn, Action done)
+    {
+        FadeManager manager = GameRoot.Fade;
+        if (manager == null)
+        {
+            done();
+            return;
+        }
+        if (fadingIn)
+            manager.StartFadeRgbaAt(fade.entry, fade.color.r, fade.color.g, fade.color.b, fade.color.a,
+                                    fade.duration, new Typedefine.timer(fade.delay), done, null);
+        else
+            manager.StartFadeAt(fade.entry, fade.color, fade.duration, new Typedefine.timer(fade.delay), done, null);
+    }
 
     void OpenThen(FadeParams fade, Action then)
     {
         if (FadeMode)
-            RunFade(fade, () => HideConnectingIndicator(then));
+            RunFade(fade, false, () => HideConnectingIndicator(then));
         else
             HideConnectingIndicator(then);
     }
@@ -36,7 +50,7 @@ public partial class CommHandler
     void Retry(Action request)
     {
         if (FadeMode)
-            RunFade(FadeInParams, () => StartCoroutine(RunRequest(request)));
+            RunFade(FadeInParams, true, () => StartCoroutine(RunRequest(request)));
         else
             StartCoroutine(RunRequest(request));
     }
@@ -178,8 +192,7 @@ public partial class CommHandler
         switch (RunningPlatform())
         {
         case 8: return StoreAddressIPhone;
-        case 11: return StoreAddressAndroid;
-        default: return StoreAddressOther;
+        default: return StoreAddressAndroid;
         }
     }
 

@@ -43,7 +43,7 @@ public partial class CommHandler
                 SetIndicatorLook(IndicatorCellA, new Vector3(0, 0, 0));
             else if (mode == 1 || mode == 3)
                 SetIndicatorLook(IndicatorCellB, new Vector3(-25, 0, 0));
-            StartCoroutine(OpenIndicator(QuietIndicator, continuation));
+            StartCoroutine(OpenIndicator(ConnectingIndicator, QuietIndicator, continuation));
         }
         if (QuietIndicator && ConnectingIndicator != null)
             ConnectingIndicator.SetActive(false);
@@ -56,15 +56,35 @@ public partial class CommHandler
             IndicatorMark.transform.localPosition = markPosition;
     }
 
-    // The opening: one frame for the motion, or the quiet wait; then the continuation.
-    IEnumerator OpenIndicator(bool quiet, Action continuation)
+    // The opening: the indicator's opening motion (entry 0), or the quiet wait; then the continuation.
+    IEnumerator OpenIndicator(GameObject indicator, bool quiet, Action continuation)
     {
         if (quiet)
             yield return new WaitForSeconds(QuietWait);
         else
-            yield return null;
+        {
+            IEnumerator motion = PlayMotion(indicator, 0);
+            while (motion.MoveNext())
+                yield return motion.Current;
+        }
         if (continuation != null)
             continuation();
+    }
+
+    // Plays one motion entry of the indicator alone and waits until it has finished; an indicator without motions
+    // waits one frame.
+    static IEnumerator PlayMotion(GameObject indicator, int entry)
+    {
+        MotionAnimator motion = indicator != null ? indicator.GetComponent<MotionAnimator>() : null;
+        if (motion == null || motion.motions.Count <= entry)
+        {
+            yield return null;
+            yield break;
+        }
+        motion.PlayOnly(entry);
+        motion.ApplyBlend();
+        while (!motion.IsFinished(entry))
+            yield return null;
     }
 
     public void HideConnectingIndicator(Action continuation)
@@ -82,7 +102,11 @@ public partial class CommHandler
         if (quiet)
             yield return new WaitForSeconds(QuietWait);
         else
-            yield return null;
+        {
+            IEnumerator motion = PlayMotion(ConnectingIndicator, 1);
+            while (motion.MoveNext())
+                yield return motion.Current;
+        }
         if (ConnectingIndicator != null)
             ConnectingIndicator.SetActive(false);
         QuietIndicator = false;
@@ -119,7 +143,7 @@ public partial class CommHandler
             LabelledIndicator.SetActive(true);
             LabelledIndicator.transform.localScale = new Vector3(0, 0, 1);
         }
-        StartCoroutine(OpenIndicator(false, continuation));
+        StartCoroutine(OpenIndicator(LabelledIndicator, false, continuation));
     }
 
     public void HideLabelledIndicator(Action continuation)
@@ -158,7 +182,7 @@ public partial class CommHandler
             PlacedIndicator.SetActive(true);
             PlacedIndicator.transform.localScale = new Vector3(0, 0, 1);
         }
-        StartCoroutine(OpenIndicator(false, continuation));
+        StartCoroutine(OpenIndicator(PlacedIndicator, false, continuation));
     }
 
     public void HidePlacedIndicator(Action continuation)
@@ -173,7 +197,9 @@ public partial class CommHandler
 
     IEnumerator CloseOther(GameObject indicator, Action clearFlag, Action continuation)
     {
-        yield return null;
+        IEnumerator motion = PlayMotion(indicator, 1);
+        while (motion.MoveNext())
+            yield return motion.Current;
         if (indicator != null)
             indicator.SetActive(false);
         clearFlag();

@@ -55,6 +55,8 @@ public partial class GlobalItem
     }
 
     public static int GetItemCapacity() { ItemBox box = PlayerBox; return box != null ? box.Capacity : 0; }
+    public static int GetHeldItemCount() { ItemBox box = PlayerBox; return box != null ? box.HeldCount : 0; }
+    public static int GetStoredItemCount() { ItemBox box = PlayerBox; return box != null ? box.StoredCount : 0; }
     public static int GetChipCapacity() { ItemBox box = PlayerBox; return box != null ? box.ChipCapacity : 0; }
     public static bool IsItemBoxOver() { ItemBox box = PlayerBox; return box != null && box.ItemsOver; }
     public static bool IsItemBoxWithin() { ItemBox box = PlayerBox; return box != null && box.ItemsWithin; }

@@ -50,6 +50,9 @@ public class GlobalSystem
     public int LoginUserId { get; set; }
     // Set while the battle core asks for it; the request handler reads it.
     public bool BattleFlag { get; set; }
+    // The character whose data the content utilities reload, and whether that data changed since the last load.
+    public int SelectedCharacter { get; set; }
+    public bool CharacterDataChanged { get; set; }
 
     public bool IsEditionLogin { get { return LoginKind == 0; } }
     public bool IsDeviceLogin { get { return LoginKind == 1; } }

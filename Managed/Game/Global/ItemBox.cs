@@ -7,6 +7,9 @@ public class ItemBox
 {
     public Dictionary<long, Parameter.Item.CommonData> Items = new Dictionary<long, Parameter.Item.CommonData>();
     public int Capacity;
+    // The two counts of the box that the overflow notice compares with the held items.
+    public int HeldCount;
+    public int StoredCount;
     public bool ItemsOver;
     public bool ItemsWithin;
     public int ChipCapacity;

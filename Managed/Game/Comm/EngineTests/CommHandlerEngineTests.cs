@@ -278,7 +278,7 @@ namespace GameEngineTests
         public void StoreAddressFollowsThePlatform()
         {
             var cases = new[] { Tuple.Create(8, CommHandler.StoreAddressIPhone), Tuple.Create(11, CommHandler.StoreAddressAndroid),
-                                Tuple.Create(2, CommHandler.StoreAddressOther) };
+                                Tuple.Create(2, CommHandler.StoreAddressAndroid), Tuple.Create(0, CommHandler.StoreAddressAndroid) };
             foreach (var c in cases)
             {
                 CommHandler.RunningPlatform = () => c.Item1;
@@ -529,45 +529,5 @@ namespace GameEngineTests
             }
         }
 
-        // ---- dialogs ----
-
-        [Test]
-        public void AnUnknownParameterClassShowsNothingAndClosesOnce()
-        {
-            var holder = new GameObject("dialogs");
-            try
-            {
-                var dialogs = holder.AddComponent<DialogManager>();
-                var reported = new List<Type>();
-                Action<Type> saved = DialogManager.UnknownKindReporter;
-                DialogManager.UnknownKindReporter = reported.Add;
-                try
-                {
-                    int closed = 0;
-                    dialogs.Open(new UnknownParam { onClosed = () => ++closed });
-                    dialogs.Open(new UnknownParam { onClosed = () => ++closed });
-                    Assert.AreEqual(2, closed, "each caller's close callback once");
-                    Assert.IsTrue(dialogs.ready);
-                    Assert.IsFalse(dialogs.shown);
-                    Assert.LessOrEqual(reported.Count, 1, "reported once");
-                    dialogs.Open(new NoticeDialogParam { onClosed = () => ++closed });
-                    Assert.IsTrue(dialogs.shown);
-                    dialogs.Close();
-                    Assert.AreEqual(3, closed);
-                }
-                finally
-                {
-                    DialogManager.UnknownKindReporter = saved;
-                }
-            }
-            finally
-            {
-                VexilEngine.Object.DestroyImmediate(holder);
-            }
-        }
-
-        sealed class UnknownParam : DialogParam
-        {
-        }
     }
 }

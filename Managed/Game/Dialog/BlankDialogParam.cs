@@ -1,0 +1,4 @@
+// A window with its motions and nothing else.
+public class BlankDialogParam : DialogParam
+{
+}

@@ -1,0 +1,4 @@
+// A dialog whose two parts are looked up defensively.
+public class CheckedDialogParam : DialogParam
+{
+}

@@ -1,0 +1,4 @@
+// A window with one text and no darkening.
+public class LightTextDialogParam : DialogParam
+{
+}

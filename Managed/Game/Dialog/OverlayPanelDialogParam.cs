@@ -1,0 +1,4 @@
+// A window bound to a shared panel.
+public class OverlayPanelDialogParam : DialogParam
+{
+}

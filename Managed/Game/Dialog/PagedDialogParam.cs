@@ -1,0 +1,7 @@
+// A dialog of pages turned by its page buttons.
+public class PagedDialogParam : DialogParam
+{
+    public bool flag;
+    public object[] pages;
+    public int pageCount;
+}

@@ -1,0 +1,5 @@
+// A dialog whose mode picks which of two parts shows.
+public class PartsDialogParam : DialogParam
+{
+    public int mode;
+}

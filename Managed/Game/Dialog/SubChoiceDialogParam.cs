@@ -1,0 +1,4 @@
+// The sub channel's two-button dialog.
+public class SubChoiceDialogParam : DialogParam
+{
+}

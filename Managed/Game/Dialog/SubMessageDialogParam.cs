@@ -1,0 +1,4 @@
+// The sub channel's message dialog.
+public class SubMessageDialogParam : DialogParam
+{
+}

@@ -1,0 +1,4 @@
+// A line-list dialog with a second list part.
+public class TwoListDialogParam : DialogParam
+{
+}
