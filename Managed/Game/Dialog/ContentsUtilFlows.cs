@@ -67,17 +67,131 @@ public static partial class ContentsUtil
             showDialog();
     }
 
-    // The player's class records rebuilt from a character-info answer.
-    public static void ApplyCharaInfo(CharaInfoParam detail)
+    // Fetches the current character's data; the answer goes into the player data, then to the callback.
+    public static void RequestCharacterInfo(Action<CommResult> callback)
+    {
+        CommHandler comm = GameRoot.Comm;
+        GlobalSystem system = GameRoot.System;
+        if (comm == null || system == null)
+            return;
+        s_Ready = false;
+        uint chara = (uint)system.SelectedCharacter;
+        if (system.LoginKind == 1)
+            comm.GetCharaInfo(chara, (result, response) => CharacterInfoArrived(callback, result,
+                                                                               response != null ? response.charaInfo : null),
+                              true, false);
+        else
+            comm.GetQoCharaInfo(chara, (result, response) => CharacterInfoArrived(callback, result,
+                                                                                 response != null ? response.charaInfo : null),
+                                true, false);
+    }
+
+    static void CharacterInfoArrived(Action<CommResult> callback, CommResult result, CharaInfoParam detail)
+    {
+        s_Ready = true;
+        if (result != null && result.StatusCode == 0 && detail != null)
+            ApplyCharacterInfo(SelectedIndex(), ClassIndex(detail), detail);
+        if (callback != null)
+            callback(result);
+    }
+
+    static int SelectedIndex() { return GameRoot.System != null ? GameRoot.System.SelectedCharacter : 0; }
+    static int ClassIndex(CharaInfoParam detail) { return DataRecordBuilder.ClassOrZero(detail.Byte5); }
+
+    // Copies a character-info answer into the player data: the records of the given class, the records of every
+    // class and the timed entries.
+    public static void ApplyCharacterInfo(int selectedIndex, int classIndex, CharaInfoParam detail)
     {
         GlobalPlayer player = GameRoot.Player;
         if (player == null || detail == null)
             return;
-        for (int classIndex = 0; classIndex < player.ClassRecordsByClass.Length; ++classIndex)
+        classIndex = DataRecordBuilder.ClassOrZero(classIndex);
+        player.ClassRecord = DataRecordBuilder.BuildClassRecord(classIndex, detail);
+        player.ClassRecordEx = DataRecordBuilder.BuildClassRecordEx(classIndex, detail);
+        player.ClassValues = DataRecordBuilder.BuildClassValues(classIndex, detail);
+        for (int index = 0; index < player.ClassRecordsByClass.Length; ++index)
         {
-            player.ClassRecordsByClass[classIndex] = DataRecordBuilder.BuildClassRecord(classIndex, detail);
-            player.ClassValuesByClass[classIndex] = DataRecordBuilder.BuildClassValues(classIndex, detail);
+            player.ClassRecordsByClass[index] = DataRecordBuilder.BuildClassRecord(index, detail);
+            player.ClassValuesByClass[index] = DataRecordBuilder.BuildClassValues(index, detail);
         }
+        player.Boosts = DataRecordBuilder.BuildList(detail.List18);
+    }
+
+    static Action<CommResult, GetFriendSummaryListResponse> s_FriendSummariesCallback;
+    static Action s_RefreshCallback;
+
+    // Fetches the two friend summary lists.
+    public static void RequestFriendSummaries()
+    {
+        CommHandler comm = GameRoot.Comm;
+        if (comm == null)
+            return;
+        s_Ready = false;
+        if (s_FriendSummariesCallback == null)
+            s_FriendSummariesCallback = FriendSummariesArrived;
+        comm.GetFriendSummaryList((uint)SelectedIndex(), s_FriendSummariesCallback, true, false);
+    }
+
+    // A failure shows the error dialog, whose close posts the refresh event; a success stores both lists.
+    public static void FriendSummariesArrived(CommResult result, GetFriendSummaryListResponse response)
+    {
+        CommHandler comm = GameRoot.Comm;
+        if (comm != null)
+            comm.MarkTime();
+        s_Ready = true;
+        int code = result != null ? result.StatusCode : 3000;
+        if (code != 0)
+        {
+            if (s_RefreshCallback == null)
+                s_RefreshCallback = PostRefreshEvent;
+            if (comm != null)
+                comm.ShowErrorDialog(code, s_RefreshCallback);
+            return;
+        }
+        GlobalFriend friend = GameRoot.Friend;
+        if (friend == null || response == null || response.list2 == null || response.list3 == null)
+            return;
+        friend.SummariesA = response.list2;
+        friend.SummariesB = response.list3;
+    }
+
+    // The four fixed items: type 3, id 20, variants 0, 1, 2 and 26.
+    public static readonly ushort[] FixedItemVariants = { 0, 1, 2, 26 };
+    public const int FixedItemCategory = 12;
+
+    public sealed class FixedItemCounts
+    {
+        public readonly int[] counts = new int[4];
+        public readonly int[] values = new int[4];
+    }
+
+    // Counts the player's items of the fixed kind whose key is one of the four fixed keys.
+    public static FixedItemCounts CountFixedItems()
+    {
+        var result = new FixedItemCounts();
+        GlobalPlayer player = GameRoot.Player;
+        ItemBox box = player != null && player.Holdings != null ? player.Holdings.Box : null;
+        if (box == null)
+            return result;
+        foreach (Parameter.Item.CommonData item in box.Items.Values)
+        {
+            if (item == null || item.Category != FixedItemCategory || item.KeyType != 3 || item.KeySub != 20 ||
+                item.KeyThird != 0)
+                continue;
+            int index = Array.IndexOf(FixedItemVariants, item.KeyFourth);
+            if (index < 0)
+                continue;
+            result.counts[index] += item.Count;
+            result.values[index] += item.Value1;
+        }
+        return result;
+    }
+
+    // After the character reload: the player data from the answer, with the selected index and the answer's class.
+    static void ApplyCharaInfo(CharaInfoParam detail)
+    {
+        if (detail != null)
+            ApplyCharacterInfo(SelectedIndex(), ClassIndex(detail), detail);
     }
 
     // With two or more keys: one is picked (uniform, seeded from the clock) and the filter answers true for every

@@ -468,5 +468,81 @@ namespace GameEngineTests
                 GameRoot.System = savedSystem;
             }
         }
+        static Parameter.Item.CommonData Item(int category, int type, int sub, int third, int fourth, int count)
+        {
+            return new Parameter.Item.CommonData {
+                Category = category, KeyType = (ushort)type, KeySub = (ushort)sub, KeyThird = (ushort)third,
+                KeyFourth = (ushort)fourth, Count = count, Value1 = 1,
+            };
+        }
+
+        [Test]
+        public void PlayerDataHelpers()
+        {
+            GlobalPlayer savedPlayer = GameRoot.Player;
+            GlobalFriend savedFriend = GameRoot.Friend;
+            CommHandler savedComm = GameRoot.Comm;
+            var holder = new GameObject("comm");
+            built.Add(holder);
+            var spy = holder.AddComponent<SpyHandler>();
+            try
+            {
+                var player = new GlobalPlayer();
+                GameRoot.Player = player;
+                GameRoot.Friend = new GlobalFriend();
+                GameRoot.Comm = spy;
+                ItemBox box = player.Holdings.Box;
+                long id = 1;
+                foreach (var item in new[] {
+                             Item(12, 3, 20, 0, 0, 2), Item(12, 3, 20, 0, 0, 3), Item(12, 3, 20, 0, 26, 1),
+                             Item(11, 3, 20, 0, 1, 5), Item(12, 3, 21, 0, 1, 5), Item(12, 3, 20, 0, 3, 5),
+                             Item(12, 3, 20, 0, 2, 4) })
+                    box.Items[id++] = item;
+                ContentsUtil.FixedItemCounts counts = ContentsUtil.CountFixedItems();
+                CollectionAssert.AreEqual(new[] { 5, 0, 4, 1 }, counts.counts);
+                CollectionAssert.AreEqual(new[] { 2, 0, 1, 1 }, counts.values);
+
+                // Capacity: 6 items of type 51 against a box of 10 that holds 4 and stores 1.
+                for (int i = 0; i < 6; ++i)
+                    box.Items[100 + i] = Item(1, 51, i, 0, 0, 1);
+                box.Capacity = 10;
+                box.HeldCount = 4;
+                box.StoredCount = 1;
+                bool opened = CommonUtils.CheckItemCapacity(null, null, null, null);
+                Assert.IsTrue(opened);
+                Frames(4);
+                var notice = dialogs.GetCurrentParam() as ToggleNoticeDialogParam;
+                Assert.IsNotNull(notice);
+                Assert.IsTrue(notice.flag, "two held items too many");
+                Assert.AreEqual(CommonUtils.OverflowKeys[0, 0], notice.message, "and three stored too many");
+                dialogs.Close();
+                Frames(4);
+                box.HeldCount = 6;
+                box.StoredCount = 4;
+                Assert.IsFalse(CommonUtils.CheckItemCapacity(null, null, null, null), "exactly at both limits");
+
+                // Friend summaries: a failure shows the error dialog whose close posts the refresh event.
+                ContentsUtil.FriendSummariesArrived(new CommResult { StatusCode = 114 }, null);
+                Assert.IsTrue(ContentsUtil.IsReady());
+                Assert.AreEqual(1, spy.Dialogs.Count);
+                scene.unconsumed.Clear();
+                spy.Dialogs[0].onClosed();
+                Frames(2);
+                Assert.IsTrue(scene.unconsumed.Any(e => e.Key == ContentsUtil.RefreshEvent));
+                var lists = new Krel.Common.O.Response.GetFriendSummaryListResponse {
+                    list2 = new List<Krel.Common.O.Friend.FriendSummary> { new Krel.Common.O.Friend.FriendSummary() },
+                    list3 = new List<Krel.Common.O.Friend.FriendSummary>(),
+                };
+                ContentsUtil.FriendSummariesArrived(new CommResult { StatusCode = 0 }, lists);
+                Assert.AreEqual(1, GameRoot.Friend.SummariesA.Count);
+                Assert.AreSame(lists.list3, GameRoot.Friend.SummariesB);
+            }
+            finally
+            {
+                GameRoot.Player = savedPlayer;
+                GameRoot.Friend = savedFriend;
+                GameRoot.Comm = savedComm;
+            }
+        }
     }
 }
