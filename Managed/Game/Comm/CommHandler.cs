@@ -10,8 +10,9 @@ using VexilEngine;
 public partial class CommHandler : CommManager
 {
     // ---- fixed texts ----
-    public const string ResetEventName = "CommResetSession";
-    public const string RecoveryEventName = "CommRecovery";
+    // The scene base answers these by going back to the title (overlay shown) or on to the lobby.
+    public const string ResetEventName = Scene.CommandToTitleWithOverlay;
+    public const string RecoveryEventName = Scene.CommandRecover;
     public const string CodeFormat = "000";
     public const string TitleKeySuffix = "_title";
     public const string MessageKeySuffix = "_message";

@@ -198,9 +198,10 @@ public class Scene : MonoBehaviour
         return true;
     }
 
+    // Events wait while a dialog of the system or of the dialog manager's sub channel shows.
     public void DispatchPendingEvents()
     {
-        if (!Application.isPlaying || DialogShowing)
+        if (!Application.isPlaying || DialogShowing || (Dialog != null && Dialog.subShown))
             return;
         string name;
         object sender;

@@ -544,5 +544,45 @@ namespace GameEngineTests
                 GameRoot.Comm = savedComm;
             }
         }
+        [Test]
+        public void SceneEventsWaitWhileASubDialogShows()
+        {
+            Assert.IsTrue(dialogs.OpenSub(new SubMessageDialogParam()));
+            Frames(4);
+            scene.unconsumed.Clear();
+            Scene.PostEvent("tap", null, false);
+            Frames(2);
+            Assert.IsEmpty(scene.unconsumed);
+            dialogs.CloseSub();
+            Frames(4);
+            Assert.AreEqual("tap", scene.unconsumed.Single().Key);
+        }
+
+        [Test]
+        public void TheHandlersSessionEventsReachTheSceneBase()
+        {
+            var holder = new GameObject("comm");
+            built.Add(holder);
+            var comm = holder.AddComponent<CommHandler>();
+            var cases = new[] { Tuple.Create<Action, string>(comm.ResetSessionAndReturn, Scene.TitleScene),
+                                Tuple.Create<Action, string>(comm.PostRecoveryEvent, Scene.RecoveryScene) };
+            foreach (var c in cases)
+            {
+                Scene.IsChangingScene = false;
+                var errors = new List<string>();
+                Application.RegisterLogCallback((condition, stackTrace, type) => errors.Add(condition));
+                try
+                {
+                    c.Item1();
+                    Frames(2);
+                }
+                finally
+                {
+                    Application.RegisterLogCallback(null);
+                }
+                Assert.IsTrue(errors.Any(e => e.Contains("'" + c.Item2 + "'")), c.Item2 + " is the level asked for");
+            }
+            Scene.IsChangingScene = false;
+        }
     }
 }
