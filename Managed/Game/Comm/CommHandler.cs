@@ -119,6 +119,15 @@ public partial class CommHandler : CommManager
             action();
     }
 
+    // At start-up the handler fits its reference layout to the screen and sets its time mark a day back.
+    protected void Start()
+    {
+        FitToScreen();
+        ResetTimerMark();
+    }
+
+    public void FitToScreen() { MathExt.FitObjectToScreen(gameObject, 960, 640); }
+
     public void ResetTimerMark() { TimerMark = -86400f; }
     public void MarkTime() { TimerMark = Time.realtimeSinceStartup; }
     public float SecondsSinceMark() { return Time.realtimeSinceStartup - TimerMark; }

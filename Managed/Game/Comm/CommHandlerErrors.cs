@@ -196,6 +196,58 @@ public partial class CommHandler
         }
     }
 
+    // ---- fixed notices ----
+
+    public const string SystemNoticeKey = "comm_system_notice";
+    public const string FixedNoticeKeyA = "COMM_NOTICE_A";
+    public const string FixedNoticeKeyB = "COMM_NOTICE_B";
+    public const string FixedNoticeKeyC = "COMM_NOTICE_C";
+    public const float NoticeThenDelay = 0.5f;
+
+    public void ShowTextDialog(string titleKey, string messageKey, Action onCancel)
+    {
+        OpenDialog(new NoticeDialogParam {
+            title = ContentsDatabase.GetSystemTextEscaped(titleKey), message = ContentsDatabase.GetSystemTextEscaped(messageKey),
+            contentKind = 1, overlayAlpha = 0.5f, onCancel = onCancel,
+        });
+    }
+
+    public void ShowPlatformNoticeDialog(Action onButton3)
+    {
+        string message = GetPlatformNoticeText();
+        OpenDialog(new NoticeDialogParam {
+            title = "", message = message, contentKind = 8, lineCount = LineCount(message), overlayAlpha = 0.5f,
+            onButton3 = onButton3,
+        });
+    }
+
+    public void ShowSystemNoticeDialog(Action onCancel)
+    {
+        OpenNotice(ContentsDatabase.GetSystemText(SystemNoticeKey), true, onCancel);
+    }
+
+    public void ShowFixedNoticeA(Action onCancel) { OpenNotice(ContentsDatabase.GetText(FixedNoticeKeyA), true, onCancel); }
+    public void ShowFixedNoticeB(Action onCancel) { OpenNotice(ContentsDatabase.GetText(FixedNoticeKeyB), false, onCancel); }
+    public void ShowFixedNoticeC(Action onCancel) { OpenNotice(ContentsDatabase.GetText(FixedNoticeKeyC), false, onCancel); }
+
+    void OpenNotice(string message, bool sized, Action onCancel)
+    {
+        OpenDialog(new NoticeDialogParam {
+            title = "", message = message, contentKind = 1, lineCount = sized ? LineCount(message) : 0,
+            overlayAlpha = 0.5f, onCancel = onCancel,
+        });
+    }
+
+    // Close the indicator (after the standard fade in fade mode), show a fixed notice, then reset the session.
+    public void CloseThenNoticeA() { OpenThen(s_BlackFade, () => ShowFixedNoticeA(ResetSessionAndReturn)); }
+    public void CloseThenNoticeB() { OpenThen(s_BlackFade, () => ShowFixedNoticeB(ResetSessionAndReturn)); }
+
+    // Close the indicator, show fixed notice B, and run the action half a second after the notice closed.
+    public void CloseThenNoticeThen(int value, Action action)
+    {
+        HideConnectingIndicator(() => ShowFixedNoticeB(() => StartDelayedCall(NoticeThenDelay, action)));
+    }
+
     // The dialogs go to the scene's dialog manager.
     protected virtual void OpenDialog(DialogParam param)
     {

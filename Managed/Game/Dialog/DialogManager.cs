@@ -368,6 +368,64 @@ public partial class DialogManager : MonoBehaviour
             GameRoot.SetOverlayActive(false);
     }
 
+    // ---- messages to the window's components ----
+
+    public const string PagerChild = "Pager";
+    public const string RefreshMessage = "Refresh";
+    public const string CheckedHolder = "Checks";
+    public const string CheckedMessageA = "ApplyFirst";
+    public const string CheckedMessageB = "ApplySecond";
+
+    // Asks the pager of the layer window (or of a paged dialog's window) to build its content again.
+    public bool InstantiateContent()
+    {
+        GameObject pager = Child(GetDialogRoot(layerWindow), PagerChild);
+        if (pager == null && currentParam is PagedDialogParam)
+            pager = Child(GetDialogRoot(currentWindow), PagerChild);
+        if (pager == null)
+            return false;
+        pager.SendMessage(RefreshMessage, SendMessageOptions.RequireReceiver);
+        return true;
+    }
+
+    public bool ApplyCheckedFirst() { return SendToChecked(CheckedChildA, CheckedMessageA); }
+    public bool ApplyCheckedSecond() { return SendToChecked(CheckedChildB, CheckedMessageB); }
+
+    bool SendToChecked(string childName, string message)
+    {
+        if (!(currentParam is CheckedDialogParam))
+            return false;
+        GameObject target = Child(Child(GetDialogRoot(currentWindow), CheckedHolder), childName);
+        if (target == null)
+            return false;
+        target.SendMessage(message, SendMessageOptions.RequireReceiver);
+        return true;
+    }
+
+    // The panel kind's close: its closing motion, then the touches back, ready, the closed event and the window gone.
+    public void StartPanelClose() { StartCoroutine(ClosePanel()); }
+
+    IEnumerator ClosePanel()
+    {
+        PrimaryMask = 0;
+        GameObject window = currentWindow;
+        MotionAnimator motion = MotionOf(GetDialogRoot(window), window);
+        if (motion != null)
+        {
+            motion.PlayOnly(1);
+            motion.ApplyBlend();
+            while (!motion.IsFinished(1))
+                yield return null;
+        }
+        PrimaryMask = savedTouchMask;
+        ready = true;
+        Scene.PostEvent(ClosedEvent, null, true);
+        if (window != null)
+            Destroy(window);
+        if (currentWindow == window)
+            currentWindow = null;
+    }
+
     // ---- nesting ----
 
     public sealed class DialogState

@@ -529,5 +529,39 @@ namespace GameEngineTests
             }
         }
 
+        [Test]
+        public void FixedNoticesAndTheirExits()
+        {
+            handler.ShowFixedNoticeA(null);
+            handler.ShowFixedNoticeB(null);
+            handler.ShowSystemNoticeDialog(null);
+            handler.ShowPlatformNoticeDialog(() => { });
+            var notices = handler.Dialogs.Cast<NoticeDialogParam>().ToList();
+            CollectionAssert.AreEqual(new[] { CommHandler.FixedNoticeKeyA, CommHandler.FixedNoticeKeyB,
+                                              CommHandler.SystemNoticeKey, CommHandler.StoreNoticeKey },
+                                      notices.Select(n => n.message));
+            CollectionAssert.AreEqual(new[] { 1, 0, 1, 1 }, notices.Select(n => n.lineCount), "line counts where set");
+            CollectionAssert.AreEqual(new[] { 1, 1, 1, 8 }, notices.Select(n => n.contentKind));
+            Assert.IsNotNull(notices[3].onButton3);
+
+            handler.Dialogs.Clear();
+            handler.CloseThenNoticeA();
+            RunFrames(3);
+            var closeThen = (NoticeDialogParam)handler.Dialogs.Single();
+            Assert.AreEqual(CommHandler.FixedNoticeKeyA, closeThen.message);
+            Assert.IsEmpty(handler.Events);
+            closeThen.onCancel();
+            CollectionAssert.AreEqual(new[] { CommHandler.ResetEventName }, handler.Events);
+
+            handler.Dialogs.Clear();
+            int ran = 0;
+            handler.CloseThenNoticeThen(7, () => ++ran);
+            RunFrames(3);
+            ((NoticeDialogParam)handler.Dialogs.Single()).onCancel();
+            RunFrames(10);
+            Assert.AreEqual(0, ran, "not before half a second");
+            RunFrames(20);
+            Assert.AreEqual(1, ran);
+        }
     }
 }

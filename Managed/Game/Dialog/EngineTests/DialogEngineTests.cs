@@ -8,6 +8,13 @@ using VexilExportTests;
 
 namespace GameEngineTests
 {
+    // A window component that counts the messages the dialog manager sends it.
+    public class DialogMessageCounter : MonoBehaviour
+    {
+        public int refreshes;
+        public void Refresh() { ++refreshes; }
+    }
+
     // A scene that hands its events to the dialog manager every frame and records those nobody consumed.
     public class DialogTestScene : Scene
     {
@@ -583,6 +590,29 @@ namespace GameEngineTests
                 Assert.IsTrue(errors.Any(e => e.Contains("'" + c.Item2 + "'")), c.Item2 + " is the level asked for");
             }
             Scene.IsChangingScene = false;
+        }
+        [Test]
+        public void ThePagerOfAPagedWindowIsAskedToRefresh()
+        {
+            OpenAndSettle(new NoticeDialogParam());
+            Assert.IsFalse(dialogs.InstantiateContent(), "no layer window and not a paged dialog");
+            dialogs.Close();
+            Frames(4);
+            OpenAndSettle(new PagedDialogParam());
+            GameObject pager = new GameObject(DialogManager.PagerChild);
+            pager.transform.parent = DialogManager.GetDialogRoot(dialogs.currentWindow).transform;
+            var counter = pager.AddComponent<DialogMessageCounter>();
+            Assert.IsTrue(dialogs.InstantiateContent());
+            Assert.AreEqual(1, counter.refreshes);
+            Assert.IsFalse(dialogs.ApplyCheckedFirst(), "only for the checked kind");
+            int closed = 0;
+            dialogs.GetCurrentParam().onClosed = () => ++closed;
+            dialogs.StartPanelClose();
+            Frames(4);
+            Assert.IsTrue(dialogs.ready);
+            Assert.IsNull(dialogs.currentWindow);
+            Assert.AreEqual(1, closed);
+            Assert.AreEqual(0x55, touch.layerMask);
         }
     }
 }
