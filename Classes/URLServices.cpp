@@ -1,11 +1,7 @@
 #include "Classes/URLServices.h"
 
+#include "Platform/AppKit/Application.h"
 #include "Runtime/Misc/Player.h"
-
-namespace
-{
-bool s_StatusBarHidden = true;
-} // namespace
 
 WebViewController::WebViewController()
 {
@@ -30,7 +26,7 @@ void WebViewController::Load(const char* url)
 {
     m_WebView->AddToRootView();
     m_CloseButtonShown = true;
-    s_StatusBarHidden = false;
+    Application::Shared().SetStatusBarHidden(false);
     m_WebView->LoadRequest(url ? url : "");
 }
 
@@ -38,7 +34,7 @@ void WebViewController::Action()
 {
     m_WebView->RemoveFromSuperview();
     m_CloseButtonShown = false;
-    s_StatusBarHidden = true;
+    Application::Shared().SetStatusBarHidden(true);
     SetPlayerPause(0);
 }
 
@@ -50,7 +46,7 @@ void WebViewController::DidFailLoad(const std::string& description)
 
 bool WebViewController::IsStatusBarHidden()
 {
-    return s_StatusBarHidden;
+    return Application::Shared().IsStatusBarHidden();
 }
 
 plist_t DictionaryFromStringMap(const std::map<std::string, std::string>& map)

@@ -1,11 +1,14 @@
 #include "Classes/VexilAppController.h"
 
+#include "Classes/MoviePlayerContext.h"
 #include "Classes/NotificationServices.h"
 #include "Classes/RenderPluginDelegate.h"
 #include "Platform/AppKit/DisplayLink.h"
 #include "Platform/AppKit/InfoPlist.h"
 #include "Platform/AppKit/NotificationCenter.h"
 #include "Platform/AppKit/RunLoop.h"
+#include "Platform/Media/Media.h"
+#include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/Download/iPhoneWWW.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Utilities/File.h"
@@ -120,10 +123,31 @@ void EngineLoadFirstLevel()
     s_Engine->BeginFrameTiming();
 }
 
+namespace
+{
+int s_PendingOrientation = 0;
+
+void ApplyPendingContentOrientation()
+{
+    if (s_PendingOrientation == 0)
+        return;
+    if (ScreenManager* screen = GetScreenManagerPtr())
+        screen->SetScreenOrientation(s_PendingOrientation);
+    s_PendingOrientation = 0;
+}
+} // namespace
+
+void RequestContentOrientation(int orientation)
+{
+    if (orientation >= 1 && orientation <= 4)
+        s_PendingOrientation = orientation;
+}
+
 void EngineFrameStep()
 {
     if (!s_Engine)
         return;
+    ApplyPendingContentOrientation();
     // HTTP transfers deliver status, headers and body between frames, so scripts see them when they poll.
     UpdateWWWConnections();
     if (s_Engine->GetPauseState() == 0)
@@ -261,10 +285,20 @@ void VexilAppController::StartVexil()
     m_DisplayLink->SetClockMode(m_VirtualClock ? kDisplayLinkVirtualTime : kDisplayLinkRealTime);
     m_DisplayLink->SetFrameInterval(interval);
     m_DisplayLink->AddToRunLoop(RunLoop::Main());
+    // Movies play on the display link's clock.
+    SetMediaClock(&DisplayLinkMediaClock);
+}
+
+double VexilAppController::DisplayLinkMediaClock()
+{
+    return s_Controller && s_Controller->GetDisplayLink() ? s_Controller->GetDisplayLink()->Now() : 0.0;
 }
 
 void VexilAppController::RepaintDisplayLink()
 {
+    // Media events arrive between frames, also while the engine is paused for a movie.
+    MediaPlayer::AdvanceAll();
+    MoviePlayerController::AdvanceAll();
     if (gApplicationPaused)
         return;
     Repaint();
@@ -279,6 +313,7 @@ void VexilAppController::Repaint()
 void VexilAppController::WillResignActive()
 {
     PrintLifecycle("-> applicationWillResignActive()");
+    StopCurrentMovie();
     EngineSetPaused(true);
     gApplicationPaused = true;
 }

@@ -86,6 +86,9 @@ int FrameIntervalForTarget(int targetFrameRate);
 // whenever scripts change the target frame rate.
 void ApplyDisplayLinkFrameRate(int targetFrameRate);
 
+// Records an engine orientation (1 to 4) that the next frame applies to the screen manager.
+void RequestContentOrientation(int orientation);
+
 // Quits through the normal quit path after this many engine frames (0: no limit).
 void SetFrameLimit(long frames);
 long GetEngineFrameCount();
@@ -122,6 +125,7 @@ public:
 
     void StartVexil();
     void RepaintDisplayLink();
+    static double DisplayLinkMediaClock();
     void Repaint();
 
     DisplayLink* GetDisplayLink() const { return m_DisplayLink.get(); }

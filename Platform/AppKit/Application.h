@@ -65,6 +65,10 @@ public:
     void Terminate();
     bool IsTerminating() const { return m_Terminating; }
 
+    // The status bar (hidden at start, as the player's Info.plist asks).
+    void SetStatusBarHidden(bool hidden) { m_StatusBarHidden = hidden; }
+    bool IsStatusBarHidden() const { return m_StatusBarHidden; }
+
     // The push service stand-in: always fails, on the next turn, with this description.
     void RegisterForRemoteNotificationTypes(int types);
     static const char* RemoteNotificationsUnavailableText();
@@ -80,5 +84,6 @@ private:
     bool m_Active = false;
     bool m_Terminating = false;
     bool m_Terminated = false;
+    bool m_StatusBarHidden = true;
 };
 

@@ -10,6 +10,7 @@
 #include "Runtime/Audio/AudioReverbZone.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Audio/VideoTexture.h"
+#include "Runtime/Audio/WebCamTexture.h"
 #include "Runtime/BaseClasses/ClassRegistry.h"
 #include "Runtime/BaseClasses/GlobalCallbacks.h"
 #include "Runtime/Scene/Behaviour.h"
@@ -139,6 +140,7 @@ void DeclareAudioClasses()
     Declare<AudioLowPassFilter>();
     Declare<AudioDistortionFilter>();
     Declare<AudioFilter>();
+    Declare<WebCamTexture>();
 }
 
 void RegisterAudioModule()

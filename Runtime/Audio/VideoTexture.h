@@ -32,7 +32,8 @@ public:
     virtual int GetVideoRotationAngle() const { return 0; }
     virtual bool IsVideoVerticallyMirrored() const { return false; }
     virtual int GetBufferTextureFormat() const { return kTexFormatARGB32; }
-    virtual void SetReadable(bool readable) {}
+    // Whether the texture keeps its frames in CPU memory; false when the change is refused (the base has no say).
+    virtual bool SetReadable(bool readable) { return false; }
     // A new frame (the subclass's).
     virtual void Update() = 0;
 

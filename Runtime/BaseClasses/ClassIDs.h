@@ -106,6 +106,7 @@ enum ClassIDs
     kClassInteractiveCloth = 160,
     kClassClothRenderer = 161,
     kClassSkinnedCloth = 163,
+    kClassWebCamTexture = 158,
     kClassAudioReverbFilter = 164,
     kClassAudioHighPassFilter = 165,
     kClassAudioChorusFilter = 166,
