@@ -1,16 +1,32 @@
 using VexilEngine;
 
-// The game's sound facade.
-public class MainAudio : MonoBehaviour
+// The game's sound facade: a table player whose channel 0 plays the music, channels 1 to 3 the sound tracks and
+// channel 4 the sound effects of clip set 1.
+public class MainAudio : AudioTablePlayer
 {
-    public void PlaySeCue0() { }
-    public void PlaySeCue1() { }
-    public void PlaySeCue3() { }
-    public void PlaySeCue5() { }
-    public void PlaySeCue6() { }
-    public void PlaySeCue7() { }
-    public void StopMusic() { }
-    public void StopTrack1() { }
-    public void StopTrack2() { }
-    public void StopTrack3() { }
+    const int kMusicChannel = 0;
+    const int kSeChannel = 4;
+    const int kSeSet = 1;
+
+    public void PlaySe(int cue) { PlayOneShot(kSeChannel, kSeSet, cue); }
+
+    // Cancel 0, confirm 3, refusal 4, dialog open 5 and dialog close 6, among others.
+    public void PlaySeCue0() { PlaySe(0); }
+    public void PlaySeCue1() { PlaySe(1); }
+    public void PlaySeCue3() { PlaySe(3); }
+    public void PlaySeCue4() { PlaySe(4); }
+    public void PlaySeCue5() { PlaySe(5); }
+    public void PlaySeCue6() { PlaySe(6); }
+    public void PlaySeCue7() { PlaySe(7); }
+
+    public void StopMusic() { StopAndClear(kMusicChannel); }
+    public void StopTrack1() { StopAndClear(1); }
+    public void StopTrack2() { StopAndClear(2); }
+    public void StopTrack3() { StopAndClear(3); }
+
+    void StopAndClear(int c)
+    {
+        Stop(c);
+        channels[c].GetComponent<AudioSource>().clip = null;
+    }
 }

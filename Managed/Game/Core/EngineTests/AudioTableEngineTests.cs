@@ -161,6 +161,34 @@ namespace GameEngineTests
         }
 
         [Test]
+        public void TheSoundFacadePlaysEffectsOfSetOneOnChannelFour()
+        {
+            var audio = Make("Audio").AddComponent<MainAudio>();
+            var root = Make("Clips");
+            root.AddComponent<AudioClipSet>().clips = new[] { Constant("music", 0.2f) };
+            var effects = new AudioClip[6];
+            for (int i = 0; i < effects.Length; ++i)
+                effects[i] = Constant("se" + i, 0.1f);
+            root.AddComponent<AudioClipSet>().clips = effects;
+            var channelObjects = new GameObject[5];
+            for (int i = 0; i < 5; ++i)
+                channelObjects[i] = MakeChannel("Channel" + i).gameObject;
+            audio.channelObjects = channelObjects;
+            audio.clipRoot = root;
+            Native.RunFrame(0.02f);
+            audio.PlaySeCue3();
+            Assert.AreEqual("se3", AudioChannel.LastOneShotName);
+            Assert.IsTrue(audio.IsPlaying(4));
+            audio.PlaySeCue5();
+            Assert.AreEqual("se5", AudioChannel.LastOneShotName);
+            audio.Play(0, 0, 0);
+            Assert.IsTrue(audio.IsPlaying(0));
+            audio.StopMusic();
+            Assert.IsFalse(audio.IsPlaying(0));
+            Assert.IsTrue(channelObjects[0].GetComponent<AudioSource>().clip == null);
+        }
+
+        [Test]
         public void AStartWithoutTablesDoesNothing()
         {
             var player = Make("Player").AddComponent<AudioTablePlayer>();
