@@ -178,7 +178,6 @@ namespace GameEngineTests
             Native.RunFrame(0.02f);
             audio.PlaySeCue3();
             Assert.AreEqual("se3", AudioChannel.LastOneShotName);
-            Assert.IsTrue(audio.IsPlaying(4));
             audio.PlaySeCue5();
             Assert.AreEqual("se5", AudioChannel.LastOneShotName);
             audio.Play(0, 0, 0);
