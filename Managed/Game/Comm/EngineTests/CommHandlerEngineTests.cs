@@ -563,5 +563,37 @@ namespace GameEngineTests
             RunFrames(20);
             Assert.AreEqual(1, ran);
         }
+        [Test]
+        public void InFadeModeTheDialogWaitsForTheFadeOutAndTheRetryForTheFadeIn()
+        {
+            var fade = go.AddComponent<FadeManager>();
+            GameRoot.Fade = fade;
+            try
+            {
+                handler.SetFadeMode(true);
+                handler.SetFadeOutParams(1, new Color(0, 0, 0, 1), 0.2, 0);
+                handler.SetFadeInParams(2, new Color(0, 0, 0, 1), 0.2, 0);
+                handler.OnNetworkError(Code(3002));
+                RunFrames(3);
+                Assert.IsEmpty(handler.Dialogs, "not during the fade");
+                RunFrames(15);
+                var dialog = (NoticeDialogParam)handler.Dialogs.Single();
+                Assert.IsFalse(fade.entries[1].active, "faded out");
+                int requests = 0;
+                handler.LastRequest = () => ++requests;
+                handler.OnNetworkError(Code(3002));
+                RunFrames(20);
+                ((NoticeDialogParam)handler.Dialogs.Last()).onButton1();
+                RunFrames(3);
+                Assert.AreEqual(0, requests, "the retry waits for the fade in");
+                Assert.IsTrue(fade.entries[2].active);
+                RunFrames(15);
+                Assert.AreEqual(1, requests);
+            }
+            finally
+            {
+                GameRoot.Fade = null;
+            }
+        }
     }
 }
