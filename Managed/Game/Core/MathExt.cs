@@ -85,4 +85,19 @@ public static class MathExt
         if (scale.x != s || scale.y != s || scale.z != s)
             t.localScale = new Vector3(s, s, s);
     }
+
+    // The texture coordinates of a quad showing the pixel rectangle (x, y)-(x2, y2) of a w x h texture (y downwards),
+    // in vertex order bottom-left, bottom-right, top-left, top-right. Four zeros mean the whole texture.
+    public static Vector2[] QuadUV(float x, float y, float x2, float y2, int w, int h)
+    {
+        if (x == 0f && y == 0f && x2 == 0f && y2 == 0f)
+        {
+            x2 = w;
+            y2 = h;
+        }
+        float uLeft = x / w, uRight = x2 / w;
+        float vBottom = 1f - y2 / h, vTop = 1f - y / h;
+        return new[] { new Vector2(uLeft, vBottom), new Vector2(uRight, vBottom), new Vector2(uLeft, vTop),
+                       new Vector2(uRight, vTop) };
+    }
 }

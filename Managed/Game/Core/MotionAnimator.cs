@@ -1,34 +1,153 @@
 using System.Collections.Generic;
 using VexilEngine;
 
-// Plays code-defined motions on its object, one motion set per entry: entry 0 of an indicator or dialog frame is
-// its opening motion, entry 1 its closing motion.
+// Plays code-defined motions on its object: one motion set per entry, combined every frame with the state the object
+// had at start and written onto it. With blendAll every entry adds all channels and the object is rewritten every
+// frame; without it entries add only the channels they animate and a frame in which no set changed writes nothing.
 public class MotionAnimator : MonoBehaviour
 {
+    public MotionEntry[] entries;
     public List<CMotion.MotionSet> motions = new List<CMotion.MotionSet>();
+    CMotion.MotionState baseStateValue;
+    CMotion.MotionState blendStateValue;
+    public bool blendAll;
 
-    protected void Update()
+    public CMotion.MotionState baseState { get { return baseStateValue; } set { baseStateValue = value; } }
+    public CMotion.MotionState blendState { get { return blendStateValue; } set { blendStateValue = value; } }
+
+    protected void Start()
     {
+        baseStateValue = new CMotion.MotionState();
+        blendStateValue = new CMotion.MotionState();
+        MotionStateUtil.Capture(baseStateValue, gameObject);
+        MotionEntry[] list = entries ?? new MotionEntry[0];
+        foreach (MotionEntry entry in list)
+            motions.Add(MotionDefinitions.Create(entry.motionId));
         foreach (CMotion.MotionSet set in motions)
-            if (set.Playing)
-                set.Update(Time.deltaTime);
+            set.Masked = !blendAll;
+        for (int i = 0; i < list.Length; i++)
+            motions[i].Initialize(list[i].parameter);
+        for (int i = 0; i < list.Length; i++)
+            if (list[i].playOnStart)
+                Play(i);
     }
 
+    protected void Update() { Step(Scene.FrameStep); }
+
+    public void Step(float step)
+    {
+        if (blendAll)
+        {
+            blendStateValue.Reset();
+            foreach (CMotion.MotionSet set in motions)
+                if (set.Playing)
+                {
+                    set.Update(step);
+                    blendStateValue.CombineAll(set.State);
+                }
+            blendStateValue.CombineAll(baseStateValue);
+            MotionStateUtil.ApplyAll(blendStateValue, gameObject);
+            return;
+        }
+        bool updated = false;
+        foreach (CMotion.MotionSet set in motions)
+            if (set.Changed)
+            {
+                set.Update(step);
+                updated = true;
+            }
+        if (!updated)
+            return;
+        blendStateValue.Reset();
+        foreach (CMotion.MotionSet set in motions)
+            if (set.Playing)
+                blendStateValue.CombineMasked(set.State);
+        blendStateValue.CombineWithBase(baseStateValue);
+        MotionStateUtil.ApplyChanged(blendStateValue, gameObject);
+    }
+
+    // A negative index, like one past the end, names no entry.
     bool Valid(int index) { return index >= 0 && index < motions.Count; }
 
-    // Stops every entry and plays the given one.
+    public void Play(int index) { if (Valid(index)) motions[index].Play(); }
+    public void Pause(int index) { if (Valid(index)) motions[index].Pause(); }
+    public void Stop(int index) { if (Valid(index)) motions[index].Stop(); }
+    public void Rewind(int index) { if (Valid(index)) motions[index].Rewind(); }
+    public void PlayAll() { foreach (CMotion.MotionSet s in motions) s.Play(); }
+    public void PauseAll() { foreach (CMotion.MotionSet s in motions) s.Pause(); }
+    public void StopAll() { foreach (CMotion.MotionSet s in motions) s.Stop(); }
+    public void RewindAll() { foreach (CMotion.MotionSet s in motions) s.Rewind(); }
+
     public void PlayOnly(int index)
     {
         if (!Valid(index))
             return;
-        foreach (CMotion.MotionSet set in motions)
-            set.Stop();
+        StopAll();
         motions[index].Play();
     }
 
-    // False for an index out of range.
     public bool IsFinished(int index) { return Valid(index) && motions[index].Finished; }
 
-    // Writes the combined state of the entries onto the object once.
-    public void ApplyBlend() { }
+    public bool IsAllFinished()
+    {
+        int finished = 0;
+        foreach (CMotion.MotionSet s in motions)
+            if (s.Finished)
+                finished++;
+        return finished >= motions.Count;
+    }
+
+    public bool IsPlayingFinished()
+    {
+        int finished = 0, playing = 0;
+        foreach (CMotion.MotionSet s in motions)
+        {
+            if (s.Finished)
+                finished++;
+            if (s.Playing)
+                playing++;
+        }
+        return finished >= playing;
+    }
+
+    // Every track of the entry at its end state, the entry no longer running.
+    public void CompleteEntry(int index)
+    {
+        if (!Valid(index))
+            return;
+        CMotion.MotionSet set = motions[index];
+        foreach (CMotion.Track t in set.Tracks)
+            if (t != null)
+            {
+                t.Player.SetEndTime();
+                t.Player.Playing = true;
+            }
+        set.Recompute();
+        foreach (CMotion.Track t in set.Tracks)
+            if (t != null)
+            {
+                t.Player.Playing = false;
+                t.Player.Finished = true;
+            }
+        set.Playing = false;
+        set.Finished = true;
+    }
+
+    // Combines every set, playing or not, without updating anything, and writes the object.
+    public void ApplyBlend()
+    {
+        blendStateValue.Reset();
+        if (blendAll)
+        {
+            foreach (CMotion.MotionSet set in motions)
+                blendStateValue.CombineAll(set.State);
+            blendStateValue.CombineAll(baseStateValue);
+            MotionStateUtil.ApplyAll(blendStateValue, gameObject);
+            return;
+        }
+        foreach (CMotion.MotionSet set in motions)
+            blendStateValue.CombineMasked(set.State);
+        blendStateValue.CombineWithBase(baseStateValue);
+        MotionStateUtil.ApplyChanged(blendStateValue, gameObject);
+    }
 }

@@ -1,15 +1,279 @@
+using System;
+using System.Collections.Generic;
 using VexilEngine;
 
-// Sends the registered UI elements their touches; a layer mask chooses which UI layers take them.
+// Sends the registered UI elements their touches: each frame one pointer (the first touch on a phone, the left mouse
+// button elsewhere) is hit-tested against every registration's parts, and each element is told the position and
+// began / held / ended with whether the pointer is over it. A layer mask chooses which UI layers take touches; the
+// override mask replaces it (an override of 0 blocks everything).
 public class TouchDispatcher : MonoBehaviour
 {
-    public int layerMask = -1;
+    public const string PositionMessage = "OnTouchPosition";
+    public const string BeganMessage = "OnTouchBegan";
+    public const string HeldMessage = "OnTouchHeld";
+    public const string EndedMessage = "OnTouchEnded";
+
+    public Func<PointerState> pointerSource;
+    public List<bool> cameraEnabled = new List<bool>();
+    public int layerMask;
+    public bool useOverrideMask;
     public int overrideMask;
-    public bool overrideEnabled;
+    public int trackedFingerId;
+    public bool isTracking;
+
+    public static readonly List<TouchRegistration> registrations = new List<TouchRegistration>();
+    public static readonly List<bool> hitFlags = new List<bool>();
+
+    public static void Register(TouchRegistration registration)
+    {
+        registrations.Add(registration);
+        hitFlags.Add(false);
+    }
+
+    public static void Unregister(TouchRegistration registration)
+    {
+        if (registrations.Remove(registration))
+            hitFlags.RemoveAt(hitFlags.Count - 1);
+    }
+
+    public void SetLayerMask(int mask) { layerMask = mask; }
 
     public void SetOverrideMask(int mask, bool enabled)
     {
         overrideMask = mask;
-        overrideEnabled = enabled;
+        useOverrideMask = enabled;
+    }
+
+    public int ActiveMask { get { return useOverrideMask ? overrideMask : layerMask; } }
+
+    protected void Start()
+    {
+        RuntimePlatform platform = Application.platform;
+        if (platform == RuntimePlatform.IPhonePlayer || platform == RuntimePlatform.Android)
+            pointerSource = ReadTouch;
+        else
+            pointerSource = ReadMouse;
+    }
+
+    protected void Update() { Dispatch(); }
+
+    public static PointerState ReadMouse()
+    {
+        return MouseState(Input.GetMouseButtonDown(0), Input.GetMouseButtonUp(0), Input.GetMouseButton(0),
+                          Input.mousePosition);
+    }
+
+    // A button that went down and up within one frame gives only the release.
+    public static PointerState MouseState(bool down, bool up, bool held, Vector3 position)
+    {
+        var state = new PointerState();
+        if (down && !up)
+        {
+            state.began = state.held = true;
+            state.position = position;
+        }
+        else if (up)
+        {
+            state.ended = true;
+            state.position = position;
+        }
+        else if (held)
+        {
+            state.held = true;
+            state.position = position;
+        }
+        return state;
+    }
+
+    public PointerState ReadTouch()
+    {
+        var touches = new Touch[Input.touchCount];
+        for (int i = 0; i < touches.Length; i++)
+            touches[i] = Input.GetTouch(i);
+        return TouchState(touches, ref trackedFingerId, ref isTracking);
+    }
+
+    // Follows one finger: the first touch when none is followed, else only the followed finger. A followed finger
+    // that vanishes without ending keeps every other finger out until all are lifted.
+    public static PointerState TouchState(Touch[] touches, ref int trackedFingerId, ref bool isTracking)
+    {
+        var state = new PointerState();
+        if (touches.Length == 0)
+        {
+            isTracking = false;
+            trackedFingerId = 0;
+            return state;
+        }
+        int found = -1;
+        for (int i = 0; i < touches.Length && found < 0; i++)
+            if (!isTracking || touches[i].fingerId == trackedFingerId)
+                found = i;
+        if (found < 0)
+            return state;
+        Touch t = touches[found];
+        Vector3 position = new Vector3(t.position.x, t.position.y, 0f);
+        switch (t.phase)
+        {
+            case TouchPhase.Began:
+                state.began = state.held = true;
+                state.position = position;
+                trackedFingerId = t.fingerId;
+                isTracking = true;
+                break;
+            case TouchPhase.Moved:
+            case TouchPhase.Stationary:
+                state.held = true;
+                state.position = position;
+                trackedFingerId = t.fingerId;
+                isTracking = true;
+                break;
+            case TouchPhase.Ended:
+            case TouchPhase.Canceled:
+                state.ended = true;
+                state.position = position;
+                isTracking = false;
+                trackedFingerId = 0;
+                break;
+        }
+        return state;
+    }
+
+    public void Dispatch()
+    {
+        if (registrations.Count == 0)
+            return;
+        Camera[] cameras = Camera.allCameras;
+        if (cameraEnabled.Count != cameras.Length)
+        {
+            cameraEnabled.Clear();
+            for (int i = 0; i < cameras.Length; i++)
+                cameraEnabled.Add(false);
+        }
+        PointerState state = pointerSource != null ? pointerSource() : null;
+        if (state == null || !(state.began || state.held || state.ended))
+            return;
+        bool[] hits = FindHits(state.position.x, state.position.y, state.position.z);
+        TouchRegistration[] snapshot = registrations.ToArray();
+        for (int i = 0; i < snapshot.Length; i++)
+        {
+            GameObject target = snapshot[i].gameObject;
+            if (target == null)
+                continue;
+            bool hit = i < hits.Length && hits[i];
+            if (state.began)
+                Send(target, BeganMessage, state.position, hit);
+            if (state.held)
+                Send(target, HeldMessage, state.position, hit);
+            if (state.ended)
+                Send(target, EndedMessage, state.position, hit);
+        }
+    }
+
+    static void Send(GameObject target, string message, Vector3 position, bool hit)
+    {
+        target.SendMessage(PositionMessage, position, SendMessageOptions.DontRequireReceiver);
+        target.SendMessage(message, hit, SendMessageOptions.DontRequireReceiver);
+    }
+
+    // One flag per registration: whether any of its parts is hit through a camera that may take touches.
+    public bool[] FindHits(float x, float y, float z)
+    {
+        Camera[] cameras = Camera.allCameras;
+        bool any = false;
+        for (int k = 0; k < cameras.Length && k < cameraEnabled.Count; k++)
+        {
+            cameraEnabled[k] = (CullingMaskOf(cameras[k]) & ActiveMask) != 0;
+            any |= cameraEnabled[k];
+        }
+        for (int j = 0; j < registrations.Count; j++)
+        {
+            hitFlags[j] = false;
+            if (!any || registrations[j].targets == null)
+                continue;
+            foreach (UIPart part in registrations[j].targets)
+                if (part != null && HitTest(part, x, y, z))
+                {
+                    hitFlags[j] = true;
+                    break;
+                }
+        }
+        return hitFlags.ToArray();
+    }
+
+    public bool HitTest(UIPart part, float x, float y, float z)
+    {
+        Camera[] cameras = Camera.allCameras;
+        for (int k = 0; k < cameraEnabled.Count && k < cameras.Length; k++)
+        {
+            if (!cameraEnabled[k])
+                continue;
+            int bit = 1 << part.gameObject.layer;
+            if ((bit & ActiveMask) == 0 || (bit & CullingMaskOf(cameras[k])) == 0)
+                continue;
+            if (!InPixelRect(cameras[k].pixelRect, x, y))
+                continue;
+            Vector3 world;
+            if (!ScreenToWorld(cameras[k], x, y, z, out world))
+                continue;
+            Transform t = part.transform;
+            Transform frame = t.parent != null ? t.parent : t;
+            UIPartArea area = part.touchArea;
+            Vector3 centre = t.position;
+            if (area.shape != 0)
+            {
+                Vector3 offset = ToWorldVector(t.parent, new Vector3(area.offset.x, area.offset.y, 0f));
+                centre = new Vector3(centre.x + offset.x, centre.y + offset.y, centre.z);
+            }
+            Vector3 scale = t.localScale;
+            Vector3 half = new Vector3(0.5f * scale.x, 0.5f * scale.y, scale.z);
+            Vector3 extent;
+            if (area.shape == 2)
+                extent = ToWorldVector(frame, new Vector3(half.x * area.radius, 0f, 0f));
+            else
+            {
+                Vector2 factor = area.shape == 1 ? area.size : new Vector2(1f, 1f);
+                extent = ToWorldVector(frame, new Vector3(half.x * factor.x, half.y * factor.y, 0f));
+            }
+            if (AreaHit(area.shape, world, centre, extent))
+                return true;
+        }
+        return false;
+    }
+
+    // Edges count as inside.
+    public static bool InPixelRect(Rect r, float x, float y)
+    {
+        return x >= r.x && y >= r.y && x <= r.x + r.width && y <= r.y + r.height;
+    }
+
+    // Shapes 0 and 1: inside the rectangle of half extent (extent.x, extent.y) around the centre, edges included;
+    // shape 2: closer than extent.x to the centre; other shapes never hit.
+    public static bool AreaHit(int shape, Vector3 world, Vector3 centre, Vector3 extent)
+    {
+        if (shape == 0 || shape == 1)
+            return centre.x - extent.x <= world.x && world.x <= centre.x + extent.x &&
+                   centre.y - extent.y <= world.y && world.y <= centre.y + extent.y;
+        if (shape == 2)
+            return MathUtil.Length2D(world.x - centre.x, world.y - centre.y) < extent.x;
+        return false;
+    }
+
+    static Vector3 ToWorldVector(Transform frame, Vector3 v)
+    {
+        if (frame == null)
+            return v;
+        Matrix4x4 m = frame.localToWorldMatrix;
+        Vector3 a = m.MultiplyPoint(v), o = m.MultiplyPoint(new Vector3(0f, 0f, 0f));
+        return new Vector3(a.x - o.x, a.y - o.y, a.z - o.z);
+    }
+
+    // The camera's culling mask and screen-to-world conversion come with the cameras' render loop; until then every
+    // camera takes every layer and a screen point maps to the world one to one.
+    static int CullingMaskOf(Camera camera) { return -1; }
+
+    static bool ScreenToWorld(Camera camera, float x, float y, float z, out Vector3 world)
+    {
+        world = new Vector3(x, y, z);
+        return true;
     }
 }

@@ -1,0 +1,150 @@
+using VexilEngine;
+
+// A UI part drawn as a textured mesh: a pixel rectangle of the material's main texture (rectX, rectY)-(rectX2, rectY2)
+// mapped onto the part's own copy of a template mesh, with one vertex colour for the whole part. Every operation
+// initializes the part first, so it can be used before its start message has run.
+//
+// The part computes its texture coordinates and colours here; writing them into a mesh waits for the engine's mesh,
+// mesh filter and material classes, which this build does not have yet (see Pending below).
+public class MeshPart : UIPart
+{
+    public Object templateMesh;
+    public bool rebuildRequested;
+    public bool restoreTemplate;
+    public int rectX;
+    public int rectY;
+    public int rectX2;
+    public int rectY2;
+    public float pixelScale = 2.0f;
+    public Color color = Color.white;
+    public Color appliedColor = Color.white;
+    public bool initialized;
+
+    // Texture size of the part's material; 0 until the material reports one.
+    public int textureWidth;
+    public int textureHeight;
+
+    // What the part last wrote in place of its mesh: vertices, triangles, texture coordinates and vertex colours.
+    public Vector3[] vertices = new Vector3[0];
+    public int[] triangles = new int[0];
+    public Vector2[] uv = new Vector2[0];
+    public Color[] colors = new Color[0];
+    public int vertexCount = 4;
+    public int colorWrites;
+
+    public override Color GetColor() { return color; }
+    public override void SetColor(Color c)
+    {
+        Init();
+        SetMeshColor(c);
+    }
+
+    protected void Start() { Init(); }
+    protected void Update() { OnUpdate(); }
+
+    public virtual void OnUpdate()
+    {
+        if (!Application.isPlaying)
+        {
+            rebuildRequested = false;
+            restoreTemplate = false;
+            return;
+        }
+        if (color != appliedColor)
+            ((IUIElement)this).SetColor(color);
+    }
+
+    public virtual void ApplyMesh()
+    {
+        ApplyRect();
+        SetMeshColor(color);
+    }
+
+    public virtual void ApplyRect()
+    {
+        if (textureWidth <= 0 || textureHeight <= 0)
+            return;
+        if (rectX == 0 && rectY == 0 && rectX2 == 0 && rectY2 == 0)
+        {
+            rectX2 = textureWidth;
+            rectY2 = textureHeight;
+        }
+        uv = MathExt.QuadUV(rectX, rectY, rectX2, rectY2, textureWidth, textureHeight);
+    }
+
+    public virtual bool Init()
+    {
+        if (!Application.isPlaying)
+            return false;
+        if (initialized)
+            return true;
+        appliedColor = color;
+        ApplyMesh();
+        initialized = true;
+        return true;
+    }
+
+    public void Refresh()
+    {
+        if (!initialized)
+            Init();
+        ApplyRect();
+    }
+
+    public void SetRect(int x, int y, int x2, int y2)
+    {
+        if (!initialized)
+            Init();
+        rectX = x;
+        rectY = y;
+        rectX2 = x2;
+        rectY2 = y2;
+        Refresh();
+    }
+
+    public void SetRectFrom(IntRect rect) { SetRect(rect.x, rect.y, rect.x2, rect.y2); }
+
+    public void SetColors(Color[] values)
+    {
+        if (!initialized)
+            Init();
+        SetMeshColors(values);
+    }
+
+    // Every vertex gets the colour.
+    public void SetMeshColor(Color c)
+    {
+        color = c;
+        appliedColor = c;
+        var array = new Color[vertexCount];
+        for (int i = 0; i < array.Length; i++)
+            array[i] = c;
+        colors = array;
+        colorWrites++;
+    }
+
+    // Vertex i gets values[i]; the part's colour is the first one. An empty array, or one shorter than the vertices,
+    // is an index error.
+    public void SetMeshColors(Color[] values)
+    {
+        color = values[0];
+        appliedColor = values[0];
+        var array = new Color[vertexCount];
+        for (int i = 0; i < array.Length; i++)
+            array[i] = values[i];
+        colors = array;
+        colorWrites++;
+    }
+
+    public void RequestRebuild() { rebuildRequested = true; }
+
+    public void RebuildMesh(bool resize)
+    {
+        ApplyMesh();
+        if (resize)
+        {
+            Vector3 scale = transform.localScale;
+            transform.localScale = new Vector3((rectX2 - rectX) * pixelScale, (rectY2 - rectY) * pixelScale, scale.z);
+        }
+    }
+}
