@@ -7,6 +7,8 @@
 #include "Classes/PluginMessageDelivery.h"
 #include "Classes/PlatformBridge.h"
 #include "Classes/PluginMessageQueue.h"
+#include "Classes/MotionSensors.h"
+#include "Classes/TouchInput.h"
 #include "Platform/AppKit/DeviceProfile.h"
 #include "Platform/AppKit/DisplayLink.h"
 #include "Platform/GLContext/GLContext.h"
@@ -244,11 +246,22 @@ public:
             renderManager->SetWindowRect(Rectf(0, 0, (float)GetMainScreenWidth(), (float)GetMainScreenHeight()));
         return true;
     }
-    void StartSensorsAndTouches() override {}
+    void StartSensorsAndTouches() override
+    {
+        LoadGameControllerFramework();
+        StartMotionSensors();
+        ResetTouches();
+        InstallTouchSources(true);
+    }
     void UpdateDisplayList() override {}
     void LoadFirstLevel() override { PlayerLoadFirstLevel(); }
     void BeginFrameTiming() override {}
-    void ReadSensorsAndTouches() override {}
+    void ReadSensorsAndTouches() override
+    {
+        ReadMotionSensors();
+        ProcessScriptedTouches();
+        UpdateTouchesForFrame();
+    }
     void PlayerLoop() override { ::PlayerLoop(); }
     int GetPauseState() override { return GetPlayerPause(); }
     void SetPauseState(int state) override { SetPlayerPause(state); }
@@ -273,6 +286,9 @@ public:
         if (m_Quit)
             return;
         m_Quit = true;
+        InstallTouchSources(false);
+        ShutdownTouches();
+        StopMotionSensors();
         ::PlayerQuit(true, true);
         ReleaseHardwareStatsRequest(&s_StatsRequest);
     }

@@ -4,7 +4,11 @@ namespace VexilEngine
 {
     public sealed class Camera : Behaviour
     {
-        public extern bool orthographic { [MethodImpl(MethodImplOptions.InternalCall)] get; }
+        public extern bool orthographic
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)] get;
+            [MethodImpl(MethodImplOptions.InternalCall)] set;
+        }
 
         public Rect rect
         {
@@ -22,6 +26,36 @@ namespace VexilEngine
 
         public extern float pixelWidth { [MethodImpl(MethodImplOptions.InternalCall)] get; }
         public extern float pixelHeight { [MethodImpl(MethodImplOptions.InternalCall)] get; }
+
+        public extern float orthographicSize
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)] get;
+            [MethodImpl(MethodImplOptions.InternalCall)] set;
+        }
+
+        public extern int cullingMask
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)] get;
+            [MethodImpl(MethodImplOptions.InternalCall)] set;
+        }
+
+        public Vector3 WorldToScreenPoint(Vector3 position)
+        {
+            Vector3 value;
+            INTERNAL_CALL_WorldToScreenPoint(this, ref position, out value);
+            return value;
+        }
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void INTERNAL_CALL_WorldToScreenPoint(Camera self, ref Vector3 position, out Vector3 value);
+
+        public Vector3 ScreenToWorldPoint(Vector3 position)
+        {
+            Vector3 value;
+            INTERNAL_CALL_ScreenToWorldPoint(this, ref position, out value);
+            return value;
+        }
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void INTERNAL_CALL_ScreenToWorldPoint(Camera self, ref Vector3 position, out Vector3 value);
 
         public static extern Camera main { [MethodImpl(MethodImplOptions.InternalCall)] get; }
         public static extern Camera[] allCameras { [MethodImpl(MethodImplOptions.InternalCall)] get; }

@@ -1,12 +1,13 @@
 #include "Runtime/Cameras/Camera.h"
 
 #include "Runtime/Cameras/RenderManager.h"
+#include "Runtime/Scene/Transform.h"
 
 VEXIL_IMPLEMENT_OBJECT(Camera)
 
 Camera::Camera(MemoryLabel label, ObjectCreationMode mode)
     : Behaviour(label, mode), m_NormalizedViewPortRect(0, 0, 1, 1), m_FieldOfView(60.0f), m_NearClip(0.3f),
-      m_FarClip(1000.0f), m_OrthographicSize(5.0f), m_Depth(0.0f), m_Orthographic(false), m_ImplicitProjection(true),
+      m_FarClip(1000.0f), m_OrthographicSize(5.0f), m_Depth(0.0f), m_CullingMask(0xFFFFFFFFu), m_Orthographic(false), m_ImplicitProjection(true),
       m_ImplicitWorldToCamera(true), m_ImplicitAspect(true)
 {
     m_ProjectionMatrix.SetIdentity();
@@ -77,4 +78,51 @@ void Camera::SetAllMatricesImplicit()
     m_ImplicitProjection = true;
     m_ImplicitWorldToCamera = true;
     m_ImplicitAspect = true;
+}
+
+Matrix4x4f Camera::GetWorldToCameraMatrix() const
+{
+    Matrix4x4f flip;
+    flip.SetScale(Vector3f(1.0f, 1.0f, -1.0f));
+    Transform* transform = QueryTransform();
+    if (transform == nullptr)
+        return flip;
+    return flip * transform->GetWorldToLocalMatrixNoScale();
+}
+
+Vector3f Camera::WorldToScreenPoint(const Vector3f& point) const
+{
+    const Matrix4x4f view = GetWorldToCameraMatrix();
+    const Vector3f inCamera = view.MultiplyPoint3(point);
+    Vector3f ndc;
+    if (!GetProjectionMatrix().PerspectiveMultiplyPoint3(inCamera, ndc))
+        return Vector3f(0.0f, 0.0f, -inCamera.z);
+    const Rectf pixels = GetPixelRect();
+    return Vector3f(pixels.x + (ndc.x + 1.0f) * 0.5f * pixels.width, pixels.y + (ndc.y + 1.0f) * 0.5f * pixels.height,
+                    -inCamera.z);
+}
+
+Vector3f Camera::ScreenToWorldPoint(const Vector3f& point) const
+{
+    const Rectf pixels = GetPixelRect();
+    const float nx = pixels.width > 0.0f ? (point.x - pixels.x) / pixels.width * 2.0f - 1.0f : 0.0f;
+    const float ny = pixels.height > 0.0f ? (point.y - pixels.y) / pixels.height * 2.0f - 1.0f : 0.0f;
+    const Matrix4x4f projection = GetProjectionMatrix();
+    Matrix4x4f inverse;
+    Vector3f nearPoint(0.0f, 0.0f, -1.0f);
+    if (!projection.Invert(inverse) || !inverse.PerspectiveMultiplyPoint3(Vector3f(nx, ny, -1.0f), nearPoint))
+        nearPoint = Vector3f(0.0f, 0.0f, -1.0f);
+    // Camera space looks along -z: an orthographic projection keeps x and y at every depth, a perspective one scales
+    // them with the depth.
+    const bool orthographic = projection.Get(3, 3) == 1.0f && projection.Get(3, 2) == 0.0f;
+    Vector3f local(nearPoint.x, nearPoint.y, point.z);
+    if (!orthographic && nearPoint.z != 0.0f)
+    {
+        const float k = point.z / -nearPoint.z;
+        local = Vector3f(nearPoint.x * k, nearPoint.y * k, point.z);
+    }
+    Transform* transform = QueryTransform();
+    if (transform == nullptr)
+        return local;
+    return transform->GetLocalToWorldMatrixNoScale().MultiplyPoint3(local);
 }

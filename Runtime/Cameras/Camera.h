@@ -2,6 +2,9 @@
 
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Rect.h"
+#include "Runtime/Math/Vector3.h"
+
+#include <cstdint>
 #include "Runtime/Scene/Behaviour.h"
 
 // A camera: its normalized viewport, projection parameters and an optional explicit projection matrix. While it is
@@ -33,6 +36,18 @@ public:
 
     bool GetOrthographic() const { return m_Orthographic; }
     void SetOrthographic(bool orthographic) { m_Orthographic = orthographic; }
+    float GetOrthographicSize() const { return m_OrthographicSize; }
+    void SetOrthographicSize(float size) { m_OrthographicSize = size; }
+    // The layers the camera sees, one bit per layer (all at construction).
+    uint32_t GetCullingMask() const { return m_CullingMask; }
+    void SetCullingMask(uint32_t mask) { m_CullingMask = mask; }
+    // World to camera space: the inverse of the camera's unscaled transform with z negated (the camera looks along
+    // its +z, camera space along -z).
+    Matrix4x4f GetWorldToCameraMatrix() const;
+    // A world point in screen pixels (origin at the bottom-left of the window), z its distance in front of the camera.
+    Vector3f WorldToScreenPoint(const Vector3f& point) const;
+    // The world point at a screen position, z world units in front of the camera.
+    Vector3f ScreenToWorldPoint(const Vector3f& point) const;
     float GetDepth() const { return m_Depth; }
     void SetDepth(float depth) { m_Depth = depth; }
     // Renders this camera (nothing to draw until the render loops exist).
@@ -45,6 +60,7 @@ private:
     float m_FarClip;
     float m_OrthographicSize;
     float m_Depth;
+    uint32_t m_CullingMask;
     bool m_Orthographic;
     bool m_ImplicitProjection;
     bool m_ImplicitWorldToCamera;

@@ -1,5 +1,6 @@
 // Native bodies of VexilEngine.Camera, as far as the camera keeps the state: the main and all-cameras queries, the
-// viewport rectangle, the pixel rectangle and the projection kind.
+// viewport rectangle, the pixel rectangle, the projection kind and orthographic size, the culling mask and the
+// conversions between world and screen points.
 
 #include "Runtime/BaseClasses/TagManager.h"
 #include "Runtime/Cameras/Camera.h"
@@ -73,6 +74,50 @@ static float Camera_CUSTOM_get_pixelHeight(ScriptingObjectPtr self)
     return camera ? camera->GetPixelRect().height : 0.0f;
 }
 
+static void Camera_CUSTOM_set_orthographic(ScriptingObjectPtr self, ScriptingBool value)
+{
+    if (Camera* camera = Self(self))
+        camera->SetOrthographic(value != 0);
+}
+
+static int Camera_CUSTOM_get_cullingMask(ScriptingObjectPtr self)
+{
+    Camera* camera = Self(self);
+    return camera ? static_cast<int>(camera->GetCullingMask()) : 0;
+}
+
+static void Camera_CUSTOM_set_cullingMask(ScriptingObjectPtr self, int value)
+{
+    if (Camera* camera = Self(self))
+        camera->SetCullingMask(static_cast<uint32_t>(value));
+}
+
+static float Camera_CUSTOM_get_orthographicSize(ScriptingObjectPtr self)
+{
+    Camera* camera = Self(self);
+    return camera ? camera->GetOrthographicSize() : 0.0f;
+}
+
+static void Camera_CUSTOM_set_orthographicSize(ScriptingObjectPtr self, float value)
+{
+    if (Camera* camera = Self(self))
+        camera->SetOrthographicSize(value);
+}
+
+static void Camera_CUSTOM_INTERNAL_CALL_WorldToScreenPoint(ScriptingObjectPtr self, const Vector3f* position,
+                                                           Vector3f* value)
+{
+    if (Camera* camera = Self(self))
+        *value = camera->WorldToScreenPoint(*position);
+}
+
+static void Camera_CUSTOM_INTERNAL_CALL_ScreenToWorldPoint(ScriptingObjectPtr self, const Vector3f* position,
+                                                           Vector3f* value)
+{
+    if (Camera* camera = Self(self))
+        *value = camera->ScreenToWorldPoint(*position);
+}
+
 static ScriptingBool Camera_CUSTOM_get_orthographic(ScriptingObjectPtr self)
 {
     Camera* camera = Self(self);
@@ -118,4 +163,43 @@ void Register_VexilEngine_Camera_get_main()
 void Register_VexilEngine_Camera_get_allCameras()
 {
     ScriptingAddInternalCall("VexilEngine.Camera::get_allCameras", (const void*)&Camera_CUSTOM_get_allCameras);
+}
+
+void Register_VexilEngine_Camera_get_cullingMask()
+{
+    ScriptingAddInternalCall("VexilEngine.Camera::get_cullingMask", (const void*)&Camera_CUSTOM_get_cullingMask);
+}
+
+void Register_VexilEngine_Camera_set_cullingMask()
+{
+    ScriptingAddInternalCall("VexilEngine.Camera::set_cullingMask", (const void*)&Camera_CUSTOM_set_cullingMask);
+}
+
+void Register_VexilEngine_Camera_get_orthographicSize()
+{
+    ScriptingAddInternalCall("VexilEngine.Camera::get_orthographicSize",
+                             (const void*)&Camera_CUSTOM_get_orthographicSize);
+}
+
+void Register_VexilEngine_Camera_set_orthographicSize()
+{
+    ScriptingAddInternalCall("VexilEngine.Camera::set_orthographicSize",
+                             (const void*)&Camera_CUSTOM_set_orthographicSize);
+}
+
+void Register_VexilEngine_Camera_INTERNAL_CALL_WorldToScreenPoint()
+{
+    ScriptingAddInternalCall("VexilEngine.Camera::INTERNAL_CALL_WorldToScreenPoint",
+                             (const void*)&Camera_CUSTOM_INTERNAL_CALL_WorldToScreenPoint);
+}
+
+void Register_VexilEngine_Camera_INTERNAL_CALL_ScreenToWorldPoint()
+{
+    ScriptingAddInternalCall("VexilEngine.Camera::INTERNAL_CALL_ScreenToWorldPoint",
+                             (const void*)&Camera_CUSTOM_INTERNAL_CALL_ScreenToWorldPoint);
+}
+
+void Register_VexilEngine_Camera_set_orthographic()
+{
+    ScriptingAddInternalCall("VexilEngine.Camera::set_orthographic", (const void*)&Camera_CUSTOM_set_orthographic);
 }

@@ -11,6 +11,13 @@ Object* s_DefaultFont = nullptr;
 void GUIManager::DispatchQueuedEvents()
 {
     m_QueuedEvents = 0;
+    m_InputEvents.clear();
+}
+
+void GUIManager::QueueInputEvent(const InputEvent& event)
+{
+    m_InputEvents.push_back(event);
+    ++m_QueuedEvents;
 }
 
 void GUIManager::Repaint()

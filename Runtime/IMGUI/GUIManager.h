@@ -2,6 +2,10 @@
 
 // The immediate-mode GUI manager: the queue of input events for the scripts' GUI handlers and the repaint pass.
 // Until the GUI runs scripts, the queue is dispatched to nobody and the repaint draws nothing.
+#include "Runtime/Scene/EngineHelpers.h"
+
+#include <vector>
+
 class Object;
 
 class GUIManager
@@ -16,10 +20,14 @@ public:
     void SetMouseUsed(bool used) { m_MouseUsed = used; }
     int GetQueuedEventCount() const { return m_QueuedEvents; }
     void QueueEvent() { ++m_QueuedEvents; }
+    // Appends an input event (a copy) for the next dispatch.
+    void QueueInputEvent(const InputEvent& event);
+    const std::vector<InputEvent>& GetQueuedInputEvents() const { return m_InputEvents; }
 
 private:
     bool m_MouseUsed = false;
     int m_QueuedEvents = 0;
+    std::vector<InputEvent> m_InputEvents;
 };
 
 void CreateGUIManager();

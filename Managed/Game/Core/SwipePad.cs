@@ -109,6 +109,11 @@ public class SwipePad : UIPressable
         swipeAngle = 0f;
     }
 
-    // The UI camera's view of a screen point; without a UI camera (or its conversion) the screen point itself.
-    static Vector3 ToWorld(Vector3 screen) { return new Vector3(screen.x, screen.y, 0f); }
+    // The UI camera's view of a screen point; without a current scene or UI camera the screen point itself.
+    static Vector3 ToWorld(Vector3 screen)
+    {
+        Camera camera = TouchDispatcher.UICamera();
+        var point = new Vector3(screen.x, screen.y, 0f);
+        return camera != null ? camera.ScreenToWorldPoint(point) : point;
+    }
 }

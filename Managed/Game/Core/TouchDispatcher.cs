@@ -267,13 +267,18 @@ public class TouchDispatcher : MonoBehaviour
         return new Vector3(a.x - o.x, a.y - o.y, a.z - o.z);
     }
 
-    // The camera's culling mask and screen-to-world conversion come with the cameras' render loop; until then every
-    // camera takes every layer and a screen point maps to the world one to one.
-    static int CullingMaskOf(Camera camera) { return -1; }
+    static int CullingMaskOf(Camera camera) { return camera.cullingMask; }
 
     static bool ScreenToWorld(Camera camera, float x, float y, float z, out Vector3 world)
     {
-        world = new Vector3(x, y, z);
+        world = camera.ScreenToWorldPoint(new Vector3(x, y, z));
         return true;
+    }
+
+    // The camera of the current scene's UI root, or null.
+    public static Camera UICamera()
+    {
+        Scene scene = Scene.Current;
+        return scene != null && scene.uiRoot != null ? scene.uiRoot.camera : null;
     }
 }

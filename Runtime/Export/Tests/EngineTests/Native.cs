@@ -50,6 +50,9 @@ namespace VexilExportTests
         public static extern void UseTestLevels();
 
         [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void SetWindowRect(float x, float y, float width, float height);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void SetKey(int code, bool down);
 
         [MethodImpl(MethodImplOptions.InternalCall)]

@@ -16,6 +16,7 @@
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Misc/NativeClassList.h"
+#include "Runtime/Cameras/RenderManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Download/iPhoneWWW.h"
@@ -108,6 +109,13 @@ void UseTestLevels()
     build->levels = {"Assets/Scenes/Start.unity", "Assets/Scenes/Arrival.unity"};
     build->Awake(kDefaultAwakeFromLoad);
     ResetLevelState(0);
+}
+
+// The window rectangle the cameras' pixel rectangles are made from.
+void SetWindowRect(float x, float y, float width, float height)
+{
+    if (RenderManager* manager = GetRenderManagerPtr())
+        manager->SetWindowRect(Rectf(x, y, width, height));
 }
 
 void SetKey(int code, ScriptingBool down)
@@ -302,6 +310,7 @@ public:
         ScriptingAddInternalCall("VexilExportTests.Native::RunFrame", (const void*)&RunFrame);
         ScriptingAddInternalCall("VexilExportTests.Native::UseTestLevels", (const void*)&UseTestLevels);
         ScriptingAddInternalCall("VexilExportTests.Native::SetKey", (const void*)&SetKey);
+        ScriptingAddInternalCall("VexilExportTests.Native::SetWindowRect", (const void*)&SetWindowRect);
         ScriptingAddInternalCall("VexilExportTests.Native::NextInputFrame", (const void*)&NextInputFrame);
         ScriptingAddInternalCall("VexilExportTests.Native::CreateAsset", (const void*)&CreateAsset);
         ScriptingAddInternalCall("VexilExportTests.Native::IsLoaded", (const void*)&IsLoaded);

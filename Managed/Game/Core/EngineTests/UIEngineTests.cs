@@ -1,0 +1,329 @@
+using System.Collections.Generic;
+using NUnit.Framework;
+using VexilEngine;
+using VexilExportTests;
+
+namespace GameEngineTests
+{
+    // A pressable that counts its clicks.
+    public class CountingPressable : UIPressable
+    {
+        public int clicks;
+        public override void OnClick() { clicks++; }
+    }
+
+    // Records the dispatcher's messages in arrival order.
+    public class MessageLog : MonoBehaviour
+    {
+        public readonly List<string> log = new List<string>();
+        public void OnTouchPosition(Vector3 p) { log.Add("pos " + p.x + "," + p.y); }
+        public void OnTouchBegan(bool hit) { log.Add("began " + hit); }
+        public void OnTouchHeld(bool hit) { log.Add("held " + hit); }
+        public void OnTouchEnded(bool hit) { log.Add("ended " + hit); }
+    }
+
+    // Components of the 2D UI run frame by frame on the virtual clock.
+    [TestFixture]
+    public class UIEngineTests
+    {
+        const float kFrame = 1f / 60f;
+        readonly List<GameObject> made = new List<GameObject>();
+        PointerState pointer;
+
+        GameObject Make(string name)
+        {
+            var go = new GameObject(name);
+            made.Add(go);
+            return go;
+        }
+
+        [SetUp]
+        public void SetUp()
+        {
+            Native.SetWindowRect(0f, 0f, 960f, 640f);
+            pointer = new PointerState();
+        }
+
+        [TearDown]
+        public void TearDown()
+        {
+            foreach (GameObject go in made)
+                if (go != null)
+                    Object.DestroyImmediate(go);
+            made.Clear();
+            TouchDispatcher.registrations.Clear();
+            TouchDispatcher.hitFlags.Clear();
+        }
+
+        [Test]
+        public void DigitRowShowsTheValueAtItsRightEdge()
+        {
+            var go = Make("digits");
+            go.SetActive(false);
+            var row = go.AddComponent<DigitString>();
+            row.count = 5;
+            row.spacing = 2f;
+            row.SetValue(42);
+            go.SetActive(true);
+            Native.RunFrame(kFrame);
+            Assert.AreEqual(5, row.digits.Length);
+            var shown = new List<string>();
+            foreach (Digit d in row.digits)
+                if (d.IsVisible())
+                    shown.Add(d.character + "@" + d.GetPosition().x);
+            CollectionAssert.AreEqual(new[] { "4@-50", "2@-16" }, shown);
+            Assert.AreEqual(32f, row.digits[4].GetScale().x);
+
+            // A roll from 100 to 0 over one second ends on 0 exactly and hides nothing it should show.
+            row.SetValue(100);
+            Native.RunFrame(kFrame);
+            row.MoveTo(0, 1f);
+            double last = 100;
+            for (int i = 0; i < 70; i++)
+            {
+                Native.RunFrame(kFrame);
+                Assert.LessOrEqual(row.value, last);
+                last = row.value;
+            }
+            Assert.AreEqual(0.0, row.value);
+            Assert.IsFalse(row.rolling);
+            Assert.AreEqual("    0", row.shownText);
+            Assert.IsTrue(row.digits[4].IsVisible());
+            Assert.IsFalse(row.digits[3].IsVisible());
+        }
+
+        [Test]
+        public void ARowOfNoGlyphsBuildsOne()
+        {
+            var go = Make("digits");
+            go.SetActive(false);
+            var row = go.AddComponent<DigitString>();
+            row.count = 0;
+            go.SetActive(true);
+            Native.RunFrame(kFrame);
+            Assert.AreEqual(1, row.digits.Length);
+            Assert.IsTrue(row.digits[0].IsVisible());
+            Assert.AreEqual('0', row.digits[0].character);
+        }
+
+        [Test]
+        public void DirectColourChangesReachTheMeshOneFrameLater()
+        {
+            var part = Make("part").AddComponent<MeshPart>();
+            // Used before its start: initialized first.
+            part.SetColor(Color.red);
+            Assert.IsTrue(part.initialized);
+            Assert.AreEqual(Color.red, part.colors[0]);
+            Native.RunFrame(kFrame);
+            int writes = part.colorWrites;
+            part.color = Color.blue;
+            Assert.AreEqual(Color.red, part.colors[3]);
+            Native.RunFrame(kFrame);
+            Assert.AreEqual(Color.blue, part.colors[3]);
+            Assert.AreEqual(writes + 1, part.colorWrites);
+            part.color = Color.blue;
+            Native.RunFrame(kFrame);
+            Assert.AreEqual(writes + 1, part.colorWrites);
+            Assert.Throws<System.IndexOutOfRangeException>(() => part.SetColors(new Color[0]));
+            Assert.Throws<System.IndexOutOfRangeException>(() => part.SetColors(new[] { Color.red }));
+        }
+
+        FadeObject MakeFade()
+        {
+            var go = Make("fade");
+            go.AddComponent<MeshPart>();
+            return go.AddComponent<FadeObject>();
+        }
+
+        [Test]
+        public void FadesEndHiddenOrShownAtTheirTarget()
+        {
+            FadeObject fade = MakeFade();
+            MeshPart part = fade.GetComponent<MeshPart>();
+            int done = 0;
+            fade.StartFade(new Color(0f, 0f, 0f, 1f), 0, 0, null, () => done++);
+            Assert.AreEqual(0.3, fade.duration);
+            int frames = 0;
+            while (!fade.IsFinished() && frames < 100)
+            {
+                fade.Advance(0.1f);
+                frames++;
+            }
+            Assert.AreEqual(3, frames);
+            Assert.AreEqual(1, done);
+            Assert.AreEqual(0f, part.color.a);
+            Assert.IsFalse(fade.gameObject.activeSelf);
+
+            fade.StartFadeRgba(1f, 1f, 1f, 0.8f, -1, 0.5, null, () => done++);
+            Assert.IsTrue(fade.gameObject.activeSelf);
+            Assert.AreEqual(0f, part.color.a);
+            for (int i = 0; i < 5; i++)
+                fade.Advance(0.1f);
+            Assert.AreEqual(0f, part.color.a, "still waiting for its delay");
+            frames = 0;
+            while (!fade.IsFinished() && frames < 100)
+            {
+                fade.Advance(0.1f);
+                frames++;
+            }
+            Assert.AreEqual(2, done);
+            Assert.AreEqual(0.8f, part.color.a, 1e-6f);
+            Assert.IsTrue(fade.gameObject.activeSelf);
+
+            // A start from inside the callback begins a new fade.
+            fade.StartFade(Color.white, 0.1, 0, null, () => fade.StartFadeRgba(0f, 0f, 0f, 1f, 0.1, 0, null, null));
+            fade.Advance(0.2f);
+            Assert.IsFalse(fade.IsFinished());
+            Assert.IsTrue(fade.gameObject.activeSelf);
+        }
+
+        Camera MakeUICamera()
+        {
+            var go = Make("UICamera");
+            var cam = go.AddComponent<Camera>();
+            cam.orthographic = true;
+            cam.orthographicSize = 320f;
+            return cam;
+        }
+
+        [Test]
+        public void ScreenPointsMapThroughTheUICamera()
+        {
+            Camera cam = MakeUICamera();
+            cam.transform.position = new Vector3(10f, 20f, -5f);
+            // 960 x 640 pixels over a camera 640 units high: one unit per pixel around the camera's position.
+            Vector3 w = cam.ScreenToWorldPoint(new Vector3(0f, 640f, 5f));
+            Assert.AreEqual(-470f, w.x, 1e-3f);
+            Assert.AreEqual(340f, w.y, 1e-3f);
+            Assert.AreEqual(0f, w.z, 1e-3f);
+            foreach (bool orthographic in new[] { true, false })
+            {
+                cam.orthographic = orthographic;
+                Vector3 s = cam.WorldToScreenPoint(cam.ScreenToWorldPoint(new Vector3(100f, 200f, 10f)));
+                Assert.AreEqual(100f, s.x, 1e-2f);
+                Assert.AreEqual(200f, s.y, 1e-2f);
+                Assert.AreEqual(10f, s.z, 1e-3f);
+            }
+            Assert.AreEqual(-1, cam.cullingMask);
+        }
+
+        // A dispatcher whose pointer is set by the test, a camera over the whole window, and a pressable whose
+        // part covers 100 x 100 units around the centre of the screen.
+        CountingPressable MakeButton(out TouchDispatcher dispatcher, out MessageLog log)
+        {
+            MakeUICamera();
+            var root = Make("dispatcher");
+            dispatcher = root.AddComponent<TouchDispatcher>();
+            dispatcher.layerMask = 1;
+            var go = Make("button");
+            go.SetActive(false);
+            var part = go.AddComponent<UIPart>();
+            go.transform.localScale = new Vector3(100f, 100f, 1f);
+            var button = go.AddComponent<CountingPressable>();
+            button.targets = new UIPart[] { part };
+            log = go.AddComponent<MessageLog>();
+            go.SetActive(true);
+            Native.RunFrame(kFrame);
+            dispatcher.pointerSource = () => pointer;
+            return button;
+        }
+
+        void Pointer(string phases, float x, float y)
+        {
+            pointer = new PointerState { began = phases.Contains("b"), held = phases.Contains("h"),
+                                         ended = phases.Contains("e"), position = new Vector3(x, y, 0f) };
+            Native.RunFrame(kFrame);
+        }
+
+        [Test]
+        public void ClicksNeedThePressToStayOnTheButton()
+        {
+            TouchDispatcher dispatcher;
+            MessageLog log;
+            CountingPressable button = MakeButton(out dispatcher, out log);
+            Assert.AreEqual(1, TouchDispatcher.registrations.Count);
+            Pointer("bh", 480f, 320f);
+            CollectionAssert.AreEqual(new[] { "pos 480,320", "began True", "pos 480,320", "held True" }, log.log);
+            Assert.IsTrue(button.isPressed);
+            Pointer("e", 481f, 321f);
+            Assert.AreEqual(1, button.clicks);
+
+            // Press, slide off and back, release: no click.
+            Pointer("bh", 480f, 320f);
+            Pointer("h", 700f, 320f);
+            Assert.IsFalse(button.isPressed);
+            Pointer("h", 480f, 320f);
+            Pointer("e", 480f, 320f);
+            Assert.AreEqual(1, button.clicks);
+
+            // Press outside, slide on, release: no click.
+            Pointer("bh", 10f, 10f);
+            Pointer("h", 480f, 320f);
+            Pointer("e", 480f, 320f);
+            Assert.AreEqual(1, button.clicks);
+        }
+
+        [Test]
+        public void ElementsOffTheMaskStillHearTheirMessages()
+        {
+            TouchDispatcher dispatcher;
+            MessageLog log;
+            CountingPressable button = MakeButton(out dispatcher, out log);
+            dispatcher.SetOverrideMask(0, true);
+            Pointer("bh", 480f, 320f);
+            Pointer("e", 480f, 320f);
+            Assert.AreEqual(0, button.clicks);
+            Assert.Contains("ended False", log.log);
+            dispatcher.SetOverrideMask(0, false);
+            button.gameObject.layer = 3;
+            Pointer("bh", 480f, 320f);
+            Pointer("e", 480f, 320f);
+            Assert.AreEqual(0, button.clicks);
+            button.gameObject.layer = 0;
+            // A circle of radius factor 1 on scale 100 hits within 50 units.
+            button.targets[0].touchArea.shape = 2;
+            Pointer("bh", 480f + 49f, 320f);
+            Assert.IsTrue(button.isPressed);
+            Pointer("bh", 480f + 35f, 320f + 36f);
+            Assert.IsFalse(button.isPressed);
+        }
+
+        [Test]
+        public void UnregisteringKeepsTheListsTogether()
+        {
+            TouchDispatcher dispatcher;
+            MessageLog log;
+            CountingPressable button = MakeButton(out dispatcher, out log);
+            Object.DestroyImmediate(button.gameObject);
+            Assert.AreEqual(0, TouchDispatcher.registrations.Count);
+            Assert.AreEqual(0, TouchDispatcher.hitFlags.Count);
+            Pointer("bh", 480f, 320f);
+        }
+
+        [Test]
+        public void AnimatorsWithoutChangesWriteNothing()
+        {
+            var go = Make("animated");
+            go.SetActive(false);
+            var animator = go.AddComponent<MotionAnimator>();
+            go.SetActive(true);
+            Native.RunFrame(kFrame);
+            Assert.IsTrue(animator.IsAllFinished());
+            Assert.IsFalse(animator.IsFinished(5));
+            go.transform.localPosition = new Vector3(7f, 8f, 9f);
+            Native.RunFrame(kFrame);
+            Assert.AreEqual(7f, go.transform.localPosition.x);
+
+            var withEntries = Make("entries");
+            withEntries.SetActive(false);
+            var second = withEntries.AddComponent<MotionAnimator>();
+            second.entries = new[] { new MotionEntry { motionId = 3, playOnStart = true }, new MotionEntry() };
+            withEntries.SetActive(true);
+            Native.RunFrame(kFrame);
+            second.Step(kFrame);
+            Assert.IsTrue(second.IsFinished(0), "a motion without tracks finishes at its first update");
+            second.CompleteEntry(1);
+            Assert.IsTrue(second.IsAllFinished());
+        }
+    }
+}
