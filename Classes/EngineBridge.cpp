@@ -169,6 +169,7 @@ void InstallPlayerServices()
     static PlayerServices services = {};
     services.savePlayerPreferences = SavePreferencesService;
     services.cleanupDownloads = CleanupDownloadsService;
+    services.resetTouches = ShutdownTouchInput;
     services.reportHardwareStats = ReportStats;
     services.setDisplayLinkFrameRate = ControllerDisplayLinkFrameRate;
     services.collectManagedGarbage = CollectManagedGarbageService;
@@ -250,7 +251,7 @@ public:
     {
         LoadGameControllerFramework();
         StartMotionSensors();
-        ResetTouches();
+        ResetTouchInput();
         InstallTouchSources(true);
     }
     void UpdateDisplayList() override {}
@@ -287,7 +288,6 @@ public:
             return;
         m_Quit = true;
         InstallTouchSources(false);
-        ShutdownTouches();
         StopMotionSensors();
         ::PlayerQuit(true, true);
         ReleaseHardwareStatsRequest(&s_StatsRequest);

@@ -326,14 +326,14 @@ int GetActiveTouchCount()
     return count;
 }
 
-void ResetTouches()
+void ResetTouchInput()
 {
     s_Frame = 1;
     ResetSlots();
     ClearAccelerationSamples();
 }
 
-void ShutdownTouches()
+void ShutdownTouchInput()
 {
     ResetSlots();
     ClearAccelerationSamples();

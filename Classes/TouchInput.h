@@ -35,8 +35,8 @@ int GetTouchCount();
 bool GetTouch(int index, ScriptTouch& out);
 // Touches neither ended nor cancelled.
 int GetActiveTouchCount();
-void ResetTouches();
-void ShutdownTouches();
+void ResetTouchInput();
+void ShutdownTouchInput();
 // Mode 1: the view's touches are located in the main view; 0: ignored; other modes: neither.
 void SetTouchViewMode(const void* view, int mode);
 void ClearTouchViewMode(const void* view);

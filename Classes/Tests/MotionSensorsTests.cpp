@@ -16,7 +16,7 @@ protected:
     {
         ResetSensorKit();
         ResetMotionSensorsForTests();
-        ResetTouches();
+        ResetTouchInput();
         input = CreateObjectFromCode<InputManager>();
         SetManagerSlot(kInputManager, input);
     }

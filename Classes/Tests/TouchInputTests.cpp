@@ -40,7 +40,7 @@ protected:
         CreateGUIManager();
         input = CreateObjectFromCode<InputManager>();
         SetManagerSlot(kInputManager, input);
-        ResetTouches();
+        ResetTouchInput();
     }
     void TearDown() override
     {

@@ -1,7 +1,7 @@
 // The game's local records and JSON texts from arbitrary bytes: the managed side reads the bytes as a JSON text, or
 // writes them (raw, or enciphered as the store does so that the XML reader sees them) as the file of the system, user
-// or account record and lets the record's holder load it. Unreadable files are reported through the game's error
-// check; any exception that reaches the entry stops the run.
+// or account record and lets the record's holder load it, or reads them as one of the two atlas import texts.
+// Unreadable files are reported through the game's error check; any exception that reaches the entry stops the run.
 
 #include "ManagedFuzzSupport.h"
 

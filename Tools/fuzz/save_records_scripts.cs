@@ -6,8 +6,9 @@ namespace VexilFuzz
 {
     /// <summary>
     /// One fuzzing input: the first byte picks a JSON text (the rest read as UTF-16 code units, or as Latin-1 when
-    /// the byte is odd) or one of the three record files, written raw or enciphered as the store writes them, which
-    /// the record's holder then loads. Unreadable records are reported; the holder always ends with a record.
+    /// the byte is odd), one of the three record files, written raw or enciphered as the store writes them, which
+    /// the record's holder then loads, or one of the two atlas import texts. Unreadable records are reported; the
+    /// holder always ends with a record.
     /// </summary>
     public static class SaveRecordsFuzz
     {
@@ -41,17 +42,43 @@ namespace VexilFuzz
             return value.GetType().Name;
         }
 
+        static readonly AtlasCell[] s_Cells = {
+            new AtlasCell { name = "a", width = 10, height = 10 }, new AtlasCell { name = "b", width = 4, height = 40 } };
+
+        // An atlas import text (Latin-1): the frame description or the inner rectangles of two known cells. Only the
+        // imports' own errors may end it.
+        static string ReadAtlasText(bool frames, byte[] rest)
+        {
+            var chars = new char[rest.Length];
+            for (int i = 0; i < rest.Length; i++)
+                chars[i] = (char)rest[i];
+            string text = new string(chars);
+            try
+            {
+                if (frames)
+                    return "frames" + Math.Min(Atlas.ReadFrames(text).Length, 4);
+                Atlas.ApplyInnerRects(s_Cells, text);
+                return "inner rects";
+            }
+            catch (VexilEngine.VexilException)
+            {
+                return frames ? "frames refused" : "inner rects refused";
+            }
+        }
+
         public static int Read(byte[] data, byte[] features)
         {
             if (data.Length == 0)
                 return 0;
             Start();
             GameRoot.ErrorRecorded = false;
-            int pick = data[0] % 8;
+            int pick = data[0] % 10;
             var rest = new byte[data.Length - 1];
             Array.Copy(data, 1, rest, 0, rest.Length);
             string what;
-            if (pick < 2)
+            if (pick >= 8)
+                what = ReadAtlasText(pick == 8, rest);
+            else if (pick < 2)
             {
                 string text;
                 if (pick == 0)

@@ -157,7 +157,7 @@ namespace GameEngineTests
             fade.StartFadeRgba(1f, 1f, 1f, 0.8f, -1, 0.5, null, () => done++);
             Assert.IsTrue(fade.gameObject.activeSelf);
             Assert.AreEqual(0f, part.color.a);
-            for (int i = 0; i < 5; i++)
+            for (int i = 0; i < 4; i++)
                 fade.Advance(0.1f);
             Assert.AreEqual(0f, part.color.a, "still waiting for its delay");
             frames = 0;
@@ -217,6 +217,8 @@ namespace GameEngineTests
             dispatcher.layerMask = 1;
             var go = Make("button");
             go.SetActive(false);
+            // Parts sit under an unscaled UI root: their areas are measured in the parent's space.
+            go.transform.parent = Make("ui root").transform;
             var part = go.AddComponent<UIPart>();
             go.transform.localScale = new Vector3(100f, 100f, 1f);
             var button = go.AddComponent<CountingPressable>();

@@ -16,6 +16,7 @@
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Misc/NativeClassList.h"
+#include "Runtime/Cameras/Camera.h"
 #include "Runtime/Cameras/RenderManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture2D.h"
@@ -111,11 +112,12 @@ void UseTestLevels()
     ResetLevelState(0);
 }
 
-// The window rectangle the cameras' pixel rectangles are made from.
+// The window rectangle the cameras' pixel rectangles are made from (the render manager made when needed).
 void SetWindowRect(float x, float y, float width, float height)
 {
-    if (RenderManager* manager = GetRenderManagerPtr())
-        manager->SetWindowRect(Rectf(x, y, width, height));
+    if (GetRenderManagerPtr() == nullptr)
+        CreateRenderManager();
+    GetRenderManager().SetWindowRect(Rectf(x, y, width, height));
 }
 
 void SetKey(int code, ScriptingBool down)
@@ -286,6 +288,8 @@ public:
             BuildSettings::RegisterClass();
         if (!IsClassDeclared(kClassTextAsset))
             TextAsset::RegisterClass();
+        if (!IsClassDeclared(kClassCamera))
+            Camera::RegisterClass();
         InitializeClassTable();
         InitializeManagerClassIds();
         InitializeMessageRegistry();
