@@ -190,12 +190,15 @@ TEST_F(MotionSensorsTest, ControllersSetAxesButtonsAndPausePresses)
 
     // One press shows button 0 for one poll; two presses cancel.
     PressControllerPause(0);
+    input->ClearFrameInput();
     PollGameControllers();
     EXPECT_TRUE(JoystickButton(1, 0));
+    input->ClearFrameInput();
     PollGameControllers();
     EXPECT_FALSE(JoystickButton(1, 0));
     PressControllerPause(1);
     PressControllerPause(1);
+    input->ClearFrameInput();
     PollGameControllers();
     EXPECT_FALSE(JoystickButton(2, 0));
 }

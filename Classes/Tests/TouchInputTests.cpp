@@ -145,7 +145,11 @@ TEST_F(TouchInputTest, TouchesMissingFromTheViewAreCancelled)
     Event({Touch(1, kPlatformTouchMoved, 6, 6, 5, 5)}, {Finger(1)});
     EXPECT_EQ(GetTouchSlotForTests(0).phase, kPlatformTouchCancelled);
     UpdateTouchesForFrame();
-    EXPECT_EQ(Phases(), std::vector<int>({kPlatformTouchCancelled, kPlatformTouchMoved}));
+    // The cancel is not stamped: scripts see only the live touch, and the slot frees at the next callback.
+    EXPECT_EQ(Phases(), std::vector<int>({kPlatformTouchMoved}));
+    EXPECT_EQ(GetActiveTouchCount(), 1);
+    Event({Touch(1, kPlatformTouchMoved, 7, 7, 6, 6)}, {Finger(1)});
+    EXPECT_EQ(GetTouchSlotForTests(0).identity, nullptr);
 }
 
 TEST_F(TouchInputTest, IgnoredViewsNeverReachTheSlots)

@@ -15,11 +15,19 @@ public class MotionAnimator : MonoBehaviour
     public CMotion.MotionState baseState { get { return baseStateValue; } set { baseStateValue = value; } }
     public CMotion.MotionState blendState { get { return blendStateValue; } set { blendStateValue = value; } }
 
-    protected void Start()
+    // The object's own state, captured once: at start, or at an earlier blend.
+    void EnsureStates()
     {
+        if (baseStateValue != null && blendStateValue != null)
+            return;
         baseStateValue = new CMotion.MotionState();
         blendStateValue = new CMotion.MotionState();
         MotionStateUtil.Capture(baseStateValue, gameObject);
+    }
+
+    protected void Start()
+    {
+        EnsureStates();
         MotionEntry[] list = entries ?? new MotionEntry[0];
         foreach (MotionEntry entry in list)
             motions.Add(MotionDefinitions.Create(entry.motionId));
@@ -36,6 +44,7 @@ public class MotionAnimator : MonoBehaviour
 
     public void Step(float step)
     {
+        EnsureStates();
         if (blendAll)
         {
             blendStateValue.Reset();
@@ -69,11 +78,19 @@ public class MotionAnimator : MonoBehaviour
     // A negative index, like one past the end, names no entry.
     bool Valid(int index) { return index >= 0 && index < motions.Count; }
 
-    public void Play(int index) { if (Valid(index)) motions[index].Play(); }
+    // A played entry counts as running until an update finds it finished, so code that plays an entry again and then
+    // waits for it does wait (a set keeps its finished flag otherwise).
+    static void PlayFromStart(CMotion.MotionSet set)
+    {
+        set.Finished = false;
+        set.Play();
+    }
+
+    public void Play(int index) { if (Valid(index)) PlayFromStart(motions[index]); }
     public void Pause(int index) { if (Valid(index)) motions[index].Pause(); }
     public void Stop(int index) { if (Valid(index)) motions[index].Stop(); }
     public void Rewind(int index) { if (Valid(index)) motions[index].Rewind(); }
-    public void PlayAll() { foreach (CMotion.MotionSet s in motions) s.Play(); }
+    public void PlayAll() { foreach (CMotion.MotionSet s in motions) PlayFromStart(s); }
     public void PauseAll() { foreach (CMotion.MotionSet s in motions) s.Pause(); }
     public void StopAll() { foreach (CMotion.MotionSet s in motions) s.Stop(); }
     public void RewindAll() { foreach (CMotion.MotionSet s in motions) s.Rewind(); }
@@ -83,7 +100,7 @@ public class MotionAnimator : MonoBehaviour
         if (!Valid(index))
             return;
         StopAll();
-        motions[index].Play();
+        PlayFromStart(motions[index]);
     }
 
     public bool IsFinished(int index) { return Valid(index) && motions[index].Finished; }
@@ -136,6 +153,7 @@ public class MotionAnimator : MonoBehaviour
     // Combines every set, playing or not, without updating anything, and writes the object.
     public void ApplyBlend()
     {
+        EnsureStates();
         blendStateValue.Reset();
         if (blendAll)
         {
