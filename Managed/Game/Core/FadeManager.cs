@@ -23,13 +23,16 @@ public class FadeManager : MonoBehaviour
         StartCoroutine(watcher.WatchRoutine(Refit));
     }
 
-    // The entry under the index; an index without one gets a fresh overlay (a mesh part with its fade object), so a
-    // request for an entry the level does not have still fades and calls back.
+    // The entry under the index; an index without one gets a fresh overlay (a mesh part with its fade object) in the
+    // entries' container (made when the manager has none), so a request for an entry the level does not have still
+    // fades and calls back.
     FadeObject Entry(int index)
     {
         FadeObject entry;
         if (entries.TryGetValue(index, out entry) && entry != null)
             return entry;
+        if (transform.childCount == 0)
+            new GameObject("Fades").transform.parent = transform;
         var overlay = new GameObject("Fade" + index);
         overlay.SetActive(false);
         overlay.AddComponent<MeshPart>();

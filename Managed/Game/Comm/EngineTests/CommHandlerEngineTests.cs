@@ -578,7 +578,7 @@ namespace GameEngineTests
                 Assert.IsEmpty(handler.Dialogs, "not during the fade");
                 RunFrames(15);
                 var dialog = (NoticeDialogParam)handler.Dialogs.Single();
-                Assert.IsFalse(fade.entries[1].active, "faded out");
+                Assert.IsFalse(fade.entries[1].gameObject.activeSelf, "faded out");
                 int requests = 0;
                 handler.LastRequest = () => ++requests;
                 handler.OnNetworkError(Code(3002));
@@ -586,7 +586,7 @@ namespace GameEngineTests
                 ((NoticeDialogParam)handler.Dialogs.Last()).onButton1();
                 RunFrames(3);
                 Assert.AreEqual(0, requests, "the retry waits for the fade in");
-                Assert.IsTrue(fade.entries[2].active);
+                Assert.IsTrue(fade.entries[2].gameObject.activeSelf);
                 RunFrames(15);
                 Assert.AreEqual(1, requests);
             }

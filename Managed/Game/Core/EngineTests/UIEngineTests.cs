@@ -177,6 +177,25 @@ namespace GameEngineTests
             Assert.IsTrue(fade.gameObject.activeSelf);
         }
 
+        [Test]
+        public void ManagerFadesEntriesItDoesNotHaveYet()
+        {
+            var fade = Make("fades").AddComponent<FadeManager>();
+            int done = 0;
+            fade.StartFadeAt(1, new Color(0f, 0f, 0f, 1f), 0.2, Typedefine.timer.zero, () => done++, null);
+            for (int i = 0; i < 15; i++)
+                Native.RunFrame(0.02f);
+            Assert.AreEqual(1, done, "faded out");
+            Assert.IsFalse(fade.entries[1].gameObject.activeSelf);
+            fade.StartFadeRgbaAt(2, 0f, 0f, 0f, 1f, 0.2, Typedefine.timer.zero, () => done++, null);
+            Assert.IsTrue(fade.entries[2].gameObject.activeSelf);
+            for (int i = 0; i < 15; i++)
+                Native.RunFrame(0.02f);
+            Assert.AreEqual(2, done, "faded in");
+            Assert.IsTrue(fade.entries[2].gameObject.activeSelf);
+            Assert.IsTrue(fade.IsIdle(2));
+        }
+
         Camera MakeUICamera()
         {
             var go = Make("UICamera");
