@@ -32,9 +32,9 @@ public class GameRoot : MonoBehaviour
     public static GlobalSystem System { get; set; }
     public static GlobalPlayer Player { get; set; }
     public static GlobalMag Mag { get; set; }
-    public static GlobalParamsA ParamsA { get; set; }
+    public static PlayerBattleStatus PlayerStatus { get; set; }
     public static GlobalFriend Friend { get; set; }
-    public static GlobalParamsB ParamsB { get; set; }
+    public static PartnerBattleStatus PartnerStatus { get; set; }
     public static GlobalQuest Quest { get; set; }
     public static GlobalItem Item { get; set; }
     public static GlobalChip Chip { get; set; }
@@ -42,11 +42,11 @@ public class GameRoot : MonoBehaviour
     public static GlobalDebug Debug { get; set; }
     public static PreloadedAssets Preloaded { get; set; }
     public static GlobalAccount Account { get; set; }
-    public static GlobalCommRecords CommRecords { get; set; }
+    public static GlobalCharaSetup CharaSetup { get; set; }
     public static bool SharedFlag2 { get; set; }
     public static bool SharedFlag3 { get; set; }
     public static GlobalListHolder ListHolder { get; set; }
-    public static GlobalRecordList RecordList { get; set; }
+    public static GlobalEntryList RecordList { get; set; }
     public static long SharedValue1 { get; set; }
     public static long SharedValue2 { get; set; }
     public static long SharedValue3 { get; set; }
@@ -129,9 +129,9 @@ public class GameRoot : MonoBehaviour
         System = new GlobalSystem();
         Player = new GlobalPlayer();
         Mag = new GlobalMag();
-        ParamsA = new GlobalParamsA();
+        PlayerStatus = new PlayerBattleStatus();
         Friend = new GlobalFriend();
-        ParamsB = new GlobalParamsB();
+        PartnerStatus = new PartnerBattleStatus();
         Quest = new GlobalQuest();
         Item = new GlobalItem();
         Chip = new GlobalChip();
@@ -139,10 +139,10 @@ public class GameRoot : MonoBehaviour
         Debug = new GlobalDebug();
         Preloaded = new PreloadedAssets();
         Account = new GlobalAccount();
-        CommRecords = new GlobalCommRecords();
+        CharaSetup = new GlobalCharaSetup();
         SharedFlag2 = false;
         ListHolder = new GlobalListHolder { list = new List<object>() };
-        RecordList = new GlobalRecordList();
+        RecordList = new GlobalEntryList();
         Tips = new GlobalTips();
         AdMeasure = new GlobalAdMeasure();
         Lists = new GlobalLists();
@@ -152,13 +152,13 @@ public class GameRoot : MonoBehaviour
         System.Init();
         Player.Initialize();
         Mag.Initialize();
-        ParamsA.Initialize();
+        PlayerStatus.Initialize();
         Friend.Initialize();
-        ParamsB.Initialize();
+        PartnerStatus.Initialize();
         Quest.Initialize();
         Account.Initialize();
-        CommRecords.Initialize();
-        RecordList.list = new List<object>();
+        CharaSetup.Initialize();
+        RecordList.Initialize();
         AdMeasure.Start();
     }
 

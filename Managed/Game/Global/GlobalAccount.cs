@@ -1,7 +1,7 @@
 // The account record holder, created and initialised once at boot.
 public class GlobalAccount
 {
-    public Parameter.Account.AccountInfo AccountInfo;
+    public Parameter.Account.AccountInfo Account;
 
-    public void Initialize() { AccountInfo = AccountInfoBuilder.CreatePlaceholder(); }
+    public void Initialize() { Account = AccountInfoBuilder.CreatePlaceholder(); }
 }

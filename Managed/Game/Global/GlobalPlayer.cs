@@ -46,14 +46,34 @@ public class GlobalPlayer
     static readonly long s_BoostKeyA = ItemKeyUtil.Pack(new ItemKey(60, 13, 0, 1));
     static readonly long s_BoostKeyB = ItemKeyUtil.Pack(new ItemKey(60, 16, 0, 1));
 
+    // The defaults: every record built anew, the by-class arrays holding the current class's records eight times.
     public void Initialize()
     {
+        BaseRecord = DataRecordBuilder.DefaultProfile();
+        ClassRecord = DataRecordBuilder.DefaultClassLevel();
+        ClassRecordEx = DataRecordBuilder.DefaultClassLevel();
+        SpareClassRecordA = DataRecordBuilder.DefaultClassLevel();
+        SpareClassRecordB = DataRecordBuilder.DefaultClassLevel();
+        ClassProgress = DataRecordBuilder.DefaultClassProgress();
+        ClassValues = DataRecordBuilder.DefaultClassValues();
+        SpareClassValuesA = DataRecordBuilder.DefaultClassValues();
+        SpareClassValuesB = DataRecordBuilder.DefaultClassValues();
+        SpareRecordA = DataRecordBuilder.DefaultStatusSetB();
+        SpareRecordB = DataRecordBuilder.DefaultStatusSetB();
+        Holdings = DataRecordBuilder.DefaultEquipment();
+        Character = DataRecordBuilder.DefaultCharacter();
+        ClassProgressByClass = new ClassProgressRecord[8];
+        ClassRecordsByClass = new ClassLevelRecord[8];
+        ClassValuesByClass = new ClassValueSet[8];
         for (int i = 0; i < 8; i++)
         {
             ClassProgressByClass[i] = ClassProgress;
             ClassRecordsByClass[i] = ClassRecordEx;
             ClassValuesByClass[i] = ClassValues;
         }
+        Boosts = new List<BoostEntry>();
+        RecordList = new List<long>();
+        Comment = "";
     }
 
     public void ClearSceneWork()
@@ -68,7 +88,7 @@ public class GlobalPlayer
         get
         {
             GlobalAccount account = GameRoot.Account;
-            return account != null ? account.AccountInfo : null;
+            return account != null ? account.Account : null;
         }
     }
 

@@ -994,7 +994,8 @@ public static partial class ContentsDatabase
         rate2 = settings.Value2;
     }
 
-    // The settings records of the list tables 230, 232, 233 and 236 (null for a null table).
+    // The settings records of the list tables 230, 232, 233 and 236 (null for a null table; for 233, which the chip
+    // rules read on every chip built, also when the table is not loaded).
     public static Table230Record GetHeader230()
     {
         var table = GetTable<Table230>(Category.Table230);
@@ -1009,7 +1010,7 @@ public static partial class ContentsDatabase
 
     public static Table233Record GetHeader233()
     {
-        var table = GetTable<Table233>(Category.Table233);
+        var table = FindTable<Table233>(Category.Table233);
         return table != null ? table.Parameter : null;
     }
 

@@ -195,8 +195,8 @@ public static partial class DataRecordBuilder
     // account record's second time, either way.
     public static List<BoostEntry> BuildList(List<TimedEntryParam> source)
     {
-        if (GameRoot.Account != null && GameRoot.Account.AccountInfo != null)
-            GameRoot.Account.AccountInfo.StampSecondTime();
+        if (GameRoot.Account != null && GameRoot.Account.Account != null)
+            GameRoot.Account.Account.StampSecondTime();
         var list = new List<BoostEntry>();
         if (source == null)
             return list;

@@ -19,7 +19,7 @@ public class PlayerDataTests
         player.ClassRecordEx.CapacityA = 50;
         player.ClassRecordEx.CapacityB = 10;
         GameRoot.Player = player;
-        GameRoot.Account = new GlobalAccount { AccountInfo = new AccountInfo { SyncTime = now, SecondTime = now } };
+        GameRoot.Account = new GlobalAccount { Account = new AccountInfo { SyncTime = now, SecondTime = now } };
     }
 
     [TearDown]
@@ -38,8 +38,8 @@ public class PlayerDataTests
     [TestCase(1201, 45, 8)]
     public void RecoveredCounts(int remaining, int expectedA, int expectedB)
     {
-        GameRoot.Account.AccountInfo.RecoverySecondsA = remaining;
-        GameRoot.Account.AccountInfo.RecoverySecondsB = remaining;
+        GameRoot.Account.Account.RecoverySecondsA = remaining;
+        GameRoot.Account.Account.RecoverySecondsB = remaining;
         Assert.AreEqual(expectedA, player.GetRecoveredCountA());
         Assert.AreEqual(expectedB, player.GetRecoveredCountB());
         Assert.AreEqual(expectedA + "/50", player.FormatRecoveredA());
@@ -92,7 +92,7 @@ public class PlayerDataTests
     [Test]
     public void ElapsedTimeNeverWrapsWhenTheClockGoesBack()
     {
-        AccountInfo info = GameRoot.Account.AccountInfo;
+        AccountInfo info = GameRoot.Account.Account;
         info.RecoverySecondsA = 900;
         now = now.AddHours(-2);
         Assert.AreEqual(0u, info.GetSecondsSinceSync());

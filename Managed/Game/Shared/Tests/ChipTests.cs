@@ -28,6 +28,7 @@ public class ChipTests
                 new Table216Record { Level = 2, Growth = new[] { 1, 2, 3 }, Value3 = new[] { 10, 20, 30 }, Value4 = new[] { 5, 5, 5 } },
             },
         });
+        ContentsDatabase.RegisterTable(ContentsDatabase.Category.Table233, new Table233 { Parameter = new Table233Record() });
         log = new ReportLog();
     }
 

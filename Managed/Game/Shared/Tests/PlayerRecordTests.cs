@@ -86,7 +86,7 @@ public class PlayerRecordTests
         GameRoot.Account.Initialize();
         List<BoostEntry> none = DataRecordBuilder.BuildList(null);
         Assert.AreEqual(0, none.Count);
-        Assert.AreEqual(now, GameRoot.Account.AccountInfo.SecondTime);
+        Assert.AreEqual(now, GameRoot.Account.Account.SecondTime);
         List<BoostEntry> boosts = DataRecordBuilder.BuildList(new List<TimedEntryParam>
         {
             new TimedEntryParam { Int2 = 5, Float3 = 1.5f }, new TimedEntryParam { Int2 = 4, Int5 = 60 },
