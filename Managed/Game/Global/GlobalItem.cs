@@ -16,6 +16,20 @@ public partial class GlobalItem
         return item;
     }
 
+    // The master tables of the weapons' records by sub-type 1 to 12.
+    static readonly int[] s_WeaponTables = { 0, 1012, 1005, 1006, 1007, 1008, 1009, 1013, 1011, 1015, 1016, 1014, 1010 };
+
+    // The weapon's master record (by the low 32 bits of its serial in its sub-type's table), or none.
+    public static KeyedRecord FindWeaponRecord(Parameter.Item.Weapon.BaseData weapon)
+    {
+        if (weapon == null || weapon.KeySub < 1 || weapon.KeySub >= s_WeaponTables.Length)
+            return null;
+        var category = (ContentsDatabase.Category)s_WeaponTables[weapon.KeySub];
+        return ContentsDatabase.FindTable<ContentsTable>(category) is KeyedRecordTable
+                   ? ContentsDatabase.FindByNumberKey(category, unchecked((int)weapon.Serial))
+                   : null;
+    }
+
     // The item a server record describes, built by its kind's builder; kinds 60 and 254 give a display record of
     // the key and the record's text.
     public static CommonData CreateItemFromKey(ItemParamBase record)

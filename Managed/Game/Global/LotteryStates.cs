@@ -44,6 +44,13 @@ public class LotteryState
     public static bool IsSubKind1(ILotteryRecord r) { return r.Mode != 0 && r.SubKind == 1; }
     public static bool IsKind7(ILotteryRecord r) { return r.Mode != 1 && r.Kind == 7; }
     public static bool IsSubKind3(ILotteryRecord r) { return r.Mode != 1 && r.SubKind == 3; }
+
+    // The character setup's second value is 1 (asked by a record builder).
+    public static bool IsSetupValueOne()
+    {
+        GlobalCharaSetup setup = GameRoot.CharaSetup;
+        return setup != null && setup.Value2 == 1;
+    }
 }
 
 // The box lottery scene's state: the boxes of the category response and the one on screen.

@@ -1,0 +1,95 @@
+using System;
+using System.Collections.Generic;
+using NUnit.Framework;
+using Parameter.ChipDictionary;
+
+[TestFixture]
+public class OtherRecordTests
+{
+    [TearDown]
+    public void TearDown()
+    {
+        GameRoot.CharaSetup = null;
+        TestTables.Reset();
+    }
+
+    [Test]
+    public void DictionaryChipStates()
+    {
+        var chip = new ChipDataForDictionary { StateBits = 0x5 };
+        Assert.AreEqual(new[] { true, false, true, false },
+                        new[] { chip.HasState0(), chip.HasState1(), chip.HasState2(), chip.HasState3() });
+        chip.AllStates = true;
+        chip.StateBits = 0;
+        Assert.IsTrue(chip.HasState0() && chip.HasState1() && chip.HasState2() && chip.HasState3());
+    }
+
+    [Test]
+    public void BoxCategoriesFromTheResponse()
+    {
+        var time = new DateTime(2026, 1, 2);
+        var list = new List<BoxGachaCategoryParam>
+        {
+            new BoxGachaCategoryParam { Int1 = 7, Long2 = 99, Int4 = 3, Text5 = "a", Text14 = "f", Int11 = 2, Int12 = 1,
+                                        Int13 = 4, Long17 = (1L << 32) | 5, Time16 = time },
+            null,
+        };
+        List<BoxCategoryRecord> records = DataRecordBuilder.BuildBoxCategories(list);
+        Assert.AreEqual(1, records.Count);
+        BoxCategoryRecord r = records[0];
+        Assert.AreEqual(5, r.Dividend, "the low 32 bits");
+        Assert.AreEqual(99, r.OrderValue);
+        Assert.AreEqual("a", r.TextA);
+        Assert.AreEqual("f", r.TextF);
+        Assert.AreEqual(time, r.DateB);
+        Assert.AreEqual(0, DataRecordBuilder.BuildBoxCategories(null).Count);
+
+        var state = new BoxLotteryState { Categories = records };
+        Assert.AreEqual(1, state.GetDrawCountLimit(), "5 / 3 is 1; the remainder 4 is not below it");
+    }
+
+    [Test]
+    public void SetupValueOneIsAskedOfTheCharacterSetup()
+    {
+        Assert.IsFalse(LotteryState.IsSetupValueOne());
+        GameRoot.CharaSetup = new GlobalCharaSetup();
+        Assert.IsFalse(LotteryState.IsSetupValueOne(), "-1 before the start-up");
+        GameRoot.CharaSetup.Initialize();
+        Assert.IsTrue(LotteryState.IsSetupValueOne());
+    }
+
+    [Test]
+    public void DepartureRecordsFromTheirElements()
+    {
+        var element = new int[17];
+        for (int i = 0; i < 17; i++)
+            element[i] = i + 1;
+        DepartureRecord record = DepartureRecord.FromValues(element);
+        Assert.AreEqual(1, record.Value);
+        Assert.AreEqual(new[] { 2, 3, 4, 5, 6, 17, 7, 8, 9, 10, 11 }, record.Values);
+        Assert.AreEqual(new[] { 12f, 13f, 14f, 15f }, record.Fractions);
+        Assert.AreEqual(0, record.Members.Count);
+        element[7] = -1;
+        Assert.AreEqual(7, DepartureRecord.FromValues(element).Values[7], "value 8 of -1 takes value 7");
+        Assert.IsNull(DepartureRecord.FromValues(new int[3]));
+
+        Assert.AreEqual(3, DepartureMember.FromValues(new[] { 1, 2, 3, 4, 3, 6 }).Kind);
+        Assert.AreEqual(0, DepartureMember.FromValues(new[] { 1, 2, 3, 4, 4, 6 }).Kind);
+        Assert.AreEqual(6, DepartureMember.FromValues(new[] { 1, 2, 3, 4, 4, 6 }).ValueF);
+        Assert.IsNull(DepartureMember.FromValues(new int[5]));
+    }
+
+    [Test]
+    public void WeaponMasterRecordBySubType()
+    {
+        TestTables.Reset();
+        TestTables.Keyed(1005, 77, "Sabre");
+        var weapon = new Parameter.Item.Weapon.BaseData { KeyType = 1, KeySub = 2, Serial = (5L << 32) | 77 };
+        Assert.AreEqual("Sabre", GlobalItem.FindWeaponRecord(weapon).Text);
+        weapon.KeySub = 13;
+        Assert.IsNull(GlobalItem.FindWeaponRecord(weapon));
+        weapon.KeySub = 1;
+        Assert.IsNull(GlobalItem.FindWeaponRecord(weapon), "table 1012 not loaded");
+        Assert.IsNull(GlobalItem.FindWeaponRecord(null));
+    }
+}
