@@ -133,6 +133,38 @@ public class AccountStorageHolder
     // Deletes the record's file.
     public void Delete() { LocalFileStore.Delete(kPrimaryName, true, true); }
 
+    const string kDisplayTimeFormat = "yyyy/MM/dd HH:mm";
+
+    // Brings the saved account's display fields up to date (the name being set up, the current character's class,
+    // its class level and the time of the refresh) and saves the record when any of them changed.
+    public void RefreshDisplay()
+    {
+        GlobalCharaSetup setup = GameRoot.CharaSetup;
+        GlobalPlayer player = GameRoot.Player;
+        var invariant = System.Globalization.CultureInfo.InvariantCulture;
+        string name = setup != null && setup.Names != null ? setup.Names.TextA : null;
+        string kind = player != null && player.Character != null ? player.Character.ClassId.ToString(invariant) : null;
+        string level = player != null && player.ClassProgress != null ? player.ClassProgress.ValueB.ToString(invariant) : null;
+        string time = GameClock.Now.ToString(kDisplayTimeFormat, invariant);
+        bool changed = false;
+        if (Record.DisplayName != name)
+        {
+            Record.DisplayName = name;
+            changed = true;
+        }
+        changed |= Record.DisplayKind != kind || Record.DisplayLevel != level;
+        if (Record.DisplayTime != time)
+        {
+            Record.DisplayTime = time;
+            changed = true;
+        }
+        if (!changed)
+            return;
+        Record.DisplayKind = kind;
+        Record.DisplayLevel = level;
+        Save();
+    }
+
     AccountStorage FileCopy()
     {
         AccountStorage copy = Record.Clone();

@@ -274,6 +274,43 @@ public class SaveRecordTests
         Assert.AreEqual(0, next.GetTutorialStage());
     }
 
+    [Test]
+    public void AccountDisplayIsSavedWhenItChanges()
+    {
+        GameRoot.Player = new GlobalPlayer();
+        GameRoot.Player.Initialize();
+        GameRoot.Player.Character.ClassId = 3;
+        GameRoot.CharaSetup = new GlobalCharaSetup();
+        GameRoot.CharaSetup.Initialize();
+        GameRoot.CharaSetup.Names.TextA = "Ann";
+        try
+        {
+            var writes = new CountingLayer();
+            LocalFileStore.FileLayer = writes;
+            var holder = new AccountStorageHolder();
+            holder.RefreshDisplay();
+            Assert.AreEqual(1, writes.Count);
+            Assert.AreEqual("Ann", holder.Record.DisplayName);
+            Assert.AreEqual("3", holder.Record.DisplayKind);
+            Assert.AreEqual("1", holder.Record.DisplayLevel);
+            Assert.AreEqual("2026/05/01 12:00", holder.Record.DisplayTime);
+            holder.RefreshDisplay();
+            Assert.AreEqual(1, writes.Count, "nothing changed");
+            now = now.AddMinutes(1);
+            holder.RefreshDisplay();
+            Assert.AreEqual(2, writes.Count, "a new minute");
+            GameRoot.Player.ClassProgress.ValueB = 20;
+            holder.RefreshDisplay();
+            Assert.AreEqual("20", holder.Record.DisplayLevel);
+            Assert.AreEqual(3, writes.Count);
+        }
+        finally
+        {
+            GameRoot.Player = null;
+            GameRoot.CharaSetup = null;
+        }
+    }
+
     class CountingLayer : LocalFileLayer
     {
         public int Count;
