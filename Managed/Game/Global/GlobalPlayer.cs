@@ -49,19 +49,19 @@ public class GlobalPlayer
     // The defaults: every record built anew, the by-class arrays holding the current class's records eight times.
     public void Initialize()
     {
-        BaseRecord = DataRecordBuilder.DefaultProfile();
-        ClassRecord = DataRecordBuilder.DefaultClassLevel();
-        ClassRecordEx = DataRecordBuilder.DefaultClassLevel();
-        SpareClassRecordA = DataRecordBuilder.DefaultClassLevel();
-        SpareClassRecordB = DataRecordBuilder.DefaultClassLevel();
-        ClassProgress = DataRecordBuilder.DefaultClassProgress();
-        ClassValues = DataRecordBuilder.DefaultClassValues();
-        SpareClassValuesA = DataRecordBuilder.DefaultClassValues();
-        SpareClassValuesB = DataRecordBuilder.DefaultClassValues();
-        SpareRecordA = DataRecordBuilder.DefaultStatusSetB();
-        SpareRecordB = DataRecordBuilder.DefaultStatusSetB();
-        Holdings = DataRecordBuilder.DefaultEquipment();
-        Character = DataRecordBuilder.DefaultCharacter();
+        BaseRecord = DataRecordBuilder.CreateDefaultProfile();
+        ClassRecord = DataRecordBuilder.CreateDefaultClassRecord();
+        ClassRecordEx = DataRecordBuilder.CreateDefaultClassRecord();
+        SpareClassRecordA = DataRecordBuilder.CreateDefaultClassRecord();
+        SpareClassRecordB = DataRecordBuilder.CreateDefaultClassRecord();
+        ClassProgress = DataRecordBuilder.CreateDefaultStateRecord();
+        ClassValues = DataRecordBuilder.CreateDefaultClassValues();
+        SpareClassValuesA = DataRecordBuilder.CreateDefaultClassValues();
+        SpareClassValuesB = DataRecordBuilder.CreateDefaultClassValues();
+        SpareRecordA = DataRecordBuilder.CreateDefaultRateValues();
+        SpareRecordB = DataRecordBuilder.CreateDefaultRateValues();
+        Holdings = DataRecordBuilder.CreateDefaultEquipmentSet();
+        Character = DataRecordBuilder.CreateDefaultFigure();
         ClassProgressByClass = new ClassProgressRecord[8];
         ClassRecordsByClass = new ClassLevelRecord[8];
         ClassValuesByClass = new ClassValueSet[8];

@@ -882,6 +882,20 @@ public static partial class ContentsDatabase
         return found;
     }
 
+    // The record of an id (field 1) at exactly a level (field 4); null when the table is not loaded.
+    public static Table201Record FindByIdAndLevel201(int id, int level)
+    {
+        var table = FindTable<Table201>(Category.Table201);
+        if (table == null || table.Rows == null || id < 0)
+            return null;
+        foreach (Table201Record r in table.Rows)
+        {
+            if (r.Id == (uint)id && r.Level == level)
+                return r;
+        }
+        return null;
+    }
+
     // The same rule among the records of one group (field 1), on the level field (field 4).
     public static Table201Record FindNearestInGroup(int group, int level, bool downward)
     {

@@ -83,6 +83,49 @@ public static partial class ItemKeyUtil
         return figure;
     }
 
+    // The figure editor's record of a character record: shapes, body type and gender, the optional part values (for
+    // the alternative body the outfit, third and second body parts in pairs 2 to 4; else the outfit in pair 1), part
+    // numbers, the extra part, scale 1 and the seven colours in their stored order.
+    public static PlayerFigure.BuildInfo BuildEditFigure(CharaLookParam chara)
+    {
+        CharacterRecord figure = BuildFriendFigure(chara);
+        var info = new PlayerFigure.BuildInfo
+        {
+            BodyType = figure.LookGroup, Gender = figure.Kind, Scale = 1.0f,
+            PartNumber1 = figure.PartA, PartNumber2 = figure.PartB, PartNumber3 = figure.PartC,
+            HasExtraPart = figure.HasExtraPart, ExtraPart = figure.ExtraPart,
+        };
+        for (int i = 0; i < info.Shapes.Length; i++)
+            info.Shapes[i] = figure.Figures[i];
+        byte bodyType = CharaLookFields.BodyType(chara);
+        if (bodyType == 2)
+        {
+            SetOption(info, 1, CharaLookFields.OutfitNumber(chara));
+            SetOption(info, 2, CharaLookFields.ThirdBodyPart(chara));
+            SetOption(info, 3, CharaLookFields.SecondBodyPart(chara));
+        }
+        else
+        {
+            SetOption(info, 0, CharaLookFields.OutfitNumber(chara));
+        }
+        UShortTripleParam[] colours =
+        {
+            chara.UTriple15, chara.UTriple16, chara.UTriple17, chara.UTriple18, chara.UTriple19, chara.UTriple20,
+            chara.UTriple21,
+        };
+        for (int i = 0; i < colours.Length; i++)
+            info.Colours[i] = Colour(colours[i]);
+        if (bodyType != 2)
+            info.Colours[3].Blend = 10000;
+        return info;
+    }
+
+    static void SetOption(PlayerFigure.BuildInfo info, int index, int number)
+    {
+        info.OptionFlags[index] = number != 0;
+        info.OptionNumbers[index] = number;
+    }
+
     public static ClassLevelRecord BuildFriendClassRecord(CharaStatusParam entry)
     {
         return BuildClassRecordWith2(entry, 15, 0);

@@ -139,4 +139,44 @@ public static class EnemyTable
     {
         return (EnemyAct)Activator.CreateInstance(entry.ActType);
     }
+
+    const int kNameTable = 1000;
+
+    static Table201Record FindEnemyRecord(int number) { return ContentsDatabase.FindByIdAndLevel201(number, 1); }
+
+    // The enemy's display name: the text of its level-1 record's text key in the name table; empty when missing.
+    public static string GetEnemyName(int number)
+    {
+        Table201Record record = FindEnemyRecord(number);
+        TextRecord text = record != null && record.Text2 != null
+                              ? ContentsDatabase.FindTextRecord((ContentsDatabase.Category)kNameTable, record.Text2)
+                              : null;
+        return text != null && text.Text != null ? text.Text : "";
+    }
+
+    // The enemy's resource text: its level-1 record's second text; empty when missing.
+    public static string GetEnemyResourceText(int number)
+    {
+        Table201Record record = FindEnemyRecord(number);
+        return record != null && record.Text3 != null ? record.Text3 : "";
+    }
+
+    // Creates the act of an enemy kind and hands it to the enemy object's controller; false without an object, an
+    // act entry or a controller.
+    public static bool AttachAct(int kindNumber, int subNumber, VexilEngine.GameObject target, int enemyNumber)
+    {
+        if (target == null)
+            return false;
+        ActEntry entry = FindActEntry(kindNumber, subNumber);
+        if (entry == null)
+            return false;
+        EnemyAct act = CreateAct(entry);
+        act.resourceText = GetEnemyResourceText(enemyNumber);
+        act.isVariant = entry.Variant;
+        EnemyController controller = target.GetComponent<EnemyController>();
+        if (controller == null)
+            return false;
+        controller.SetAct(act);
+        return true;
+    }
 }

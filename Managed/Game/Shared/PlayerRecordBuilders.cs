@@ -55,6 +55,9 @@ public static partial class DataRecordBuilder
         return figure;
     }
 
+    // The player figure's build record of a character record (the figure editor's record).
+    public static PlayerFigure.BuildInfo BuildPlayerFigureInfo(CharaLookParam chara) { return ItemKeyUtil.BuildEditFigure(chara); }
+
     // Whether a slot's item is in the box; a slot whose item is missing is cleared.
     public static bool ValidateSlot(ItemBox box, EquipSlot slot)
     {

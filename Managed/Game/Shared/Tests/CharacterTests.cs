@@ -30,6 +30,63 @@ public class CharacterTests
     }
 
     [Test]
+    public void EditFigureCarriesTheOptionalPartsByBodyType()
+    {
+        CharaLookParam chara = Chara(1, 0, 3);
+        chara.UShort27 = 400;
+        chara.UShort33 = 500;
+        chara.UShort34 = 0;
+        PlayerFigure.BuildInfo info = ItemKeyUtil.BuildEditFigure(chara);
+        Assert.AreEqual(new[] { true, false, false, false }, info.OptionFlags);
+        Assert.AreEqual(new[] { 400, 0, 0, 0 }, info.OptionNumbers);
+        Assert.AreEqual(new[] { 0, 1 }, new[] { info.BodyType, info.Gender });
+        Assert.AreEqual(new[] { 11, 12, 13, 5 }, new[] { info.PartNumber1, info.PartNumber2, info.PartNumber3, info.ExtraPart });
+        Assert.IsTrue(info.HasExtraPart);
+        Assert.AreEqual(1.0f, info.Scale);
+        Assert.AreEqual(new[] { 1, 2 }, new[] { info.Colours[0].X, info.Colours[1].X }, "the first two colours in their own order");
+        Assert.AreEqual(10000, info.Colours[3].Blend);
+        Assert.AreEqual(-3, info.Shapes[0].X);
+
+        chara.Code5 = 2;
+        info = DataRecordBuilder.BuildPlayerFigureInfo(chara);
+        Assert.AreEqual(new[] { false, true, false, true }, info.OptionFlags, "outfit, third and second body part");
+        Assert.AreEqual(new[] { 0, 400, 0, 500 }, info.OptionNumbers);
+        Assert.AreEqual(4, info.Colours[3].Blend);
+        Assert.AreEqual(new[] { 0, 0, 0, 0, 0 }, new[] { info.Value, info.ZeroA, info.ZeroB, info.ZeroC, info.ZeroD });
+    }
+
+    [Test]
+    public void EnemyNamesAndResourceTextsFromTheLevelOneRecord()
+    {
+        TestTables.Reset();
+        ContentsDatabase.RegisterTable(ContentsDatabase.Category.Table201, new Table201
+        {
+            Rows = new[]
+            {
+                new Table201Record { Id = 1101, Level = 2, Text2 = "wrong", Text3 = "wrong" },
+                new Table201Record { Id = 1101, Level = 1, Text2 = "enemy_1101", Text3 = "em1101" },
+                new Table201Record { Id = 1102, Level = 1, Text2 = "enemy_1102" },
+            },
+        });
+        ContentsDatabase.RegisterTable((ContentsDatabase.Category)1000, new TextTable
+        {
+            Rows = new[] { new TextRecord { Key = new NameKey { Value = "enemy_1101" }, Text = "Rappy" } },
+        });
+        try
+        {
+            Assert.AreEqual("Rappy", EnemyTable.GetEnemyName(1101));
+            Assert.AreEqual("em1101", EnemyTable.GetEnemyResourceText(1101));
+            Assert.AreEqual("", EnemyTable.GetEnemyName(1102), "no text record");
+            Assert.AreEqual("", EnemyTable.GetEnemyResourceText(1102));
+            Assert.AreEqual("", EnemyTable.GetEnemyName(9999));
+        }
+        finally
+        {
+            TestTables.Reset();
+        }
+    }
+
+    [Test]
     public void BodyTypeTwoKeepsTheFourthColour()
     {
         Assert.AreEqual(4, ItemKeyUtil.BuildFriendFigure(Chara(0, 2, 0)).Colours[3].Blend);
