@@ -65,9 +65,14 @@ public class GameDefine : MonoBehaviour
     public void FitToScreen()
     {
         MathExt.FitObjectToScreen(gameObject, ReferenceWidth, ReferenceHeight);
-        if (Screen.width <= 0 || Screen.height <= 0)
-            return;
-        Frame frame = ComputeFrame(Screen.width, Screen.height);
+        if (Screen.width > 0 && Screen.height > 0)
+            PlaceBars(Screen.width, Screen.height);
+    }
+
+    // Places, scales and colours the four bars for a screen of that many pixels.
+    public void PlaceBars(int width, int height)
+    {
+        Frame frame = ComputeFrame(width, height);
         Place(leftBar, frame.Left, frame.SideScale);
         Place(rightBar, frame.Right, frame.SideScale);
         Place(topBar, frame.Top, frame.EdgeScale);

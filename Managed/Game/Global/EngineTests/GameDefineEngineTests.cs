@@ -26,8 +26,9 @@ namespace GameEngineTests
             try
             {
                 frame.FitToScreen();
-                Assert.Greater(Screen.width, 0);
-                GameDefine.Frame expected = GameDefine.ComputeFrame(Screen.width, Screen.height);
+                frame.PlaceBars(1136, 640);
+                GameDefine.Frame expected = GameDefine.ComputeFrame(1136, 640);
+                Assert.AreEqual(new Vector3(-524f, 0f, -500f), bars[0].transform.localPosition);
                 Assert.AreEqual(expected.Left, bars[0].transform.localPosition);
                 Assert.AreEqual(expected.SideScale, bars[1].transform.localScale);
                 Assert.AreEqual(expected.Top, bars[2].transform.localPosition);
