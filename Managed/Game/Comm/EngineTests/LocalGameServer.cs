@@ -88,8 +88,12 @@ namespace GameEngineTests
             string path = Path.Combine(Folder, "requests.log");
             if (!File.Exists(path))
                 return entries;
-            foreach (string line in File.ReadAllLines(path))
+            // The server may be writing its next line: only lines that end in a line feed are complete.
+            string text = File.ReadAllText(path);
+            string[] lines = text.Split('\n');
+            for (int i = 0; i < lines.Length - 1; ++i)
             {
+                string line = lines[i];
                 if (line.Length == 0)
                     continue;
                 var map = (List<KeyValuePair<string, object>>)new Json(line).Value();
