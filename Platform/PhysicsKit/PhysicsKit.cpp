@@ -7,50 +7,13 @@
 #include <unordered_map>
 #include <utility>
 
-#include <btBulletCollisionCommon.h>
-#include <btBulletDynamicsCommon.h>
-
+#include "Platform/PhysicsKit/KitInternal.h"
 #include "Runtime/Allocator/MemoryManager.h"
 
 namespace PhysicsKit
 {
 namespace
 {
-// What a kit collision object's user pointer holds: the actor of a body, or the trigger shape of a response-less
-// object that follows its actor.
-struct ObjectTag
-{
-    Actor* actor;
-    Shape* trigger;
-};
-
-btVector3 ToBt(const Vector3f& v)
-{
-    return btVector3(v.x, v.y, v.z);
-}
-Vector3f FromBt(const btVector3& v)
-{
-    return Vector3f(v.x(), v.y(), v.z());
-}
-btTransform ToBt(const Pose& pose)
-{
-    return btTransform(btQuaternion(pose.rotation.x, pose.rotation.y, pose.rotation.z, pose.rotation.w),
-                       ToBt(pose.position));
-}
-Pose FromBt(const btTransform& t)
-{
-    Pose pose;
-    pose.position = FromBt(t.getOrigin());
-    const btQuaternion q = t.getRotation();
-    pose.rotation = Quaternionf(q.x(), q.y(), q.z(), q.w());
-    return pose;
-}
-
-bool Finite(float v)
-{
-    return std::isfinite(v);
-}
-
 void* KitAlloc(size_t size)
 {
     return AllocForLabel(size, kMemPhysics, 16, "", __LINE__);
@@ -61,92 +24,10 @@ void KitFree(void* ptr)
         FreeForLabel(ptr, kMemPhysics);
 }
 
-Shape* ShapeOfWrapper(const btCollisionObjectWrapper* wrap)
-{
-    for (; wrap != nullptr; wrap = wrap->m_parent)
-        if (void* user = wrap->getCollisionShape()->getUserPointer())
-            return static_cast<Shape*>(user);
-    return nullptr;
-}
-
 bool ContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* wrap0, int, int,
                   const btCollisionObjectWrapper* wrap1, int, int);
 } // namespace
-
-struct Shape::Impl
-{
-    btCollisionShape* geometry = nullptr;
-    btCollisionObject* triggerObject = nullptr;
-    ObjectTag tag{nullptr, nullptr};
-    int slot = -1;
-};
-
-struct Actor::Impl
-{
-    btCompoundShape compound{true, 0};
-    btRigidBody* body = nullptr;
-    ObjectTag tag{nullptr, nullptr};
-    uint32_t layerBits = 0;
-    int triggerCount = 0;
-    int serial = 0;
-    bool hasTarget = false;
-    btTransform target;
-};
-
-namespace
-{
-// Pairs of kit objects pass when their actors differ, one side can move, and some layer of one side collides with
-// some layer of the other.
-struct LayerFilter : public btOverlapFilterCallback
-{
-    Scene* scene = nullptr;
-    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override
-    {
-        const btCollisionObject* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
-        const btCollisionObject* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
-        const ObjectTag* t0 = static_cast<const ObjectTag*>(o0->getUserPointer());
-        const ObjectTag* t1 = static_cast<const ObjectTag*>(o1->getUserPointer());
-        if (t0 == nullptr || t1 == nullptr)
-            return true;
-        if (t0->actor == t1->actor)
-            return false;
-        if (t0->trigger != nullptr && t1->trigger != nullptr)
-            return false;
-        const bool trigger = t0->trigger != nullptr || t1->trigger != nullptr;
-        auto moves = [trigger](const Actor* actor) {
-            return actor->IsDynamic() && (trigger || (actor->GetBodyFlags() & kBodyKinematic) == 0);
-        };
-        if (!moves(t0->actor) && !moves(t1->actor))
-            return false;
-        const uint32_t bits0 = t0->trigger ? (1u << t0->trigger->GetGroup()) : t0->actor->GetImpl()->layerBits;
-        const uint32_t bits1 = t1->trigger ? (1u << t1->trigger->GetGroup()) : t1->actor->GetImpl()->layerBits;
-        for (uint32_t i = 0; i < 32; ++i)
-            if ((bits0 >> i) & 1u)
-                if (scene->GetGroupCollisionRow(i) & bits1)
-                    return true;
-        return false;
-    }
-};
-} // namespace
-
-struct Scene::Impl
-{
-    btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher{&configuration};
-    btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
-    LayerFilter filter;
-    std::vector<Shape*> slots;
-    std::vector<int> freeSlots;
-    int nextSerial = 1;
-    float lastStep = 0.02f;
-    // Touching actor pairs by their serials (lower serial in the high word), with the actors.
-    std::unordered_map<uint64_t, std::pair<Actor*, Actor*>> lastContacts;
-    std::unordered_map<uint64_t, std::pair<Actor*, Actor*>> contacts;
-    std::unordered_map<uint64_t, size_t> reportIndex;
-    std::map<std::pair<Shape*, Shape*>, int> lastTriggers;
-};
+using namespace kit;
 
 void InstallAllocator()
 {
@@ -218,6 +99,18 @@ btCollisionShape* MakeGeometry(const ShapeDesc& desc)
         case kShapeCapsule:
             shape = new btCapsuleShape(desc.radius, desc.height);
             break;
+        case kShapeConvexMesh:
+        {
+            const ConvexMesh& mesh = *desc.convexMesh;
+            btConvexHullShape* hull = new btConvexHullShape(mesh.vertices.data(), (int)mesh.GetVertexCount(),
+                                                            3 * sizeof(float));
+            hull->setMargin(0.01f);
+            shape = hull;
+            break;
+        }
+        case kShapeTriangleMesh:
+            shape = new btScaledBvhTriangleMeshShape(desc.triangleMesh->impl->tree, btVector3(1, 1, 1));
+            break;
     }
     return shape;
 }
@@ -242,6 +135,10 @@ bool ShapeDesc::IsValid() const
                    boxHalfExtents.x >= 0.0f && boxHalfExtents.y >= 0.0f && boxHalfExtents.z >= 0.0f;
         case kShapeCapsule:
             return Finite(radius) && radius > 0.0f && Finite(height) && height > 0.0f;
+        case kShapeConvexMesh:
+            return convexMesh != nullptr && convexMesh->GetVertexCount() > 0;
+        case kShapeTriangleMesh:
+            return triangleMesh != nullptr && triangleMesh->impl != nullptr && triangleMesh->GetTriangleCount() > 0;
     }
     return false;
 }
@@ -266,6 +163,14 @@ Shape::Shape(Actor& actor, const ShapeDesc& desc) : m_Actor(&actor), m_Desc(desc
     }
     m_Impl->tag.actor = &actor;
     m_Impl->tag.trigger = this;
+    if (m_Desc.type == kShapeTriangleMesh)
+        ++m_Desc.triangleMesh->references;
+    else
+        m_Desc.triangleMesh = nullptr;
+    if (m_Desc.type == kShapeConvexMesh)
+        ++m_Desc.convexMesh->references;
+    else
+        m_Desc.convexMesh = nullptr;
     Rebuild();
 }
 
@@ -287,6 +192,10 @@ Shape::~Shape()
     scene.slots[m_Impl->slot] = nullptr;
     scene.freeSlots.push_back(m_Impl->slot);
     VEXIL_DELETE(m_Impl, kMemPhysics);
+    if (m_Desc.triangleMesh != nullptr)
+        ReleaseTriangleMesh(m_Desc.triangleMesh);
+    if (m_Desc.convexMesh != nullptr)
+        ReleaseConvexMesh(m_Desc.convexMesh);
 }
 
 // Builds the kit geometry from the description and puts it in the actor's compound or in a trigger object.
@@ -762,6 +671,8 @@ Scene::Scene()
 
 Scene::~Scene()
 {
+    while (!m_Controllers.empty())
+        ReleaseController(m_Controllers.back());
     while (!m_Actors.empty())
         ReleaseActor(m_Actors.back());
     VEXIL_DELETE(m_Impl, kMemPhysics);

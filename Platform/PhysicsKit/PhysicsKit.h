@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -12,6 +13,10 @@
 // and the trigger overlaps, diffed with the previous step. No kit type leaks beyond this header.
 namespace PhysicsKit
 {
+class Controller;
+class TriangleMesh;
+class ConvexMesh;
+
 struct Pose
 {
     Vector3f position;
@@ -23,6 +28,9 @@ enum ShapeType
     kShapeSphere = 1,
     kShapeBox = 2,
     kShapeCapsule = 3,
+    // Cooked meshes (see CreateTriangleMesh and CreateConvexMesh); the shape keeps a reference to its mesh.
+    kShapeConvexMesh = 4,
+    kShapeTriangleMesh = 5,
 };
 
 // Shape flags.
@@ -94,12 +102,15 @@ struct ShapeDesc
     float radius = 0.5f;
     // Capsule: the distance between the centres of its caps, along the local Y axis.
     float height = 0.0f;
+    TriangleMesh* triangleMesh = nullptr;
+    ConvexMesh* convexMesh = nullptr;
     uint32_t group = 0;
     uint16_t material = 0;
     uint32_t flags = 0;
     void* userData = nullptr;
 
-    // Finite pose, group below 32, a known type, material not 0xFFFF, positive finite sizes (boxes may be zero).
+    // Finite pose, group below 32, a known type, material not 0xFFFF, positive finite sizes (boxes may be zero),
+    // a mesh for the mesh types.
     bool IsValid() const;
 };
 
@@ -123,6 +134,7 @@ public:
     Actor& GetActor() const { return *m_Actor; }
     ShapeType GetType() const { return m_Desc.type; }
     void* GetUserData() const { return m_Desc.userData; }
+    void SetUserData(void* data) { m_Desc.userData = data; }
     uint32_t GetGroup() const { return m_Desc.group; }
     void SetGroup(uint32_t group);
     uint16_t GetMaterial() const { return m_Desc.material; }
@@ -329,6 +341,11 @@ public:
     static bool RaycastShape(Shape& shape, const Vector3f& origin, const Vector3f& direction, float maxDistance,
                              RaycastHit& hit);
 
+    // Character controllers of this scene; null for a description the kit refuses.
+    Controller* CreateController(const struct ControllerDesc& desc);
+    void ReleaseController(Controller* controller);
+    int GetControllerCount() const { return (int)m_Controllers.size(); }
+
     struct Impl;
     Impl* GetImpl() const { return m_Impl; }
 
@@ -345,9 +362,196 @@ private:
     std::vector<Material> m_Materials;
     std::vector<bool> m_MaterialUsed;
     std::vector<Actor*> m_Actors;
+    std::vector<Controller*> m_Controllers;
     std::vector<ContactPair> m_ContactReports;
     std::vector<TriggerPair> m_TriggerReports;
     Impl* m_Impl;
+};
+
+// ---------------------------------------------------------------------------------------------------------------
+// Character controllers: an upright capsule moved by explicit displacements. A move sweeps the capsule (grown by the
+// skin width) up by the step offset, then sideways sliding along what it meets, then down again; surfaces steeper
+// than the slope limit act as walls. Positions are the capsule's centre in double precision.
+
+struct ExtendedVec3
+{
+    double x = 0.0, y = 0.0, z = 0.0;
+    ExtendedVec3() = default;
+    ExtendedVec3(double x_, double y_, double z_) : x(x_), y(y_), z(z_) {}
+};
+
+// Collision flags of a move.
+enum
+{
+    kCollisionSides = 0x1,
+    kCollisionAbove = 0x2,
+    kCollisionBelow = 0x4,
+};
+
+struct ControllerShapeHit
+{
+    Controller* controller;
+    Shape* shape;
+    ExtendedVec3 worldPosition;
+    Vector3f worldNormal;
+    Vector3f direction;
+    float length;
+};
+
+// Told about each shape a move touches, once per shape and move. Answers are reserved (0: no action).
+class ControllerHitReport
+{
+public:
+    virtual ~ControllerHitReport() = default;
+    virtual int OnShapeHit(const ControllerShapeHit& hit) = 0;
+    virtual int OnControllerHit(Controller& controller, Controller& other) = 0;
+};
+
+struct ControllerDesc
+{
+    ExtendedVec3 position;
+    float radius = 0.5f;
+    // Between the centres of the caps.
+    float height = 1.0f;
+    // The cosine of the steepest walkable slope.
+    float slopeLimit = 0.707f;
+    float skinWidth = 0.1f;
+    float stepOffset = 0.5f;
+    ControllerHitReport* callback = nullptr;
+    void* userData = nullptr;
+
+    // Finite values, radius and height above 0, skin width, step offset and slope limit not below 0.
+    bool IsValid() const;
+};
+
+class Controller
+{
+public:
+    // Moves by the displacement against the shapes of the active groups; answers the collision flags.
+    uint32_t Move(const Vector3f& displacement, uint32_t activeGroups, float minDistance, float sharpness = 1.0f);
+    const ExtendedVec3& GetPosition() const { return m_Position; }
+    const ExtendedVec3& GetFilteredPosition() const { return m_Position; }
+    // Teleports without sweeping.
+    bool SetPosition(const ExtendedVec3& position);
+    void SetRadius(float radius);
+    void SetHeight(float height);
+    void SetStepOffset(float offset);
+    float GetRadius() const { return m_Desc.radius; }
+    float GetHeight() const { return m_Desc.height; }
+    float GetStepOffset() const { return m_Desc.stepOffset; }
+    float GetSlopeLimit() const { return m_Desc.slopeLimit; }
+    // Without collision a move goes straight to its end.
+    void SetCollision(bool enabled) { m_Collision = enabled; }
+    bool GetCollision() const { return m_Collision; }
+    void ReportSceneChanged() {}
+    // The kinematic actor that carries the capsule shape, so bodies and queries meet the character.
+    Actor& GetActor() const { return *m_Actor; }
+    Shape& GetShape() const { return *m_Shape; }
+    void* GetUserData() const { return m_Desc.userData; }
+    Scene& GetScene() const { return *m_Scene; }
+
+    ~Controller();
+
+private:
+    friend class Scene;
+    Controller(Scene& scene, const ControllerDesc& desc);
+    void SyncActor();
+
+    Scene* m_Scene;
+    ControllerDesc m_Desc;
+    ExtendedVec3 m_Position;
+    Actor* m_Actor;
+    Shape* m_Shape;
+    bool m_Collision = true;
+};
+
+// ---------------------------------------------------------------------------------------------------------------
+// Cooked meshes. Cooking writes a mesh into a stream in the kit's own format (a tag word, the vertex count, the
+// vertices; for triangle meshes the triangle count and 16-bit indices); creating reads it back, checking every count
+// against the bytes left and every index against the vertex count. A mesh lives while its creator holds it or a
+// shape uses it.
+
+// The byte stream the kit cooks into and reads from; the engine implements it. Reads past the end give 0.
+class Stream
+{
+public:
+    virtual ~Stream() = default;
+    virtual uint8_t ReadByte() = 0;
+    virtual uint16_t ReadWord() = 0;
+    virtual uint32_t ReadDword() = 0;
+    virtual float ReadFloat() = 0;
+    virtual double ReadDouble() = 0;
+    virtual void ReadBuffer(void* buffer, size_t size) = 0;
+    virtual Stream& StoreByte(uint8_t value) = 0;
+    virtual Stream& StoreWord(uint16_t value) = 0;
+    virtual Stream& StoreDword(uint32_t value) = 0;
+    virtual Stream& StoreFloat(float value) = 0;
+    virtual Stream& StoreDouble(double value) = 0;
+    virtual Stream& StoreBuffer(const void* buffer, size_t size) = 0;
+    // Bytes left to read.
+    virtual size_t GetRemaining() const = 0;
+};
+
+// Triangle mesh flags.
+enum
+{
+    kMeshFlipNormals = 1,
+    kMesh16BitIndices = 2,
+};
+// Convex flags.
+enum
+{
+    kConvexComputeHull = 4,
+};
+const uint32_t kMaxHullVertices = 256;
+
+struct TriangleMeshDesc
+{
+    uint32_t vertexCount = 0;
+    uint32_t triangleCount = 0;
+    uint32_t pointStride = 12;
+    uint32_t triangleStride = 6;
+    const void* points = nullptr;
+    const void* triangles = nullptr;
+    uint32_t flags = kMesh16BitIndices;
+};
+
+struct ConvexMeshDesc
+{
+    uint32_t vertexCount = 0;
+    uint32_t pointStride = 12;
+    const void* points = nullptr;
+    uint32_t flags = kConvexComputeHull;
+};
+
+// False for an empty or inconsistent description, or a hull of more than kMaxHullVertices vertices.
+bool CookTriangleMesh(const TriangleMeshDesc& desc, Stream& stream);
+bool CookConvexMesh(const ConvexMeshDesc& desc, Stream& stream);
+// Null when the stream does not hold a mesh of that kind.
+TriangleMesh* CreateTriangleMesh(Stream& stream);
+ConvexMesh* CreateConvexMesh(Stream& stream);
+void ReleaseTriangleMesh(TriangleMesh* mesh);
+void ReleaseConvexMesh(ConvexMesh* mesh);
+
+class TriangleMesh
+{
+public:
+    uint32_t GetVertexCount() const { return (uint32_t)vertices.size() / 3; }
+    uint32_t GetTriangleCount() const { return (uint32_t)indices.size() / 3; }
+    std::vector<float> vertices;
+    std::vector<int> indices;
+    bool flipped = false;
+    int references = 1;
+    struct Impl;
+    Impl* impl = nullptr;
+};
+
+class ConvexMesh
+{
+public:
+    uint32_t GetVertexCount() const { return (uint32_t)vertices.size() / 3; }
+    std::vector<float> vertices;
+    int references = 1;
 };
 
 // Routes the kit's allocations to the engine's physics memory label; the first call wins, later ones do nothing.

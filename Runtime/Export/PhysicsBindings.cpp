@@ -11,6 +11,7 @@
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "Runtime/Mono/ScriptingRegistry.h"
+#include "Runtime/Physics/CharacterController.h"
 #include "Runtime/Physics/Collider.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/PhysicsModule.h"
@@ -78,6 +79,34 @@ Collider* SelfCollider(ScriptingObjectPtr& self)
 SphereCollider* SelfSphere(ScriptingObjectPtr& self)
 {
     return ScriptingToNativeOrRaise<SphereCollider>(&self);
+}
+
+CharacterController* SelfController(ScriptingObjectPtr& self)
+{
+    return ScriptingToNativeOrRaise<CharacterController>(&self);
+}
+
+// A controller hit in the script's record: controller, collider, point, normal, direction, length, push flag 0.
+void* ConvertControllerHitToScript(const ControllerHit& hit)
+{
+    ScriptingClassPtr klass = GetScriptingManager().GetCommonClasses().controllerColliderHit;
+    ManagedRecord record;
+    if (!record.Bind(klass, "m_Controller"))
+        return nullptr;
+    ScriptingObjectPtr result = CreateScriptingObject(klass);
+    if (result == nullptr)
+        return nullptr;
+    ScriptingObjectPtr controller = GetScriptingWrapper(hit.controller);
+    ScriptingObjectPtr collider = GetScriptingWrapper(hit.collider);
+    const int push = 0;
+    record.Field("m_Controller")->SetValue(result, &controller);
+    record.Field("m_Collider")->SetValue(result, &collider);
+    record.Field("m_Point")->SetValue(result, &hit.point);
+    record.Field("m_Normal")->SetValue(result, &hit.normal);
+    record.Field("m_MoveDirection")->SetValue(result, &hit.moveDirection);
+    record.Field("m_MoveLength")->SetValue(result, &hit.moveLength);
+    record.Field("m_Push")->SetValue(result, &push);
+    return result;
 }
 
 // The collision as the receiving side sees it: the other side's body and collider, the relative velocity and
@@ -200,10 +229,77 @@ static void SphereCollider_CUSTOM_set_radius(ScriptingObjectPtr self, float valu
         sphere->SetRadius(value);
 }
 
+static int CharacterController_CUSTOM_INTERNAL_CALL_Move(ScriptingObjectPtr self, const Vector3f* motion)
+{
+    CharacterController* controller = SelfController(self);
+    return controller ? controller->Move(*motion) : 0;
+}
+
+static float CharacterController_Get_Custom_PropRadius(ScriptingObjectPtr self)
+{
+    CharacterController* controller = SelfController(self);
+    return controller ? controller->GetRadius() : 0.0f;
+}
+
+static void CharacterController_Set_Custom_PropRadius(ScriptingObjectPtr self, float value)
+{
+    if (CharacterController* controller = SelfController(self))
+        controller->SetRadius(value);
+}
+
+static float CharacterController_Get_Custom_PropHeight(ScriptingObjectPtr self)
+{
+    CharacterController* controller = SelfController(self);
+    return controller ? controller->GetHeight() : 0.0f;
+}
+
+static void CharacterController_Set_Custom_PropHeight(ScriptingObjectPtr self, float value)
+{
+    if (CharacterController* controller = SelfController(self))
+        controller->SetHeight(value);
+}
+
+static void CharacterController_CUSTOM_INTERNAL_get_center(ScriptingObjectPtr self, Vector3f* value)
+{
+    if (CharacterController* controller = SelfController(self))
+        *value = controller->GetCenter();
+}
+
+static void CharacterController_CUSTOM_INTERNAL_set_center(ScriptingObjectPtr self, const Vector3f* value)
+{
+    if (CharacterController* controller = SelfController(self))
+        controller->SetCenter(*value);
+}
+
+static float CharacterController_Get_Custom_PropSlopeLimit(ScriptingObjectPtr self)
+{
+    CharacterController* controller = SelfController(self);
+    return controller ? controller->GetSlopeLimit() : 0.0f;
+}
+
+static void CharacterController_Set_Custom_PropSlopeLimit(ScriptingObjectPtr self, float value)
+{
+    if (CharacterController* controller = SelfController(self))
+        controller->SetSlopeLimit(value);
+}
+
+static float CharacterController_Get_Custom_PropStepOffset(ScriptingObjectPtr self)
+{
+    CharacterController* controller = SelfController(self);
+    return controller ? controller->GetStepOffset() : 0.0f;
+}
+
+static void CharacterController_Set_Custom_PropStepOffset(ScriptingObjectPtr self, float value)
+{
+    if (CharacterController* controller = SelfController(self))
+        controller->SetStepOffset(value);
+}
+
 void Register_VexilEngine_Physics_INTERNAL_CALL_Internal_Raycast()
 {
     // With the physics calls, collision messages start handing script methods the receiver's view of the record.
     SetCollisionScriptConverter(&ConvertCollisionToScript);
+    SetControllerHitScriptConverter(&ConvertControllerHitToScript);
     ScriptingAddInternalCall("VexilEngine.Physics::INTERNAL_CALL_Internal_Raycast",
                              (const void*)&Physics_CUSTOM_INTERNAL_CALL_Internal_Raycast);
 }
@@ -252,4 +348,59 @@ void Register_VexilEngine_SphereCollider_INTERNAL_set_center()
 void Register_VexilEngine_SphereCollider_set_radius()
 {
     ScriptingAddInternalCall("VexilEngine.SphereCollider::set_radius", (const void*)&SphereCollider_CUSTOM_set_radius);
+}
+
+void Register_VexilEngine_CharacterController_INTERNAL_CALL_Move()
+{
+    ScriptingAddInternalCall("VexilEngine.CharacterController::INTERNAL_CALL_Move", (const void*)&CharacterController_CUSTOM_INTERNAL_CALL_Move);
+}
+
+void Register_VexilEngine_CharacterController_get_radius()
+{
+    ScriptingAddInternalCall("VexilEngine.CharacterController::get_radius", (const void*)&CharacterController_Get_Custom_PropRadius);
+}
+
+void Register_VexilEngine_CharacterController_set_radius()
+{
+    ScriptingAddInternalCall("VexilEngine.CharacterController::set_radius", (const void*)&CharacterController_Set_Custom_PropRadius);
+}
+
+void Register_VexilEngine_CharacterController_get_height()
+{
+    ScriptingAddInternalCall("VexilEngine.CharacterController::get_height", (const void*)&CharacterController_Get_Custom_PropHeight);
+}
+
+void Register_VexilEngine_CharacterController_set_height()
+{
+    ScriptingAddInternalCall("VexilEngine.CharacterController::set_height", (const void*)&CharacterController_Set_Custom_PropHeight);
+}
+
+void Register_VexilEngine_CharacterController_INTERNAL_get_center()
+{
+    ScriptingAddInternalCall("VexilEngine.CharacterController::INTERNAL_get_center", (const void*)&CharacterController_CUSTOM_INTERNAL_get_center);
+}
+
+void Register_VexilEngine_CharacterController_INTERNAL_set_center()
+{
+    ScriptingAddInternalCall("VexilEngine.CharacterController::INTERNAL_set_center", (const void*)&CharacterController_CUSTOM_INTERNAL_set_center);
+}
+
+void Register_VexilEngine_CharacterController_get_slopeLimit()
+{
+    ScriptingAddInternalCall("VexilEngine.CharacterController::get_slopeLimit", (const void*)&CharacterController_Get_Custom_PropSlopeLimit);
+}
+
+void Register_VexilEngine_CharacterController_set_slopeLimit()
+{
+    ScriptingAddInternalCall("VexilEngine.CharacterController::set_slopeLimit", (const void*)&CharacterController_Set_Custom_PropSlopeLimit);
+}
+
+void Register_VexilEngine_CharacterController_get_stepOffset()
+{
+    ScriptingAddInternalCall("VexilEngine.CharacterController::get_stepOffset", (const void*)&CharacterController_Get_Custom_PropStepOffset);
+}
+
+void Register_VexilEngine_CharacterController_set_stepOffset()
+{
+    ScriptingAddInternalCall("VexilEngine.CharacterController::set_stepOffset", (const void*)&CharacterController_Set_Custom_PropStepOffset);
 }

@@ -17,7 +17,9 @@
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Misc/PlayerLoop.h"
 #include "Runtime/Misc/ResourceManager.h"
+#include "Runtime/Physics/CharacterController.h"
 #include "Runtime/Physics/Collider.h"
+#include "Runtime/Physics/ConstantForce.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/PhysicsModule.h"
 #include "Runtime/Physics/PrimitiveColliders.h"
@@ -138,10 +140,10 @@ const NativeClassEntry kNativeClasses[] = {
     {147, "ResourceManager", &ResourceManager::RegisterClass, nullptr, nullptr, nullptr},
     {155, "MasterServerInterface", nullptr, nullptr, nullptr, nullptr},
     {142, "AssetBundle", &AssetBundle::RegisterClass, nullptr, nullptr, nullptr},
-    {143, "CharacterController", nullptr, nullptr, nullptr, nullptr},
+    {143, "CharacterController", &CharacterController::RegisterClass, nullptr, nullptr, nullptr},
     {53, "Collider2D", nullptr, nullptr, nullptr, nullptr},
     {135, "SphereCollider", &SphereCollider::RegisterClass, nullptr, nullptr, nullptr},
-    {75, "ConstantForce", nullptr, nullptr, nullptr, nullptr},
+    {75, "ConstantForce", &ConstantForce::RegisterClass, nullptr, nullptr, nullptr},
     {132, "GUIText", nullptr, nullptr, nullptr, nullptr},
     {148, "NetworkView", nullptr, nullptr, nullptr, nullptr},
     {59, "HingeJoint", nullptr, nullptr, nullptr, nullptr},

@@ -15,6 +15,7 @@
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Misc/NativeClassList.h"
 #include "Runtime/Misc/PlayerClassRegistration.h"
+#include "Runtime/Physics/CharacterController.h"
 #include "Runtime/Physics/Collider.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/PrimitiveColliders.h"
@@ -111,8 +112,21 @@ inline void RecordTrigger(Object* receiver, int messageID, MessageData& data)
         Probe::OnHeard()(*probe, name);
 }
 
+inline void RecordControllerHit(Object* receiver, int messageID, MessageData& data)
+{
+    const ControllerHit* hit = data.GetPointer<ControllerHit>();
+    Probe* probe = static_cast<Probe*>(receiver);
+    const char* name = GetMessageHandlerRegistry().MessageIDToName(messageID);
+    Log().push_back(Heard{name, probe->GetGameObjectInstanceID(), hit->collider ? hit->collider->GetInstanceID() : 0,
+                          CurrentStep()});
+    if (Probe::OnHeard())
+        Probe::OnHeard()(*probe, name);
+}
+
 inline void Probe::InitializeClass()
 {
+    AddClassMessageHandler(kClassMonoBehaviour, kOnControllerColliderHit, &RecordControllerHit,
+                           kMessageParamControllerColliderHit);
     for (const EngineMessage* message : {&kOnCollisionEnter, &kOnCollisionExit, &kOnCollisionStay})
         AddClassMessageHandler(kClassMonoBehaviour, *message, &RecordCollision, kMessageParamCollision);
     for (const EngineMessage* message : {&kOnTriggerEnter, &kOnTriggerExit, &kOnTriggerStay})

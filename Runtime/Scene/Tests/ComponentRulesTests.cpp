@@ -36,7 +36,7 @@ TEST(ComponentRules, TablesFollowDerivationAndSkipUndeclaredClasses)
     EXPECT_EQ((std::vector<int>{kClassTransform, kClassMeshRenderer}), GetRequiredComponents(kClassTextMesh));
     EXPECT_EQ((std::vector<int>{kClassRigidbody}), GetRequiredComponents(kClassHingeJoint));
     EXPECT_EQ((std::vector<int>{kClassRigidbody2D}), GetConflictingComponents(kClassRigidbody));
-    EXPECT_EQ((std::vector<int>{kClassRigidbody, kClassCollider, kClassJoint}),
+    EXPECT_EQ((std::vector<int>{kClassRigidbody, kClassCollider, kClassJoint, kClassConstantForce}),
               GetConflictingComponents(kClassRigidbody2D));
     EXPECT_TRUE(GetConflictingComponents(kClassMeshFilter).empty()); // SpriteRenderer is not declared
     EXPECT_TRUE(AllowsMultipleInclusion(kClassSphereCollider));

@@ -1,0 +1,200 @@
+// The stored 3D physics classes read from untrusted bytes (the first byte picks the class) on a game object with
+// a body, awakened and stepped ten times; and the cooked-mesh stream reader and the mesh cooking fed untrusted
+// bytes, the resulting kit mesh used as a static shape under a falling sphere for ten steps.
+
+#include <cstdarg>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/BaseClasses/ClassRegistry.h"
+#include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/Misc/NativeClassList.h"
+#include "Runtime/Misc/PlayerClassRegistration.h"
+#include "Runtime/Physics/CharacterController.h"
+#include "Runtime/Physics/MeshCooking.h"
+#include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Physics/Rigidbody.h"
+#include "Runtime/Scene/Behaviour.h"
+#include "Runtime/Scene/GameObjectUtility.h"
+#include "Runtime/Serialize/CacheReaders.h"
+#include "Runtime/Serialize/SerializeByteArray.h"
+#include "Runtime/Serialize/SerializeTransfer.h"
+#include "Runtime/Threads/CurrentThread.h"
+#include "Runtime/Utilities/LogAssert.h"
+
+namespace
+{
+int Quiet(int, const char*, va_list)
+{
+    return 0;
+}
+
+PhysicsManager* gManager = nullptr;
+
+void Initialize()
+{
+    SetLogOutputHook(&Quiet);
+    SetMainThread();
+    InitializeObjectSystem();
+    RegisterNativeClasses();
+    RegisterPlayerModuleClasses();
+    InitializeClassTable();
+    InitializeManagerClassIds();
+    InitializeMessageRegistry();
+    RunClassStaticInits();
+    BuildMessageSupport();
+    gManager = CreateObjectFromCode<PhysicsManager>();
+    SetManagerSlot(kPhysicsManager, gManager);
+    gManager->Awake(kDefaultAwakeFromLoad);
+}
+
+void Read(Object& object, const uint8_t* data, size_t size)
+{
+    SerializeByteArray bytes(data, data + size);
+    MemoryCacheReader reader(bytes);
+    StreamReadTransfer transfer(0);
+    transfer.GetCachedReader().InitRead(reader, 0, bytes.size());
+    object.TransferRead(transfer);
+}
+
+void Step()
+{
+    for (int i = 0; i < 10; ++i)
+    {
+        GetFixedBehaviourManager().Update();
+        gManager->Simulate(0.02f);
+    }
+}
+
+// A static shape of the kit mesh (consumed) with a sphere dropped onto it.
+void DropOnto(void* mesh, bool convex)
+{
+    if (mesh == nullptr)
+        return;
+    PhysicsKit::Scene* scene = GetMainPhysicsScene();
+    PhysicsKit::Pose origin;
+    PhysicsKit::Actor* ground = scene->CreateActor(nullptr, origin);
+    PhysicsKit::ShapeDesc desc;
+    desc.type = convex ? PhysicsKit::kShapeConvexMesh : PhysicsKit::kShapeTriangleMesh;
+    desc.convexMesh = convex ? static_cast<PhysicsKit::ConvexMesh*>(mesh) : nullptr;
+    desc.triangleMesh = convex ? nullptr : static_cast<PhysicsKit::TriangleMesh*>(mesh);
+    ground->CreateShape(desc);
+    if (convex)
+        ReleaseKitConvexMesh(mesh);
+    else
+        ReleaseKitTriangleMesh(mesh);
+    PhysicsKit::BodyDesc body;
+    PhysicsKit::Pose high;
+    high.position = Vector3f(0, 2, 0);
+    PhysicsKit::Actor* ball = scene->CreateActor(&body, high);
+    PhysicsKit::ShapeDesc sphere;
+    ball->CreateShape(sphere);
+    for (int i = 0; i < 10; ++i)
+        scene->Simulate(0.02f);
+    PhysicsKit::RaycastHit hit;
+    scene->RaycastClosest(Vector3f(0, 10, 0), Vector3f(0, -1, 0), 20, ~0u, hit);
+    scene->ReleaseActor(ball);
+    scene->ReleaseActor(ground);
+}
+
+// A mesh of untrusted vertices and submeshes: a vertex count, vertices, then submeshes of (topology, count, indices).
+CollisionMeshSource MeshFromBytes(const uint8_t* data, size_t size)
+{
+    CollisionMeshSource mesh;
+    size_t at = 0;
+    auto word = [&](uint32_t& out) {
+        if (at + 4 > size)
+            return false;
+        std::memcpy(&out, data + at, 4);
+        at += 4;
+        return true;
+    };
+    uint32_t count = 0;
+    if (!word(count))
+        return mesh;
+    count = count % 512;
+    for (uint32_t i = 0; i < count && at + 12 <= size; ++i)
+    {
+        float v[3];
+        std::memcpy(v, data + at, 12);
+        at += 12;
+        mesh.vertices.push_back(Vector3f(v[0], v[1], v[2]));
+    }
+    uint32_t topology = 0, indices = 0;
+    while (word(topology) && word(indices))
+    {
+        CollisionMeshSource::Submesh submesh;
+        submesh.topology = (int)(topology % 6);
+        uint32_t index = 0;
+        for (uint32_t i = 0; i < indices % 1024 && word(index); ++i)
+            submesh.indices.push_back(index % 1024);
+        mesh.submeshes.push_back(submesh);
+    }
+    mesh.readable = (size & 7) != 7;
+    return mesh;
+}
+
+const char* const kComponents[] = {"Rigidbody", "BoxCollider", "SphereCollider", "CapsuleCollider",
+                                   "CharacterController", "ConstantForce"};
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static bool initialized = (Initialize(), true);
+    (void)initialized;
+    if (size < 1)
+        return 0;
+    const size_t kinds = sizeof(kComponents) / sizeof(kComponents[0]);
+    const size_t pick = data[0] % (kinds + 4);
+    if (pick >= kinds)
+    {
+        const bool convex = (pick - kinds) & 1;
+        if (pick - kinds < 2)
+        {
+            // The cooked stream, as stored.
+            MemoryStream stream;
+            stream.StoreBuffer(data + 1, size - 1);
+            DropOnto(CreateKitMeshFromStream(convex, stream), convex);
+        }
+        else
+        {
+            Matrix4x4f matrix;
+            matrix.SetIdentity();
+            DropOnto(CreateKitMeshFromMesh(MeshFromBytes(data + 1, size - 1), convex, matrix, 0), convex);
+        }
+        return 0;
+    }
+
+    // The component read from the bytes on a game object that also has a body and a sphere (the body itself read
+    // when it is the pick), above a static box.
+    GameObject* floor = CreateGameObjectWithComponents("Floor", true, 0, {"Transform", "BoxCollider"});
+    GameObject* go = CreateGameObjectWithComponents("Fuzz", true, 0, {"Transform"});
+    go->GetTransform().SetPosition(Vector3f(0, 2, 0));
+    std::string error;
+    if (pick != 4)
+        AddComponentByName(*go, "Rigidbody", &error);
+    if (pick != 0 && pick != 4)
+        AddComponentByName(*go, kComponents[pick], &error);
+    else if (pick == 4)
+        AddComponentByName(*go, "CharacterController", &error);
+    AddComponentByName(*go, "SphereCollider", &error);
+    Component* component = nullptr;
+    for (int i = 0; i < go->GetComponentCount(); ++i)
+        if (go->GetComponentAtIndex(i).GetClassName() == std::string(kComponents[pick]))
+            component = &go->GetComponentAtIndex(i);
+    if (component != nullptr)
+    {
+        Read(*component, data + 1, size - 1);
+        component->CheckConsistency();
+        component->Awake(kDidLoadFromDisk);
+    }
+    Step();
+    if (CharacterController* controller = go->QueryComponent<CharacterController>())
+        controller->Move(Vector3f(0.1f, -0.2f, 0.05f));
+    DestroyObjectImmediate(go);
+    DestroyObjectImmediate(floor);
+    return 0;
+}
