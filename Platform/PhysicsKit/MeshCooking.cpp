@@ -26,12 +26,27 @@ void StorePoints(Stream& stream, const void* points, uint32_t count, uint32_t st
     }
 }
 
+// Finite and within a range the kit's arithmetic (hulls, trees) handles.
 bool FinitePoints(const std::vector<float>& values)
 {
     for (float v : values)
-        if (!std::isfinite(v))
+        if (!std::isfinite(v) || std::fabs(v) > 1e15f)
             return false;
     return true;
+}
+
+std::vector<float> GatherPoints(const void* points, uint32_t count, uint32_t stride)
+{
+    std::vector<float> out;
+    out.reserve((size_t)count * 3);
+    const uint8_t* bytes = static_cast<const uint8_t*>(points);
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        float p[3];
+        std::memcpy(p, bytes + (size_t)i * stride, sizeof(p));
+        out.insert(out.end(), p, p + 3);
+    }
+    return out;
 }
 } // namespace
 
@@ -40,6 +55,8 @@ bool CookTriangleMesh(const TriangleMeshDesc& desc, Stream& stream)
     if (desc.vertexCount == 0 || desc.triangleCount == 0 || desc.points == nullptr || desc.triangles == nullptr ||
         desc.pointStride < 12 || (desc.flags & kMesh16BitIndices) == 0 || desc.triangleStride < 6 ||
         desc.vertexCount > 65536)
+        return false;
+    if (!FinitePoints(GatherPoints(desc.points, desc.vertexCount, desc.pointStride)))
         return false;
     const uint8_t* triangles = static_cast<const uint8_t*>(desc.triangles);
     for (uint32_t t = 0; t < desc.triangleCount; ++t)
@@ -68,12 +85,14 @@ bool CookConvexMesh(const ConvexMeshDesc& desc, Stream& stream)
 {
     if (desc.vertexCount == 0 || desc.points == nullptr || desc.pointStride < 12)
         return false;
+    const std::vector<float> input = GatherPoints(desc.points, desc.vertexCount, desc.pointStride);
+    if (!FinitePoints(input))
+        return false;
     std::vector<float> points;
     if (desc.flags & kConvexComputeHull)
     {
         btConvexHullComputer hull;
-        if (hull.compute(static_cast<const float*>(desc.points), (int)desc.pointStride, (int)desc.vertexCount, 0, 0) <
-                0 ||
+        if (hull.compute(input.data(), 3 * sizeof(float), (int)desc.vertexCount, 0, 0) < 0 ||
             hull.vertices.size() == 0)
             return false;
         for (int i = 0; i < hull.vertices.size(); ++i)
@@ -85,13 +104,7 @@ bool CookConvexMesh(const ConvexMeshDesc& desc, Stream& stream)
     }
     else
     {
-        const uint8_t* bytes = static_cast<const uint8_t*>(desc.points);
-        for (uint32_t i = 0; i < desc.vertexCount; ++i)
-        {
-            float p[3];
-            std::memcpy(p, bytes + (size_t)i * desc.pointStride, sizeof(p));
-            points.insert(points.end(), p, p + 3);
-        }
+        points = input;
     }
     const uint32_t count = (uint32_t)points.size() / 3;
     if (count > kMaxHullVertices || !FinitePoints(points))

@@ -673,6 +673,8 @@ Scene::~Scene()
 {
     while (!m_Controllers.empty())
         ReleaseController(m_Controllers.back());
+    while (!m_Joints.empty())
+        ReleaseJoint(m_Joints.back());
     while (!m_Actors.empty())
         ReleaseActor(m_Actors.back());
     VEXIL_DELETE(m_Impl, kMemPhysics);
@@ -797,6 +799,7 @@ void Scene::ReleaseActor(Actor* actor)
     if (it == m_Actors.end())
         return;
     m_Actors.erase(it);
+    DetachJoints(actor);
     ForgetActor(actor);
     VEXIL_DELETE(actor, kMemPhysics);
 }
@@ -863,7 +866,9 @@ void Scene::Simulate(float dt)
     if (dt > 0.0f)
     {
         m_Impl->lastStep = dt;
+        ApplyJointDrives();
         world.stepSimulation(dt, 0, dt);
+        CheckJointBreaks(dt);
     }
     else
     {

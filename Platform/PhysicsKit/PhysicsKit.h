@@ -14,6 +14,7 @@
 namespace PhysicsKit
 {
 class Controller;
+class Joint;
 class TriangleMesh;
 class ConvexMesh;
 
@@ -341,6 +342,18 @@ public:
     static bool RaycastShape(Shape& shape, const Vector3f& origin, const Vector3f& direction, float maxDistance,
                              RaycastHit& hit);
 
+    // Joints between actors of this scene (a null second actor is the world); null for a refused description.
+    Joint* CreateJoint(const struct JointDesc& desc);
+    void ReleaseJoint(Joint* joint);
+    int GetJointCount() const { return (int)m_Joints.size(); }
+    // The joints that broke in the last step, already released by the kit.
+    struct JointBreak
+    {
+        void* userData;
+        float impulse;
+    };
+    const std::vector<JointBreak>& GetJointBreaks() const { return m_JointBreaks; }
+
     // Character controllers of this scene; null for a description the kit refuses.
     Controller* CreateController(const struct ControllerDesc& desc);
     void ReleaseController(Controller* controller);
@@ -353,6 +366,9 @@ private:
     friend class Actor;
     friend class Shape;
     void CollectReports();
+    void CheckJointBreaks(float dt);
+    void ApplyJointDrives();
+    void DetachJoints(Actor* actor);
     void ForgetActor(Actor* actor);
     void ForgetShape(Shape* shape);
 
@@ -363,6 +379,8 @@ private:
     std::vector<bool> m_MaterialUsed;
     std::vector<Actor*> m_Actors;
     std::vector<Controller*> m_Controllers;
+    std::vector<Joint*> m_Joints;
+    std::vector<JointBreak> m_JointBreaks;
     std::vector<ContactPair> m_ContactReports;
     std::vector<TriggerPair> m_TriggerReports;
     Impl* m_Impl;
@@ -552,6 +570,120 @@ public:
     uint32_t GetVertexCount() const { return (uint32_t)vertices.size() / 3; }
     std::vector<float> vertices;
     int references = 1;
+};
+
+// ---------------------------------------------------------------------------------------------------------------
+// Joints. Each side has a local frame on its actor (on the world for a null actor): an anchor, the primary axis and
+// a normal. The revolute and six-degree-of-freedom joints run on Bullet's generic spring constraint, the distance
+// joint on a one-row constraint of the kit's own. A force over maxForce or a torque over maxTorque breaks a joint.
+
+enum JointType
+{
+    kJointRevolute = 1,
+    kJointD6 = 2,
+    kJointDistance = 3,
+};
+
+// Joint states.
+enum
+{
+    kJointSimulating = 1,
+    kJointBroken = 2,
+    // An actor of the joint was released: the joint holds nothing until it is made again.
+    kJointDangling = 3,
+};
+
+// Revolute flags.
+enum
+{
+    kRevoluteLimitEnabled = 1,
+    kRevoluteMotorEnabled = 2,
+    kRevoluteSpringEnabled = 4,
+};
+
+// Distance flags.
+enum
+{
+    kDistanceMaxEnabled = 1,
+    kDistanceMinEnabled = 2,
+    kDistanceSpringEnabled = 4,
+};
+
+// D6 motions.
+enum
+{
+    kMotionLocked = 0,
+    kMotionLimited = 1,
+    kMotionFree = 2,
+};
+
+struct JointLimit
+{
+    // Radians for angular limits.
+    float value = 0.0f;
+    float restitution = 0.0f;
+    float hardness = 0.0f;
+};
+
+struct JointDesc
+{
+    JointType type = kJointRevolute;
+    Actor* actor[2] = {nullptr, nullptr};
+    Vector3f localAnchor[2];
+    Vector3f localAxis[2] = {Vector3f(1, 0, 0), Vector3f(1, 0, 0)};
+    Vector3f localNormal[2] = {Vector3f(0, 1, 0), Vector3f(0, 1, 0)};
+    float maxForce = 3.4028235e38f;
+    float maxTorque = 3.4028235e38f;
+    void* userData = nullptr;
+
+    // Revolute.
+    uint32_t revoluteFlags = 0;
+    JointLimit low, high;
+    float motorVelocity = 0.0f;
+    float motorForce = 0.0f;
+    bool motorFreeSpin = false;
+    float spring = 0.0f;
+    float damper = 0.0f;
+    float springTarget = 0.0f;
+
+    // Distance.
+    uint32_t distanceFlags = 0;
+    float minDistance = 0.0f;
+    float maxDistance = 0.0f;
+
+    // D6: x, y, z, swing 1, swing 2, twist.
+    int motion[6] = {kMotionFree, kMotionFree, kMotionFree, kMotionFree, kMotionFree, kMotionFree};
+
+    // Finite frames, an actor on side 0 or 1, the actors different, a known type.
+    bool IsValid() const;
+};
+
+class Joint
+{
+public:
+    int GetState() const { return m_State; }
+    void SaveToDesc(JointDesc& desc) const { desc = m_Desc; }
+    // Applies a new description; the same actors keep the joint, others make it again.
+    void LoadFromDesc(const JointDesc& desc);
+    void* GetUserData() const { return m_Desc.userData; }
+    const JointDesc& GetDesc() const { return m_Desc; }
+    // The revolute angle in radians and its rate, from the two frames.
+    float GetAngle() const;
+    ~Joint();
+
+    struct Impl;
+    Impl* GetImpl() const { return m_Impl; }
+
+private:
+    friend class Scene;
+    Joint(Scene& scene, const JointDesc& desc);
+    void Build();
+    void Destroy();
+
+    Scene* m_Scene;
+    JointDesc m_Desc;
+    int m_State = kJointSimulating;
+    Impl* m_Impl;
 };
 
 // Routes the kit's allocations to the engine's physics memory label; the first call wins, later ones do nothing.

@@ -20,6 +20,7 @@
 #include "Runtime/Physics/CharacterController.h"
 #include "Runtime/Physics/Collider.h"
 #include "Runtime/Physics/ConstantForce.h"
+#include "Runtime/Physics/Joints.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/PhysicsModule.h"
 #include "Runtime/Physics/PrimitiveColliders.h"
@@ -146,7 +147,7 @@ const NativeClassEntry kNativeClasses[] = {
     {75, "ConstantForce", &ConstantForce::RegisterClass, nullptr, nullptr, nullptr},
     {132, "GUIText", nullptr, nullptr, nullptr, nullptr},
     {148, "NetworkView", nullptr, nullptr, nullptr, nullptr},
-    {59, "HingeJoint", nullptr, nullptr, nullptr, nullptr},
+    {59, "HingeJoint", &Vexil::HingeJoint::RegisterClass, nullptr, nullptr, nullptr},
     {149, "NetworkManager", nullptr, nullptr, nullptr, nullptr},
     {19, "Physics2DSettings", nullptr, nullptr, nullptr, nullptr},
     {50, "Rigidbody2D", nullptr, nullptr, nullptr, nullptr},

@@ -14,6 +14,7 @@
 #include "Runtime/Misc/PreloadData.h"
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Misc/ResourceManager.h"
+#include "Runtime/Physics/Joints.h"
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PrimitiveColliders.h"
 
@@ -39,6 +40,9 @@ const PlayerClassEntry kPlayerClasses[] = {
     {kClassBoxCollider, &BoxCollider::RegisterClass, nullptr, nullptr},
     {kClassCapsuleCollider, &CapsuleCollider::RegisterClass, nullptr, nullptr},
     {kClassPhysicMaterial, &PhysicMaterial::RegisterClass, &PhysicMaterial::InitializeClass, nullptr},
+    {kClassJoint, &Vexil::Joint::RegisterClass, nullptr, nullptr},
+    {kClassFixedJoint, &Vexil::FixedJoint::RegisterClass, nullptr, nullptr},
+    {kClassSpringJoint, &Vexil::SpringJoint::RegisterClass, nullptr, nullptr},
 };
 
 const PlayerClassEntry kSettingsClasses[] = {

@@ -616,7 +616,7 @@ namespace
                 invocation.AddBoolean(data.GetInt() != 0);
                 break;
             case kMessageParamFloat:
-                invocation.AddFloat((float)data.GetInt());
+                invocation.AddFloat(data.GetFloat());
                 break;
             case kMessageParamControllerColliderHit:
             {

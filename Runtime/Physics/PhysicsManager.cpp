@@ -1,5 +1,7 @@
 #include "Runtime/Physics/PhysicsManager.h"
 
+#include "Runtime/Physics/Joints.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -8,9 +10,11 @@
 #include "Runtime/IMGUI/TimeManager.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/Physics/Collider.h"
+#include "Runtime/Physics/Joints.h"
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsModule.h"
 #include "Runtime/Physics/Rigidbody.h"
+#include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Serialize/SerializeMathTraits.h"
 #include "Runtime/Serialize/SerializeTransfer.h"
@@ -26,6 +30,7 @@ PhysicsKit::Scene* gMainScene = nullptr;
 PhysicsKit::Scene* gParkingScene = nullptr;
 std::vector<Collision> gCollisions;
 std::vector<TriggerRecord> gTriggers;
+std::vector<JointBreakRecord> gJointBreaks;
 bool gDispatching = false;
 
 const float kDefaultBounceThreshold = 2.0f;
@@ -158,6 +163,7 @@ void PhysicsManager::CleanupClass()
     RemovePhysicsModule();
     gCollisions.clear();
     gTriggers.clear();
+    gJointBreaks.clear();
     DestroyScene(gMainScene);
     DestroyScene(gParkingScene);
 }
@@ -341,6 +347,8 @@ void PhysicsManager::Simulate(float dt)
         }
     }
     gMainScene->Simulate(dt);
+    // Broken joints were released by the kit; their components forget them before anything else runs.
+    CollectJointBreaks(*gMainScene, gJointBreaks);
     SetCollidersFollowTransforms(false);
     for (std::vector<Rigidbody*>& list : m_DepthLists)
     {
@@ -554,6 +562,28 @@ void PhysicsManager::DispatchMessages()
             SendCollision(collision, kOnCollisionExit);
         if (collision.events & PhysicsKit::kPairTouching)
             SendCollision(collision, kOnCollisionStay);
+    }
+    // Joint breaks: the game object hears the impulse, then the joint component goes at once.
+    const std::vector<JointBreakRecord> breaks = gJointBreaks;
+    gJointBreaks.clear();
+    for (const JointBreakRecord& record : breaks)
+    {
+        Component* joint = dynamic_cast<Component*>(FindLoadedObject(record.instanceID));
+        if (joint == nullptr || joint->GetGameObjectPtr() == nullptr)
+            continue;
+        if (joint->IsActive())
+        {
+            MessageData data;
+            data.SetFloat(record.impulse);
+            joint->GetGameObject().SendMessageToComponents(kOnJointBreak, data);
+        }
+        joint = dynamic_cast<Component*>(FindLoadedObject(record.instanceID));
+        if (joint != nullptr && joint->GetGameObjectPtr() != nullptr)
+        {
+            SetImmediateDestroyDisallowed(false);
+            DestroyObjectImmediate(joint);
+            SetImmediateDestroyDisallowed(true);
+        }
     }
     SetImmediateDestroyDisallowed(wasDisallowed);
     gDispatching = false;

@@ -37,8 +37,16 @@ void PrimitiveTransformChanged(C& collider, int changeMask)
     PhysicsKit::Shape* shape = collider.GetShape();
     if (shape == nullptr)
         return;
+    // Loaded data may have left the collider without its game object: its shape goes.
+    if (collider.GetGameObjectPtr() == nullptr || collider.GetGameObject().QueryTransform() == nullptr)
+    {
+        collider.DestroyShape();
+        return;
+    }
     if (Rigidbody* body = static_cast<Rigidbody*>(shape->GetActor().GetUserData()))
     {
+        if (body->GetGameObjectPtr() == nullptr)
+            return;
         Matrix4x4f pose;
         if (collider.GetPoseRelativeTo(collider.GetGameObject().GetTransform(), body->GetGameObject().GetTransform(),
                                        pose))

@@ -19,6 +19,7 @@
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Scene/Behaviour.h"
 #include "Runtime/Scene/GameObjectUtility.h"
+#include "Runtime/Scene/Transform.h"
 #include "Runtime/Serialize/CacheReaders.h"
 #include "Runtime/Serialize/SerializeByteArray.h"
 #include "Runtime/Serialize/SerializeTransfer.h"
@@ -187,7 +188,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             component = &go->GetComponentAtIndex(i);
     if (component != nullptr)
     {
+        // The component's own fields come from the bytes; its link to the game object stays as the loader's
+        // consistency checks leave it.
         Read(*component, data + 1, size - 1);
+        component->SetGameObjectInternal(go);
         component->CheckConsistency();
         component->Awake(kDidLoadFromDisk);
     }

@@ -17,6 +17,7 @@
 #include "Runtime/Misc/PlayerClassRegistration.h"
 #include "Runtime/Physics/CharacterController.h"
 #include "Runtime/Physics/Collider.h"
+#include "Runtime/Physics/Joints.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/PrimitiveColliders.h"
 #include "Runtime/Physics/Rigidbody.h"
@@ -32,6 +33,7 @@ struct Heard
     int receiver;  // the instance ID of the receiving game object
     int about;     // trigger messages: the other collider; collisions: the collider of the other side
     int step;
+    float value = 0.0f; // "OnJointBreak": the impulse
 };
 
 inline std::vector<Heard>& Log()
@@ -123,8 +125,16 @@ inline void RecordControllerHit(Object* receiver, int messageID, MessageData& da
         Probe::OnHeard()(*probe, name);
 }
 
+inline void RecordJointBreak(Object* receiver, int messageID, MessageData& data)
+{
+    Probe* probe = static_cast<Probe*>(receiver);
+    const char* name = GetMessageHandlerRegistry().MessageIDToName(messageID);
+    Log().push_back(Heard{name, probe->GetGameObjectInstanceID(), 0, CurrentStep(), data.GetFloat()});
+}
+
 inline void Probe::InitializeClass()
 {
+    AddClassMessageHandler(kClassMonoBehaviour, kOnJointBreak, &RecordJointBreak, kMessageParamFloat);
     AddClassMessageHandler(kClassMonoBehaviour, kOnControllerColliderHit, &RecordControllerHit,
                            kMessageParamControllerColliderHit);
     for (const EngineMessage* message : {&kOnCollisionEnter, &kOnCollisionExit, &kOnCollisionStay})

@@ -1,0 +1,230 @@
+#include "Runtime/Physics/Tests/PhysicsTestEnvironment.h"
+
+#include <cmath>
+#include <limits>
+
+#include "Runtime/Scene/GameObjectUtility.h"
+
+using namespace physicstest;
+using Vexil::FixedJoint;
+using Vexil::HingeJoint;
+using Vexil::SpringJoint;
+
+namespace
+{
+const float kDegrees = 3.14159265f / 180.0f;
+
+class Joints : public PhysicsTest
+{
+protected:
+    GameObject* Body(const char* name, const Vector3f& position, const char* joint = nullptr, bool gravity = true)
+    {
+        std::vector<const char*> components{"Rigidbody", "BoxCollider"};
+        if (joint != nullptr)
+            components.push_back(joint);
+        GameObject* go = Make(name, components, position);
+        go->GetComponent<BoxCollider>().SetSize(Vector3f(0.2f, 0.2f, 0.2f));
+        go->GetComponent<Rigidbody>().SetUseGravity(gravity);
+        return go;
+    }
+    // Loads the joint again, which makes or updates its kit joint.
+    static void Reload(Vexil::Joint& joint) { joint.Awake(kDefaultAwakeFromLoad); }
+    static float AngleDegrees(Vexil::Joint& joint) { return joint.GetKitJoint()->GetAngle() / kDegrees; }
+};
+} // namespace
+
+TEST_F(Joints, HingeLimitsHoldAPendulum)
+{
+    // A bob one unit out along +x, hinged to the world at the origin about z: gravity swings it down.
+    GameObject* bob = Body("Bob", Vector3f(1, 0, 0), "HingeJoint");
+    HingeJoint& hinge = bob->GetComponent<HingeJoint>();
+    hinge.SetAxis(Vector3f(0, 0, 1));
+    hinge.SetAnchor(Vector3f(-1, 0, 0));
+    hinge.m_UseLimits = true;
+    hinge.m_Limits.min = -30;
+    hinge.m_Limits.max = 30;
+    Reload(hinge);
+    ASSERT_NE(hinge.GetKitJoint(), nullptr);
+    float largest = 0;
+    for (int i = 0; i < 200; ++i)
+    {
+        Step();
+        largest = std::max(largest, std::fabs(AngleDegrees(hinge)));
+    }
+    EXPECT_LE(largest, 31.0f);
+    EXPECT_GT(largest, 25.0f);
+    // The bob stays on its circle about the world anchor.
+    EXPECT_NEAR(Magnitude(bob->GetTransform().GetPosition()), 1.0f, 0.01f);
+}
+
+TEST_F(Joints, HingeMotorTurnsAtItsVelocityAndASpringSettlesAtItsTarget)
+{
+    GameObject* wheel = Body("Wheel", Vector3f(0, 0, 0), "HingeJoint", false);
+    HingeJoint& motor = wheel->GetComponent<HingeJoint>();
+    motor.SetAxis(Vector3f(0, 1, 0));
+    motor.m_UseMotor = true;
+    motor.m_Motor.targetVelocity = 90;
+    motor.m_Motor.force = 1000;
+    Reload(motor);
+    Step(50);
+    EXPECT_NEAR(std::fabs(wheel->GetComponent<Rigidbody>().GetAngularVelocity().y), 90 * kDegrees,
+                0.05f * 90 * kDegrees);
+
+    GameObject* door = Body("Door", Vector3f(5, 0, 0), "HingeJoint", false);
+    HingeJoint& spring = door->GetComponent<HingeJoint>();
+    spring.SetAxis(Vector3f(0, 1, 0));
+    spring.m_UseSpring = true;
+    spring.m_Spring.spring = 5;
+    spring.m_Spring.damper = 0.5f;
+    spring.m_Spring.targetPosition = 40;
+    Reload(spring);
+    Step(400);
+    EXPECT_NEAR(std::fabs(AngleDegrees(spring)), 40.0f, 1.0f);
+    EXPECT_NEAR(door->GetComponent<Rigidbody>().GetAngularVelocity().y, 0.0f, 0.01f);
+}
+
+TEST_F(Joints, HingeLimitConversion)
+{
+    GameObject* go = Body("Hinge", Vector3f(0, 0, 0), "HingeJoint");
+    HingeJoint& hinge = go->GetComponent<HingeJoint>();
+    struct Case
+    {
+        float min, minBounce, max, maxBounce;
+        float low, lowBounce, high, highBounce;
+        size_t errors;
+    };
+    const Case cases[] = {
+        {-20, 0.1f, 40, 0.2f, -20, 0.1f, 40, 0.2f, 0},
+        // Inverted limits swap whole, bounces along.
+        {30, 0.1f, -30, 0.2f, -30, 0.2f, 30, 0.1f, 0},
+        {-400, 0, 10, 0, -360, 0, 10, 0, 1},
+        {-400, 0, 500, 0, -360, 0, 360, 0, 2},
+    };
+    for (const Case& c : cases)
+    {
+        ErrorCapture errors;
+        hinge.m_Limits.min = c.min;
+        hinge.m_Limits.minBounce = c.minBounce;
+        hinge.m_Limits.max = c.max;
+        hinge.m_Limits.maxBounce = c.maxBounce;
+        PhysicsKit::JointLimit low, high;
+        hinge.ConvertLimits(low, high);
+        EXPECT_NEAR(low.value, c.low * kDegrees, 1e-5f) << c.min;
+        EXPECT_EQ(low.restitution, c.lowBounce) << c.min;
+        EXPECT_NEAR(high.value, c.high * kDegrees, 1e-5f) << c.min;
+        EXPECT_EQ(high.restitution, c.highBounce) << c.min;
+        EXPECT_EQ(errors.Count("Joint limits for hinge joint out of bounds. Limits need to be between -360 and 360 "
+                               "degrees."),
+                  c.errors);
+    }
+}
+
+TEST_F(Joints, FixedJointsKeepTheirPoseToABodyOrTheWorld)
+{
+    GameObject* a = Body("A", Vector3f(0, 5, 0), "FixedJoint");
+    GameObject* b = Body("B", Vector3f(0.5f, 5.3f, 0.2f));
+    FixedJoint& weld = a->GetComponent<FixedJoint>();
+    weld.SetConnectedBody(&b->GetComponent<Rigidbody>());
+    Reload(weld);
+    a->GetComponent<Rigidbody>().SetAngularVelocity(Vector3f(0, 2, 1));
+    const Vector3f relative = a->GetTransform().InverseTransformPoint(b->GetTransform().GetPosition());
+    float drift = 0;
+    for (int i = 0; i < 200; ++i)
+    {
+        Step();
+        const Vector3f now = a->GetTransform().InverseTransformPoint(b->GetTransform().GetPosition());
+        drift = std::max(drift, Magnitude(now - relative));
+    }
+    EXPECT_LT(drift, 1e-3f);
+
+    GameObject* held = Body("Held", Vector3f(3, 2, 0), "FixedJoint");
+    EXPECT_EQ(held->GetComponent<FixedJoint>().GetConnectedAnchor(), Vector3f(3, 2, 0));
+    Step(200);
+    EXPECT_LT(Magnitude(held->GetTransform().GetPosition() - Vector3f(3, 2, 0)), 1e-3f);
+}
+
+TEST_F(Joints, SpringDistancesGiveTheRange)
+{
+    GameObject* weight = Body("Weight", Vector3f(0, 5, 0), "SpringJoint");
+    SpringJoint& spring = weight->GetComponent<SpringJoint>();
+    spring.m_MinDistance = 1;
+    spring.m_MaxDistance = 0.5f;
+    Reload(spring);
+    PhysicsKit::JointDesc desc;
+    spring.GetKitJoint()->SaveToDesc(desc);
+    EXPECT_EQ(desc.minDistance, 0.5f);
+    EXPECT_EQ(desc.maxDistance, 1.0f);
+    EXPECT_EQ(desc.distanceFlags, 7u);
+    // Hanging from the world at its start: it falls to the far end of the range and stays there.
+    Step(150);
+    EXPECT_NEAR(5.0f - weight->GetTransform().GetPosition().y, 1.0f, 0.02f);
+}
+
+TEST_F(Joints, BaseFramesAnchorsAndRecreation)
+{
+    GameObject* a = Body("A", Vector3f(0, 0, 0), "HingeJoint", false);
+    GameObject* b = Body("B", Vector3f(0, 2, 0), nullptr, false);
+    GameObject* c = Body("C", Vector3f(4, 0, 0), nullptr, false);
+    HingeJoint& hinge = a->GetComponent<HingeJoint>();
+    hinge.SetAnchor(Vector3f(0, 1, 0));
+    // A zero axis acts as (1, 0, 0); the anchor on the axis' normal plane gives a normal perpendicular to it.
+    hinge.SetAxis(Vector3f(0, 0, 0));
+    Vector3f anchor, axis, normal;
+    hinge.CalculateWorldFrame(anchor, axis, normal);
+    EXPECT_EQ(axis, Vector3f(1, 0, 0));
+    EXPECT_NEAR(Dot(axis, normal), 0.0f, 1e-6f);
+    EXPECT_NEAR(Magnitude(normal), 1.0f, 1e-6f);
+
+    hinge.SetConnectedBody(&b->GetComponent<Rigidbody>());
+    Reload(hinge);
+    // Auto-configured: the connected anchor lands on the same world point.
+    EXPECT_EQ(b->GetTransform().TransformPoint(hinge.GetConnectedAnchor()), Vector3f(0, 1, 0));
+    PhysicsKit::Joint* first = hinge.GetKitJoint();
+    ASSERT_NE(first, nullptr);
+    const int count = GetMainPhysicsScene()->GetJointCount();
+    Reload(hinge);
+    EXPECT_EQ(hinge.GetKitJoint(), first);
+    EXPECT_EQ(GetMainPhysicsScene()->GetJointCount(), count);
+    hinge.SetConnectedBody(&c->GetComponent<Rigidbody>());
+    Reload(hinge);
+    ASSERT_NE(hinge.GetKitJoint(), nullptr);
+    EXPECT_EQ(hinge.GetKitJoint()->GetDesc().actor[1], c->GetComponent<Rigidbody>().GetActor());
+    EXPECT_EQ(GetMainPhysicsScene()->GetJointCount(), count);
+    // Infinite break values reach the kit as the largest float.
+    EXPECT_EQ(hinge.GetKitJoint()->GetDesc().maxForce, std::numeric_limits<float>::max());
+    EXPECT_EQ(hinge.GetKitJoint()->GetDesc().maxTorque, std::numeric_limits<float>::max());
+    // Its own body as the connected body is dropped at the consistency check.
+    hinge.SetConnectedBody(&a->GetComponent<Rigidbody>());
+    hinge.CheckConsistency();
+    EXPECT_EQ(hinge.GetConnectedBody(), nullptr);
+}
+
+TEST_F(Joints, BreakForceUnderAHangingBodyBreaksAndDestroysTheJoint)
+{
+    GameObject* hanging = Body("Hanging", Vector3f(0, 3, 0), "FixedJoint");
+    ProduceAndAddComponent(*hanging, kClassMonoBehaviour, nullptr, nullptr);
+    hanging->GetComponent<Rigidbody>().SetMass(2);
+    FixedJoint& weld = hanging->GetComponent<FixedJoint>();
+    weld.SetBreakForce(10);
+    Reload(weld);
+    const int id = weld.GetInstanceID();
+    Step(3);
+    ASSERT_EQ(Count("OnJointBreak"), 1);
+    EXPECT_GE(Log()[0].value, 10.0f);
+    EXPECT_EQ(FindLoadedObject(id), nullptr);
+    EXPECT_EQ(GetMainPhysicsScene()->GetJointCount(), 0);
+}
+
+TEST_F(Joints, AJointWithoutItsOwnBodyMakesNoKitJoint)
+{
+    GameObject* go = Body("Lonely", Vector3f(0, 0, 0), "HingeJoint");
+    HingeJoint& hinge = go->GetComponent<HingeJoint>();
+    DestroyObjectImmediate(&go->GetComponent<Rigidbody>(), true);
+    // The body's actor went with it: the kit joint holds nothing now.
+    ASSERT_NE(hinge.GetKitJoint(), nullptr);
+    EXPECT_EQ(hinge.GetKitJoint()->GetState(), PhysicsKit::kJointDangling);
+    ErrorCapture errors;
+    Reload(hinge);
+    EXPECT_EQ(hinge.GetKitJoint(), nullptr);
+    EXPECT_EQ(errors.Count("A joint needs a Rigidbody on its own game object"), 1u);
+}
