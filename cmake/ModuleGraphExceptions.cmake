@@ -2,10 +2,7 @@
 # when its edge or file is fixed; an entry that no longer occurs fails the check, so the lists only shrink.
 
 # Upward edges between modules ("From->To"), in DEPS or in includes.
-set_property(GLOBAL PROPERTY VEXIL_LAYER_EXCEPTIONS
-  Serialize->BaseClasses
-  BaseClasses->Scene
-)
+set_property(GLOBAL PROPERTY VEXIL_LAYER_EXCEPTIONS)
 
 # Files outside Runtime/Mono that include <mono/...> or call mono_*().
 set_property(GLOBAL PROPERTY VEXIL_MONO_BOUNDARY_EXCEPTIONS)

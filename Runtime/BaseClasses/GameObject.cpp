@@ -6,13 +6,22 @@
 
 #include "Runtime/BaseClasses/AwakeQueue.h"
 #include "Runtime/BaseClasses/ClassRegistry.h"
-#include "Runtime/Scene/GameObjectUtility.h"
-#include "Runtime/Scene/Transform.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 namespace
 {
 Vexil::ActiveListNode* gActiveLists[2];
+const GameObjectHierarchyHooks* gHierarchyHooks = nullptr;
+}
+
+void SetGameObjectHierarchyHooks(const GameObjectHierarchyHooks* hooks)
+{
+    gHierarchyHooks = hooks;
+}
+
+const GameObjectHierarchyHooks* GetGameObjectHierarchyHooks()
+{
+    return gHierarchyHooks;
 }
 
 namespace Vexil
@@ -43,12 +52,6 @@ bool Component::IsActive() const
 {
     GameObject* go = m_GameObject.Get();
     return go != nullptr && IsGameObjectActive(*go);
-}
-
-Transform* Component::QueryTransform() const
-{
-    GameObject* go = m_GameObject.Get();
-    return go ? go->QueryTransform() : nullptr;
 }
 
 void Component::SendMessageToGameObject(const EngineMessage& message, MessageData& data)
@@ -169,29 +172,12 @@ int GameObject::CountDerivedComponents(int classID) const
     return count;
 }
 
-Component* GameObject::FindConflictingComponent(int classID) const
-{
-    const std::vector<int>& conflicts = GetConflictingComponents(classID);
-    if (conflicts.empty())
-        return nullptr;
-    for (size_t i = 0; i < m_Component.size(); ++i)
-        for (int conflict : conflicts)
-            if (::IsDerivedFrom(m_Component[i].classID, conflict))
-                return m_Component[i].component.Get();
-    return nullptr;
-}
-
 int GameObject::GetComponentIndex(const Component* component) const
 {
     for (size_t i = 0; i < m_Component.size(); ++i)
         if (m_Component[i].component.Get() == component)
             return (int)i;
     return -1;
-}
-
-Transform* GameObject::QueryTransform() const
-{
-    return static_cast<Transform*>(FindComponentByClass(kClassTransform));
 }
 
 void GameObject::AddComponentNoNotify(Component* component)
@@ -274,9 +260,10 @@ bool GameObject::IsActive() const
         return m_ActiveCached != 0;
     const bool own = (m_IsActive & 1) && !IsPersistent() && !ExcludedFromActivation();
     self.m_ActiveCached = own ? 1 : 0;
-    if (Transform* transform = QueryTransform())
+    Component* transform = gHierarchyHooks ? FindComponentByClass(kClassTransform) : nullptr;
+    if (transform != nullptr)
     {
-        Transform* parent = transform->GetParent();
+        Component* parent = gHierarchyHooks->parent(*transform);
         if (parent != nullptr && self.m_ActiveCached == 1)
         {
             GameObject* parentGO = parent->GetGameObjectPtr();
@@ -317,22 +304,21 @@ void GameObject::SetActive(bool state)
 
 namespace
 {
-struct NoWalkState
-{
-};
-
 // Without recursion: a hierarchy may be deeper than the stack allows.
 void SetActiveFlagRecursively(GameObject& gameObject, bool state)
 {
-    Transform* transform = gameObject.QueryTransform();
+    Component* transform = gHierarchyHooks ? gameObject.FindComponentByClass(kClassTransform) : nullptr;
     if (transform == nullptr)
     {
         gameObject.SetSelfActiveInternal(state);
         return;
     }
-    Transform::WalkHierarchy<NoWalkState>(
-        *transform, [](Transform& t, NoWalkState&) { return t.GetGameObjectPtr() != nullptr; },
-        [state](Transform& t, NoWalkState&) { t.GetGameObjectPtr()->SetSelfActiveInternal(state); });
+    gHierarchyHooks->walk(
+        *transform, [](GameObject&, GameObjectWalkState&, void*) { return true; },
+        [](GameObject& go, GameObjectWalkState&, void* context) {
+            go.SetSelfActiveInternal(*static_cast<bool*>(context));
+        },
+        &state);
 }
 } // namespace
 
@@ -359,28 +345,27 @@ void GameObject::ActivateAwakeRecursively(DeactivateOperation operation)
 // a hierarchy may be deeper than the stack allows.
 void GameObject::ActivateAwakeRecursivelyInternal(DeactivateOperation operation, AwakeQueue& queue)
 {
-    struct State
-    {
-        bool changed;
-        bool active;
-    };
-    Transform* transform = QueryTransform();
+    Component* transform = gHierarchyHooks ? FindComponentByClass(kClassTransform) : nullptr;
     if (transform == nullptr || transform->GetGameObjectPtr() != this)
     {
-        State state = State();
+        GameObjectWalkState state = GameObjectWalkState();
         if (ActivateEnter(state.changed, state.active))
             ActivateLeave(operation, queue, state.changed, state.active);
         return;
     }
-    Transform::WalkHierarchy<State>(
+    struct Context
+    {
+        DeactivateOperation operation;
+        AwakeQueue& queue;
+    } context = {operation, queue};
+    gHierarchyHooks->walk(
         *transform,
-        [](Transform& t, State& state) {
-            GameObject* go = t.GetGameObjectPtr();
-            return go != nullptr && go->ActivateEnter(state.changed, state.active);
+        [](GameObject& go, GameObjectWalkState& state, void*) { return go.ActivateEnter(state.changed, state.active); },
+        [](GameObject& go, GameObjectWalkState& state, void* context) {
+            Context& c = *static_cast<Context*>(context);
+            go.ActivateLeave(c.operation, c.queue, state.changed, state.active);
         },
-        [operation, &queue](Transform& t, State& state) {
-            t.GetGameObjectPtr()->ActivateLeave(operation, queue, state.changed, state.active);
-        });
+        &context);
 }
 
 bool GameObject::ActivateEnter(bool& changed, bool& active)
@@ -596,10 +581,12 @@ void GameObject::CheckConsistency()
             ++i;
             continue;
         }
-        Transform* extra = static_cast<Transform*>(m_Component[i].component.Get());
-        extra->SetParent(nullptr, Transform::kWorldPositionStays);
+        Component* extra = m_Component[i].component.Get();
+        if (gHierarchyHooks != nullptr)
+            gHierarchyHooks->detach(*extra);
         m_Component.erase(m_Component.begin() + i);
-        GameObject* orphan = CreateGameObject("!! ORPHAN TRANSFORM !!", nullptr);
+        GameObject* orphan =
+            gHierarchyHooks ? gHierarchyHooks->createEmptyGameObject("!! ORPHAN TRANSFORM !!") : nullptr;
         if (orphan != nullptr)
             orphan->AddComponentInternal(extra);
         ErrorStringObject("Object has multiple transform components. Created dummy GameObject and added transform to it!",
@@ -610,7 +597,8 @@ void GameObject::CheckConsistency()
     if (transforms == 0)
     {
         ErrorStringObject("Transform component could not be found on game object. Adding one!", GetInstanceID());
-        ProduceAndAddComponent(*this, kClassTransform, nullptr, nullptr);
+        if (gHierarchyHooks != nullptr)
+            gHierarchyHooks->addTransform(*this);
     }
     UpdateMessageInterest();
 }

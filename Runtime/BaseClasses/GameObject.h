@@ -121,7 +121,6 @@ public:
     Component* FindComponentByClass(int classID) const;
     Component* FindComponentDerivedFrom(int classID) const;
     int CountDerivedComponents(int classID) const;
-    Component* FindConflictingComponent(int classID) const;
     int GetComponentIndex(const Component* component) const;
     void AddComponentInternal(Component* component);
     void AddComponentNoNotify(Component* component);
@@ -231,3 +230,31 @@ inline bool IsGameObjectActive(const GameObject& gameObject)
 
 Component* FindComponentByClass(const GameObject& gameObject, int classID);
 Component* FindComponentDerivedFrom(const GameObject& gameObject, int classID);
+
+// What game objects need of the transform hierarchy, which the scene module above the object model owns. The scene
+// module installs the table when its transform class is linked; without it (programs that link no scene) a game
+// object behaves as a root without children. Transforms travel as their Component base.
+struct GameObjectWalkState
+{
+    bool changed;
+    bool active;
+};
+struct GameObjectHierarchyHooks
+{
+    // The parent transform of a transform; null for a root.
+    Component* (*parent)(Component& transform);
+    // Walks the hierarchy below (and including) the transform, parents first, without recursion. For each transform
+    // with a game object, enter(gameObject, state, context) runs first and returns whether to go below it; if so,
+    // leave(gameObject, state, context) runs once its descendants are done, with the state enter left. A transform
+    // without a game object is skipped with its descendants.
+    void (*walk)(Component& transform, bool (*enter)(GameObject&, GameObjectWalkState&, void*),
+                 void (*leave)(GameObject&, GameObjectWalkState&, void*), void* context);
+    // Takes the transform out of its parent's children, keeping its world position.
+    void (*detach)(Component& transform);
+    // Creates an active game object with the name and no components; null when it could not be made.
+    GameObject* (*createEmptyGameObject)(const char* name);
+    // Adds a new transform to a game object that has none.
+    void (*addTransform)(GameObject& gameObject);
+};
+void SetGameObjectHierarchyHooks(const GameObjectHierarchyHooks* hooks);
+const GameObjectHierarchyHooks* GetGameObjectHierarchyHooks();

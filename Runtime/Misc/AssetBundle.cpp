@@ -3,7 +3,7 @@
 
 #include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Scene/GameObjectUtility.h"
-#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/PersistentManager/PersistentManager.h"
 #include "Runtime/Streams/VexilWebStream.h"
 #include "Runtime/Utilities/LogAssert.h"
 

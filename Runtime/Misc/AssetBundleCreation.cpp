@@ -5,7 +5,7 @@
 #include "Runtime/Misc/WWWCached.h"
 #include "Runtime/Misc/AssetBundle.h"
 #include "Runtime/Scene/GameObjectUtility.h"
-#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/PersistentManager/PersistentManager.h"
 #include "Runtime/Streams/VexilWebStream.h"
 #include "Runtime/Utilities/LogAssert.h"
 

@@ -2,7 +2,7 @@
 
 #include "Runtime/Download/DownloadCache.h"
 #include "Runtime/Misc/AssetBundle.h"
-#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/PersistentManager/PersistentManager.h"
 #include "Runtime/Streams/ArchiveFileStream.h"
 #include "Runtime/Utilities/File.h"
 

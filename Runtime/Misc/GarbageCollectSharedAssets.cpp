@@ -11,8 +11,8 @@
 #include "Runtime/Graphics/Renderer.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Serialize/GenerateIDFunctor.h"
-#include "Runtime/Serialize/ObjectCopy.h"
-#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/PersistentManager/ObjectCopy.h"
+#include "Runtime/Serialize/PersistentManager/PersistentManager.h"
 #include "Runtime/Serialize/TransferFunctions/RemapTransfer.h"
 #include "Runtime/Utilities/LogAssert.h"
 

@@ -4,7 +4,7 @@
 
 #include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
-#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/PersistentManager/PersistentManager.h"
 #include "Runtime/Serialize/SerializeTransfer.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Mono/ScriptingUtility.h"

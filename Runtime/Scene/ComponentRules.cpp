@@ -111,6 +111,18 @@ const std::vector<int>& GetConflictingComponents(int classID)
     return Rules().conflicts[classID];
 }
 
+Component* FindConflictingComponent(const GameObject& gameObject, int classID)
+{
+    const std::vector<int>& conflicts = GetConflictingComponents(classID);
+    if (conflicts.empty())
+        return nullptr;
+    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
+        for (int conflict : conflicts)
+            if (IsDerivedFrom(gameObject.GetComponentClassIDAtIndex(i), conflict))
+                return gameObject.GetComponentPtrAtIndex(i);
+    return nullptr;
+}
+
 bool AllowsMultipleInclusion(int classID)
 {
     return Rules().multiple.count(classID) != 0;

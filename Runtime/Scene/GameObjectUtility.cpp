@@ -103,7 +103,7 @@ Component* AddComponentInternal(GameObject& gameObject, int classID, Object* scr
         SetError(error, Format("Can't add component because '%s' is not derived from Component.", className));
         return nullptr;
     }
-    if (Component* conflicting = gameObject.FindConflictingComponent(classID))
+    if (Component* conflicting = FindConflictingComponent(gameObject, classID))
     {
         SetError(error, Format("Can't add component '%s' to %s because it conflicts with the existing '%s' derived "
                                "component!",

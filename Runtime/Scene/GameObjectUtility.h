@@ -14,6 +14,8 @@ class Transform;
 const std::vector<int>& GetRequiredComponents(int classID);
 // The sorted set of classes none of whose derived classes may be present together with the class.
 const std::vector<int>& GetConflictingComponents(int classID);
+// The first component of the game object that conflicts with a new component of the class; null when none does.
+Component* FindConflictingComponent(const GameObject& gameObject, int classID);
 // Whether the exact class may appear more than once on one game object.
 bool AllowsMultipleInclusion(int classID);
 // Frees the rule tables; the next query fills them again.

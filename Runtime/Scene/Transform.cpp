@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 VEXIL_IMPLEMENT_OBJECT(Transform)
@@ -409,3 +410,56 @@ Transform* Transform::FindActiveTransformWithPath(const char* path)
     }
     return result;
 }
+
+// ---------------------------------------------------------------------------------------------------------------
+// The transform hierarchy as game objects see it (GameObjectHierarchyHooks), installed whenever this class is linked.
+
+Transform* Component::QueryTransform() const
+{
+    GameObject* go = GetGameObjectPtr();
+    return go ? go->QueryTransform() : nullptr;
+}
+
+Transform* GameObject::QueryTransform() const
+{
+    return static_cast<Transform*>(FindComponentByClass(kClassTransform));
+}
+
+namespace
+{
+Component* HierarchyParent(Component& transform)
+{
+    return static_cast<Transform&>(transform).GetParent();
+}
+
+void HierarchyWalk(Component& transform, bool (*enter)(GameObject&, GameObjectWalkState&, void*),
+                   void (*leave)(GameObject&, GameObjectWalkState&, void*), void* context)
+{
+    Transform::WalkHierarchy<GameObjectWalkState>(
+        static_cast<Transform&>(transform),
+        [enter, context](Transform& t, GameObjectWalkState& state) {
+            GameObject* go = t.GetGameObjectPtr();
+            return go != nullptr && enter(*go, state, context);
+        },
+        [leave, context](Transform& t, GameObjectWalkState& state) { leave(*t.GetGameObjectPtr(), state, context); });
+}
+
+void HierarchyDetach(Component& transform)
+{
+    static_cast<Transform&>(transform).SetParent(nullptr, Transform::kWorldPositionStays);
+}
+
+GameObject* HierarchyCreateEmpty(const char* name)
+{
+    return CreateGameObject(name, nullptr);
+}
+
+void HierarchyAddTransform(GameObject& gameObject)
+{
+    ProduceAndAddComponent(gameObject, kClassTransform, nullptr, nullptr);
+}
+
+const GameObjectHierarchyHooks kHierarchyHooks = {&HierarchyParent, &HierarchyWalk, &HierarchyDetach,
+                                                  &HierarchyCreateEmpty, &HierarchyAddTransform};
+[[maybe_unused]] const bool kHierarchyHooksInstalled = (SetGameObjectHierarchyHooks(&kHierarchyHooks), true);
+} // namespace

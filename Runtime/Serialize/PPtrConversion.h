@@ -14,3 +14,11 @@ struct LocalObjectRef
 // active file. Both give "no object" when there is no persistent manager.
 LocalObjectRef InstanceIDToLocalObjectRef(int32_t instanceID);
 int32_t LocalObjectRefToInstanceID(const LocalObjectRef& ref);
+
+// The persistent manager (above the object model) installs the conversions while it exists; null removes them.
+struct PPtrConversionHooks
+{
+    LocalObjectRef (*instanceIDToLocal)(int32_t instanceID);
+    int32_t (*localToInstanceID)(const LocalObjectRef& ref);
+};
+void SetPPtrConversionHooks(const PPtrConversionHooks* hooks);

@@ -1,6 +1,6 @@
 #include "Runtime/BaseClasses/AwakeQueue.h"
 #include "Runtime/BaseClasses/GameObject.h"
-#include "Runtime/BaseClasses/ManagerLoading.h"
+#include "Runtime/Scene/ManagerLoading.h"
 #include "Runtime/Misc/Tests/MiscTestEnvironment.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Serialize/Tests/LogCapture.h"

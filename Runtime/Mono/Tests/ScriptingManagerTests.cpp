@@ -4,7 +4,7 @@
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/Tests/MonoTestEnvironment.h"
 #include "Runtime/Scene/DelayedCallManager.h"
-#include "Runtime/Serialize/ObjectCopy.h"
+#include "Runtime/Serialize/PersistentManager/ObjectCopy.h"
 #include "Runtime/Serialize/SerializeByteArray.h"
 #include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Serialize/TransferFunctions/TypeTreeBuilder.h"

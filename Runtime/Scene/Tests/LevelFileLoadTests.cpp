@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 #include "Runtime/BaseClasses/AwakeQueue.h"
-#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/PersistentManager/PersistentManager.h"
 
 using namespace testobjects;
 

@@ -4,8 +4,8 @@
 #include <thread>
 
 #include "Runtime/BaseClasses/AwakeQueue.h"
-#include "Runtime/Serialize/ObjectCopy.h"
-#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/PersistentManager/ObjectCopy.h"
+#include "Runtime/Serialize/PersistentManager/PersistentManager.h"
 #include "Runtime/Serialize/Tests/LogCapture.h"
 #include "Runtime/Serialize/Tests/SerializeTestObject.h"
 #include "Runtime/Serialize/CacheReaders.h"

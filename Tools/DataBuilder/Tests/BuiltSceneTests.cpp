@@ -26,7 +26,7 @@
 #include "Runtime/Scene/DelayedCallManager.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Scene/Transform.h"
-#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/PersistentManager/PersistentManager.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Serialize/Tests/LogCapture.h"
 #include "Tools/DataBuilder/DataBuilder.h"

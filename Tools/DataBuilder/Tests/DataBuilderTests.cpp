@@ -10,7 +10,7 @@
 #include <unistd.h>
 
 #include "Runtime/BaseClasses/GameObject.h"
-#include "Runtime/BaseClasses/ManagerLoading.h"
+#include "Runtime/Scene/ManagerLoading.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/BaseClasses/TagManager.h"
 #include "Runtime/Misc/AssetBundle.h"
@@ -19,8 +19,8 @@
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/BaseClasses/ClassRegistry.h"
-#include "Runtime/Serialize/ObjectCopy.h"
-#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/PersistentManager/ObjectCopy.h"
+#include "Runtime/Serialize/PersistentManager/PersistentManager.h"
 #include "Runtime/Serialize/Tests/LogCapture.h"
 #include "Runtime/Serialize/Tests/SerializeTestObject.h"
 #include "Tools/DataBuilder/DataBuilder.h"

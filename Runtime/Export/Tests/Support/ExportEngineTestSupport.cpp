@@ -29,7 +29,7 @@
 #include "Runtime/Misc/GarbageCollectSharedAssets.h"
 #include "Runtime/Misc/LevelLoading.h"
 #include "Runtime/Misc/PreloadManager.h"
-#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/PersistentManager/PersistentManager.h"
 #include "Runtime/Streams/VexilWebStream.h"
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Mono/MonoManager.h"

@@ -6,7 +6,7 @@
 #include "Runtime/Misc/WWWCached.h"
 #include "Runtime/Download/iPhoneWWW.h"
 #include "Runtime/Misc/PreloadManager.h"
-#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/PersistentManager/PersistentManager.h"
 #include "Runtime/Streams/Tests/StreamTestSupport.h"
 #include "Runtime/Threads/CurrentThread.h"
 #include "Tools/DataBuilder/DataBuilder.h"

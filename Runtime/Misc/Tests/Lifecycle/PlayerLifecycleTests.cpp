@@ -28,8 +28,8 @@
 #include "Runtime/Misc/PlayerClassRegistration.h"
 #include "Runtime/Misc/PlayerLoop.h"
 #include "Runtime/Misc/PreloadManager.h"
-#include "Runtime/Serialize/ObjectCopy.h"
-#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/PersistentManager/ObjectCopy.h"
+#include "Runtime/Serialize/PersistentManager/PersistentManager.h"
 #include "Runtime/Scene/Transform.h"
 #include <set>
 #include "Runtime/Utilities/File.h"

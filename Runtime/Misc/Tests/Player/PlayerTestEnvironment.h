@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "Runtime/BaseClasses/GameManager.h"
-#include "Runtime/BaseClasses/ManagerLoading.h"
+#include "Runtime/Scene/ManagerLoading.h"
 #include "Runtime/BaseClasses/ClassRegistry.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Misc/NativeClassList.h"
@@ -22,7 +22,7 @@
 #include "Runtime/IMGUI/Tests/VirtualClock.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Scene/DelayedCallManager.h"
-#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/PersistentManager/PersistentManager.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 namespace playertest

@@ -1,4 +1,4 @@
-#include "Runtime/BaseClasses/ManagerLoading.h"
+#include "Runtime/Scene/ManagerLoading.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -9,7 +9,7 @@
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GlobalCallbacks.h"
 #include "Runtime/Scene/GameObjectUtility.h"
-#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/PersistentManager/PersistentManager.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 GlobalManagerList ReadGlobalManagerList(const std::string& path)

@@ -1,4 +1,4 @@
-#include "Runtime/Serialize/ObjectCopy.h"
+#include "Runtime/Serialize/PersistentManager/ObjectCopy.h"
 
 #include "Platform/Foundation/Foundation.h"
 #include "Runtime/BaseClasses/BaseObject.h"

@@ -1,7 +1,7 @@
 // The persistent manager's table of streams: serialized files opened by path index, from disk or from memory, with
 // their resource images, and the maps between their local identifiers and the global ones.
 
-#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/PersistentManager/PersistentManager.h"
 
 #include <algorithm>
 

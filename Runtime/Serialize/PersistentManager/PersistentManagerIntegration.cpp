@@ -1,7 +1,7 @@
 // Integration of objects loaded on a background thread: on the main thread, within a time limit, each pending
 // object joins the loaded objects and is awoken.
 
-#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/PersistentManager/PersistentManager.h"
 
 #include <chrono>
 

@@ -1,6 +1,6 @@
 // The remapper: instance IDs of objects in serialized files, to and from (file, local identifier) pairs.
 
-#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/PersistentManager/PersistentManager.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // Loading on a background thread: objects are read into a list of pending objects that the main thread integrates
 // later (PersistentManagerIntegration.cpp).
 
-#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/PersistentManager/PersistentManager.h"
 
 #include <algorithm>
 #include <chrono>

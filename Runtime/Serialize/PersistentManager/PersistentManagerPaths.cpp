@@ -1,7 +1,7 @@
 // Path policy of the persistent manager: which path names are accepted, path remaps, and the table of path names
 // by index (PathNamePersistentManager).
 
-#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/PersistentManager/PersistentManager.h"
 
 #include <algorithm>
 #include <strings.h>

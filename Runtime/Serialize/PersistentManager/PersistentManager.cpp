@@ -2,7 +2,7 @@
 // and loading objects on the main thread. The stream table, path policy, remapper, threaded loading and its
 // integration have files of their own (PersistentManager*.cpp, Remapper.cpp).
 
-#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/PersistentManager/PersistentManager.h"
 #include "Runtime/Allocator/MemoryManager.h"
 
 #include <algorithm>
@@ -43,6 +43,15 @@ void HookMakeObjectUnpersistent(int instanceID, int mode)
 }
 const PersistentManagerHooks kHooks = {HookLoadObject, HookLoadObjectThreaded, HookIsObjectAvailable,
                                        HookMakeObjectUnpersistent};
+LocalObjectRef HookInstanceIDToLocal(int32_t instanceID)
+{
+    return g_PersistentManager ? g_PersistentManager->InstanceIDToLocal(instanceID) : LocalObjectRef();
+}
+int32_t HookLocalToInstanceID(const LocalObjectRef& ref)
+{
+    return g_PersistentManager ? g_PersistentManager->LocalToInstanceID(ref) : 0;
+}
+const PPtrConversionHooks kConversionHooks = {HookInstanceIDToLocal, HookLocalToInstanceID};
 } // namespace
 
 void CreatePathNamePersistentManager()
@@ -51,6 +60,7 @@ void CreatePathNamePersistentManager()
         return;
     g_PersistentManager = VEXIL_NEW(PathNamePersistentManager, kMemSerialization)(2);
     SetPersistentManagerHooks(&kHooks);
+    SetPPtrConversionHooks(&kConversionHooks);
 }
 
 PersistentManager* GetPersistentManager()
@@ -63,18 +73,9 @@ void ReleasePersistentManager()
     if (g_PersistentManager == nullptr)
         return;
     SetPersistentManagerHooks(nullptr);
+    SetPPtrConversionHooks(nullptr);
     VEXIL_DELETE(g_PersistentManager, kMemSerialization);
     g_PersistentManager = nullptr;
-}
-
-LocalObjectRef InstanceIDToLocalObjectRef(int32_t instanceID)
-{
-    return g_PersistentManager ? g_PersistentManager->InstanceIDToLocal(instanceID) : LocalObjectRef();
-}
-
-int32_t LocalObjectRefToInstanceID(const LocalObjectRef& ref)
-{
-    return g_PersistentManager ? g_PersistentManager->LocalToInstanceID(ref) : 0;
 }
 
 PersistentManager::PersistentManager(int cacheBlockCount)
