@@ -296,7 +296,7 @@ TEST_F(Texture2DTest, BuiltinTextures)
               (std::vector<uint8_t>{17, 192, 63, 17}));
 }
 
-// A look at a texture drawn through the device (build/default/.../texture-draw.png).
+// A look at a texture drawn through the device (texture-draw.png beside the test program).
 TEST_F(Texture2DTest, DrawnTextureCapture)
 {
     Texture2D* t = NewTexture();
@@ -311,7 +311,7 @@ TEST_F(Texture2DTest, DrawnTextureCapture)
     EXPECT_TRUE(PixelNear(Pixel(10, 2).data(), 255, 128, 0, 255, 1));
     Image image(64, 64, kTexFormatRGBA32);
     ASSERT_TRUE(m_Device->ReadbackImage(image, 0, 0, 64, 64, 0, 0));
-    EncodeImageToPNGFile(image, "texture-draw.png");
+    EXPECT_TRUE(EncodeImageToPNGFile(image, TestOutputPath("texture-draw.png")));
     Destroy(t);
 }
 

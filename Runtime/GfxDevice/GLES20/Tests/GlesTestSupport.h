@@ -4,6 +4,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,16 @@
 #include "Runtime/GfxDevice/GLES20/GlesCallRecorder.h"
 #include "Runtime/GfxDevice/GLES20/GlesFunctions.h"
 #include "Runtime/Utilities/LogAssert.h"
+
+// Where a test leaves a file for looking at: beside the test program in the build tree, whatever the working
+// folder is.
+inline std::string TestOutputPath(const char* name)
+{
+    std::error_code error;
+    std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    std::filesystem::path folder = error ? std::filesystem::temp_directory_path() : program.parent_path();
+    return (folder / name).string();
+}
 
 // Everything printed or reported while it lives.
 class GlesLog

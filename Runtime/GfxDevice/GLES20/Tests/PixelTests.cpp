@@ -143,7 +143,7 @@ TEST_F(GLES20Pixels, DepthLessKeepsTheNearerQuad)
     EXPECT_TRUE(Near(Pixel(32, 32), 255, 0, 0, 255, 0));
 }
 
-// A frame drawn and captured as a PNG for looking at (build/default/gles-frame.png).
+// A frame drawn and captured as a PNG for looking at (gles-frame.png beside the test program).
 TEST_F(GLES20Pixels, CapturedFrameIsAPngOfTheScreen)
 {
     ClearTo(0, 0, 1, 1);
@@ -156,5 +156,5 @@ TEST_F(GLES20Pixels, CapturedFrameIsAPngOfTheScreen)
     ASSERT_TRUE(EncodeImageToPNG(image, png));
     EXPECT_GT(png.size(), 8u);
     EXPECT_EQ(png[1], 'P');
-    EncodeImageToPNGFile(image, "gles-frame.png");
+    EXPECT_TRUE(EncodeImageToPNGFile(image, TestOutputPath("gles-frame.png")));
 }
