@@ -333,6 +333,8 @@ void GfxDeviceGLES20::ResetDeviceState()
     s.activeProgram = nullptr;
     s.activeParams = nullptr;
     s.activeValues.clear();
+    s.activeValuesChanged = true;
+    s.appliedValues = GlslAppliedValues();
     s.activeGLProgram = -1;
     if (m_Imm.quadsIndexBuffer)
         gGles.glDeleteBuffers(1, &m_Imm.quadsIndexBuffer);
@@ -1106,15 +1108,22 @@ void GfxDeviceGLES20::SetShadersThreadable(GpuProgram* programs[], GpuProgramPar
     GlslGpuProgramGLES20* program = gl && gl->GetImplType() == 6 ? static_cast<GlslGpuProgramGLES20*>(gl) : nullptr;
     if (program && params[1])
     {
-        m_State.activeProgram = program;
-        m_State.activeParams = params[1];
         const size_t size = (size_t)params[1]->GetValueBufferSize();
-        m_State.activeValues.assign(values[1], values[1] + size);
+        if (program != m_State.activeProgram || params[1] != m_State.activeParams ||
+            size != m_State.activeValues.size() ||
+            (size != 0 && std::memcmp(m_State.activeValues.data(), values[1], size) != 0))
+        {
+            m_State.activeProgram = program;
+            m_State.activeParams = params[1];
+            m_State.activeValues.assign(values[1], values[1] + size);
+            m_State.activeValuesChanged = true;
+        }
         return;
     }
     m_State.activeProgram = nullptr;
     m_State.activeParams = nullptr;
     m_State.activeValues.clear();
+    m_State.activeValuesChanged = true;
 }
 
 int GfxDeviceGLES20::CreateShaderParameters(GpuProgram* program, int fogMode, GpuProgramParameters* perFogParams[4],
@@ -1271,10 +1280,13 @@ void GfxDeviceGLES20::PrepareDrawCall()
     SetFixedFunctionBuiltins();
     const GpuProgramParameters::BuiltinIndices* indices = nullptr;
     GlesUniformValueCache* cache = nullptr;
+    int fogMode = 0;
     if (m_State.activeProgram)
     {
-        const int fogMode = ApplyGlslParameters(*m_State.activeProgram, *m_State.activeParams,
-                                                m_State.activeValues.data(), m_FogParams);
+        fogMode =
+            ApplyGlslParameters(*m_State.activeProgram, *m_State.activeParams, m_State.activeValues.data(),
+                                m_FogParams, &m_State.appliedValues, !m_State.activeValuesChanged);
+        m_State.activeValuesChanged = false;
         indices = &m_State.activeParams->GetBuiltinIndices();
         cache = &m_State.activeProgram->GetUniformCache(fogMode);
     }
@@ -1316,6 +1328,10 @@ void GfxDeviceGLES20::PrepareDrawCall()
         indices = &program->GetParameters().GetBuiltinIndices();
     }
     SendBuiltinMatrices(*indices, cache);
+    // What this draw sent to the program's cache agrees with the values just applied.
+    if (cache && m_State.appliedValues.valid && m_State.appliedValues.program == m_State.activeProgram &&
+        m_State.appliedValues.fogMode == fogMode)
+        m_State.appliedValues.serial = cache->GetSerial();
 }
 
 // ------------------------------------------------------------------------------------------------ frames

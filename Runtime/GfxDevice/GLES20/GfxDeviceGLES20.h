@@ -80,6 +80,8 @@ struct DeviceStateGLES20
     GlslGpuProgramGLES20* activeProgram;
     GpuProgramParameters* activeParams;
     std::vector<uint8_t> activeValues;
+    bool activeValuesChanged; // since the last draw sent them
+    GlslAppliedValues appliedValues;
     int activeGLProgram;
 };
 

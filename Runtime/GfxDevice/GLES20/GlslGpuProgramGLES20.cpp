@@ -30,6 +30,7 @@ void GlesUniformValueCache::Create(const GpuProgramParameters* params, int fogCo
     Slot filled;
     std::memset(&filled, 0xFF, sizeof(filled));
     m_Slots.assign((size_t)(highest + 1), filled);
+    NoteSent();
 }
 
 void GlesUniformValueCache::Send(int components, bool integer, int location, const float* value)
@@ -53,6 +54,7 @@ void GlesUniformValueCache::Send(int components, bool integer, int location, con
     if (equal)
         return;
     std::memcpy(slot, value, sizeof(float) * components);
+    NoteSent();
     if (!integer)
     {
         switch (components)
@@ -355,7 +357,7 @@ void ComputeFogParams(const GfxFogParams& fog, float out[4])
 }
 
 int ApplyGlslParameters(GlslGpuProgramGLES20& program, GpuProgramParameters& params, const uint8_t* values,
-                        const GfxFogParams& fog)
+                        const GfxFogParams& fog, GlslAppliedValues* applied, bool valuesUnchanged)
 {
     if (program.GetGLProgram(0) == 0)
         return 0;
@@ -365,29 +367,52 @@ int ApplyGlslParameters(GlslGpuProgramGLES20& program, GpuProgramParameters& par
         device->UseProgramCached(program.GetGLProgram(fogMode));
     GlesUniformValueCache& cache = program.GetUniformCache(fogMode);
     const uint8_t* p = values;
-    for (const GpuProgramParameters::ValueParameter& v : params.GetValueParameters())
+    const bool skipValues = applied && valuesUnchanged && applied->valid && applied->program == &program &&
+                            applied->params == &params && applied->fogMode == fogMode &&
+                            applied->serial == cache.GetSerial();
+    if (skipValues)
+        p = values + applied->textureOffset;
+    else
     {
-        if (v.rows == 1)
+        if (applied)
+            applied->valid = false;
+        for (const GpuProgramParameters::ValueParameter& v : params.GetValueParameters())
         {
-            float f[4];
-            std::memcpy(f, p, 16);
-            cache.Set(v.cols, v.type != 0, v.index, f);
-            p += 16;
-        }
-        else
-        {
-            int32_t count;
-            std::memcpy(&count, p, 4);
-            float m[16] = {0};
-            std::memcpy(m, p + 4, sizeof(float) * (size_t)std::min(std::max(count, 0), 16));
-            if (v.rows == 3 && v.cols == 3)
+            if (v.rows == 1)
             {
-                const float m3[9] = {m[0], m[1], m[2], m[4], m[5], m[6], m[8], m[9], m[10]};
-                gGles.glUniformMatrix3fv(v.index, 1, GL_FALSE, m3);
+                float f[4];
+                std::memcpy(f, p, 16);
+                cache.Set(v.cols, v.type != 0, v.index, f);
+                p += 16;
             }
             else
-                gGles.glUniformMatrix4fv(v.index, 1, GL_FALSE, m);
-            p += 4 + 4 * (size_t)std::max(count, 0);
+            {
+                int32_t count;
+                std::memcpy(&count, p, 4);
+                float m[16] = {0};
+                std::memcpy(m, p + 4, sizeof(float) * (size_t)std::min(std::max(count, 0), 16));
+                if (v.rows == 3 && v.cols == 3)
+                {
+                    const float m3[9] = {m[0], m[1], m[2], m[4], m[5], m[6], m[8], m[9], m[10]};
+                    gGles.glUniformMatrix3fv(v.index, 1, GL_FALSE, m3);
+                    cache.NoteSent();
+                }
+                else
+                {
+                    gGles.glUniformMatrix4fv(v.index, 1, GL_FALSE, m);
+                    cache.NoteSent();
+                }
+                p += 4 + 4 * (size_t)std::max(count, 0);
+            }
+        }
+        if (applied)
+        {
+            applied->program = &program;
+            applied->params = &params;
+            applied->fogMode = fogMode;
+            applied->textureOffset = (size_t)(p - values);
+            applied->serial = cache.GetSerial();
+            applied->valid = true;
         }
     }
     for (const GpuProgramParameters::TextureParameter& t : params.GetTextureParameters())

@@ -17,7 +17,11 @@ class GlesUniformValueCache
 {
 public:
     void Create(const GpuProgramParameters* params, int fogColorLocation, int fogParamsLocation);
-    void Destroy() { m_Slots.clear(); }
+    void Destroy()
+    {
+        m_Slots.clear();
+        NoteSent();
+    }
     // Sets N components (1-4) at the location: float or (integer or boolean) kind. A value equal (as bytes) to the
     // one last sent makes no call.
     void Set(int components, bool integer, int location, const float* value)
@@ -28,6 +32,10 @@ public:
         Send(components, integer, location, value);
     }
     int GetSlotCount() const { return (int)m_Slots.size(); }
+    // Changes whenever this cache sends a value, is made or destroyed, or is told of a value sent past it; never
+    // repeats a number another cache had, so a program that replaces a freed one at the same address differs.
+    uint32_t GetSerial() const { return m_Serial; }
+    void NoteSent() { m_Serial = ++s_LastSerial; }
 
 private:
     struct Slot
@@ -48,6 +56,22 @@ private:
     }
     void Send(int components, bool integer, int location, const float* value);
     std::vector<Slot> m_Slots;
+    uint32_t m_Serial = ++s_LastSerial;
+    static inline uint32_t s_LastSerial = 0;
+};
+
+// What the device last sent of a pass's value parameters: the program, its parameter table, the fog variant, the
+// offset of the texture records in the packed values and the uniform cache's serial after that draw. While the
+// device's values are unchanged and the same program's cache has sent nothing since, the values are in the GL
+// program already (GL keeps a program's uniforms) and are not walked again.
+struct GlslAppliedValues
+{
+    const void* program = nullptr;
+    const void* params = nullptr;
+    int fogMode = -1;
+    size_t textureOffset = 0;
+    uint32_t serial = 0;
+    bool valid = false;
 };
 
 // The GPU program object of an "!!GLES" text: one text holding a common part and the "#ifdef VERTEX" and
@@ -90,7 +114,10 @@ void PrintGlslLog(unsigned object, int kind, const char* source);
 // Reads the program's active uniforms into the parameter table.
 void GatherGlslUniforms(unsigned program, GpuProgramParameters& params, GpuProgramParameters::PropertyNames* names);
 // Sets the pass's packed values on the program of the device's fog mode; returns the fog mode used.
+// With a record of the last application whose values are still the device's (valuesUnchanged), the value
+// parameters are skipped when the record matches; the record is filled after a full application (its serial is
+// set by the caller once the draw's uniforms are sent).
 int ApplyGlslParameters(GlslGpuProgramGLES20& program, GpuProgramParameters& params, const uint8_t* values,
-                        const GfxFogParams& fog);
+                        const GfxFogParams& fog, GlslAppliedValues* applied = nullptr, bool valuesUnchanged = false);
 // The fog parameters (density x 1/sqrt(ln 2), density x 1/ln 2, linear scale, linear offset).
 void ComputeFogParams(const GfxFogParams& fog, float out[4]);

@@ -126,6 +126,38 @@ TEST_F(GLES20Pixels, GlslProgramWithColourProperty)
     ClearTo(0, 0, 0, 1);
     Quad(-1, -1, 1, 1);
     EXPECT_TRUE(Near(Pixel(32, 32), 51, 102, 153, 255));
+
+    // Passes sharing the program with other values: each draw shows its own colour, and a repeated draw of the
+    // same values sends none of them again.
+    PropertySheet redSheet, greenSheet;
+    redSheet.SetVector(PropertyNameToId("_Color"), Vector4f(1, 0, 0, 1));
+    greenSheet.SetVector(PropertyNameToId("_Color"), Vector4f(0, 1, 0, 1));
+    std::vector<uint8_t> red(values.size()), green(values.size());
+    output.parameters->PrepareValues(redSheet, red.data());
+    output.parameters->PrepareValues(greenSheet, green.data());
+    struct Step
+    {
+        const std::vector<uint8_t>* values;
+        bool invalidateFirst;
+        size_t uniformCalls;
+        uint8_t r, g;
+    } steps[] = {{&red, false, 1, 255, 0},  {&red, false, 0, 255, 0},  {&green, false, 1, 0, 255},
+                 {&red, false, 1, 255, 0},  {&green, true, 1, 0, 255}, {&green, false, 0, 0, 255},
+                 {&values, false, 1, 51, 102}};
+    for (size_t i = 0; i < sizeof(steps) / sizeof(steps[0]); ++i)
+    {
+        const Step& step = steps[i];
+        if (step.invalidateFirst)
+            m_Device->InvalidateState();
+        const uint8_t* stepBuffers[2] = {nullptr, step.values->data()};
+        m_Device->SetShadersThreadable(programs, params, stepBuffers);
+        {
+            GlesCallRecorder recorder;
+            Quad(-1, -1, 1, 1);
+            EXPECT_EQ(recorder.Count("glUniform4fv"), step.uniformCalls) << "step " << i;
+        }
+        EXPECT_TRUE(Near(Pixel(32, 32), step.r, step.g, step.r == 51 ? 153 : 0, 255)) << "step " << i;
+    }
     m_Device->SetTextureCombinersThreadable(nullptr, nullptr, nullptr);
 }
 
