@@ -15,6 +15,11 @@ std::atomic<bool> s_TerminationSignal{false};
 std::atomic<bool> s_SuspendSignal{false};
 std::atomic<bool> s_ContinueSignal{false};
 std::atomic<bool> s_MemoryWarningSignal{false};
+// Every suspend and continue signal takes the next number, so the loop can tell whether the process was already
+// continued after the suspend it is handling (both may arrive before the loop gets to them).
+std::atomic<unsigned> s_SignalNumber{0};
+std::atomic<unsigned> s_SuspendNumber{0};
+std::atomic<unsigned> s_ContinueNumber{0};
 
 void OnTerminationSignal(int)
 {
@@ -23,11 +28,13 @@ void OnTerminationSignal(int)
 
 void OnSuspendSignal(int)
 {
+    s_SuspendNumber.store(s_SignalNumber.fetch_add(1) + 1);
     s_SuspendSignal.store(true);
 }
 
 void OnContinueSignal(int)
 {
+    s_ContinueNumber.store(s_SignalNumber.fetch_add(1) + 1);
     s_ContinueSignal.store(true);
 }
 
@@ -103,8 +110,13 @@ void Application::HandleSignals()
         // Losing the terminal: the application leaves the foreground, then the process stops until SIGCONT.
         ResignActive();
         EnterBackground();
-        s_ContinueSignal.store(false);
-        raise(SIGSTOP);
+        // A SIGCONT that came after the suspend has already been spent by the kernel: stopping now would stop the
+        // process for good (a later SIGTERM cannot end a stopped process). Only an earlier one is forgotten.
+        if (s_ContinueNumber.load() < s_SuspendNumber.load())
+        {
+            s_ContinueSignal.store(false);
+            raise(SIGSTOP);
+        }
     }
     if (s_ContinueSignal.exchange(false) && !m_Active)
     {

@@ -9,7 +9,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 // The runtime keeps its own long-lived allocations for the life of the process.
 extern "C" const char* __lsan_default_suppressions()
@@ -36,6 +39,37 @@ MonoManager* StartFuzzRuntime(const char* scriptAssembly, std::initializer_list<
     return StartToolRuntime(VEXIL_FUZZ_MANAGED_DIR, scriptAssembly, libraries);
 }
 
+namespace
+{
+// The first call of a managed path compiles it, which can take longer than the fuzzer's time limit for one input on a
+// busy machine. Running the empty input and the corpus once here, before any input is timed, compiles those paths
+// up front; what they find is still reported, as any managed exception stops the run.
+void WarmUpFuzzRead(const char* corpusFolder)
+{
+    if (!g_Read.IsBound())
+        return;
+    CallFuzzRead(nullptr, 0);
+    if (corpusFolder == nullptr)
+        return;
+    namespace fs = std::filesystem;
+    const std::uintmax_t kLargestWarmUpInput = 1 << 20;
+    int left = 64;
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(corpusFolder, error))
+    {
+        if (left-- == 0)
+            break;
+        std::error_code sizeError;
+        const std::uintmax_t size = entry.file_size(sizeError);
+        if (sizeError || !entry.is_regular_file() || size > kLargestWarmUpInput)
+            continue;
+        std::ifstream file(entry.path(), std::ios::binary);
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        CallFuzzRead(bytes.data(), bytes.size());
+    }
+}
+} // namespace
+
 void InitializeManagedFuzzer(int* argc, char*** argv, bool (*start)(), void (*corpus)(const char* folder))
 {
     SetLogOutputHook(QuietLog);
@@ -45,15 +79,18 @@ void InitializeManagedFuzzer(int* argc, char*** argv, bool (*start)(), void (*co
         abort();
     }
     // The corpus folder is the first argument that is not an option.
+    const char* corpusFolder = nullptr;
     for (int i = 1; i < *argc; ++i)
     {
         const char* arg = (*argv)[i];
         if (arg[0] != '-' && std::filesystem::is_directory(arg))
         {
+            corpusFolder = arg;
             corpus(arg);
             break;
         }
     }
+    WarmUpFuzzRead(corpusFolder);
 }
 
 void CopyFuzzSeeds(const char* seeds, const char* corpus)

@@ -1,3 +1,4 @@
+#include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/DeviceProfile.h"
 #include "Platform/AppKit/DisplayLink.h"
 #include "Platform/AppKit/InfoPlist.h"
@@ -8,9 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -267,4 +272,56 @@ TEST(SystemURL, AnythingButAWebAddressIsRefusedBeforeAProcessStarts)
     for (const char* url : {"", "-h", "--help https://example.com", "file:///etc/passwd", "javascript:alert(1)",
                             "mailto:a@example.com", "httpx://example.com", "ftp://example.com"})
         EXPECT_FALSE(PlatformOpenURL(url)) << url;
+}
+
+namespace
+{
+// Suspends and continues itself before the run loop's first turn, then quits once it is active again.
+class SuspendedAndContinuedAtOnce : public ApplicationDelegate
+{
+public:
+    bool DidFinishLaunching(plist_t) override
+    {
+        raise(SIGTSTP);
+        raise(SIGCONT);
+        return true;
+    }
+    void DidEnterBackground() override { m_EnteredBackground = true; }
+    void DidBecomeActive() override
+    {
+        if (m_EnteredBackground)
+            Application::Shared().Terminate();
+    }
+
+private:
+    bool m_EnteredBackground = false;
+};
+} // namespace
+
+TEST(Application, AContinueThatCameBeforeTheSuspendWasHandledDoesNotStopTheProcess)
+{
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        SuspendedAndContinuedAtOnce delegate;
+        Application::Shared().Main(&delegate);
+        _exit(0);
+    }
+    int status = 0;
+    pid_t waited = 0;
+    for (int i = 0; i < 500 && waited == 0; ++i)
+    {
+        waited = waitpid(child, &status, WNOHANG | WUNTRACED);
+        if (waited == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (waited == 0 || WIFSTOPPED(status))
+    {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+        FAIL() << "the application stopped (or hung) after a continue it had already received";
+    }
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(0, WEXITSTATUS(status));
 }
