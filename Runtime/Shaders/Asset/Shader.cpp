@@ -2,15 +2,17 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <strings.h>
 
 #include "Runtime/BaseClasses/ClassRegistry.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Serialize/SerializeTransfer.h"
-#include "Runtime/Shaders/ShaderNameAliases.h"
+#include "Runtime/Shaders/Asset/ScriptMapper.h"
 #include "Runtime/Shaders/Vitrel/RuntimeShader.h"
 #include "Runtime/Shaders/Vitrel/ShaderConversion.h"
 #include "Runtime/Shaders/Vitrel/ShaderErrors.h"
 #include "Runtime/Shaders/Vitrel/ShaderParser.h"
+#include "Runtime/Shaders/Vitrel/ShaderStartup.h"
 #include "Runtime/Shaders/Vitrel/VitrelModule.h"
 #include "Runtime/Utilities/LogAssert.h"
 
@@ -19,74 +21,26 @@ const int Shader::kClassID;
 
 namespace
 {
-// Every live shader, for lookups by name.
-std::vector<Shader*>& LiveShaders()
-{
-    static std::vector<Shader*> shaders;
-    return shaders;
-}
-
-void EnsureParsed(Shader* shader)
-{
-    if (!shader->NeedsParse())
-        return;
-    const std::string saved = Vitrel::CurrentShaderName();
-    shader->Parse(shader->GetScript().data(), shader->GetScript().size());
-    shader->PostLoad();
-    Vitrel::SetCurrentShaderName(saved);
-}
+Shader* s_DefaultShader = nullptr;
 
 Vitrel::RuntimeShader* LookupForParse(const std::string& name, std::vector<int32_t>& dependencies, int searchMode)
 {
-    const char* alias = LookupShaderNameAlias(name.c_str());
-    Shader* found = nullptr;
-    if (searchMode == 1)
-    {
-        for (int32_t id : dependencies)
-        {
-            Shader* shader = dynamic_cast<Shader*>(ObjectFromInstanceId(id));
-            if (!shader)
-                continue;
-            EnsureParsed(shader);
-            if (name == shader->GetName() || (alias && shader->GetName() == std::string(alias)))
-            {
-                found = shader;
-                break;
-            }
-        }
-    }
-    else
-    {
-        found = FindShaderByName(name);
-        if (found && std::find(dependencies.begin(), dependencies.end(), found->GetInstanceID()) == dependencies.end())
-            dependencies.push_back(found->GetInstanceID());
-    }
-    if (!found || !found->IsSupported())
-        return found ? found->GetRuntimeShader() : nullptr;
-    return found->GetRuntimeShader();
+    Shader* found = FindShaderForDependency(name, dependencies, searchMode == 1);
+    return found ? found->GetRuntimeShader() : nullptr;
+}
+
+// Every loaded shader object.
+std::vector<Shader*> LoadedShaders()
+{
+    std::vector<int> ids;
+    Object::FindAllDerivedObjects(kClassShader, &ids, false);
+    std::vector<Shader*> shaders;
+    for (int id : ids)
+        if (Shader* shader = dynamic_cast<Shader*>(FindLoadedObject(id)))
+            shaders.push_back(shader);
+    return shaders;
 }
 } // namespace
-
-Shader* FindShaderByName(const std::string& name)
-{
-    Shader* result = nullptr;
-    auto search = [&](const std::string& wanted) {
-        for (Shader* shader : LiveShaders())
-        {
-            EnsureParsed(shader);
-            if (wanted != shader->GetName())
-                continue;
-            // The last shader without the default shader's hide flags wins.
-            if (!result || (shader->GetHideFlags() & 13) != 13)
-                result = shader;
-        }
-    };
-    search(name);
-    if (!result)
-        if (const char* alias = LookupShaderNameAlias(name.c_str()))
-            search(alias);
-    return result;
-}
 
 void RegisterShaderClasses()
 {
@@ -94,6 +48,7 @@ void RegisterShaderClasses()
     if (!added)
         AddClassRegistration(kClassShader, &Shader::RegisterClass, nullptr, nullptr, nullptr);
     added = true;
+    RegisterScriptMapperClass();
     Vitrel::SetShaderLookup(&LookupForParse);
 }
 
@@ -101,7 +56,6 @@ Shader::Shader(MemoryLabel label, ObjectCreationMode mode) : TextAsset(label, mo
 {
     Vitrel::VitrelModuleStart();
     m_Runtime = GetGfxDevicePtr() ? Vitrel::GetDefaultRuntimeShader() : nullptr;
-    LiveShaders().push_back(this);
     if (mode != kCreateObjectFromNonMainThread && m_Runtime)
         PostLoad();
 }
@@ -110,8 +64,8 @@ Shader::~Shader()
 {
     if (m_Runtime && m_Runtime != Vitrel::GetDefaultRuntimeShader())
         Vitrel::DestroyRuntimeShader(m_Runtime);
-    auto& live = LiveShaders();
-    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+    if (s_DefaultShader == this)
+        s_DefaultShader = nullptr;
 }
 
 template<class TransferFunction>
@@ -144,9 +98,7 @@ bool Shader::Parse(const char* text, size_t length)
         return false;
     }
     m_NeedsParse = false;
-    if (m_Runtime && m_Runtime != Vitrel::GetDefaultRuntimeShader())
-        Vitrel::DestroyRuntimeShader(m_Runtime);
-    m_Runtime = nullptr;
+    DropRuntimeShader();
     std::vector<int32_t> dependencies;
     for (const PPtr<Shader>& dependency : m_Dependencies)
         dependencies.push_back(dependency.GetInstanceID());
@@ -178,10 +130,176 @@ bool Shader::Parse(const char* text, size_t length)
     return true;
 }
 
+void Shader::DropRuntimeShader()
+{
+    if (m_Runtime && m_Runtime != Vitrel::GetDefaultRuntimeShader())
+        Vitrel::DestroyRuntimeShader(m_Runtime);
+    m_Runtime = nullptr;
+    m_ShadowCasterPass = nullptr;
+    m_ShadowCollectorPass = nullptr;
+}
+
 void Shader::PostLoad()
 {
-    if (m_Runtime)
-        m_Runtime->SelectSubShaders();
+    if (!m_Runtime)
+        return;
+    m_Runtime->SelectSubShaders();
+    m_ShadowCasterPass = FindPassWithLightMode(m_Runtime, Vitrel::kLightModeShadowCaster);
+    m_ShadowCollectorPass = FindPassWithLightMode(m_Runtime, Vitrel::kLightModeShadowCollector);
+}
+
+void Shader::ThreadAwake()
+{
+    if (m_Runtime && m_Runtime == Vitrel::GetDefaultRuntimeShader())
+    {
+        m_Runtime = nullptr;
+        m_ShadowCasterPass = nullptr;
+        m_ShadowCollectorPass = nullptr;
+        m_NeedsParse = true;
+    }
+}
+
+bool Shader::CleanupExternalResources()
+{
+    if (m_Runtime && m_Runtime != Vitrel::GetDefaultRuntimeShader())
+        m_Runtime->ReleaseGpuResources();
+    return true;
+}
+
+PropertySheet* Shader::CreatePropertySheetCopy() const
+{
+    return m_Runtime ? m_Runtime->CreatePropertySheetCopy() : nullptr;
+}
+
+const ShaderChannelBindings* Shader::ApplyPass(int subShader, int pass, int32_t key, const PropertySheet* sheet)
+{
+    return m_Runtime->GetSubShader(subShader).GetPass(pass)->Apply(key, sheet);
+}
+
+int Shader::GetActiveSubShaderIndex() const
+{
+    return m_Runtime ? m_Runtime->GetActiveSubShaderIndex() : -1;
+}
+
+Vitrel::Pass* Shader::GetShadowCasterPass(int subShader) const
+{
+    const Vitrel::SubShader& sub = m_Runtime->GetSubShader(subShader);
+    if (!sub.CastsShadows())
+        return nullptr;
+    if (sub.GetShadowCasterPass() >= 0)
+        return sub.GetPass(sub.GetShadowCasterPass());
+    return m_ShadowCasterPass;
+}
+
+Vitrel::Pass* Shader::GetShadowCollectorPass(int subShader) const
+{
+    const Vitrel::SubShader& sub = m_Runtime->GetSubShader(subShader);
+    if (sub.GetShadowCollectorPass() >= 0)
+        return sub.GetPass(sub.GetShadowCollectorPass());
+    return m_ShadowCollectorPass;
+}
+
+int Shader::FindSubShaderWithTag(int tag, int value) const
+{
+    if (!m_Runtime)
+        return -1;
+    for (int i = 0; i < m_Runtime->GetSubShaderCount(); ++i)
+    {
+        const Vitrel::ShaderTagMap& tags = m_Runtime->GetSubShader(i).GetTags();
+        auto it = tags.find(tag);
+        if (it != tags.end() && it->second == value)
+            return i;
+    }
+    return -1;
+}
+
+Shader* Shader::FindDependencyShader(const std::string& dependency)
+{
+    const std::string* name = m_Runtime ? m_Runtime->FindDependencyShaderName(dependency) : nullptr;
+    if (!name || name->empty())
+        return nullptr;
+    std::vector<int32_t> ids;
+    for (const PPtr<Shader>& shader : m_Dependencies)
+        ids.push_back(shader.GetInstanceID());
+    Shader* found = FindShaderForDependency(*name, ids, m_ShaderIsBaked);
+    if (!m_ShaderIsBaked && ids.size() != m_Dependencies.size())
+    {
+        m_Dependencies.clear();
+        for (int32_t id : ids)
+            m_Dependencies.push_back(PPtr<Shader>::FromInstanceID(id));
+    }
+    return found;
+}
+
+Vitrel::Pass* FindPassWithLightMode(Vitrel::RuntimeShader* shader, int lightMode)
+{
+    if (!shader)
+        return nullptr;
+    const int lightModeTag = Vitrel::ShaderTagId("LIGHTMODE");
+    const std::string wanted = Vitrel::GetLightModeName(lightMode);
+    for (int i = 0; i < shader->GetSubShaderCount(); ++i)
+    {
+        const Vitrel::SubShader& sub = shader->GetSubShader(i);
+        for (int p = 0; p < sub.GetPassCount(); ++p)
+        {
+            const Vitrel::ShaderTagMap& tags = sub.GetPass(p)->GetTags();
+            auto it = tags.find(lightModeTag);
+            if (it != tags.end() && strcasecmp(Vitrel::ShaderTagName(it->second), wanted.c_str()) == 0)
+                return sub.GetPass(p);
+        }
+    }
+    return nullptr;
+}
+
+Shader* GetDefaultShader()
+{
+    if (s_DefaultShader)
+        return s_DefaultShader;
+    s_DefaultShader = CreateObjectFromCode<Shader>(kMemShader);
+    s_DefaultShader->Reset();
+    s_DefaultShader->m_Runtime = GetGfxDevicePtr() ? Vitrel::GetDefaultRuntimeShader() : nullptr;
+    s_DefaultShader->PostLoad();
+    s_DefaultShader->SetHideFlags(1 | 4 | 8);
+    return s_DefaultShader;
+}
+
+void UnloadAllShaders()
+{
+    for (Shader* shader : LoadedShaders())
+    {
+        if (!shader->m_Runtime || shader->m_Runtime == Vitrel::GetDefaultRuntimeShader())
+            continue;
+        shader->DropRuntimeShader();
+        shader->m_NeedsParse = true;
+    }
+}
+
+void ReparseAllShaders()
+{
+    for (Shader* shader : LoadedShaders())
+    {
+        if (shader == s_DefaultShader)
+            continue;
+        shader->Parse(shader->GetScript().data(), shader->GetScript().size());
+        shader->PostLoad();
+    }
+}
+
+void ReloadAllShaders()
+{
+    UnloadAllShaders();
+    ReparseAllShaders();
+}
+
+void ShaderModuleShutdown()
+{
+    if (s_DefaultShader)
+    {
+        s_DefaultShader->m_Runtime = nullptr;
+        s_DefaultShader->m_ShadowCasterPass = nullptr;
+        s_DefaultShader->m_ShadowCollectorPass = nullptr;
+    }
+    CleanupShaders();
 }
 
 void Shader::Awake(AwakeFromLoadMode mode)

@@ -6,7 +6,9 @@
 
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Serialize/PersistentManager/PersistentManager.h"
+#include "Runtime/Shaders/Asset/ScriptMapper.h"
 #include "Runtime/Shaders/Asset/Shader.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/PropertySheet.h"
@@ -137,4 +139,53 @@ TEST_F(DataBuilderShaderTest, SourceFilesStayInsideTheFolder)
     EXPECT_NE(std::string::npos, error.find("must lie inside the description's folder")) << error;
     EXPECT_FALSE(Build("file \"s\"\nobject 1 \"Texture2D\"\n  source: \"a.shader\"\n", error));
     EXPECT_NE(std::string::npos, error.find("source belongs to a Shader")) << error;
+}
+
+TEST_F(DataBuilderShaderTest, BuiltinShadersAndTheScriptMapperTable)
+{
+    std::ofstream(m_Folder + "/blit.shader")
+        << "Shader \"Hidden/BlitCopy\" { SubShader { Pass { Cull Off ZTest Always Color (1, 1, 0, 1) } } }";
+    std::ofstream(m_Folder + "/variants.shader") << kVariants;
+    std::string error;
+    ASSERT_TRUE(Build(R"(
+file "Library/vexil default resources"
+object 66 "Shader"
+  m_Name: "Internal-BlitCopy"
+  source: "blit.shader"
+file "shaders"
+object 1 "Shader"
+  source: "variants.shader"
+file "globalgamemanagers"
+object 1 "ScriptMapper"
+  m_Shaders: {m_ObjectToName: [[ref("Library/vexil default resources", 66), "Hidden/BlitCopy"],
+                               [ref("shaders", 1), "Built/Variants"]]}
+)",
+                      error))
+        << error;
+    Restart();
+
+    ScriptMapper* mapper = dynamic_pptr_cast<ScriptMapper>(
+        ResolveObjectPPtr(GetPersistentManager()->GetInstanceIDFromPathAndPathID("globalgamemanagers", 1)));
+    ASSERT_TRUE(mapper);
+    SetManagerSlot(kScriptMapper, mapper);
+    EXPECT_EQ(2u, mapper->GetObjectToName().size());
+
+    // The built-in shader is found under its built-in name and by its shader name through the mapper.
+    CreateBuiltinResourceManager();
+    GetBuiltinResourceManager().InitializeResources();
+    Shader* blit = dynamic_cast<Shader*>(GetBuiltinResourceManager().GetBuiltinResource(kClassShader,
+                                                                                        "Internal-BlitCopy.shader"));
+    ASSERT_TRUE(blit);
+    EXPECT_EQ(blit, ScriptMapperFindShader(GetScriptMapperPtr(), "Hidden/BlitCopy"));
+    Shader* variants = ScriptMapperFindShader(GetScriptMapperPtr(), "Built/Variants");
+    ASSERT_TRUE(variants);
+    EXPECT_EQ(variants, Load("shaders", 1));
+    EXPECT_EQ(nullptr, ScriptMapperFindShader(GetScriptMapperPtr(), "Built/Missing"));
+
+    ClearTo(0, 0, 1, 1);
+    Draw(blit, -1, 0);
+    Draw(variants, 0, 1);
+    EXPECT_TRUE(Near(Pixel(16, 32), 255, 255, 0, 255));
+    EXPECT_TRUE(Near(Pixel(48, 32), 0, 255, 0, 255));
+    DestroyBuiltinResourceManager();
 }

@@ -25,6 +25,10 @@ namespace VexilExportTests
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern VexilEngine.TextAsset CreateTextAsset(string text);
 
+        // A shader listed under the name in the script mapper.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern VexilEngine.Shader CreateMappedShader(string name);
+
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void UseFakeKeyboard(bool use);
 

@@ -35,6 +35,7 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingBinding.h"
 #include "Runtime/Mono/TextAsset.h"
+#include "Runtime/Shaders/Asset/ScriptMapper.h"
 #include "Runtime/Scene/Behaviour.h"
 #include "Runtime/Scene/DelayedCallManager.h"
 #include "Runtime/Utilities/PlayerPrefs.h"
@@ -180,6 +181,15 @@ ScriptingObjectPtr CreateTextAsset(ScriptingStringPtr text)
     return GetScriptingWrapper(asset);
 }
 
+// A shader object (its text waits for a device) listed under the name in the script mapper.
+ScriptingObjectPtr CreateMappedShader(ScriptingStringPtr name)
+{
+    Shader* shader = CreateObjectFromCode<Shader>(kMemBaseObject);
+    shader->Reset();
+    EnsureManager<ScriptMapper>(kScriptMapper)->AddShader(PPtr<Shader>(shader), ScriptingStringToString(name));
+    return GetScriptingWrapper(shader);
+}
+
 ScriptingBool IsLoaded(int instanceID)
 {
     return FindLoadedObject(instanceID) != nullptr;
@@ -290,6 +300,7 @@ public:
             TextAsset::RegisterClass();
         if (!IsClassDeclared(kClassCamera))
             Camera::RegisterClass();
+        RegisterShaderClasses();
         InitializeClassTable();
         InitializeManagerClassIds();
         InitializeMessageRegistry();
@@ -318,6 +329,7 @@ public:
         ScriptingAddInternalCall("VexilExportTests.Native::NextInputFrame", (const void*)&NextInputFrame);
         ScriptingAddInternalCall("VexilExportTests.Native::CreateAsset", (const void*)&CreateAsset);
         ScriptingAddInternalCall("VexilExportTests.Native::IsLoaded", (const void*)&IsLoaded);
+        ScriptingAddInternalCall("VexilExportTests.Native::CreateMappedShader", (const void*)&CreateMappedShader);
         ScriptingAddInternalCall("VexilExportTests.Native::TextureFormatOf", (const void*)&TextureFormatOf);
         ScriptingAddInternalCall("VexilExportTests.Native::TextureMipCount", (const void*)&TextureMipCount);
         ScriptingAddInternalCall("VexilExportTests.Native::MakeTextureUnreadable",
