@@ -48,6 +48,9 @@ public:
     Vector3f WorldToScreenPoint(const Vector3f& point) const;
     // The world point at a screen position, z world units in front of the camera.
     Vector3f ScreenToWorldPoint(const Vector3f& point) const;
+    // Whether the camera renders in high dynamic range (grab textures take the HDR format).
+    bool GetHDR() const { return m_HDR; }
+    void SetHDR(bool hdr) { m_HDR = hdr; }
     float GetDepth() const { return m_Depth; }
     void SetDepth(float depth) { m_Depth = depth; }
     // Renders this camera (nothing to draw until the render loops exist).
@@ -62,6 +65,7 @@ private:
     float m_Depth;
     uint32_t m_CullingMask;
     bool m_Orthographic;
+    bool m_HDR = false;
     bool m_ImplicitProjection;
     bool m_ImplicitWorldToCamera;
     bool m_ImplicitAspect;

@@ -41,6 +41,11 @@ void RenderManager::RemoveCamera(Camera* camera)
                              m_OffscreenCameras.end());
 }
 
+Camera* RenderManager::GetCurrentCamera() const
+{
+    return dynamic_pptr_cast<Camera>(ResolveObjectPPtr(m_CurrentCamera));
+}
+
 void CreateRenderManager()
 {
     if (s_RenderManager == nullptr)

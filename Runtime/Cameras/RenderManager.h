@@ -2,9 +2,9 @@
 
 #include <vector>
 
+#include "Runtime/Cameras/Camera.h"
 #include "Runtime/Math/Rect.h"
 
-class Camera;
 
 // Keeps the cameras to render, off-screen ones apart from on-screen ones, each list ordered by depth.
 class RenderManager
@@ -25,7 +25,12 @@ public:
 
     int GetRenderedFrameCount() const { return m_RenderedFrames; }
 
+    // The camera that renders now (null between cameras); grab passes and temporary textures follow it.
+    Camera* GetCurrentCamera() const;
+    void SetCurrentCamera(Camera* camera) { m_CurrentCamera = camera ? camera->GetInstanceID() : 0; }
+
 private:
+    int m_CurrentCamera = 0;
     CameraContainer m_Cameras;
     CameraContainer m_OffscreenCameras;
     Rectf m_WindowRect;

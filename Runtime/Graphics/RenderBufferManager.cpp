@@ -5,13 +5,14 @@
 
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/CurrentCamera.h"
+#include "Runtime/Graphics/GrabPass.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 namespace
 {
 TempBufferPool* s_Pool = nullptr;
-CurrentCameraSizeQuery s_CameraSize = nullptr;
 
 RenderTexture* Resolve(int instanceID)
 {
@@ -25,10 +26,6 @@ void Destroy(int instanceID)
 }
 } // namespace
 
-void SetCurrentCameraSizeQuery(CurrentCameraSizeQuery query)
-{
-    s_CameraSize = query;
-}
 
 TempBufferPool::~TempBufferPool() = default;
 
@@ -47,8 +44,12 @@ RenderTexture* TempBufferPool::GetTempBuffer(int width, int height, int depthFor
     {
         if (flags & kCubemap)
             return nullptr;
-        if (s_CameraSize == nullptr || !s_CameraSize(width, height))
+        CurrentCameraInfo camera;
+        if (!GetCurrentCameraInfo(camera))
             return nullptr;
+        const RectInt pixels = RoundRectToInt(camera.pixelRect);
+        width = pixels.width;
+        height = pixels.height;
     }
     if ((flags & kCubemap) && (width != height || (width & (width - 1)) != 0))
         return nullptr;

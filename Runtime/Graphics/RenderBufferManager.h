@@ -47,7 +47,3 @@ void DestroyTempBufferPool();
 // Null before creation.
 TempBufferPool* GetTempBufferPool();
 void ReleaseAllTempBuffers();
-// The pixel size of the current camera, for requests without a size; false without a current camera. The
-// program installs it (the cameras sit beside this module); none installed: no camera.
-typedef bool (*CurrentCameraSizeQuery)(int& width, int& height);
-void SetCurrentCameraSizeQuery(CurrentCameraSizeQuery query);

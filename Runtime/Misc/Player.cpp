@@ -1,4 +1,6 @@
 #include "Runtime/Misc/Player.h"
+#include "Runtime/Cameras/Camera.h"
+#include "Runtime/Graphics/GrabPass.h"
 #include "Runtime/Cameras/RenderManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
 
@@ -189,6 +191,20 @@ bool PlayerInitEngineGraphics()
     return true;
 }
 
+// Graphics code (grab passes, mesh drawing, temporary textures) follows the camera that renders.
+static bool CurrentCamera(CurrentCameraInfo& out)
+{
+    RenderManager* manager = GetRenderManagerPtr();
+    Camera* camera = manager ? manager->GetCurrentCamera() : nullptr;
+    if (!camera)
+        return false;
+    out.pixelRect = camera->GetPixelRect();
+    out.hdr = camera->GetHDR();
+    out.projection = camera->GetProjectionMatrix();
+    out.worldToCamera = camera->GetWorldToCameraMatrix();
+    return true;
+}
+
 bool InitializeEngineGraphics()
 {
     if (s_GraphicsInitialized)
@@ -200,6 +216,8 @@ bool InitializeEngineGraphics()
     BuildMessageSupport();
     RegisterBuiltinResources();
     CreateDefaultShader();
+    SetCurrentCameraQuery(&CurrentCamera);
+    InstallGrabPasses();
     s_GraphicsInitialized = true;
     GetGlobalCallbacks().graphicsInitialized().Invoke();
     return true;
@@ -281,6 +299,7 @@ void CleanupEngine()
     DestroyWorld();
     CleanupMessageRegistry();
     CleanupClassRegistrations();
+    ResetGrabTextures(); // the pool destroyed them with every other object
     CleanupShaders();
     DestroyTempBufferPool();
     DestroyGUIManager();

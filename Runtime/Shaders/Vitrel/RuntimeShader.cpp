@@ -44,7 +44,6 @@ int FindTag(const ShaderTagMap& tags, const char* name)
     return it == tags.end() ? -1 : it->second;
 }
 
-std::vector<int32_t> s_NamedGrabs;
 GrabPassHooks s_GrabHooks;
 } // namespace
 
@@ -107,7 +106,8 @@ GrabPassHooks& GetGrabPassHooks()
 
 void ReleaseGrabTextures()
 {
-    s_NamedGrabs.clear();
+    if (s_GrabHooks.release)
+        s_GrabHooks.release();
 }
 
 // ------------------------------------------------------------------------------------------------ pass
@@ -242,11 +242,8 @@ const ShaderChannelBindings* Pass::Apply(int32_t key, const PropertySheet* sheet
     if (m_Kind == kPassGrab)
     {
         const int32_t name = m_GrabTextureName != -1 ? m_GrabTextureName : PropertyNameToId("_GrabTexture");
-        const bool named = m_GrabTextureName != -1;
-        if (named && std::find(s_NamedGrabs.begin(), s_NamedGrabs.end(), name) != s_NamedGrabs.end())
-            return nullptr;
-        if (s_GrabHooks.grab && s_GrabHooks.grab(name, named) && named)
-            s_NamedGrabs.push_back(name);
+        if (s_GrabHooks.grab)
+            s_GrabHooks.grab(name, m_GrabTextureName != -1);
         return nullptr;
     }
     const uint32_t serial = device.GetStateSerial();

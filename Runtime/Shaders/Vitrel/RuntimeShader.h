@@ -38,8 +38,11 @@ bool ParseRenderQueue(const std::string& text, int& queue);
 // Hooks filled by the layers above: the current camera's grab support (none: grab passes do nothing).
 struct GrabPassHooks
 {
-    // Grabs the current target into a texture set globally under the name; returns whether it grabbed.
+    // Grabs the current target into a texture set globally under the name (a named texture once per frame);
+    // returns whether it grabbed.
     bool (*grab)(int32_t textureName, bool named) = nullptr;
+    // Returns the frame's grab textures.
+    void (*release)() = nullptr;
 };
 GrabPassHooks& GetGrabPassHooks();
 // Forgets the grab textures of this frame (the render loop calls it when its rendering ends).

@@ -162,31 +162,3 @@ TEST_F(ShaderDrawing, AnUnchangedPassAppliedAgainMakesNoStateCall)
             EXPECT_EQ(0u, recorder.Count(call)) << call << "\n" << recorder.Describe();
     }
 }
-
-TEST_F(ShaderDrawing, NamedGrabPassesGrabOncePerFrame)
-{
-    static int grabs = 0;
-    grabs = 0;
-    GetGrabPassHooks().grab = [](int32_t, bool) {
-        ++grabs;
-        return true;
-    };
-    GetGraphicsCaps().hasRenderToTexture = true;
-    GetGraphicsCaps().npotRenderTextures = 1;
-    ShaderErrors errors;
-    RuntimeShader* named = Load("Shader \"Test/Grab\" { SubShader { GrabPass { \"_Shot\" } GrabPass { \"_Shot\" } } }",
-                                errors);
-    RuntimeShader* unnamed = Load("Shader \"Test/Grab2\" { SubShader { GrabPass { } GrabPass { } } }", errors);
-    ASSERT_NE(GetDefaultRuntimeShader(), named);
-    ASSERT_NE(GetDefaultRuntimeShader(), unnamed);
-    Apply(named, nullptr, 0);
-    Apply(named, nullptr, 1);
-    EXPECT_EQ(1, grabs);
-    Apply(unnamed, nullptr, 0);
-    Apply(unnamed, nullptr, 1);
-    EXPECT_EQ(3, grabs);
-    ReleaseGrabTextures(); // the next frame grabs again
-    Apply(named, nullptr, 0);
-    EXPECT_EQ(4, grabs);
-    GetGrabPassHooks().grab = nullptr;
-}
