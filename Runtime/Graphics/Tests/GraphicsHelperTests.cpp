@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GpuProgram.h"
+#include "Runtime/GfxDevice/VBO.h"
+#include "Runtime/Graphics/CurrentCamera.h"
+#include "Runtime/Math/Quaternion.h"
+#include "Runtime/Meshes/Asset/Mesh.h"
 #include "Runtime/Graphics/GraphicsHelper.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/PropertySheet.h"
@@ -24,6 +29,20 @@ public:
         lastClearFlags = flags;
         lastStencil = stencil;
     }
+    void SetNormalizationBackface(int mode, bool) override { normalization = mode; }
+    VBO* CreateVBO() override;
+
+    struct Draw
+    {
+        size_t firstByte;
+        int indexCount;
+        int topology;
+        float viewTranslationX; // of the view matrix in force
+        float worldTranslationX;
+    };
+    std::vector<Draw> draws;
+    uint32_t uploadedChannels = 0;
+    int normalization = -1;
 
     float lastAlphaRef = -1.0f;
     Vector4f lastDiffuse;
@@ -32,7 +51,126 @@ public:
     uint32_t lastClearFlags = 0;
     int lastStencil = -1;
 };
+class RecordingVBO : public BufferedVBO
+{
+public:
+    explicit RecordingVBO(RecordingDevice& device) : m_Device(device) {}
+    void UploadVertexData(const VertexData& data) override
+    {
+        CopyVertexData(data);
+        m_Device.uploadedChannels = data.streams[0].channelMask;
+    }
+    void UploadIndexData(const uint16_t*, int) override {}
+    void DrawWithOwnIndices(const ShaderChannelBindings&, size_t firstIndexByte, int indexCount, int topology,
+                            int) override
+    {
+        m_Device.draws.push_back({firstIndexByte, indexCount, topology, m_Device.GetViewMatrix()[12],
+                                  m_Device.GetWorldMatrix()[12]});
+    }
+    void DrawWithIndices(const ShaderChannelBindings&, const uint16_t*, int, int, int) override {}
+    bool VertexBufferNeedsRestore() const override { return false; }
+
+private:
+    RecordingDevice& m_Device;
+};
+
+VBO* RecordingDevice::CreateVBO()
+{
+    VBO* vbo = VEXIL_NEW(RecordingVBO, kMemGfxDevice)(*this);
+    RegisterVBO(vbo);
+    return vbo;
+}
+
+Matrix4x4f Translation(float x)
+{
+    Matrix4x4f m = Matrix4x4f::Identity();
+    m.Get(0, 3) = x;
+    return m;
+}
+
+// Three sub-meshes over a strip of triangles: 3, 6 and 9 indices.
+void FillMesh(Mesh& mesh)
+{
+    std::vector<Vector3f> positions;
+    for (int i = 0; i < 12; ++i)
+        positions.push_back(Vector3f((float)i, (float)(i % 2), 0));
+    mesh.SetVertices(positions);
+    mesh.SetColors(std::vector<ColorRGBA32>(12));
+    std::vector<uint16_t> indices;
+    for (int count : {3, 6, 9})
+    {
+        indices.clear();
+        for (int i = 0; i < count; ++i)
+            indices.push_back((uint16_t)i);
+        mesh.AddSubMesh(indices, 0);
+    }
+}
 } // namespace
+
+TEST(GraphicsHelper, MeshDrawingChoosesSubMeshesAndRestoresMatrices)
+{
+    RecordingDevice* device = VEXIL_NEW(RecordingDevice, kMemGfxDevice)();
+    SetGfxDevice(device);
+    {
+        Mesh mesh;
+        FillMesh(mesh);
+        ShaderChannelBindings channels;
+        channels.Bind(kShaderChannelVertex, kVertexInputVertex);
+
+        // Past the end and negative requests draw the last sub-mesh.
+        for (int index : {7, -2, 2})
+            DrawMesh(channels, mesh, index);
+        ASSERT_EQ(3u, device->draws.size());
+        for (const auto& draw : device->draws)
+        {
+            EXPECT_EQ(9, draw.indexCount);
+            EXPECT_EQ(18u, draw.firstByte); // after 3 + 6 indices of two bytes
+        }
+        EXPECT_EQ(1u, device->uploadedChannels); // only what the bindings read
+        channels.Bind(kShaderChannelColor, kVertexInputColor);
+        DrawMesh(channels, mesh, 0);
+        EXPECT_EQ(5u, device->uploadedChannels); // refilled with the colours added
+
+        // Every sub-mesh in order, with the world matrix set for the draws and restored after; no camera: the
+        // device's view stays.
+        device->draws.clear();
+        device->SetViewMatrix(Translation(4).GetPtr());
+        device->SetWorldMatrix(Translation(5).GetPtr());
+        DrawMeshWithMatrixNormalized(channels, mesh, Translation(2), -1);
+        ASSERT_EQ(3u, device->draws.size());
+        EXPECT_EQ(3, device->draws[0].indexCount);
+        EXPECT_EQ(6, device->draws[1].indexCount);
+        EXPECT_EQ(4.0f, device->draws[0].viewTranslationX);
+        EXPECT_EQ(2.0f, device->draws[0].worldTranslationX);
+        EXPECT_EQ(1, device->normalization);
+        EXPECT_EQ(4.0f, device->GetViewMatrix()[12]);
+        EXPECT_EQ(5.0f, device->GetWorldMatrix()[12]);
+
+        // Under a camera its world-to-camera matrix is the view for the draw; a position and rotation make the
+        // world matrix.
+        SetCurrentCameraQuery([](CurrentCameraInfo& camera) {
+            camera.worldToCamera = Translation(-3);
+            return true;
+        });
+        device->draws.clear();
+        DrawMeshAt(channels, mesh, Vector3f(6, 0, 0), Quaternionf(0, 0, 0, 1), 1);
+        ASSERT_EQ(1u, device->draws.size());
+        EXPECT_EQ(-3.0f, device->draws[0].viewTranslationX);
+        EXPECT_EQ(6.0f, device->draws[0].worldTranslationX);
+        EXPECT_EQ(0, device->normalization);
+        EXPECT_EQ(4.0f, device->GetViewMatrix()[12]);
+        SetCurrentCameraQuery(nullptr);
+
+        // A mesh without vertices gets no buffer and draws nothing, yet the matrices come back.
+        Mesh empty;
+        device->draws.clear();
+        DrawMeshWithMatrix(channels, empty, Translation(9), -1, 0);
+        EXPECT_EQ(nullptr, empty.GetSharedVBO(1));
+        EXPECT_TRUE(device->draws.empty());
+        EXPECT_EQ(5.0f, device->GetWorldMatrix()[12]);
+    }
+    SetGfxDevice(nullptr); // deletes the device
+}
 
 TEST(GraphicsHelper, PassValuesAreResolvedForTheDevice)
 {
