@@ -14,6 +14,8 @@ static ScriptingObjectPtr Shader_CUSTOM_Find(ScriptingStringPtr name)
 
 static int Shader_CUSTOM_PropertyToID(ScriptingStringPtr name)
 {
+    if (name == nullptr)
+        return -1;
     return PropertyNameToId(ScriptingArgumentToUtf8(name).c_str());
 }
 

@@ -24,6 +24,7 @@ namespace VexilExportTests
             int main = Shader.PropertyToID("_MainTex");
             Assert.AreEqual(main, Shader.PropertyToID("_MainTex"));
             Assert.AreNotEqual(main, Shader.PropertyToID("_Color"));
+            Assert.AreEqual(-1, Shader.PropertyToID(null));
         }
     }
 }
