@@ -1,6 +1,7 @@
 // The engine's allocators against glibc malloc/free on the same request mix, measured in the same run. Each
 // benchmark replays one recorded sequence of requests through an engine allocator and, first, through malloc/free;
-// the counter "ratio_vs_malloc" is malloc time / engine time (above 1: the engine allocator is faster).
+// the counter "ratio_vs_malloc" is malloc time / engine time (above 1: the engine allocator is faster), beside the
+// times of one replay, "malloc_us" and "engine_us".
 //   - temp: nested short-lived blocks freed in stack order (label TempAlloc through the router);
 //   - pool: fixed-size records allocated and freed in random order (a MemoryPool);
 //   - default: a general mix with random lifetimes (label Default through the router);
@@ -132,6 +133,7 @@ namespace
             ++replays;
         }
         state.counters["malloc_us"] = baseline * 1e6;
+        state.counters["engine_us"] = replays ? total / double(replays) * 1e6 : 0.0;
         state.counters["ratio_vs_malloc"] = replays ? baseline / (total / double(replays)) : 0.0;
         state.SetItemsProcessed(replays * int64_t(steps.size()));
     }

@@ -6,7 +6,7 @@
 //
 // Behaviour Update pass: one BehaviourManager pass over 10,000 native behaviours; "ns_per_behaviour" is the cost of
 // one behaviour's call including the list bookkeeping, and "ratio_vs_vector" compares it with virtual calls over a
-// plain vector of the same behaviours.
+// plain vector of the same behaviours ("vector_ns_per_behaviour").
 
 #include <benchmark/benchmark.h>
 
@@ -203,6 +203,7 @@ void BM_BehaviourUpdatePass(benchmark::State& state)
     const double own = passes ? total / double(passes) : 0.0;
     state.SetItemsProcessed(passes * count);
     state.counters["ns_per_behaviour"] = own * 1e9 / count;
+    state.counters["vector_ns_per_behaviour"] = baseline * 1e9 / count;
     state.counters["ratio_vs_vector"] = own > 0.0 ? baseline / own : 0.0;
 
     for (CountingBehaviour* behaviour : behaviours)

@@ -2,7 +2,8 @@
 //   BareThunkLoop/N    the empty Update's unmanaged thunk called on N instances (the baseline);
 //   UpdatePass/N       the behaviour manager's Update pass over N script behaviours with an empty Update;
 //   CoroutineStep      one "yield return null" step of a coroutine through the delayed calls.
-// UpdatePass reports its time per behaviour and its ratio to the bare loop ("ratio_to_bare_thunk").
+// UpdatePass reports its time per behaviour, the bare loop's ("bare_ns_per_behaviour") and their ratio
+// ("ratio_to_bare_thunk").
 
 #include "ManagedBenchSupport.h"
 
@@ -130,6 +131,7 @@ namespace
         const double bare = std::chrono::duration<double>(middle - start).count();
         const double pass = std::chrono::duration<double>(end - middle).count();
         state.counters["ns_per_behaviour"] = pass * 1e9 / (double(rounds) * count);
+        state.counters["bare_ns_per_behaviour"] = bare * 1e9 / (double(rounds) * count);
         state.counters["ratio_to_bare_thunk"] = pass / bare;
     }
 

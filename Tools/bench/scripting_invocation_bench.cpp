@@ -2,7 +2,8 @@
 //   BareThunk       the unmanaged thunk called in a loop (the baseline);
 //   EngineInvoke    the engine's path: an invocation object per call, the method's direct entry, exception capture;
 //   RuntimeInvoke   the runtime's generic invoke.
-// Each non-baseline benchmark also reports its time per call divided by the bare thunk's ("ratio_to_bare_thunk").
+// Each non-baseline benchmark also reports its time per call ("ns_per_call"), the bare thunk's ("bare_ns_per_call")
+// and their ratio ("ratio_to_bare_thunk"), all measured after the benchmark's own loop.
 
 #include "ManagedBenchSupport.h"
 
@@ -61,6 +62,8 @@ namespace
         SecondsPerCall(BareThunkCall, count / 10);
         double bare = SecondsPerCall(BareThunkCall, count);
         double measured = SecondsPerCall(call, count);
+        state.counters["ns_per_call"] = measured * 1e9;
+        state.counters["bare_ns_per_call"] = bare * 1e9;
         state.counters["ratio_to_bare_thunk"] = measured / bare;
     }
 

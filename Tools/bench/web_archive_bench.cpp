@@ -1,6 +1,6 @@
 // Archive decode throughput: the in-memory file stream and the whole web stream (chunk queue, decompression
 // thread, storage blocks, directory, CRC) against a plain LzmaDec loop over the same data, in one run. Each engine
-// benchmark reports "vs_plain": its throughput divided by the baseline's.
+// benchmark reports "vs_plain": its throughput ("MB_per_s") divided by the baseline's ("plain_MB_per_s").
 
 #include "Runtime/Streams/ArchiveFileStream.h"
 #include "Runtime/Streams/VexilWebStream.h"
@@ -114,6 +114,8 @@ namespace
         const Fixture& f = GetFixture();
         state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(f.uncompressed));
         double perIteration = totalSeconds / double(std::max<int64_t>(state.iterations(), 1));
+        state.counters["MB_per_s"] = double(f.uncompressed) / perIteration / 1e6;
+        state.counters["plain_MB_per_s"] = double(f.uncompressed) / BaselineSeconds() / 1e6;
         state.counters["vs_plain"] = BaselineSeconds() / perIteration;
     }
 }
