@@ -5,6 +5,8 @@
 
 #include "Runtime/Mono/ScriptingUtility.h"
 
+#include "BenchClock.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -39,12 +41,12 @@ int CallManaged(const ManagedIntCall& call);
 // Runs the registered benchmarks after `start` succeeded; reports and fails otherwise.
 int RunBenchmarksAfter(bool (*start)(), int argc, char** argv);
 
-// Wall time of one call, averaged over `count` calls.
+// CPU time of the calling thread for one call, averaged over `count` calls.
 template<class F>
 double SecondsPerCall(F call, int count)
 {
-    auto start = std::chrono::steady_clock::now();
+    auto start = ThreadCpuClock::now();
     for (int i = 0; i < count; ++i)
         call();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / count;
+    return std::chrono::duration<double>(ThreadCpuClock::now() - start).count() / count;
 }

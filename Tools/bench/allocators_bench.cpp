@@ -13,6 +13,8 @@
 #include "Runtime/Allocator/MemoryPool.h"
 #include "Runtime/Threads/CurrentThread.h"
 
+#include "BenchClock.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -107,10 +109,10 @@ namespace
     {
         std::vector<void*> slots(slotCount, nullptr);
         Replay(steps, slots, alloc, release); // warm up
-        auto start = std::chrono::steady_clock::now();
+        auto start = ThreadCpuClock::now();
         for (int i = 0; i < repeats; ++i)
             Replay(steps, slots, alloc, release);
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / repeats;
+        return std::chrono::duration<double>(ThreadCpuClock::now() - start).count() / repeats;
     }
 
     void* SystemMalloc(uint32_t size) { return std::malloc(size); }
@@ -127,9 +129,9 @@ namespace
         int64_t replays = 0;
         for (auto _ : state)
         {
-            auto start = std::chrono::steady_clock::now();
+            auto start = ThreadCpuClock::now();
             Replay(steps, slots, alloc, release);
-            total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            total += std::chrono::duration<double>(ThreadCpuClock::now() - start).count();
             ++replays;
         }
         state.counters["malloc_us"] = baseline * 1e6;

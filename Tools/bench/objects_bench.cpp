@@ -8,6 +8,8 @@
 // one behaviour's call including the list bookkeeping, and "ratio_vs_vector" compares it with virtual calls over a
 // plain vector of the same behaviours ("vector_ns_per_behaviour").
 
+#include "BenchClock.h"
+
 #include <benchmark/benchmark.h>
 
 #include <absl/container/flat_hash_map.h>
@@ -68,12 +70,12 @@ double SecondsPerPass(const std::vector<int>& ids, Lookup lookup)
 {
     const int repeats = 20;
     uintptr_t sink = 0;
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = ThreadCpuClock::now();
     for (int r = 0; r < repeats; ++r)
         for (int id : ids)
             sink += reinterpret_cast<uintptr_t>(lookup(id));
     benchmark::DoNotOptimize(sink);
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / repeats;
+    return std::chrono::duration<double>(ThreadCpuClock::now() - start).count() / repeats;
 }
 
 Object* UnorderedLookup(int id)
@@ -107,7 +109,7 @@ void RunLookups(benchmark::State& state, bool hits, Which which)
     int64_t passes = 0;
     for (auto _ : state)
     {
-        const auto start = std::chrono::steady_clock::now();
+        const auto start = ThreadCpuClock::now();
         uintptr_t sink = 0;
         for (int id : ids)
         {
@@ -117,7 +119,7 @@ void RunLookups(benchmark::State& state, bool hits, Which which)
             sink += reinterpret_cast<uintptr_t>(found);
         }
         benchmark::DoNotOptimize(sink);
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        total += std::chrono::duration<double>(ThreadCpuClock::now() - start).count();
         ++passes;
     }
     const double own = passes ? total / double(passes) : 0.0;
@@ -183,21 +185,21 @@ void BM_BehaviourUpdatePass(benchmark::State& state)
     GetBehaviourManager().Update();
 
     // Baseline: the same virtual calls over a plain vector.
-    const auto baselineStart = std::chrono::steady_clock::now();
+    const auto baselineStart = ThreadCpuClock::now();
     const int baselineRepeats = 50;
     for (int r = 0; r < baselineRepeats; ++r)
         for (Behaviour* behaviour : behaviours)
             behaviour->Update();
     const double baseline =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - baselineStart).count() / baselineRepeats;
+        std::chrono::duration<double>(ThreadCpuClock::now() - baselineStart).count() / baselineRepeats;
 
     double total = 0.0;
     int64_t passes = 0;
     for (auto _ : state)
     {
-        const auto start = std::chrono::steady_clock::now();
+        const auto start = ThreadCpuClock::now();
         GetBehaviourManager().Update();
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        total += std::chrono::duration<double>(ThreadCpuClock::now() - start).count();
         ++passes;
     }
     const double own = passes ? total / double(passes) : 0.0;

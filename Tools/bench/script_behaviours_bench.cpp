@@ -121,13 +121,13 @@ namespace
 
         const int rounds = 200;
         UpdateEntryPtr entry = UpdateEntry();
-        auto start = std::chrono::steady_clock::now();
+        auto start = ThreadCpuClock::now();
         for (int i = 0; i < rounds; ++i)
             BareLoop(scene.behaviours, entry);
-        auto middle = std::chrono::steady_clock::now();
+        auto middle = ThreadCpuClock::now();
         for (int i = 0; i < rounds; ++i)
             GetBehaviourManager().Update();
-        auto end = std::chrono::steady_clock::now();
+        auto end = ThreadCpuClock::now();
         const double bare = std::chrono::duration<double>(middle - start).count();
         const double pass = std::chrono::duration<double>(end - middle).count();
         state.counters["ns_per_behaviour"] = pass * 1e9 / (double(rounds) * count);

@@ -7,6 +7,8 @@
 //     "steady_load_ms" and "first_vs_steady" (a time ratio);
 //   - a plain memcpy of the file ("read_vs_memcpy_time").
 
+#include "BenchClock.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -91,9 +93,9 @@ double HandWrittenSeconds(const Fixture& fixture, int repeats)
     double seconds = 0.0;
     for (int r = 0; r < repeats; ++r)
     {
-        auto start = std::chrono::steady_clock::now();
+        auto start = ThreadCpuClock::now();
         HandWrittenLoad(fixture, created, scratch);
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        seconds += std::chrono::duration<double>(ThreadCpuClock::now() - start).count();
         for (Object* o : created)
             DeleteObjectLocked(o);
     }
@@ -153,9 +155,9 @@ Fixture& GetFixture()
 
     // The process's first load, timed as the benchmark times every later one; it also gives the object rows.
     std::vector<Object*> loaded;
-    auto start = std::chrono::steady_clock::now();
+    auto start = ThreadCpuClock::now();
     LoadAndResolve(*fixture, loaded);
-    fixture->firstLoadSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    fixture->firstLoadSeconds = std::chrono::duration<double>(ThreadCpuClock::now() - start).count();
     const SerializedFile* serialized = pm.GetSerializedFile("generated.assets");
     fixture->entries = serialized->GetObjects();
     fixture->baseOffset = serialized->GetBaseOffset();
@@ -168,13 +170,13 @@ Fixture& GetFixture()
 double MemcpySeconds(const std::vector<uint8_t>& bytes, int repeats)
 {
     std::vector<uint8_t> target(bytes.size());
-    auto start = std::chrono::steady_clock::now();
+    auto start = ThreadCpuClock::now();
     for (int i = 0; i < repeats; ++i)
     {
         std::memcpy(target.data(), bytes.data(), bytes.size());
         benchmark::ClobberMemory();
     }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / repeats;
+    return std::chrono::duration<double>(ThreadCpuClock::now() - start).count() / repeats;
 }
 
 void BM_ReadSerializedFile(benchmark::State& state)
@@ -186,9 +188,9 @@ void BM_ReadSerializedFile(benchmark::State& state)
     std::vector<Object*> loaded;
     for (auto _ : state)
     {
-        auto start = std::chrono::steady_clock::now();
+        auto start = ThreadCpuClock::now();
         LoadAndResolve(fixture, loaded);
-        readSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        readSeconds += std::chrono::duration<double>(ThreadCpuClock::now() - start).count();
         ++iterations;
 
         state.PauseTiming();
