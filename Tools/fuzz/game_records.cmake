@@ -1,5 +1,6 @@
 # The game's record builders over server records made from untrusted bytes: item lists filed into collections,
-# character default outfits, rewards and lottery prizes, the quest list merge and quest orders, and the text filter.
+# character default outfits, rewards, event reward entries and lottery prizes, the quest list merge, quest orders and
+# their extra information, and the text filter.
 # The runtime starts once with the game assembly and the libraries it uses.
 vexil_fuzz(fuzz_game_records SOURCES ${CMAKE_CURRENT_LIST_DIR}/FuzzGameRecords.cpp ${managed_fuzz_support} DEPS Mono)
 if(TARGET fuzz_game_records)

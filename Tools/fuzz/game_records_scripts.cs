@@ -8,8 +8,9 @@ namespace VexilFuzz
     /// <summary>
     /// One fuzzing input: the bytes are read in order as the fields of server records (running out of bytes gives
     /// zeros). The first byte picks the builders to run: item lists into a collection, a character's default
-    /// outfit, rewards and lottery prizes, the quest list merge, quest orders, or the text filter. The builders report
-    /// their refusals through the game's error check; no exception may leave them.
+    /// outfit, rewards, event reward entries and lottery prizes, the quest list merge, quest orders with their
+    /// extra information, or the text filter. The builders report their refusals through the game's error check; no
+    /// exception may leave them.
     /// </summary>
     public static class GameRecordsFuzz
     {
@@ -234,7 +235,7 @@ namespace VexilFuzz
                     if (b.Byte() % 8 == 0)
                         GameRoot.Player = new GlobalPlayer();
                     int count;
-                    switch (b.Byte() % 3)
+                    switch (b.Byte() % 4)
                     {
                         case 0:
                             count = DataRecordBuilder.ApplyItemRewards(new DoBoxGachaResponse
@@ -245,6 +246,19 @@ namespace VexilFuzz
                         case 1:
                             count = DataRecordBuilder.ApplyItemList(new ItemListResponse { Items = Items(b) }).Count;
                             break;
+                        case 2:
+                        {
+                            var entries = b.Byte() == 0xFF ? null : new List<EventRewardEntryParam>();
+                            int n = b.Byte() % 4;
+                            for (int i = 0; entries != null && i < n; i++)
+                                entries.Add(b.Byte() == 0xFF ? null : new EventRewardEntryParam
+                                {
+                                    Long8 = b.Long(), Time15 = new DateTime(b.Long() & 0x7FFFFFFFFFFFL), Int17 = b.Int(),
+                                });
+                            List<Parameter.Reward.ResultEntry> results = DataRecordBuilder.BuildRewardEntries(entries);
+                            count = results != null ? results.Count : 0;
+                            break;
+                        }
                         default:
                             count = DataRecordBuilder.ApplyLotteryItems(new DoGachaResponse
                             {
@@ -287,6 +301,15 @@ namespace VexilFuzz
                     foreach (QuestDetail wave in head.Details)
                         EnemyTable.BuildWaveLineup(head, wave);
                     DataRecordBuilder.BuildWaveOrder(new UrgentQuestOrderParam { Entries = order.Entries });
+                    var extra = new QuestExtraInfoParam
+                    {
+                        Detail = b.Byte() % 4 == 0 ? null : new QuestExtraDetailParam { Int7 = b.Int(), Int8 = b.Int() },
+                        Entries = b.Byte() % 3 == 0 ? null : new List<QuestExtraEntryParam>(),
+                    };
+                    int members = b.Byte() % 4;
+                    for (int i = 0; extra.Entries != null && i < members; i++)
+                        extra.Entries.Add(b.Byte() == 0xFF ? null : new QuestExtraEntryParam { Int5 = b.Int(), Int6 = b.Int() });
+                    DataRecordBuilder.BuildQuestExtraInfo(extra);
                     what = "waves " + head.Details.Count;
                     break;
                 }

@@ -22,37 +22,36 @@ public class GlobalLotteryState
 
 namespace Parameter.Lottery
 {
-    // The display record of one lottery prize.
-    public class PrizeInfo
-    {
-        public string text;
-        public int valueA;
-        public int keyB;
-        public int keyA;
-        public int valueB;
-        public int valueC;
-        public int valueD;
-        public int checkKind;
-        public int checkAmount;
-        public int valueE;
-        public int mode;
-        public int count;
-        public int valueF;
-        public int flag;
-        public int byteA;
-        public int byteB;
-        public int valueG;
-        public int valueH;
-        public int byteC;
-        public byte stateFlag;
-        public byte switchA;
-        public byte switchB;
-    }
-
+    // The prize of the lottery screen that a shown prize stands for: the prize entry's two keys.
     public class PrizeRef
     {
         public int keyB;
         public int keyA;
         public int value;
+    }
+}
+
+namespace Parameter.Reward
+{
+    // The result record of one event reward entry, copied field for field (the two stamps whole).
+    public class ResultEntry
+    {
+        public int valueA;
+        public int valueB;
+        public int valueC;
+        public int valueD;
+        public int valueE;
+        public int valueF;
+        public int valueG;
+        public long valueH;
+        public int valueI;
+        public int valueJ;
+        public int valueK;
+        public int valueL;
+        public int valueM;
+        public int valueN;
+        public int valueO;
+        public System.DateTime stampA;
+        public System.DateTime stampB;
     }
 }

@@ -24,11 +24,30 @@ public class SpareRecord
     public int ValueC;
 }
 
-// An entry of a scene's list of at most five server elements: nineteen values and three flags.
+// One shown prize of the lottery screen (at most five are built from a prize list): the prize's text, eighteen
+// values (four of them the prize entry's bytes) and three flags, the first of which the builder never sets.
 public class SceneListEntryA
 {
-    public int[] Values = new int[19];
-    public bool FlagA;
-    public bool FlagB;
-    public bool FlagC;
+    public string text;
+    public int valueA;
+    public int keyB;
+    public int keyA;
+    public int valueB;
+    public int valueC;
+    public int valueD;
+    public int checkKind;
+    public int checkAmount;
+    public int valueE;
+    public int mode;
+    public int count;
+    public int valueF;
+    public int flag;
+    public int byteA;
+    public int byteB;
+    public int valueG;
+    public int valueH;
+    public int byteC;
+    public byte stateFlag;
+    public byte switchA;
+    public byte switchB;
 }

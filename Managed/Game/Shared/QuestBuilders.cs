@@ -365,4 +365,33 @@ public static partial class DataRecordBuilder
         }
         return head;
     }
+
+    // The extra information of a departure: the detail's seventeen values and the party entries; none without a
+    // detail. A party entry's kind outside 0 to 3 becomes 0.
+    public static DepartureRecord BuildQuestExtraInfo(QuestExtraInfoParam record)
+    {
+        QuestExtraDetailParam detail = record != null ? record.Detail : null;
+        if (detail == null)
+            return null;
+        var info = new DepartureRecord { Value = detail.Int1 };
+        int[] values =
+        {
+            detail.Int2, detail.Int3, detail.Int4, detail.Int5, detail.Int6, detail.Int17, detail.Int7,
+            detail.Int8 != -1 ? detail.Int8 : detail.Int7, detail.Int9, detail.Int10, detail.Int11,
+        };
+        Array.Copy(values, info.Values, values.Length);
+        info.Fractions = new[] { detail.Float12, detail.Float13, detail.Float14, detail.Float15 };
+        if (record.Entries != null)
+        {
+            info.Members = new List<DepartureMember>();
+            foreach (QuestExtraEntryParam entry in record.Entries)
+            {
+                if (entry == null)
+                    continue;
+                int kind = entry.Int5 >= 0 && entry.Int5 <= 3 ? entry.Int5 : 0;
+                info.Members.Add(new DepartureMember(entry.Int1, entry.Int2, entry.Int3, entry.Int4, kind, entry.Int6));
+            }
+        }
+        return info;
+    }
 }

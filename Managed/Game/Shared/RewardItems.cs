@@ -280,9 +280,9 @@ public static partial class DataRecordBuilder
 {
     const int kShownPrizes = 5;
 
-    public static List<Parameter.Lottery.PrizeInfo> BuildLotteryPrizes(List<GachaCategory> entries)
+    public static List<SceneListEntryA> BuildLotteryPrizes(List<GachaCategory> entries)
     {
-        var result = new List<Parameter.Lottery.PrizeInfo>();
+        var result = new List<SceneListEntryA>();
         GameRoot.LotteryState.prizeRefs.Clear();
         if (GameRoot.ReportErrorOnce(entries != null && entries.Count > 0, 483, "no prizes", false))
             return null;
@@ -303,7 +303,7 @@ public static partial class DataRecordBuilder
                 continue;
             if (entry.value3 == 1 && entry.value4 <= 0)
                 continue;
-            result.Add(new Parameter.Lottery.PrizeInfo
+            result.Add(new SceneListEntryA
             {
                 text = entry.text11, keyA = entry.value1, keyB = entry.value2, checkKind = entry.value3,
                 checkAmount = unchecked((int)entry.value4), valueE = unchecked((int)entry.value5),
@@ -312,6 +312,31 @@ public static partial class DataRecordBuilder
                 valueG = entry.value15, byteB = entry.value16, valueH = entry.value17, byteC = entry.value18,
             });
             GameRoot.LotteryState.prizeRefs.Add(new Parameter.Lottery.PrizeRef { keyB = entry.value2, keyA = entry.value1 });
+        }
+        return result;
+    }
+}
+
+// The result records of an event's reward entries.
+public static partial class DataRecordBuilder
+{
+    public static List<Parameter.Reward.ResultEntry> BuildRewardEntries(List<EventRewardEntryParam> entries)
+    {
+        GameRoot.LotteryState.prizeRefs.Clear();
+        if (entries == null || entries.Count == 0)
+            return null;
+        var result = new List<Parameter.Reward.ResultEntry>();
+        foreach (EventRewardEntryParam entry in entries)
+        {
+            if (entry == null)
+                continue;
+            result.Add(new Parameter.Reward.ResultEntry
+            {
+                valueA = entry.Int1, valueB = entry.Int2, valueC = entry.Int3, valueD = entry.Int4, valueE = entry.Int5,
+                valueF = entry.Int6, valueG = entry.Int7, valueH = entry.Long8, valueI = entry.Int9,
+                valueJ = entry.Int10, valueK = entry.Int11, valueL = entry.Int12, valueM = entry.Int13,
+                valueN = entry.Int14, stampA = entry.Time15, stampB = entry.Time16, valueO = entry.Int17,
+            });
         }
         return result;
     }

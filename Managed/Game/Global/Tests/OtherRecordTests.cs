@@ -59,27 +59,6 @@ public class OtherRecordTests
     }
 
     [Test]
-    public void DepartureRecordsFromTheirElements()
-    {
-        var element = new int[17];
-        for (int i = 0; i < 17; i++)
-            element[i] = i + 1;
-        DepartureRecord record = DepartureRecord.FromValues(element);
-        Assert.AreEqual(1, record.Value);
-        Assert.AreEqual(new[] { 2, 3, 4, 5, 6, 17, 7, 8, 9, 10, 11 }, record.Values);
-        Assert.AreEqual(new[] { 12f, 13f, 14f, 15f }, record.Fractions);
-        Assert.AreEqual(0, record.Members.Count);
-        element[7] = -1;
-        Assert.AreEqual(7, DepartureRecord.FromValues(element).Values[7], "value 8 of -1 takes value 7");
-        Assert.IsNull(DepartureRecord.FromValues(new int[3]));
-
-        Assert.AreEqual(3, DepartureMember.FromValues(new[] { 1, 2, 3, 4, 3, 6 }).Kind);
-        Assert.AreEqual(0, DepartureMember.FromValues(new[] { 1, 2, 3, 4, 4, 6 }).Kind);
-        Assert.AreEqual(6, DepartureMember.FromValues(new[] { 1, 2, 3, 4, 4, 6 }).ValueF);
-        Assert.IsNull(DepartureMember.FromValues(new int[5]));
-    }
-
-    [Test]
     public void WeaponMasterRecordBySubType()
     {
         TestTables.Reset();

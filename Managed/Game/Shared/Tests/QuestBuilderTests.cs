@@ -285,4 +285,54 @@ public class QuestBuilderTests
         Assert.IsNull(DataRecordBuilder.BuildWaveOrder(new UrgentQuestOrderParam { Entries = new List<OrderEntryParam>() }).Details);
         Assert.AreEqual(0, DataRecordBuilder.BuildQuestOrder(new QuestOrderParam { Entries = null }).Details.Count);
     }
+
+    static QuestExtraDetailParam ExtraDetail()
+    {
+        return new QuestExtraDetailParam
+        {
+            Int1 = 1, Int2 = 2, Int3 = 3, Int4 = 4, Int5 = 5, Int6 = 6, Int7 = 40, Int8 = 8, Int9 = 9, Int10 = 10,
+            Int11 = 11, Float12 = 0.5f, Float13 = 1.25f, Float14 = -2f, Float15 = 3.75f, Int16 = 99, Int17 = 17,
+        };
+    }
+
+    [Test]
+    public void ExtraInfoFromTheDetailAndItsEntries()
+    {
+        var record = new QuestExtraInfoParam { Detail = ExtraDetail() };
+        DepartureRecord info = DataRecordBuilder.BuildQuestExtraInfo(record);
+        Assert.AreEqual(1, info.Value);
+        Assert.AreEqual(new[] { 2, 3, 4, 5, 6, 17, 40, 8, 9, 10, 11 }, info.Values, "F is the detail's last value");
+        Assert.AreEqual(new[] { 0.5f, 1.25f, -2f, 3.75f }, info.Fractions);
+        Assert.IsNotNull(info.Members);
+        Assert.AreEqual(0, info.Members.Count, "no entry list: an empty list");
+
+        record.Detail.Int8 = -1;
+        record.Entries = new List<QuestExtraEntryParam>
+        {
+            new QuestExtraEntryParam { Int1 = 1, Int2 = 2, Int3 = 3, Int4 = 4, Int5 = 3, Int6 = 6 },
+            null,
+            new QuestExtraEntryParam { Int5 = 7, Int6 = 60 },
+            new QuestExtraEntryParam { Int5 = -1 },
+        };
+        info = DataRecordBuilder.BuildQuestExtraInfo(record);
+        Assert.AreEqual(40, info.Values[7], "H of -1 takes G");
+        Assert.AreEqual(40, info.Values[6]);
+        Assert.AreEqual(3, info.Members.Count, "a missing entry is skipped");
+        DepartureMember first = info.Members[0];
+        Assert.AreEqual(new[] { 1, 2, 3, 4, 3, 6 },
+                        new[] { first.ValueA, first.ValueB, first.ValueC, first.ValueD, first.Kind, first.ValueF });
+        Assert.AreEqual(0, info.Members[1].Kind, "kind 7 becomes 0");
+        Assert.AreEqual(60, info.Members[1].ValueF);
+        Assert.AreEqual(0, info.Members[2].Kind, "kind -1 becomes 0");
+    }
+
+    [Test]
+    public void ExtraInfoWithoutDetailIsNone()
+    {
+        Assert.IsNull(DataRecordBuilder.BuildQuestExtraInfo(null));
+        Assert.IsNull(DataRecordBuilder.BuildQuestExtraInfo(new QuestExtraInfoParam()));
+        Assert.IsNull(DataRecordBuilder.BuildQuestExtraInfo(
+            new QuestExtraInfoParam { Entries = new List<QuestExtraEntryParam> { new QuestExtraEntryParam() } }));
+    }
 }
+

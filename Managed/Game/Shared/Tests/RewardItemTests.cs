@@ -174,7 +174,7 @@ public class LotteryPrizeTests
     [Test]
     public void AtMostFivePrizes()
     {
-        List<Parameter.Lottery.PrizeInfo> prizes = DataRecordBuilder.BuildLotteryPrizes(Prizes(7));
+        List<SceneListEntryA> prizes = DataRecordBuilder.BuildLotteryPrizes(Prizes(7));
         Assert.AreEqual(5, prizes.Count);
         Assert.AreEqual(5, GameRoot.LotteryState.prizeRefs.Count);
         Assert.AreEqual(new[] { 101, 1 }, new[] { GameRoot.LotteryState.prizeRefs[1].keyB, GameRoot.LotteryState.prizeRefs[1].keyA });
@@ -192,7 +192,7 @@ public class LotteryPrizeTests
         list[3].value8 = 2;
         list[4].value3 = 1;
         list[4].value4 = 0;
-        List<Parameter.Lottery.PrizeInfo> prizes = DataRecordBuilder.BuildLotteryPrizes(list);
+        List<SceneListEntryA> prizes = DataRecordBuilder.BuildLotteryPrizes(list);
         Assert.AreEqual(new[] { "p0" }, prizes.ConvertAll(p => p.text).ToArray());
         Assert.AreEqual("485", log.ToString());
     }
@@ -207,4 +207,56 @@ public class LotteryPrizeTests
         Assert.IsTrue(TextFilter.IsAllowedText(" abc "));
         Assert.IsFalse(TextFilter.IsAllowedText("   "));
     }
+
+    [Test]
+    public void ShownPrizeCopiesTheEntry()
+    {
+        var entry = new GachaCategory
+        {
+            value1 = 11, value2 = 12, value3 = 2, value4 = 0x100000005L, value5 = -7, flag6 = true, flag7 = false,
+            value8 = 0, value9 = 9, value10 = 10, text11 = "prize", value13 = 0, value14 = 14, value15 = 15,
+            value16 = 16, value17 = 17, value18 = 18,
+        };
+        SceneListEntryA shown = DataRecordBuilder.BuildLotteryPrizes(new List<GachaCategory> { entry })[0];
+        Assert.AreEqual("prize", shown.text);
+        Assert.AreEqual(new[] { 11, 12, 2, 5, -7, 0, 9, 10, 0, 14, 16, 15, 17, 18 },
+                        new[] { shown.keyA, shown.keyB, shown.checkKind, shown.checkAmount, shown.valueE, shown.mode,
+                                shown.count, shown.valueF, shown.flag, shown.byteA, shown.byteB, shown.valueG,
+                                shown.valueH, shown.byteC });
+        Assert.AreEqual(new byte[] { 0, 1, 0 }, new[] { shown.stateFlag, shown.switchA, shown.switchB });
+    }
+
+    [Test]
+    public void RewardEntriesAreCopiedFieldForField()
+    {
+        GameRoot.LotteryState.prizeRefs.Add(new Parameter.Lottery.PrizeRef());
+        var stampA = new System.DateTime(2026, 1, 2, 3, 4, 5, System.DateTimeKind.Utc);
+        var stampB = new System.DateTime(2027, 6, 7, 8, 9, 10, System.DateTimeKind.Local);
+        var entry = new EventRewardEntryParam
+        {
+            Int1 = 1, Int2 = 2, Int3 = 3, Int4 = 4, Int5 = 5, Int6 = 6, Int7 = 7, Long8 = 1L << 40, Int9 = 9, Int10 = 10,
+            Int11 = 11, Int12 = 12, Int13 = 13, Int14 = 14, Time15 = stampA, Time16 = stampB, Int17 = 17,
+        };
+        List<Parameter.Reward.ResultEntry> entries =
+            DataRecordBuilder.BuildRewardEntries(new List<EventRewardEntryParam> { null, entry, new EventRewardEntryParam() });
+        Assert.AreEqual(0, GameRoot.LotteryState.prizeRefs.Count, "the prize references are cleared");
+        Assert.AreEqual(2, entries.Count, "a missing entry is skipped");
+        Parameter.Reward.ResultEntry r = entries[0];
+        Assert.AreEqual(new[] { 1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 12, 13, 14, 17 },
+                        new[] { r.valueA, r.valueB, r.valueC, r.valueD, r.valueE, r.valueF, r.valueG, r.valueI, r.valueJ,
+                                r.valueK, r.valueL, r.valueM, r.valueN, r.valueO });
+        Assert.AreEqual(1L << 40, r.valueH);
+        Assert.AreEqual(stampA, r.stampA);
+        Assert.AreEqual(System.DateTimeKind.Utc, r.stampA.Kind, "the stamps are copied whole");
+        Assert.AreEqual(stampB, r.stampB);
+        Assert.AreEqual(System.DateTimeKind.Local, r.stampB.Kind);
+        Assert.AreEqual("", log.ToString());
+
+        GameRoot.LotteryState.prizeRefs.Add(new Parameter.Lottery.PrizeRef());
+        Assert.IsNull(DataRecordBuilder.BuildRewardEntries(new List<EventRewardEntryParam>()));
+        Assert.AreEqual(0, GameRoot.LotteryState.prizeRefs.Count);
+        Assert.IsNull(DataRecordBuilder.BuildRewardEntries(null));
+        Assert.AreEqual("", log.ToString(), "an empty list reports nothing");
+    }
 }
+
