@@ -71,4 +71,47 @@ public class OtherRecordTests
         Assert.IsNull(GlobalItem.FindWeaponRecord(weapon), "table 1012 not loaded");
         Assert.IsNull(GlobalItem.FindWeaponRecord(null));
     }
+
+    static Parameter.Item.CommonData[] FurtherStackKinds()
+    {
+        return new Parameter.Item.CommonData[]
+        {
+            new Parameter.Item.Recovery.BaseData { DynamicData = new Parameter.Item.Recovery.Dynamic { Count = 5 } },
+            new Parameter.Item.Boost.BaseData { DynamicData = new Parameter.Item.Boost.Dynamic { Count = 5 } },
+            new Parameter.Item.Ticket.BaseData { DynamicData = new Parameter.Item.Ticket.Dynamic { Count = 5 } },
+            new Parameter.Item.Pass.BaseData { DynamicData = new Parameter.Item.Pass.Dynamic { Count = 5 } },
+            new Parameter.Item.Stack2.BaseData { DynamicData = new Parameter.Item.Stack2.Dynamic { Count = 5 } },
+            new Parameter.Item.Stack3.BaseData { DynamicData = new Parameter.Item.Stack3.Dynamic { Count = 5 } },
+            new Parameter.Item.Stack4.BaseData { DynamicData = new Parameter.Item.Stack4.Dynamic { Count = 5 } },
+            new Parameter.Item.Stack5.BaseData { DynamicData = new Parameter.Item.Stack5.Dynamic { Count = 5 } },
+            new Parameter.Item.Stack6.BaseData { DynamicData = new Parameter.Item.Stack6.Dynamic { Count = 5 } },
+            new Parameter.Item.Stack7.BaseData { DynamicData = new Parameter.Item.Stack7.Dynamic { Count = 5 } },
+        };
+    }
+
+    [Test]
+    public void ConsumingLowersTheCountOfEveryStackKind()
+    {
+        Parameter.Item.CommonData[] items = FurtherStackKinds();
+        Assert.AreEqual(10, new HashSet<Type>(Array.ConvertAll(items, i => i.GetType())).Count);
+        foreach (Parameter.Item.CommonData item in items)
+        {
+            var state = (Parameter.Item.StackState)item.GetType().GetField("DynamicData").GetValue(item);
+            Assert.IsTrue(Parameter.Item.StackKinds.LowerCount(item, 2), item.GetType().FullName);
+            Assert.AreEqual(3, state.Count, item.GetType().FullName);
+            Assert.IsTrue(Parameter.Item.StackKinds.LowerCount(item, 7));
+            Assert.AreEqual(0, state.Count, "never below 0");
+        }
+        Assert.AreEqual(5, new Parameter.Item.Recovery.Spec().Values.Length);
+        Assert.AreEqual(24, new Parameter.Item.Stack7.Spec().Values.Length);
+
+        var stack = new Parameter.Item.Stack.BaseData { DynamicData = new Parameter.Item.Stack.Dynamic { Count = 4 } };
+        Assert.IsTrue(Parameter.Item.StackKinds.LowerCount(stack, 1));
+        Assert.AreEqual(3, stack.DynamicData.Count);
+
+        Assert.IsFalse(Parameter.Item.StackKinds.LowerCount(new Parameter.Item.Recovery.BaseData(), 1), "no state");
+        Assert.IsFalse(Parameter.Item.StackKinds.LowerCount(new Parameter.Item.Plain(), 1), "not a stack item");
+        Assert.IsFalse(Parameter.Item.StackKinds.LowerCount(null, 1));
+    }
 }
+
