@@ -117,4 +117,89 @@ public static class CommonUtils
         }
         return text;
     }
+
+    // The desktop handler of the platform dispatch: on the desktop platforms (Windows player and editor) the two
+    // platform calls go to a class of this name, made on first use; without one they do nothing.
+    public const string DesktopHandlerType = "DesktopPlatformHandler";
+    public interface IPlatformHandler
+    {
+        object CallA(object argument);
+        void CallB(object argument);
+    }
+
+    static IPlatformHandler s_DesktopHandler;
+    static bool s_DesktopHandlerMade;
+
+    // The running platform's code (tests set their own) and the two operations of the platform binding that the
+    // phone platforms forward to: the byte count of a text (answering a value) and the clipboard copy.
+    internal static Func<int> PlatformCode = () => (int)Application.platform;
+    internal static Func<object, object> BindingCallA = argument => PlatformBinding.Instance.GetByteCount(argument as string);
+    internal static Action<object> BindingCallB = argument => PlatformBinding.Instance.CopyClipboard(argument as string);
+    internal static string DesktopHandlerName = DesktopHandlerType;
+
+    static IPlatformHandler DesktopHandler()
+    {
+        if (!s_DesktopHandlerMade)
+        {
+            s_DesktopHandlerMade = true;
+            Type type = Type.GetType(DesktopHandlerName, false);
+            if (type != null && typeof(IPlatformHandler).IsAssignableFrom(type) && !type.IsAbstract)
+                s_DesktopHandler = (IPlatformHandler)Activator.CreateInstance(type);
+        }
+        return s_DesktopHandler;
+    }
+
+    // Forgets the desktop handler, so that the next call makes it again (tests).
+    internal static void ResetDesktopHandler()
+    {
+        s_DesktopHandler = null;
+        s_DesktopHandlerMade = false;
+    }
+
+    static bool IsDesktop(int platform)
+    {
+        return platform == (int)RuntimePlatform.WindowsPlayer || platform == (int)RuntimePlatform.WindowsEditor;
+    }
+
+    static bool IsPhone(int platform)
+    {
+        return platform == (int)RuntimePlatform.IPhonePlayer || platform == (int)RuntimePlatform.Android;
+    }
+
+    // The first platform call: its answer, or null on a platform that has none.
+    public static object CallPlatformA(object argument)
+    {
+        int platform = PlatformCode();
+        if (IsDesktop(platform))
+        {
+            IPlatformHandler handler = DesktopHandler();
+            return handler != null ? handler.CallA(argument) : null;
+        }
+        return IsPhone(platform) ? BindingCallA(argument) : null;
+    }
+
+    // The second platform call; nothing on a platform that has none.
+    public static void CallPlatformB(object argument)
+    {
+        int platform = PlatformCode();
+        if (IsDesktop(platform))
+        {
+            IPlatformHandler handler = DesktopHandler();
+            if (handler != null)
+                handler.CallB(argument);
+        }
+        else if (IsPhone(platform))
+        {
+            BindingCallB(argument);
+        }
+    }
+
+    // The first platform call with its answer handed to the completion.
+    public static void CallPlatformAsync(object argument, Action<object> completion)
+    {
+        object answer = CallPlatformA(argument);
+        if (completion != null)
+            completion(answer);
+    }
 }
+

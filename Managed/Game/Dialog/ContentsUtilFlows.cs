@@ -187,6 +187,54 @@ public static partial class ContentsUtil
         return result;
     }
 
+    public const int NegativeValueError = 25;
+
+    // Writes the chosen values into the client's settings; a negative first value is reported once and not stored.
+    public static void ApplyPlayerValues(bool setA, bool setB, bool setC, int valueA, int valueB, int valueC)
+    {
+        ClientSettings settings = GameRoot.Settings;
+        if (settings == null)
+            GameRoot.Settings = settings = new ClientSettings();
+        if (setA && !GameRoot.ReportErrorOnce(valueA >= 0, NegativeValueError, "negative player value " + valueA, false))
+            settings.playerValueA = valueA;
+        if (setB)
+            settings.playerValueB = valueB;
+        if (setC)
+            settings.playerValueC = valueC;
+    }
+
+    // The fixed item looked for in the player's items while the fixed-item flag of GameRoot is set.
+    public static readonly ItemKey FixedItemKey = new ItemKey(60, 3, 0, 1);
+
+    // Hands the callback the player's first item with the fixed key (null when there is none) while GameRoot's
+    // fixed-item flag is set, else a default record (count 100, value 0, serial 1, second value 0).
+    public static void FindFixedItem(Action<Parameter.Item.CommonData> callback)
+    {
+        if (callback == null)
+            return;
+        if (!GameRoot.SharedFlag4)
+        {
+            callback(new Parameter.Item.CommonData { Count = 100, Value1 = 0, Serial = 1, Value2 = 0 });
+            return;
+        }
+        GlobalPlayer player = GameRoot.Player;
+        ItemBox box = player != null && player.Holdings != null ? player.Holdings.Box : null;
+        Parameter.Item.CommonData found = null;
+        if (box != null)
+        {
+            foreach (Parameter.Item.CommonData item in box.Items.Values)
+            {
+                if (item != null && item.KeyType == FixedItemKey.Kind && item.KeySub == FixedItemKey.Type &&
+                    item.KeyThird == FixedItemKey.Variant && item.KeyFourth == FixedItemKey.Id)
+                {
+                    found = item;
+                    break;
+                }
+            }
+        }
+        callback(found);
+    }
+
     // After the character reload: the player data from the answer, with the selected index and the answer's class.
     static void ApplyCharaInfo(CharaInfoParam detail)
     {

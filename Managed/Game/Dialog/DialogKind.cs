@@ -39,7 +39,10 @@ public sealed class DialogKind
             TitleAndMessage(m, p, f);
             DialogManager.SetText(f, DialogManager.DetailChild, ((RowListDialogParam)p).rowText);
         }),
-        Kind<NoticeDialogParam>("Notice").With(content: true, fill: TitleAndMessage),
+        Kind<NoticeDialogParam>("Notice").With(content: true, fill: (m, p, f) => {
+            TitleAndMessage(m, p, f);
+            NoticeFrameLayout.Fit(f, ((NoticeDialogParam)p).lineCount);
+        }),
         Kind<LineListDialogParam>("LineList").With(content: true, fill: TitleOnly,
                                                    after: WriteMessageLater),
         Kind<TwoListDialogParam>("TwoList").With(content: true, fill: TitleOnly, after: WriteMessageLater),

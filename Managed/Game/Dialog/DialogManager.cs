@@ -29,6 +29,14 @@ public partial class DialogManager : MonoBehaviour
     public const string PagePart = "Page";
     public const string StepPartA = "StepA";
     public const string StepPartB = "StepB";
+    // The notice window's parts that follow its line count: the two frame meshes, the two parts below them, eight
+    // parts placed from their own height and the edge part.
+    public static readonly string[] NoticeFrameParts = { "FrameUpper", "FrameLower" };
+    public static readonly string[] NoticeLowerParts = { "LowerA", "LowerB" };
+    public static readonly string[] NoticeAnchoredParts = {
+        "Anchor1", "Anchor2", "Anchor3", "Anchor4", "Anchor5", "Anchor6", "Anchor7", "Anchor8",
+    };
+    public const string NoticeEdgePart = "AnchorEdge";
 
     // Scene events posted by the windows and the manager.
     public const string OpenedEvent = "DialogOpened";

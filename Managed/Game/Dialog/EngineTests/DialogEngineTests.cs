@@ -117,6 +117,17 @@ namespace GameEngineTests
                                             DialogManager.DetailChild, DialogManager.PartA, DialogManager.PartB,
                                             DialogManager.CheckedChildA, DialogManager.CheckedChildB })
                 new GameObject(name).transform.parent = frame.transform;
+            var noticeParts = new List<string>(DialogManager.NoticeFrameParts);
+            noticeParts.AddRange(DialogManager.NoticeLowerParts);
+            noticeParts.AddRange(DialogManager.NoticeAnchoredParts);
+            noticeParts.Add(DialogManager.NoticeEdgePart);
+            foreach (string name in noticeParts)
+            {
+                var part = new GameObject(name);
+                part.transform.parent = frame.transform;
+                part.transform.localPosition = new Vector3(1, 10, 2);
+                part.transform.localScale = new Vector3(3, 100, 1);
+            }
             var value = new GameObject(DialogManager.ValueChild);
             value.transform.parent = frame.transform;
             value.AddComponent<DialogValue>().value = 42;
@@ -393,6 +404,43 @@ namespace GameEngineTests
             Assert.IsTrue(dialogs.subReady);
             Assert.AreEqual(0x7, touch.overrideMask);
             Assert.IsNull(dialogs.subWindow);
+        }
+
+        [Test]
+        public void TheNoticeFrameFollowsItsLineCount()
+        {
+            // line count, frame height and centre, lower parts, anchored parts, edge part
+            var cases = new[] {
+                new[] { 5f, 180f, -30f, -70f, 50f, 16f },
+                new[] { 7f, 260f, -70f, -150f, 90f, 20f },
+                new[] { 3f, 100f, 10f, 10f, 10f, 12f },
+                new[] { 1f, 20f, 50f, 90f, -30f, 8f },
+                new[] { 0f, 100f, 10f, 10f, 10f, 12f },
+            };
+            foreach (float[] c in cases)
+            {
+                OpenAndSettle(new NoticeDialogParam { title = "t", message = "m", lineCount = (int)c[0] });
+                GameObject frame = DialogManager.GetDialogRoot(dialogs.currentWindow);
+                string label = "lines " + c[0];
+                foreach (string name in DialogManager.NoticeFrameParts)
+                {
+                    Transform t = DialogManager.Child(frame, name).transform;
+                    Assert.AreEqual(c[1], t.localScale.y, 1e-4, label);
+                    Assert.AreEqual(3f, t.localScale.x, 1e-4, label);
+                    Assert.AreEqual(c[2], t.localPosition.y, 1e-4, label);
+                    Assert.AreEqual(1f, t.localPosition.x, 1e-4, label);
+                }
+                foreach (string name in DialogManager.NoticeLowerParts)
+                    Assert.AreEqual(c[3], DialogManager.Child(frame, name).transform.localPosition.y, 1e-4, label);
+                foreach (string name in DialogManager.NoticeAnchoredParts)
+                    Assert.AreEqual(c[4], DialogManager.Child(frame, name).transform.localPosition.y, 1e-4, label);
+                Assert.AreEqual(c[5], DialogManager.Child(frame, DialogManager.NoticeEdgePart).transform.localPosition.y,
+                                1e-4, label);
+                Assert.AreEqual(100f, DialogManager.Child(frame, DialogManager.NoticeEdgePart).transform.localScale.y,
+                                1e-4, "only the frame meshes change height");
+                dialogs.Close();
+                Frames(4);
+            }
         }
 
         [Test]

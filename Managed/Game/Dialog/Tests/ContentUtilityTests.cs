@@ -108,4 +108,118 @@ public class ContentUtilityTests
             System.Threading.Thread.Sleep(1);
         }
     }
+
+    [Test]
+    public void PlayerValuesAreStoredAsChosen()
+    {
+        ClientSettings saved = GameRoot.Settings;
+        try
+        {
+            GameRoot.Settings = new ClientSettings { playerValueA = 1, playerValueB = 2, playerValueC = 3 };
+            var log = new ReportLog();
+            ContentsUtil.ApplyPlayerValues(true, false, true, 10, 20, -30);
+            Assert.AreEqual(new[] { 10, 2, -30 }, new[] { GameRoot.Settings.playerValueA, GameRoot.Settings.playerValueB,
+                                                          GameRoot.Settings.playerValueC });
+            ContentsUtil.ApplyPlayerValues(true, true, false, -1, 21, 0);
+            Assert.AreEqual(new[] { 10, 21, -30 }, new[] { GameRoot.Settings.playerValueA, GameRoot.Settings.playerValueB,
+                                                           GameRoot.Settings.playerValueC }, "a negative A is not stored");
+            Assert.AreEqual("25", log.ToString());
+            Assert.IsTrue(GameRoot.ErrorRecorded);
+            ContentsUtil.ApplyPlayerValues(false, false, false, -5, 0, 0);
+            Assert.AreEqual("25", log.ToString(), "A not chosen: no check");
+        }
+        finally
+        {
+            GameRoot.Settings = saved;
+            GameRoot.ErrorRecorded = false;
+        }
+    }
+
+    [Test]
+    public void FixedItemFromTheBoxOrADefault()
+    {
+        bool savedFlag = GameRoot.SharedFlag4;
+        try
+        {
+            GameRoot.Player = new GlobalPlayer();
+            var fixedItem = new Parameter.Item.CommonData { KeyType = 60, KeySub = 3, KeyThird = 0, KeyFourth = 1,
+                                                            UniqueId = 9 };
+            GameRoot.Player.Holdings.Box.Items[8] = new Parameter.Item.CommonData { KeyType = 60, KeySub = 3, KeyFourth = 2 };
+            Parameter.Item.CommonData got = null;
+            int calls = 0;
+            GameRoot.SharedFlag4 = true;
+            ContentsUtil.FindFixedItem(item => { got = item; calls++; });
+            Assert.AreEqual(1, calls);
+            Assert.IsNull(got, "not held: null");
+            GameRoot.Player.Holdings.Box.Items[9] = fixedItem;
+            ContentsUtil.FindFixedItem(item => got = item);
+            Assert.AreSame(fixedItem, got);
+
+            GameRoot.SharedFlag4 = false;
+            ContentsUtil.FindFixedItem(item => got = item);
+            Assert.AreNotSame(fixedItem, got);
+            Assert.AreEqual(new long[] { 100, 0, 1, 0 }, new long[] { got.Count, got.Value1, got.Serial, got.Value2 });
+            ContentsUtil.FindFixedItem(null);
+        }
+        finally
+        {
+            GameRoot.SharedFlag4 = savedFlag;
+            GameRoot.Player = null;
+        }
+    }
+
+    public sealed class RecordingPlatformHandler : CommonUtils.IPlatformHandler
+    {
+        public static readonly List<string> Calls = new List<string>();
+        public object CallA(object argument) { Calls.Add("A " + argument); return "desktop " + argument; }
+        public void CallB(object argument) { Calls.Add("B " + argument); }
+    }
+
+    [Test]
+    public void PlatformCallsGoByThePlatform()
+    {
+        Func<int> savedPlatform = CommonUtils.PlatformCode;
+        Func<object, object> savedA = CommonUtils.BindingCallA;
+        Action<object> savedB = CommonUtils.BindingCallB;
+        string savedName = CommonUtils.DesktopHandlerName;
+        try
+        {
+            var binding = new List<string>();
+            CommonUtils.BindingCallA = argument => { binding.Add("A " + argument); return 7; };
+            CommonUtils.BindingCallB = argument => binding.Add("B " + argument);
+            CommonUtils.DesktopHandlerName = typeof(RecordingPlatformHandler).AssemblyQualifiedName;
+            CommonUtils.ResetDesktopHandler();
+            RecordingPlatformHandler.Calls.Clear();
+            var cases = new[] {
+                Tuple.Create(8, (object)7), Tuple.Create(11, (object)7), Tuple.Create(2, (object)"desktop x"),
+                Tuple.Create(7, (object)"desktop x"), Tuple.Create(1, (object)null), Tuple.Create(0, (object)null),
+            };
+            foreach (var c in cases)
+            {
+                CommonUtils.PlatformCode = () => c.Item1;
+                Assert.AreEqual(c.Item2, CommonUtils.CallPlatformA("x"), "platform " + c.Item1);
+                CommonUtils.CallPlatformB("y");
+                object answer = "unset";
+                CommonUtils.CallPlatformAsync("x", result => answer = result);
+                Assert.AreEqual(c.Item2, answer, "async, platform " + c.Item1);
+            }
+            Assert.AreEqual(new[] { "A x", "B y", "A x", "A x", "B y", "A x" }, binding.ToArray());
+            Assert.AreEqual(new[] { "A x", "B y", "A x", "A x", "B y", "A x" }, RecordingPlatformHandler.Calls.ToArray());
+
+            CommonUtils.DesktopHandlerName = "NoSuchHandlerType";
+            CommonUtils.ResetDesktopHandler();
+            CommonUtils.PlatformCode = () => 2;
+            Assert.IsNull(CommonUtils.CallPlatformA("x"), "no desktop handler: nothing");
+            CommonUtils.CallPlatformB("y");
+        }
+        finally
+        {
+            CommonUtils.PlatformCode = savedPlatform;
+            CommonUtils.BindingCallA = savedA;
+            CommonUtils.BindingCallB = savedB;
+            CommonUtils.DesktopHandlerName = savedName;
+            CommonUtils.ResetDesktopHandler();
+        }
+    }
 }
+
