@@ -50,6 +50,8 @@ public class GlobalSystem
     public int LoginUserId { get; set; }
     // Set while the battle core asks for it; the request handler reads it.
     public bool BattleFlag { get; set; }
+    // Set by the boot scene, cleared by the battle scene.
+    public bool BootFlag { get; set; }
     // The character whose data the content utilities reload, and whether that data changed since the last load.
     public int SelectedCharacter { get; set; }
     public bool CharacterDataChanged { get; set; }

@@ -3,5 +3,6 @@ using VexilEngine;
 // The player figures of a scene.
 public class PlayerManager : MonoBehaviour
 {
+    public void SetPlayersActive(bool main, bool others, bool third) { }
     public void DeactivateAllPlayers() { }
 }

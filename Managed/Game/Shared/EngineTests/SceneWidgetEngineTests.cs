@@ -1,0 +1,356 @@
+using System;
+using System.Collections.Generic;
+using NUnit.Framework;
+using VexilEngine;
+using VexilExportTests;
+
+namespace GameEngineTests
+{
+    // A scene helper that keeps its events queued.
+    public class QuietHelperScene : SceneHelper
+    {
+    }
+
+    // The boot scene, the scene helper, the small scenes and components of the shared core, and the text labels.
+    [TestFixture]
+    public class SceneWidgetEngineTests
+    {
+        readonly WidgetTestRig rig = new WidgetTestRig();
+        readonly List<string> logged = new List<string>();
+        Func<string, GameObject> savedLoader;
+
+        [SetUp]
+        public void SetUp()
+        {
+            rig.SetUp<QuietHelperScene>();
+            logged.Clear();
+            Application.RegisterLogCallback((condition, stackTrace, type) => logged.Add(condition));
+            savedLoader = DialogManager.WindowLoader;
+        }
+
+        [TearDown]
+        public void TearDown()
+        {
+            Application.RegisterLogCallback(null);
+            DialogManager.WindowLoader = savedLoader;
+            GameRoot.OverlayExtra = null;
+            Scene.Dialog = null;
+            Scene.ReturnSceneName = null;
+            rig.TearDown();
+        }
+
+        SceneHelper Helper { get { return (SceneHelper)rig.scene; } }
+
+        GameObject MakePanel(string name)
+        {
+            var panel = rig.Make(name);
+            var animator = panel.AddComponent<MotionAnimator>();
+            animator.motions.Add(new CMotion.MotionSet());
+            animator.motions.Add(new CMotion.MotionSet());
+            return panel;
+        }
+
+        static CMotion.MotionSet Entry(GameObject panel, int i) { return panel.GetComponent<MotionAnimator>().motions[i]; }
+
+        [Test]
+        public void BootFadesTheLogoHoldsAndLeavesForTheTitle()
+        {
+            var bootObject = rig.Make("Boot");
+            bootObject.SetActive(false);
+            var boot = bootObject.AddComponent<BootScene>();
+            boot.uiRoot = rig.uiRoot;
+            boot.logoPanel = rig.Make("Logo").AddComponent<MeshPart>();
+            var log = bootObject.AddComponent<PostedEventLog>();
+            bootObject.SetActive(true);
+            var alphas = new List<float>();
+            var states = new List<int>();
+            for (int i = 0; i < 64 * 4; i++)
+            {
+                rig.Frames(1);
+                states.Add(boot.stateRunner.GetState());
+                alphas.Add(boot.logoPanel.GetColor().a);
+            }
+            Assert.AreEqual(0, states[0]);
+            Assert.IsTrue(GameRoot.System.BootFlag);
+            Assert.AreEqual(1, states[1]);
+            Assert.AreEqual(0f, alphas[1], "the fade-in starts at alpha 0");
+            int lastFadeIn = states.LastIndexOf(1), lastFadeOut = states.LastIndexOf(3);
+            Assert.AreEqual(1f, alphas[lastFadeIn], "the fade-in ends at exactly 1");
+            Assert.AreEqual(0f, alphas[lastFadeOut], "the fade-out ends at exactly 0");
+            Assert.AreEqual(4, states[states.Count - 1]);
+            CollectionAssert.AreEqual(new[] { 0, 1, 2, 3, 4 }, Distinct(states));
+            Assert.AreEqual(1, log.names.FindAll(n => n == BootScene.EndEvent).Count, "the end event once");
+            Assert.AreEqual(Scene.TitleScene, Scene.ReturnSceneName, "the title, remembered");
+            Assert.AreEqual(1, logged.FindAll(l => l.Contains("Services/MainAudio")).Count, "services created once");
+
+            // Other events change nothing.
+            Scene.PostEvent("Other", null, false);
+            rig.Frames(2);
+            Assert.AreEqual(4, boot.stateRunner.GetState());
+        }
+
+        static List<int> Distinct(List<int> values)
+        {
+            var result = new List<int>();
+            foreach (int v in values)
+                if (result.Count == 0 || result[result.Count - 1] != v)
+                    result.Add(v);
+            return result;
+        }
+
+        [Test]
+        public void PanelSwitchesPlayOnlyWhatChanges()
+        {
+            GameObject a = MakePanel("PanelA"), b = MakePanel("PanelB");
+            rig.Frames(1);
+            Helper.normalTouchMask = 3;
+            Helper.switchTouchMask = 8;
+            int done = 0;
+            Helper.SwitchPanel(new[] { a }, () => done++, true);
+            Assert.AreEqual(8, rig.dispatcher.layerMask);
+            Assert.IsFalse(Entry(a, 0).Finished);
+            rig.Frames(2);
+            Assert.AreEqual(1, done, "the first switch ends with the first entering motion");
+            Assert.AreEqual(3, rig.dispatcher.layerMask);
+
+            // Again to the same panel: nothing plays, the wait ends at once.
+            Helper.SwitchPanel(new[] { a }, () => done++, false);
+            Assert.AreEqual(2, done);
+            Assert.IsTrue(Entry(a, 0).Finished);
+            Assert.IsTrue(a.activeSelf);
+
+            Helper.SwitchPanel(new[] { b }, () => done++, false);
+            Assert.IsFalse(Entry(a, 1).Finished, "the leaving motion plays");
+            rig.Frames(2);
+            Assert.AreEqual(3, done);
+            Assert.IsFalse(a.activeSelf);
+            CollectionAssert.AreEqual(new[] { b }, Helper.shownPanels);
+
+            Helper.PlayHideMotion(() => done++, true);
+            rig.Frames(2);
+            Assert.AreEqual(4, done);
+            Assert.IsFalse(b.activeSelf);
+
+            // Nothing shown: the callback at once and the mask untouched.
+            rig.dispatcher.layerMask = 7;
+            Helper.PlayHideMotion(() => done++, true);
+            Assert.AreEqual(5, done);
+            Assert.AreEqual(7, rig.dispatcher.layerMask);
+        }
+
+        LoadingOverlay MakeCover()
+        {
+            var holder = rig.Make("OverlayExtra");
+            var cover = holder.AddComponent<LoadingOverlay>();
+            cover.overlay = rig.Make("CoverQuad");
+            GameRoot.OverlayExtra = holder;
+            return cover;
+        }
+
+        [Test]
+        public void TheCurtainIsHandedToTheCoverAndReleasedAfterTheNextEntry()
+        {
+            int done = 0;
+            Helper.PlayEntryMotion(() => done++);
+            Assert.AreEqual(1, done, "no cover held: called back before returning");
+            Assert.IsTrue(Helper.ready);
+
+            LoadingOverlay cover = MakeCover();
+            var curtain = MakePanel("Curtain");
+            curtain.transform.position = new Vector3(5f, 6f, 7f);
+            curtain.layer = 4;
+            Helper.curtain = curtain;
+            rig.Frames(1);
+            Helper.RunWhenReady(() => done++);
+            Assert.AreEqual(2, done);
+            Assert.IsTrue(cover.IsTakenOver());
+            Assert.IsTrue(cover.overlay.activeSelf);
+            Assert.AreEqual(8f, cover.overlay.transform.localPosition.z);
+            Assert.AreEqual(4, cover.overlay.layer);
+
+            // The next scene: its curtain opens, then the cover is released; a load waits for that.
+            var next = MakePanel("NextCurtain");
+            Helper.curtain = next;
+            rig.Frames(1);
+            Helper.PlayEntryMotion(() => done++);
+            Assert.IsFalse(Helper.ready);
+            Helper.StartLoadScene("Nowhere", false, true);
+            Assert.IsNull(Scene.ReturnSceneName, "no load before the scene is ready");
+            rig.Frames(3);
+            Assert.AreEqual(3, done);
+            Assert.IsFalse(cover.IsTakenOver());
+            Assert.IsFalse(cover.overlay.activeSelf);
+            Assert.AreEqual("Nowhere", Scene.ReturnSceneName);
+        }
+
+        [Test]
+        public void TheDataVersionCheckSendsThePlayerBackOnlyWhenTheVersionChanged()
+        {
+            int calls = 0;
+            GlobalSystem system = GameRoot.System;
+            var saved = new bool[6];
+            for (int stage = 1; stage <= 5; stage++)
+            {
+                saved[stage] = system.IsTutorialFlagSet("TS" + stage);
+                system.SetTutorialFlag("TS" + stage, stage == 4, false);
+            }
+            try
+            {
+                Assert.AreEqual(4, system.GetTutorialStage());
+                Helper.RunAfterDataVersionCheck(() => calls++);
+                Assert.AreEqual(1, calls, "before the tutorial's end nothing is asked");
+            }
+            finally
+            {
+                for (int stage = 1; stage <= 5; stage++)
+                    system.SetTutorialFlag("TS" + stage, saved[stage], false);
+            }
+
+            var windows = new List<GameObject>();
+            DialogManager.WindowLoader = path => {
+                var window = rig.Make(path);
+                var frame = rig.Make(DialogManager.FrameName);
+                frame.transform.parent = window.transform;
+                var motion = frame.AddComponent<MotionAnimator>();
+                motion.motions.Add(new CMotion.MotionSet());
+                motion.motions.Add(new CMotion.MotionSet());
+                windows.Add(window);
+                return window;
+            };
+            Scene.Dialog = rig.uiRoot.AddComponent<DialogManager>();
+            rig.Frames(2);
+            GameRoot.MasterDataVersion = "v1";
+            Helper.OnDataVersion(new CommResult { StatusCode = 0 }, "v1", () => calls++);
+            Helper.OnDataVersion(new CommResult { StatusCode = 3002 }, "v2", () => calls++);
+            Assert.AreEqual(3, calls);
+            Assert.IsNull(Scene.Dialog.GetCurrentParam());
+            Helper.OnDataVersion(new CommResult { StatusCode = 0 }, "v2", () => calls++);
+            Assert.AreEqual(3, calls, "a changed version does not go on");
+            var param = Scene.Dialog.GetCurrentParam() as MessageDialogParam;
+            Assert.IsNotNull(param);
+            Assert.AreEqual(8, param.contentKind);
+            Assert.AreEqual(0.5f, param.overlayAlpha);
+        }
+
+        [Test]
+        public void ResetsHelpBarAndBadSenders()
+        {
+            var button = rig.MakeTouchable<UIButton>("Pressed", 0f, Color.white);
+            rig.Pointer("bh", 480f, 320f);
+            Assert.IsTrue(button.isPressed);
+            Helper.InvokeComponentHook(button.gameObject);
+            Assert.IsFalse(button.isPressed);
+            Assert.Throws<InvalidCastException>(() => Helper.InvokeComponentHook("not an object"));
+
+            Helper.ShowHelpTextRaw("nothing to show it");
+            var holder = rig.Make("HelpHolder");
+            var barObject = rig.Make(SceneHelper.HelpBarName);
+            barObject.transform.parent = holder.transform;
+            var bar = barObject.AddComponent<ScrollingTextBar>();
+            Helper.helpBarHolder = holder.transform;
+            Assert.AreSame(bar, Helper.FindHelpBar());
+            Helper.ShowHelpTextRaw("hello");
+            Assert.AreEqual("hello", bar.text);
+            Helper.ShowHelpText("HELP_KEY");
+            Assert.AreEqual("HELP_KEY", bar.text);
+            Helper.ClearHelpText();
+            Assert.AreEqual("", bar.text);
+        }
+
+        [Test]
+        public void AWebViewProbeOpensOnceAndClosesOnItsMessage()
+        {
+            var probe = rig.Make("Probe").AddComponent<WebViewProbe>();
+            probe.address = "http://127.0.0.1/help";
+            rig.Frames(1);
+            WebViewObject first = probe.webView;
+            Assert.IsNotNull(first);
+            Assert.AreSame(probe.transform, first.transform.parent);
+            probe.Open();
+            Assert.AreSame(first, probe.webView);
+            probe.OnPageMessage("other");
+            Assert.IsNotNull(probe.webView);
+            first.CallFromJS(WebViewProbe.CloseMessage);
+            Assert.IsNull(probe.webView);
+            rig.Frames(1);
+            Assert.IsTrue(first == null);
+        }
+
+        [Test]
+        public void LabelsAndLabelTables()
+        {
+            var labelObject = rig.Make("Label");
+            var label = labelObject.AddComponent<TextLabel>();
+            label.TextKey = "  TITLE_KEY ";
+            Assert.AreEqual("TITLE_KEY", label.GetSourceText(), "the key is trimmed");
+            Assert.AreSame(label, label.AddArgument("{n}", "1").AddArgument("{n}", "2"));
+            Assert.AreEqual("2", label.Arguments["{n}"]);
+            Assert.IsNull(label.GetText(), "no text mesh");
+            var system = labelObject.AddComponent<SystemTextLabel>();
+            system.TextKey = "  TITLE_KEY ";
+            Assert.AreEqual("  TITLE_KEY ", system.GetSourceText());
+
+            var info = labelObject.AddComponent<InfoLabel>();
+            info.label = label;
+            rig.Frames(1);
+            Assert.AreEqual(4, label.Arguments.Count);
+            Assert.AreEqual(InfoLabel.Texts[3], label.Arguments[InfoLabel.Placeholders[3]]);
+
+            var table = rig.Make("Table").AddComponent<TextLabelTable>();
+            var entry = new TextLabelEntry();
+            table.AddLabel(entry);
+            table.AddLabel(entry);
+            Assert.AreEqual(1, table.GetLabelCount());
+            table.SetLabelText(0, 0);
+            Assert.Throws<IndexOutOfRangeException>(() => table.SetLabelText(0, 1));
+            Assert.AreEqual(1, table.GetLabel(0).textIndex, "stored before the lookup failed");
+            Assert.Throws<ArgumentOutOfRangeException>(() => table.GetLabel(3));
+            table.TrimLabels();
+            Assert.AreEqual(0, table.GetLabelCount());
+        }
+
+        [Test]
+        public void TheTouchEffectFollowsTheFingerAndClosesAfterItsOpening()
+        {
+            var effect = rig.Make("TouchEffect").AddComponent<TouchEffect>();
+            effect.EffectObject = rig.Make("Sparkle");
+            effect.FirstMotion = MakePanel("First").GetComponent<MotionAnimator>();
+            effect.SecondMotion = MakePanel("Second").GetComponent<MotionAnimator>();
+            effect.SecondMotion.motions.Add(new CMotion.MotionSet());
+            rig.Frames(1);
+            var state = new PointerState();
+            effect.ReadPointer = () => state;
+
+            state = new PointerState { ended = true, position = new Vector3(1f, 1f, 0f) };
+            rig.Frames(1);
+            Assert.IsFalse(effect.Active, "an end without a beginning shows nothing");
+
+            state = new PointerState { began = true, held = true, position = new Vector3(10f, 20f, 0f) };
+            rig.Frames(1);
+            Assert.IsTrue(effect.Active);
+            Assert.IsTrue(effect.EffectObject.activeSelf);
+            state = new PointerState { held = true, position = new Vector3(30f, 40f, 0f) };
+            rig.Frames(1);
+            Assert.AreEqual(30f, effect.EffectObject.transform.position.x);
+            state = new PointerState { ended = true, position = new Vector3(99f, 99f, 0f) };
+            rig.Frames(3);
+            Assert.IsFalse(effect.Active);
+            Assert.AreEqual(30f, effect.EffectObject.transform.position.x, "the last held position is kept");
+        }
+
+        [Test]
+        public void AnEventOnlySceneHandsItsEventsOn()
+        {
+            var go = rig.Make("EventOnly");
+            go.SetActive(false);
+            var scene = go.AddComponent<EventOnlyScene>();
+            scene.uiRoot = rig.uiRoot;
+            go.SetActive(true);
+            rig.Frames(1);
+            Scene.PostEvent("Anything", null, false);
+            Assert.AreEqual(1, scene.GetPendingCount());
+            rig.Frames(1);
+            Assert.AreEqual(0, scene.GetPendingCount());
+        }
+    }
+}
