@@ -57,6 +57,25 @@ public static class GameUtil
             Object.Destroy(component, t);
     }
 
+    // The object's first component of type TFirst, its selector, and the first of its TSecond components whose
+    // match test answers false for that selector (none when every one matches or there is none).
+    public static TFirst FindComponentPair<TFirst, TSecond>(out TSecond second, out int selector, GameObject go)
+        where TFirst : Component, IComponentSelector where TSecond : Component, IComponentSelectorMatch
+    {
+        second = null;
+        selector = 0;
+        var first = go.GetComponent<TFirst>();
+        if (first != null)
+            selector = first.Selector;
+        foreach (TSecond candidate in go.GetComponents<TSecond>())
+            if (!candidate.MatchesSelector(selector))
+            {
+                second = candidate;
+                break;
+            }
+        return first;
+    }
+
     public static Vector2 Normalized2(ref Vector2 v)
     {
         float m = GetMagnitude2(ref v);

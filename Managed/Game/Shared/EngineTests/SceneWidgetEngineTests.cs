@@ -339,6 +339,25 @@ namespace GameEngineTests
         }
 
         [Test]
+        public void ComponentPairsSkipTheTargetsThatMatchTheSelector()
+        {
+            var go = rig.Make("Pair");
+            SelectorTarget second;
+            int selector;
+            Assert.IsNull(GameUtil.FindComponentPair<SelectorSource, SelectorTarget>(out second, out selector, go));
+            Assert.IsNull(second);
+            Assert.AreEqual(0, selector);
+            var source = go.AddComponent<SelectorSource>();
+            source.selector = 3;
+            go.AddComponent<SelectorTarget>().skipFor = 3;
+            var wanted = go.AddComponent<SelectorTarget>();
+            wanted.skipFor = 1;
+            Assert.AreSame(source, GameUtil.FindComponentPair<SelectorSource, SelectorTarget>(out second, out selector, go));
+            Assert.AreEqual(3, selector);
+            Assert.AreSame(wanted, second);
+        }
+
+        [Test]
         public void AnEventOnlySceneHandsItsEventsOn()
         {
             var go = rig.Make("EventOnly");

@@ -177,3 +177,18 @@ namespace GameEngineTests
         }
     }
 }
+
+namespace GameEngineTests
+{
+    public class SelectorSource : VexilEngine.MonoBehaviour, IComponentSelector
+    {
+        public int selector;
+        public int Selector { get { return selector; } }
+    }
+
+    public class SelectorTarget : VexilEngine.MonoBehaviour, IComponentSelectorMatch
+    {
+        public int skipFor;
+        public bool MatchesSelector(int selector) { return selector == skipFor; }
+    }
+}
