@@ -336,6 +336,28 @@ namespace GameEngineTests
             rig.Frames(3);
             Assert.IsFalse(effect.Active);
             Assert.AreEqual(30f, effect.EffectObject.transform.position.x, "the last held position is kept");
+
+            // The touch reader follows one finger: the first while none is tracked, then only the tracked one.
+            Native.SetTouches(2);
+            try
+            {
+                PointerState first = effect.ReadTouch();
+                Assert.IsTrue(first.held);
+                Assert.AreEqual(100, effect.TrackedFinger);
+                Assert.AreEqual(0f, first.position.x);
+                effect.TrackedFinger = 101;
+                Assert.AreEqual(10f, effect.ReadTouch().position.x);
+                effect.TrackedFinger = 7;
+                PointerState none = effect.ReadTouch();
+                Assert.IsFalse(none.held || none.began || none.ended, "every touch skipped");
+                Native.SetTouches(0);
+                effect.ReadTouch();
+                Assert.IsNull(effect.TrackedFinger);
+            }
+            finally
+            {
+                Native.SetTouches(-1);
+            }
         }
 
         [Test]
@@ -355,6 +377,67 @@ namespace GameEngineTests
             Assert.AreSame(source, GameUtil.FindComponentPair<SelectorSource, SelectorTarget>(out second, out selector, go));
             Assert.AreEqual(3, selector);
             Assert.AreSame(wanted, second);
+        }
+
+        [Test]
+        public void TheThreeChoiceSceneTakesAChoiceShowsTheResultAndComesBack()
+        {
+            var go = rig.Make("TriChoice");
+            go.SetActive(false);
+            var tri = go.AddComponent<TriChoiceScene>();
+            tri.uiRoot = rig.uiRoot;
+            TriChoiceSceneRefs refs = tri.sceneRefs;
+            refs.panel = MakePanel("ChoicePanel");
+            var stage = rig.Make("Stage");
+            for (int i = 0; i < 12; i++)
+            {
+                refs.optionObjects[i] = rig.Make("Option" + i);
+                refs.optionObjects[i].transform.parent = stage.transform;
+            }
+            refs.optionObjects[8].AddComponent<MotionSequence>();
+            refs.optionObjects[8].SetActive(false);
+            refs.fader = rig.Make("Fader").AddComponent<AlphaFader>();
+            refs.choiceFrame = rig.Make("ChoiceFrame");
+            refs.resultFrame = rig.Make("ResultFrame");
+            refs.resultFrame.SetActive(false);
+            refs.hintObject = rig.Make("Hint");
+            tri.resultRefs.resultObjectA = rig.Make("ResultA");
+            tri.resultRefs.resultObjectA.SetActive(false);
+            go.SetActive(true);
+            rig.Frames(1);
+            Assert.AreEqual(0, tri.stateMachine.GetState());
+            Assert.AreEqual(1, tri.step, "set up, the panel still entering");
+            Assert.IsFalse(refs.hintObject.activeSelf);
+
+            Scene.PostEvent("NotAChoice", null, false);
+            rig.Frames(1);
+            Assert.AreEqual(2, tri.step, "the switch ended; the unknown event changed nothing");
+            Scene.PostEvent(TriChoiceScene.ChoiceEvents[1], null, false);
+            rig.Frames(2);
+            Assert.AreEqual(7, tri.step);
+            Assert.IsFalse(tri.firstOptionChosen);
+            Assert.AreSame(refs.optionObjects[1], tri.chosen);
+            Assert.IsNotNull(tri.model);
+            Assert.IsTrue(tri.model.activeSelf);
+            CollectionAssert.AreEqual(new[] { 5, 7, 9, 11, 13, 8, 10, 5, 14, 9, 10 },
+                                      tri.model.GetComponent<MotionSequence>().motions);
+            rig.Frames(60);
+            Assert.AreEqual(7, tri.step);
+            rig.Frames(1);
+            Assert.AreEqual(14, tri.step, "a model whose animation never plays is left after 61 frames");
+            rig.Frames(40);
+            Assert.AreEqual(17, tri.step);
+            Assert.AreEqual(1, tri.stateMachine.GetState());
+            Assert.IsTrue(refs.resultFrame.activeSelf);
+            Assert.IsFalse(refs.choiceFrame.activeSelf);
+            Assert.IsTrue(tri.model == null);
+
+            Scene.PostEvent(TriChoiceScene.ReturnEvents[0], null, false);
+            rig.Frames(2);
+            Assert.AreEqual(0, tri.stateMachine.GetState());
+            Assert.IsTrue(tri.resultRefs.resultObjectA.activeSelf);
+            Assert.IsTrue(refs.choiceFrame.activeSelf);
+            Assert.LessOrEqual(tri.step, 2);
         }
 
         [Test]
