@@ -432,7 +432,13 @@ namespace GameEngineTests
             Assert.IsFalse(refs.choiceFrame.activeSelf);
             Assert.IsTrue(tri.model == null);
 
+            // A sender that is no game object fails that event's handling only; the next event still comes through.
+            Scene.PostEvent(TriChoiceScene.ReturnEvents[1], "not an object", false);
             Scene.PostEvent(TriChoiceScene.ReturnEvents[0], null, false);
+            rig.Frames(1);
+            Assert.AreEqual(1, tri.stateMachine.GetState());
+            Assert.IsFalse(tri.resultRefs.resultObjectA.activeSelf, "the failed event changed nothing");
+            Assert.IsTrue(logged.Exists(l => l.Contains("InvalidCastException")));
             rig.Frames(2);
             Assert.AreEqual(0, tri.stateMachine.GetState());
             Assert.IsTrue(tri.resultRefs.resultObjectA.activeSelf);
