@@ -57,6 +57,17 @@ namespace GameEngineTests
             Assert.AreEqual(200f, strip.right, "a reset fills the meter");
             Assert.AreEqual(1f, strip.bottomRight.x);
 
+            // The mesh-backed strip crops the same way.
+            var meshGo = rig.Make("MeshMeter");
+            var meshStrip = meshGo.AddComponent<AtlasQuadSprite>();
+            meshStrip.rectX = 0;
+            meshStrip.rectX2 = 200;
+            var meshMeter = meshGo.AddComponent<UIMeter>();
+            rig.Frames(1);
+            meshMeter.Initialize(100f, 25f);
+            Assert.AreEqual(50, meshStrip.rectX2);
+            Assert.AreEqual(-0.25f, meshStrip.topRight.x);
+
             // Without a strip the values are ignored.
             var bare = rig.Make("Bare").AddComponent<UIMeter>();
             bare.Initialize(100f, 30f);
@@ -202,6 +213,21 @@ namespace GameEngineTests
             Assert.AreEqual(2, balloon.GetShownCount());
             Assert.IsFalse(balloon.ShowNext());
             Assert.AreEqual(2, balloon.GetShownCount());
+
+            // The pop-up hides its extra object for a new queue.
+            var popupObject = rig.Make("Popup");
+            popupObject.SetActive(false);
+            var popup = popupObject.AddComponent<QueuedMessagePopup>();
+            popup.background = MakeBackground(rig, popupObject.transform, new Vector3(300f, 80f, 1f));
+            popup.extraObject = rig.Make("Extra");
+            popupObject.SetActive(true);
+            popup.SetMessages(new[] { "a\nb\nc", "d" });
+            Assert.IsFalse(popup.extraObject.activeSelf);
+            Assert.AreEqual(100f, popup.background.transform.localScale.y);
+            Assert.IsTrue(popup.HasMessages());
+            Assert.IsTrue(popup.ShowNext());
+            Assert.AreEqual(80f, popup.background.transform.localScale.y);
+            Assert.IsFalse(popup.ShowNext());
 
             // The dialog queue appends: what an earlier call left comes first.
             var dialog = rig.Make("Dialog").AddComponent<QueuedDialog>();
