@@ -1,4 +1,6 @@
 #include "Runtime/Cameras/RenderManager.h"
+
+#include "Runtime/Cameras/BaseRenderer.h"
 #include "Runtime/Allocator/MemoryManager.h"
 
 #include <algorithm>
@@ -76,4 +78,45 @@ RendererScene& GetRendererScene()
 
 void ApplyRendererListChanges()
 {
+}
+
+int RendererScene::AddRenderer(BaseRenderer* renderer, uint32_t layer, const AABB& bounds)
+{
+    if (m_RefuseAdditions)
+        return -1;
+    SceneNode node;
+    node.renderer = renderer;
+    node.layer = layer;
+    m_Nodes.push_back(node);
+    m_Bounds.push_back(bounds);
+    return (int)m_Nodes.size() - 1;
+}
+
+BaseRenderer* RendererScene::RemoveRenderer(int handle)
+{
+    if (handle < 0 || handle >= (int)m_Nodes.size())
+        return nullptr;
+    BaseRenderer* removed = m_Nodes[(size_t)handle].renderer;
+    const int last = (int)m_Nodes.size() - 1;
+    // The dirty list never names a removed node; the moved node keeps its entry under its new handle.
+    for (size_t i = 0; i < m_Dirty.size();)
+    {
+        if (m_Dirty[i] == handle)
+            m_Dirty.erase(m_Dirty.begin() + (long)i);
+        else
+        {
+            if (m_Dirty[i] == last)
+                m_Dirty[i] = handle;
+            ++i;
+        }
+    }
+    if (handle != last)
+    {
+        m_Nodes[(size_t)handle] = m_Nodes[(size_t)last];
+        m_Bounds[(size_t)handle] = m_Bounds[(size_t)last];
+        m_Nodes[(size_t)handle].renderer->SetSceneHandle(handle);
+    }
+    m_Nodes.pop_back();
+    m_Bounds.pop_back();
+    return removed;
 }

@@ -34,7 +34,7 @@ const PlayerClassEntry kPlayerClasses[] = {
     {kClassGraphicsSettings, &GraphicsSettings::RegisterClass, &GraphicsSettings::InitializeClass,
      &GraphicsSettings::CleanupClass},
     {kClassCamera, &Camera::RegisterClass, nullptr, nullptr},
-    {kClassRenderer, &Renderer::RegisterClass, nullptr, nullptr},
+    {kClassRenderer, &Renderer::RegisterClass, &Renderer::InitializeClass, &Renderer::CleanupClass},
     {kClassLightmapSettings, &LightmapSettings::RegisterClass, nullptr, nullptr},
     {kClassPreloadData, &PreloadData::RegisterClass, nullptr, nullptr},
     {kClassBoxCollider, &BoxCollider::RegisterClass, nullptr, nullptr},

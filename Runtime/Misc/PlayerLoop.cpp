@@ -9,6 +9,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/ProceduralMaterialManager.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
+#include "Runtime/Graphics/Renderer.h"
 #include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/IMGUI/GUIManager.h"
 #include "Runtime/IMGUI/InputManager.h"
@@ -231,6 +232,7 @@ bool PlayerLoop()
         preload->UpdatePreloadingPerFrame();
 
     Phase("RendererScene");
+    Renderer::UpdatePendingRenderers();
     GetRendererScene().ApplyPendingChanges();
 
     Phase("TempRenderTextures");

@@ -140,6 +140,9 @@ public:
     TexEnv& GetOrCreateTexEnv(FastPropertyName id);
     // The stored floats of an array and their count, or null.
     const float* GetArray(FastPropertyName id, int* count) const;
+    const std::map<FastPropertyName, float>& GetFloats() const { return m_Floats; }
+    const std::map<FastPropertyName, Vector4f>& GetVectors() const { return m_Vectors; }
+    const std::map<FastPropertyName, TexEnv>& GetTexEnvs() const { return m_Textures; }
     // Changes with every set: a holder of values computed from the sheet recomputes them when it differs.
     uint32_t GetVersion() const { return m_Version; }
 

@@ -6,6 +6,8 @@
 #include "Runtime/Graphics/Cubemap.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Graphics/Tests/TestRenderer.h"
+#include "Runtime/Scene/Tests/SceneTestClasses.h"
 
 namespace
 {
@@ -15,6 +17,11 @@ public:
     void SetUp() override
     {
         InitializeObjectSystem();
+        RegisterSceneClassesForTests();
+        AddClassRegistration(kClassRenderer, &Renderer::RegisterClass, &Renderer::InitializeClass, nullptr,
+                             &Renderer::CleanupClass);
+        AddClassRegistration(kClassMeshRenderer, &TestRenderer::RegisterClass, &TestRenderer::InitializeClass,
+                             nullptr, nullptr);
         AddClassRegistration(kClassTexture, &Texture::RegisterClass, nullptr, nullptr, nullptr);
         AddClassRegistration(kClassTexture2D, &Texture2D::RegisterClass, nullptr, nullptr, nullptr);
         AddClassRegistration(kClassCubemap, &Cubemap::RegisterClass, nullptr, nullptr, nullptr);
@@ -23,6 +30,7 @@ public:
         InitializeManagerClassIds();
         InitializeMessageRegistry();
         RunClassStaticInits();
+        BuildMessageSupport();
     }
 };
 } // namespace

@@ -33,6 +33,7 @@ class TestMeshRenderer : public Renderer
     VEXIL_DECLARE_OBJECT(TestMeshRenderer, Renderer, kClassMeshRenderer)
 public:
     TestMeshRenderer(MemoryLabel label, ObjectCreationMode mode) : Renderer(label, mode) {}
+    void Render(int, const ShaderChannelBindings*) override {}
 };
 inline void TestMeshRenderer::RegisterClass()
 {

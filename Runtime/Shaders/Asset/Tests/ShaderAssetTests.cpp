@@ -5,6 +5,10 @@
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Serialize/CacheReaders.h"
 #include "Runtime/Serialize/SerializeTransfer.h"
+#include "Runtime/Graphics/Tests/TestRenderer.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Scene/Tests/SceneTestClasses.h"
+#include "Runtime/Shaders/Asset/Material.h"
 #include "Runtime/Shaders/Asset/ScriptMapper.h"
 #include "Runtime/Shaders/Asset/Shader.h"
 #include "Runtime/Shaders/Vitrel/ShaderTags.h"
@@ -19,12 +23,21 @@ public:
     void SetUp() override
     {
         InitializeObjectSystem();
+        RegisterSceneClassesForTests();
+        AddClassRegistration(kClassRenderer, &Renderer::RegisterClass, &Renderer::InitializeClass, nullptr,
+                             &Renderer::CleanupClass);
+        AddClassRegistration(kClassMeshRenderer, &TestRenderer::RegisterClass, &TestRenderer::InitializeClass,
+                             nullptr, nullptr);
         AddClassRegistration(kClassTextAsset, &TextAsset::RegisterClass, nullptr, nullptr, nullptr);
         RegisterShaderClasses();
+        AddClassRegistration(kClassTexture, &Texture::RegisterClass, nullptr, nullptr, nullptr);
+        AddClassRegistration(kClassTexture2D, &Texture2D::RegisterClass, nullptr, nullptr, nullptr);
+        RegisterMaterialClass();
         InitializeClassTable();
         InitializeManagerClassIds();
         InitializeMessageRegistry();
         RunClassStaticInits();
+        BuildMessageSupport();
     }
 };
 
