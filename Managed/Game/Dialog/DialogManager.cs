@@ -189,6 +189,10 @@ public partial class DialogManager : MonoBehaviour
         else
             currentWindow = window;
         GameObject frame = GetDialogRoot(window);
+        // A window's animator makes its motions from its entries when it starts, on the next frame: the opening
+        // motion waits for them.
+        if (MotionsPending(frame) || MotionsPending(window))
+            yield return null;
         MotionAnimator motion = MotionOf(frame, window);
         if (motion != null)
         {
@@ -289,6 +293,13 @@ public partial class DialogManager : MonoBehaviour
         if (scene != null && scene.uiRoot != null)
             return scene.uiRoot;
         return gameObject;
+    }
+
+    static bool MotionsPending(GameObject holder)
+    {
+        MotionAnimator animator = holder != null ? holder.GetComponent<MotionAnimator>() : null;
+        return animator != null && animator.motions.Count == 0 && animator.entries != null &&
+               animator.entries.Length > 0;
     }
 
     static MotionAnimator MotionOf(GameObject frame, GameObject window)
@@ -498,6 +509,8 @@ public partial class DialogManager : MonoBehaviour
     {
         GameObject window = BuildWindow(kind, param);
         subWindow = window;
+        if (MotionsPending(GetDialogRoot(window)) || MotionsPending(window))
+            yield return null;
         MotionAnimator motion = MotionOf(GetDialogRoot(window), window);
         if (motion != null)
         {

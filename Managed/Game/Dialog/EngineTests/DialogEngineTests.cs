@@ -1,5 +1,6 @@
 using System;
 using System.Collections.Generic;
+using System.IO;
 using System.Linq;
 using System.Reflection;
 using NUnit.Framework;
@@ -100,37 +101,39 @@ namespace GameEngineTests
             return stream.ToArray();
         }
 
-        // A stand-in window: a frame with zero-length opening and closing motions, the named text children, two
-        // parts and the value child.
+        static GameObject s_StandInWindow;
+
+        // The stand-in window the data builder made from DialogWindow.txt (the bundle's main asset), loaded once: a
+        // frame with zero-length opening and closing motions, the named text children, two parts, the check parts,
+        // two named buttons, the notice window's line-count parts and the value child.
+        static GameObject StandInWindow()
+        {
+            if (s_StandInWindow == null)
+            {
+                string file = Path.Combine(Environment.GetEnvironmentVariable("VEXIL_EXPORT_TEST_LEVELS"),
+                                           "dialogwindow.vexil3d");
+                AssetBundleCreateRequest request = AssetBundle.CreateFromMemory(File.ReadAllBytes(file));
+                // The bundle is read on the loading thread: wait for it in real time, a frame at a time.
+                var clock = System.Diagnostics.Stopwatch.StartNew();
+                while (!request.isDone && clock.Elapsed.TotalSeconds < 30)
+                {
+                    Native.RunFrame(kFrame);
+                    System.Threading.Thread.Sleep(2);
+                }
+                Assert.IsTrue(request.isDone, "the stand-in window's bundle loads");
+                s_StandInWindow = request.assetBundle.mainAsset as GameObject;
+                Assert.IsNotNull(s_StandInWindow, "the bundle's main asset is the window");
+            }
+            return s_StandInWindow;
+        }
+
         GameObject BuildStandIn(string path)
         {
             if (Array.IndexOf(DialogManager.ContentPrefabs, path) < 0)
                 loaded.Add(path);
-            var window = new GameObject(path);
+            var window = (GameObject)VexilEngine.Object.Instantiate(StandInWindow());
+            window.name = path;
             built.Add(window);
-            var frame = new GameObject(DialogManager.FrameName);
-            frame.transform.parent = window.transform;
-            var motion = frame.AddComponent<MotionAnimator>();
-            motion.motions.Add(new CMotion.MotionSet());
-            motion.motions.Add(new CMotion.MotionSet());
-            foreach (string name in new[] { DialogManager.TitleChild, DialogManager.MessageChild,
-                                            DialogManager.DetailChild, DialogManager.PartA, DialogManager.PartB,
-                                            DialogManager.CheckedChildA, DialogManager.CheckedChildB })
-                new GameObject(name).transform.parent = frame.transform;
-            var noticeParts = new List<string>(DialogManager.NoticeFrameParts);
-            noticeParts.AddRange(DialogManager.NoticeLowerParts);
-            noticeParts.AddRange(DialogManager.NoticeAnchoredParts);
-            noticeParts.Add(DialogManager.NoticeEdgePart);
-            foreach (string name in noticeParts)
-            {
-                var part = new GameObject(name);
-                part.transform.parent = frame.transform;
-                part.transform.localPosition = new Vector3(1, 10, 2);
-                part.transform.localScale = new Vector3(3, 100, 1);
-            }
-            var value = new GameObject(DialogManager.ValueChild);
-            value.transform.parent = frame.transform;
-            value.AddComponent<DialogValue>().value = 42;
             return window;
         }
 
@@ -404,6 +407,21 @@ namespace GameEngineTests
             Assert.IsTrue(dialogs.subReady);
             Assert.AreEqual(0x7, touch.overrideMask);
             Assert.IsNull(dialogs.subWindow);
+        }
+
+        [Test]
+        public void TheStandInWindowComesFromTheDataBuilder()
+        {
+            GameObject window = BuildStandIn("probe");
+            GameObject frame = DialogManager.GetDialogRoot(window);
+            Assert.AreEqual(DialogManager.FrameName, frame.name);
+            MotionAnimator motion = frame.GetComponent<MotionAnimator>();
+            Assert.IsNotNull(motion, "the frame carries its motions");
+            Assert.AreEqual(2, motion.entries.Length);
+            foreach (string name in new[] { DialogManager.TitleChild, DialogManager.MessageChild, "Button1", "Button2",
+                                            DialogManager.NoticeEdgePart })
+                Assert.IsNotNull(DialogManager.Child(frame, name), name);
+            Assert.AreEqual(42, DialogManager.Child(frame, DialogManager.ValueChild).GetComponent<DialogValue>().value);
         }
 
         [Test]

@@ -192,8 +192,10 @@ int main(int argc, char** argv)
 
     ScriptingTestSetup setup;
     setup.assemblyFiles = {BuiltEngineAssembly(), assembly};
+    setup.assemblyNames = {"VexilEngine.dll", "", fileName};
 #if defined(VEXIL_MANAGED_TEST_REFERENCES)
-    // Further assemblies the test assembly references (':'-separated paths), copied beside it.
+    // Further assemblies the test assembly references (':'-separated paths), copied beside it and listed after it
+    // as the player lists its script assemblies, so that scripts and serialized classes stored in data find them.
     const std::string references = VEXIL_MANAGED_TEST_REFERENCES;
     for (size_t start = 0; start < references.size();)
     {
@@ -201,11 +203,14 @@ int main(int argc, char** argv)
         if (end == std::string::npos)
             end = references.size();
         if (end > start)
-            setup.assemblyFiles.push_back(references.substr(start, end - start));
+        {
+            const std::string path = references.substr(start, end - start);
+            setup.assemblyFiles.push_back(path);
+            setup.assemblyNames.push_back(path.substr(path.find_last_of('/') + 1));
+        }
         start = end + 1;
     }
 #endif
-    setup.assemblyNames = {"VexilEngine.dll", "", fileName};
     ::testing::AddGlobalTestEnvironment(new ScriptingTestEnvironment(setup));
     if (!ScriptingTestEnvironment::Start(setup) || GetMonoManager().GetScriptImage(2) == nullptr)
     {
