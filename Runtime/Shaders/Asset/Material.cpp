@@ -6,6 +6,7 @@
 #include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/Serialize/SerializeMathTraits.h"
 #include "Runtime/Serialize/SerializeTransfer.h"
+#include "Runtime/Shaders/Asset/RendererAnimationBinding.h"
 #include "Runtime/Shaders/Asset/ScriptMapper.h"
 #include "Runtime/Shaders/Asset/Shader.h"
 #include "Runtime/Shaders/ColorSpaceConversion.h"
@@ -654,6 +655,7 @@ void RegisterMaterialClass()
         AddClassRegistration(kClassMaterial, &Material::RegisterClass, nullptr, nullptr, nullptr);
     added = true;
     SetRendererMaterialHooks(&kRendererHooks);
+    InitializeRendererAnimationBindings();
 }
 
 Material* NewMaterial()

@@ -25,6 +25,14 @@ namespace VexilExportTests
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern VexilEngine.TextAsset CreateTextAsset(string text);
 
+        // A headless screen with a graphics device, made once.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void UseGraphicsDevice();
+
+        // A shader parsed from its text and listed under its name in the script mapper.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern VexilEngine.Shader CreateShader(string text);
+
         // A shader listed under the name in the script mapper.
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern VexilEngine.Shader CreateMappedShader(string name);

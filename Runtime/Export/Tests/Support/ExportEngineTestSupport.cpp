@@ -35,7 +35,12 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingBinding.h"
 #include "Runtime/Mono/TextAsset.h"
+#include "Platform/GLContext/GLContext.h"
+#include "Runtime/GfxDevice/GLES20/GfxDeviceGLES20.h"
+#include "Runtime/GfxDevice/GLES20/GlesFunctions.h"
+#include "Runtime/Shaders/Asset/Material.h"
 #include "Runtime/Shaders/Asset/ScriptMapper.h"
+#include "Runtime/Shaders/Asset/Shader.h"
 #include "Runtime/Scene/Behaviour.h"
 #include "Runtime/Scene/DelayedCallManager.h"
 #include "Runtime/Utilities/PlayerPrefs.h"
@@ -190,6 +195,33 @@ ScriptingObjectPtr CreateMappedShader(ScriptingStringPtr name)
     return GetScriptingWrapper(shader);
 }
 
+// A headless screen and a GLES 2.0 device, made on first use (shader texts parse only with a device).
+void UseGraphicsDevice()
+{
+    if (GetGfxDevicePtr())
+        return;
+    if (!HasMainGLContext())
+    {
+        GLContextSettings settings;
+        settings.width = 64;
+        settings.height = 64;
+        if (!CreateMainGLContext(settings))
+            return;
+    }
+    LoadGlesCoreFunctions(gGles);
+    SetGfxDevice(CreateGLES20Device());
+}
+
+// A shader parsed from the text, listed in the script mapper under the name the text gives it.
+ScriptingObjectPtr CreateShader(ScriptingStringPtr text)
+{
+    Shader* shader = CreateObjectFromCode<Shader>(kMemBaseObject);
+    shader->Reset();
+    shader->SetScript(ScriptingStringToString(text));
+    EnsureManager<ScriptMapper>(kScriptMapper)->AddShader(PPtr<Shader>(shader), shader->GetName());
+    return GetScriptingWrapper(shader);
+}
+
 ScriptingBool IsLoaded(int instanceID)
 {
     return FindLoadedObject(instanceID) != nullptr;
@@ -301,6 +333,7 @@ public:
         if (!IsClassDeclared(kClassCamera))
             Camera::RegisterClass();
         RegisterShaderClasses();
+        RegisterMaterialClass();
         InitializeClassTable();
         InitializeManagerClassIds();
         InitializeMessageRegistry();
@@ -330,6 +363,8 @@ public:
         ScriptingAddInternalCall("VexilExportTests.Native::CreateAsset", (const void*)&CreateAsset);
         ScriptingAddInternalCall("VexilExportTests.Native::IsLoaded", (const void*)&IsLoaded);
         ScriptingAddInternalCall("VexilExportTests.Native::CreateMappedShader", (const void*)&CreateMappedShader);
+        ScriptingAddInternalCall("VexilExportTests.Native::UseGraphicsDevice", (const void*)&UseGraphicsDevice);
+        ScriptingAddInternalCall("VexilExportTests.Native::CreateShader", (const void*)&CreateShader);
         ScriptingAddInternalCall("VexilExportTests.Native::TextureFormatOf", (const void*)&TextureFormatOf);
         ScriptingAddInternalCall("VexilExportTests.Native::TextureMipCount", (const void*)&TextureMipCount);
         ScriptingAddInternalCall("VexilExportTests.Native::MakeTextureUnreadable",

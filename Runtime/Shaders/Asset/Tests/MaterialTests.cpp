@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "Runtime/Animation/AnimationBinding.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Graphics/Renderer.h"
 #include "Runtime/Graphics/Texture2D.h"
@@ -335,4 +336,95 @@ TEST(PropertyOverrideList, ReplacesByShapeAndConvertsColours)
     const uint32_t hash = list.ComputeHash();
     list.ReplaceFloat(glow, 0.8f);
     EXPECT_NE(hash, list.ComputeHash());
+}
+
+TEST_F(MaterialFixture, RendererBindingsParsePathsAndAnimateThroughTheOverrideList)
+{
+    ColorSpaceScope scope(1);
+    IAnimationBinding* slots = FindAnimationBinding(kClassRenderer, 21);
+    IAnimationBinding* properties = FindAnimationBinding(kClassRenderer, 22);
+    ASSERT_NE(nullptr, slots);
+    ASSERT_NE(nullptr, properties);
+
+    struct PathCase
+    {
+        const char* path;
+        bool reference;
+        bool accepted;
+        int kind;
+        int component;
+    };
+    const PathCase cases[] = {
+        {"material._Color.a", false, true, 1, 3},  {"material._Color.y", false, true, 0, 1},
+        {"material._Glow", false, true, 2, 0},     {"material._Color.ab", false, false, 0, 0},
+        {"material._Color.q", false, false, 0, 0}, {"material._Glow", true, false, 0, 0},
+        {"materials._Glow", false, false, 0, 0},
+    };
+    for (const PathCase& c : cases)
+    {
+        uint32_t attribute = 0;
+        EXPECT_EQ(c.accepted, properties->ParsePath(c.path, c.reference, attribute)) << c.path;
+        if (c.accepted)
+        {
+            EXPECT_EQ(c.kind, (int)(attribute >> 30)) << c.path;
+            EXPECT_EQ(c.component, (int)((attribute >> 28) & 3)) << c.path;
+        }
+    }
+    uint32_t slot = 0;
+    EXPECT_TRUE(slots->ParsePath("m_Materials.Array.data[2]", true, slot));
+    EXPECT_EQ(2u, slot);
+    EXPECT_FALSE(slots->ParsePath("m_Materials.Array.data[2]", false, slot));
+    EXPECT_FALSE(slots->ParsePath("m_Materials.Array.data[-1]", true, slot));
+    EXPECT_FALSE(slots->ParsePath("m_Materials.Array.data[", true, slot));
+
+    GameObject* go = CreateGameObjectWithComponents("Animated", true, 0, {"Transform", "MeshRenderer"});
+    Renderer* renderer = static_cast<Renderer*>(go->FindComponentByClass(kClassMeshRenderer));
+    Material* material = MaterialCreateForShader(shader, 0);
+    material->SetColor(Id("_Color"), ColorRGBAf(0.5f, 0.5f, 0.5f, 1.0f));
+    renderer->SetMaterialCount(3);
+    renderer->SetMaterial(material->GetInstanceID(), 0);
+
+    // Slot 2 swaps materials; slots beyond the list are left alone.
+    BoundCurve slotCurve;
+    EXPECT_EQ(kClassMaterial, slots->BindValue(*renderer, 2, slotCurve));
+    slots->SetPPtrValue(slotCurve, material->GetInstanceID());
+    EXPECT_EQ(material->GetInstanceID(), renderer->GetMaterialID(2));
+    EXPECT_EQ(material->GetInstanceID(), slots->GetPPtrValue(slotCurve));
+    BoundCurve beyond;
+    slots->BindValue(*renderer, 7, beyond);
+    slots->SetPPtrValue(beyond, 5);
+    EXPECT_EQ(0, slots->GetPPtrValue(beyond));
+
+    // Colour components read from the material until animated; animated values go to the override list, stored
+    // linear and read back in gamma, and the shared material is untouched.
+    uint32_t attribute = 0;
+    ASSERT_TRUE(properties->ParsePath("material._Color.r", false, attribute));
+    BoundCurve red;
+    EXPECT_EQ(100002, properties->BindValue(*renderer, attribute, red));
+    EXPECT_NEAR(0.5f, properties->GetFloatValue(red), 1e-5f);
+    properties->SetFloatValue(red, 0.25f);
+    EXPECT_NEAR(0.25f, properties->GetFloatValue(red), 1e-5f);
+    float stored[4];
+    ASSERT_TRUE(renderer->GetPropertyOverrides().GetVector(Id("_Color"), stored));
+    EXPECT_NEAR(GammaToLinearSpace(0.25f), stored[0], 1e-5f);
+    EXPECT_NEAR(0.5f, material->GetColor(Id("_Color")).r, 1e-5f);
+    EXPECT_NE(0u, renderer->GetPropertyOverridesHash());
+
+    // A float curve on the colour's ID keeps the colour and reports the shape mismatch.
+    {
+        GlesLog log;
+        BoundCurve asFloat = red;
+        asFloat.attribute = (red.attribute & 0x0FFFFFFFu) | (2u << 30);
+        properties->SetFloatValue(asFloat, 9.0f);
+        EXPECT_TRUE(log.Contains("The material property is different from already stored property."));
+    }
+    ASSERT_TRUE(properties->ParsePath("material._Unheard", false, attribute));
+    PropertyNameToId("_Unheard");
+    BoundCurve missing;
+    properties->BindValue(*renderer, attribute, missing);
+    EXPECT_EQ(0.0f, properties->GetFloatValue(missing));
+
+    DestroyGameObjectHierarchy(*go);
+    Renderer::UpdatePendingRenderers();
+    DeleteObjectNow(material);
 }

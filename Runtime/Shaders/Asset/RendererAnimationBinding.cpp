@@ -1,0 +1,217 @@
+#include "Runtime/Shaders/Asset/RendererAnimationBinding.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "Runtime/BaseClasses/ClassIDs.h"
+#include "Runtime/Graphics/Renderer.h"
+#include "Runtime/Interfaces/ModuleInterfaces.h"
+#include "Runtime/Shaders/Asset/Material.h"
+#include "Runtime/Shaders/ColorSpaceConversion.h"
+#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/PropertyOverrideList.h"
+
+namespace
+{
+const char kSlotPrefix[] = "m_Materials.Array.data[";
+const char kMaterialPrefix[] = "material.";
+const uint32_t kNameMask = 0x0FFFFFFFu;
+
+enum
+{
+    kKindVector = 0,
+    kKindColor = 1,
+    kKindFloat = 2,
+};
+
+RendererAnimationBinding* s_SlotBinding = nullptr;
+RendererMaterialAnimationBinding* s_PropertyBinding = nullptr;
+
+Renderer* RendererOf(const BoundCurve& bound)
+{
+    return dynamic_cast<Renderer*>(bound.target);
+}
+
+bool IsLinear()
+{
+    return GetActiveColorSpace() == 1;
+}
+
+int KindOf(uint32_t attribute)
+{
+    return (int)(attribute >> 30);
+}
+
+int ComponentOf(uint32_t attribute)
+{
+    return (int)((attribute >> 28) & 3u);
+}
+
+// The bound property ID kept in 28 bits (-1 becomes all ones).
+FastPropertyName PropertyOf(uint32_t attribute)
+{
+    const uint32_t bits = attribute & kNameMask;
+    return bits == kNameMask ? -1 : (FastPropertyName)bits;
+}
+} // namespace
+
+// ---------------------------------------------------------------------------------------------------------------
+// Material slots
+
+void RendererAnimationBinding::SetPPtrValue(const BoundCurve& bound, int instanceID) const
+{
+    Renderer* renderer = RendererOf(bound);
+    if (renderer && (int)bound.attribute < renderer->GetMaterialCount())
+        renderer->SetMaterial(instanceID, (int)bound.attribute);
+}
+
+int RendererAnimationBinding::GetPPtrValue(const BoundCurve& bound) const
+{
+    Renderer* renderer = RendererOf(bound);
+    if (renderer && (int)bound.attribute < renderer->GetMaterialCount())
+        return renderer->GetMaterialID((int)bound.attribute);
+    return 0;
+}
+
+bool RendererAnimationBinding::ParsePath(const std::string& path, bool isReferenceCurve, uint32_t& attribute) const
+{
+    if (!isReferenceCurve)
+        return false;
+    const size_t open = path.find('[');
+    const size_t close = path.find(']');
+    if (open == std::string::npos || close == std::string::npos || close < open)
+        return false;
+    if (path.compare(0, sizeof(kSlotPrefix) - 1, kSlotPrefix) != 0)
+        return false;
+    const std::string digits = path.substr(open + 1, close - open - 1);
+    char* end = nullptr;
+    const long slot = std::strtol(digits.c_str(), &end, 10);
+    // A slot must be a whole number that fits the attribute; -1 never names a slot.
+    if (digits.empty() || end == digits.c_str() || *end != '\0' || slot < 0 || slot > 0x7FFFFFFF)
+        return false;
+    attribute = (uint32_t)slot;
+    return true;
+}
+
+int RendererAnimationBinding::BindValue(Object& target, uint32_t attribute, BoundCurve& bound) const
+{
+    bound.attribute = attribute;
+    bound.target = &target;
+    bound.customType = kRendererMaterialSlotBinding;
+    return kClassMaterial;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Material properties
+
+bool RendererMaterialAnimationBinding::ParsePath(const std::string& path, bool isReferenceCurve,
+                                                 uint32_t& attribute) const
+{
+    if (isReferenceCurve || path.compare(0, sizeof(kMaterialPrefix) - 1, kMaterialPrefix) != 0)
+        return false;
+    std::string name = path.substr(sizeof(kMaterialPrefix) - 1);
+    int kind = kKindFloat;
+    int component = 0;
+    const size_t dot = name.find('.');
+    if (dot != std::string::npos)
+    {
+        const std::string suffix = name.substr(dot + 1);
+        if (suffix.size() != 1)
+            return false;
+        static const char kColor[] = "rgba";
+        static const char kVector[] = "xyzw";
+        const char* colorAt = std::strchr(kColor, suffix[0]);
+        const char* vectorAt = std::strchr(kVector, suffix[0]);
+        if (colorAt && suffix[0] != '\0')
+        {
+            kind = kKindColor;
+            component = (int)(colorAt - kColor);
+        }
+        else if (vectorAt && suffix[0] != '\0')
+        {
+            kind = kKindVector;
+            component = (int)(vectorAt - kVector);
+        }
+        else
+            return false;
+        name.resize(dot);
+    }
+    attribute = (PropertyNameHash(name.c_str()) & kNameMask) | ((uint32_t)component << 28) | ((uint32_t)kind << 30);
+    return true;
+}
+
+int RendererMaterialAnimationBinding::BindValue(Object& target, uint32_t attribute, BoundCurve& bound) const
+{
+    const FastPropertyName id = PropertyIdFromNameHash(attribute & kNameMask);
+    bound.attribute = ((uint32_t)id & kNameMask) | (attribute & ~kNameMask);
+    bound.target = &target;
+    bound.customType = kRendererMaterialPropertyBinding;
+    return 100002;
+}
+
+float RendererMaterialAnimationBinding::GetFloatValue(const BoundCurve& bound) const
+{
+    Renderer* renderer = RendererOf(bound);
+    if (!renderer)
+        return 0.0f;
+    const FastPropertyName id = PropertyOf(bound.attribute);
+    const int kind = KindOf(bound.attribute);
+    const int component = ComponentOf(bound.attribute);
+    if (const PropertyOverrideList* overrides = renderer->GetPropertyOverridesPtr())
+    {
+        float values[4];
+        ColorRGBAf color;
+        if (kind == kKindVector && overrides->GetVector(id, values))
+            return values[component];
+        if (kind == kKindColor && overrides->GetColor(id, color, IsLinear()))
+            return color.GetPtr()[component];
+        if (kind == kKindFloat && overrides->GetFloat(id, values[0]))
+            return values[0];
+    }
+    for (int slot = 0; slot < renderer->GetMaterialCount(); ++slot)
+    {
+        Material* material = dynamic_cast<Material*>(FindLoadedObject(renderer->GetMaterialID(slot)));
+        if (!material || !material->HasProperty(id))
+            continue;
+        if (kind == kKindFloat)
+            return material->GetFloat(id);
+        return material->GetColor(id).GetPtr()[component];
+    }
+    return 0.0f;
+}
+
+void RendererMaterialAnimationBinding::SetFloatValue(const BoundCurve& bound, float value) const
+{
+    Renderer* renderer = RendererOf(bound);
+    if (!renderer)
+        return;
+    const FastPropertyName id = PropertyOf(bound.attribute);
+    PropertyOverrideList& overrides = renderer->GetPropertyOverrides();
+    switch (KindOf(bound.attribute))
+    {
+        case kKindVector: overrides.Replace(id, value, 4, ComponentOf(bound.attribute)); break;
+        case kKindColor: overrides.ReplaceColorComponent(id, value, ComponentOf(bound.attribute), IsLinear()); break;
+        default: overrides.ReplaceFloat(id, value); break;
+    }
+    renderer->ComputeCustomPropertiesHash();
+}
+
+void InitializeRendererAnimationBindings()
+{
+    if (!s_SlotBinding)
+        s_SlotBinding = new RendererAnimationBinding();
+    if (!s_PropertyBinding)
+        s_PropertyBinding = new RendererMaterialAnimationBinding();
+    RegisterAnimationBinding(kClassRenderer, kRendererMaterialSlotBinding, s_SlotBinding);
+    RegisterAnimationBinding(kClassRenderer, kRendererMaterialPropertyBinding, s_PropertyBinding);
+}
+
+void CleanupRendererAnimationBindings()
+{
+    RegisterAnimationBinding(kClassRenderer, kRendererMaterialSlotBinding, nullptr);
+    RegisterAnimationBinding(kClassRenderer, kRendererMaterialPropertyBinding, nullptr);
+    delete s_SlotBinding;
+    delete s_PropertyBinding;
+    s_SlotBinding = nullptr;
+    s_PropertyBinding = nullptr;
+}
