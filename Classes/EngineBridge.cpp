@@ -3,6 +3,7 @@
 #include "Classes/DeferredScriptEvents.h"
 #include "Classes/DeviceInfo.h"
 #include "Classes/GameCenter.h"
+#include "Classes/ScreenManagerIPhone.h"
 #include "Classes/HardwareStats.h"
 #include "Classes/PluginMessageDelivery.h"
 #include "Classes/PlatformBridge.h"
@@ -209,6 +210,7 @@ public:
 
     void InitScreenManager() override
     {
+        InstallPhoneScreenManager();
         if (!GetScreenManagerPtr())
             CreateScreenManager();
     }
@@ -232,8 +234,10 @@ public:
         });
         SetGfxDevice(CreateGLES20Device());
         ComputeDerivedCapability(GetGraphicsCaps(), GetPhysicalMemoryMB());
-        if (ScreenManager* screen = GetScreenManagerPtr())
-            screen->SetResolution(GetMainScreenWidth(), GetMainScreenHeight());
+        if (ScreenManagerIPhone* screen = GetPhoneScreenManager())
+            screen->SetNativeResolution(GetMainScreenWidth(), GetMainScreenHeight());
+        else if (ScreenManager* screen = GetScreenManagerPtr())
+            screen->SetScreenSize((float)GetMainScreenWidth(), (float)GetMainScreenHeight());
         GetGfxDevice().SetViewport(0, 0, GetMainScreenWidth(), GetMainScreenHeight());
         return true;
     }

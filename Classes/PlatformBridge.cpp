@@ -39,8 +39,9 @@ bool TakePendingScreenshot()
 void RequestScreenResolution(unsigned width, unsigned height)
 {
     LogPrintf("Requesting Resolution: %ux%u\n", width, height);
+    // Applied with the screen manager's next frame.
     if (ScreenManager* screen = GetScreenManagerPtr())
-        screen->SetResolution(int(width), int(height));
+        screen->RequestResolution(int(width), int(height), 1, -1);
 }
 
 void GetScreenManagerSize(int* width, int* height)

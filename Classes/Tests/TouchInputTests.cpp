@@ -36,7 +36,7 @@ protected:
     void SetUp() override
     {
         CreateScreenManager();
-        GetScreenManager().SetResolution(640, 960);
+        GetScreenManager().SetScreenSize(640, 960);
         CreateGUIManager();
         input = CreateObjectFromCode<InputManager>();
         SetManagerSlot(kInputManager, input);

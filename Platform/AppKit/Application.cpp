@@ -64,6 +64,7 @@ void Application::ResetForTests()
     m_Active = false;
     m_Terminating = false;
     m_Terminated = false;
+    m_IdleTimerDisabled = false;
 }
 
 int Application::Main(ApplicationDelegate* delegate, plist_t launchOptions)

@@ -69,6 +69,10 @@ public:
     void SetStatusBarHidden(bool hidden) { m_StatusBarHidden = hidden; }
     bool IsStatusBarHidden() const { return m_StatusBarHidden; }
 
+    // The system idle timer (dims and locks the screen after a while without touches); enabled at start.
+    void SetIdleTimerDisabled(bool disabled) { m_IdleTimerDisabled = disabled; }
+    bool IsIdleTimerDisabled() const { return m_IdleTimerDisabled; }
+
     // The push service stand-in: always fails, on the next turn, with this description.
     void RegisterForRemoteNotificationTypes(int types);
     static const char* RemoteNotificationsUnavailableText();
@@ -78,6 +82,7 @@ public:
 
 private:
     void RunTermination();
+    bool m_IdleTimerDisabled = false;
     void HandleSignals();
 
     ApplicationDelegate* m_Delegate = nullptr;
