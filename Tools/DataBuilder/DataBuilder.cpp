@@ -25,6 +25,7 @@
 #include "Runtime/Serialize/PersistentManager/PersistentManager.h"
 #include "Runtime/Serialize/SerializeTransfer.h"
 #include "Runtime/Serialize/TypeTree.h"
+#include "Runtime/Shaders/Asset/Material.h"
 #include "Runtime/Threads/CurrentThread.h"
 #include "Tools/DataBuilder/DataBuilderArchives.h"
 #include "Tools/DataBuilder/DataBuilderScripts.h"
@@ -39,6 +40,7 @@ void InitializeDataBuilderEngine()
     InitializeObjectSystem();
     RegisterNativeClasses();
     RegisterShaderClasses();
+    RegisterMaterialClass();
     InitializeClassTable();
     InitializeManagerClassIds();
     if (GetPersistentManager() == nullptr)

@@ -30,7 +30,7 @@ bool IsLinear()
 
 bool TextureInfoOf(int instanceID, TextureInfo& info)
 {
-    Texture* texture = dynamic_cast<Texture*>(FindLoadedObject(instanceID));
+    Texture* texture = dynamic_cast<Texture*>(ResolveObjectPPtr(instanceID));
     if (!texture)
         return false;
     info.textureID = texture->GetTextureID();
@@ -255,7 +255,7 @@ void Material::Reset()
     m_CustomRenderQueue = -1;
     DropProperties();
     m_SavedProperties.Clear();
-    if (!dynamic_cast<Shader*>(FindLoadedObject(m_Shader)))
+    if (!dynamic_cast<Shader*>(ResolveObjectPPtr(m_Shader)))
         GetDefaultShader();
     UpdateKeywordMask();
     BuildProperties();
@@ -273,7 +273,7 @@ int Material::GetMemoryFootprint() const
 
 Shader* Material::GetShader() const
 {
-    Shader* shader = dynamic_cast<Shader*>(FindLoadedObject(m_Shader));
+    Shader* shader = dynamic_cast<Shader*>(ResolveObjectPPtr(m_Shader));
     return shader ? shader : GetDefaultShader();
 }
 
@@ -335,7 +335,7 @@ void Material::SetShaderKeywords(const std::vector<std::string>& keywords)
 void Material::UpdateStateHashes()
 {
     m_ShadowCasterHash = m_ShadowCollectorHash = m_StateKey = 0;
-    Shader* shader = dynamic_cast<Shader*>(FindLoadedObject(m_Shader));
+    Shader* shader = dynamic_cast<Shader*>(ResolveObjectPPtr(m_Shader));
     Vitrel::RuntimeShader* runtime = shader ? shader->GetRuntimeShader() : nullptr;
     if (!runtime || !m_Properties || runtime->GetActiveSubShaderIndex() < 0)
         return;
@@ -356,7 +356,7 @@ void Material::UpdateStateHashes()
 void Material::OnPropertyChanged(FastPropertyName id)
 {
     // Only state-controlling properties change the key; the shadow hashes follow the values of their passes.
-    Shader* shader = dynamic_cast<Shader*>(FindLoadedObject(m_Shader));
+    Shader* shader = dynamic_cast<Shader*>(ResolveObjectPPtr(m_Shader));
     Vitrel::RuntimeShader* runtime = shader ? shader->GetRuntimeShader() : nullptr;
     if (!runtime || !m_Properties)
         return;
@@ -385,7 +385,7 @@ int Material::GetPassCount() const
 
 std::string Material::GetTag(const std::string& tag, bool searchFallbacks, const std::string& defaultValue) const
 {
-    Shader* shader = dynamic_cast<Shader*>(FindLoadedObject(m_Shader));
+    Shader* shader = dynamic_cast<Shader*>(ResolveObjectPPtr(m_Shader));
     if (!shader || !shader->GetRuntimeShader())
         return defaultValue;
     const int value = shader->GetRuntimeShader()->GetTag(Vitrel::ShaderTagId(tag.c_str()), !searchFallbacks);
@@ -526,7 +526,7 @@ Texture* Material::GetTexture(FastPropertyName id)
     auto saved = m_SavedProperties.texEnvs.find(id);
     if (saved == m_SavedProperties.texEnvs.end())
         return nullptr;
-    return dynamic_cast<Texture*>(FindLoadedObject(saved->second.texture));
+    return dynamic_cast<Texture*>(ResolveObjectPPtr(saved->second.texture));
 }
 
 void Material::GetTextureOffset(FastPropertyName id, float out[2])
@@ -719,7 +719,7 @@ Material* MaterialInstantiateForRenderer(Material* source, Renderer* renderer, b
     (void)quiet;
     Material* copy = NewMaterial();
     copy->SetName((std::string(source->GetName()) + " (Instance)").c_str());
-    Shader* shader = dynamic_cast<Shader*>(FindLoadedObject(source->GetShaderInstanceID()));
+    Shader* shader = dynamic_cast<Shader*>(ResolveObjectPPtr(source->GetShaderInstanceID()));
     copy->SetShader(shader);
     copy->SetOwnerRenderer(rendererID);
     copy->CopyPropertiesFrom(*source);

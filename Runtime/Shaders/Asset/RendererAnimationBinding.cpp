@@ -170,7 +170,7 @@ float RendererMaterialAnimationBinding::GetFloatValue(const BoundCurve& bound) c
     }
     for (int slot = 0; slot < renderer->GetMaterialCount(); ++slot)
     {
-        Material* material = dynamic_cast<Material*>(FindLoadedObject(renderer->GetMaterialID(slot)));
+        Material* material = dynamic_cast<Material*>(ResolveObjectPPtr(renderer->GetMaterialID(slot)));
         if (!material || !material->HasProperty(id))
             continue;
         if (kind == kKindFloat)

@@ -8,6 +8,7 @@
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Serialize/PersistentManager/PersistentManager.h"
+#include "Runtime/Shaders/Asset/Material.h"
 #include "Runtime/Shaders/Asset/ScriptMapper.h"
 #include "Runtime/Shaders/Asset/Shader.h"
 #include "Runtime/Shaders/FastPropertyName.h"
@@ -130,6 +131,44 @@ object 2 "Shader"
     EXPECT_TRUE(Near(Pixel(10, 32), 255, 0, 0, 255));
     EXPECT_TRUE(Near(Pixel(32, 32), 0, 255, 0, 255));
     EXPECT_TRUE(Near(Pixel(54, 32), 255, 0, 255, 255));
+}
+
+TEST_F(DataBuilderShaderTest, BuiltMaterialsDrawWithTheirSavedColour)
+{
+    std::ofstream(m_Folder + "/tint.shader")
+        << "Shader \"Built/Tint\" { Properties { _Color (\"Color\", Color) = (1, 1, 1, 1) } "
+           "SubShader { Pass { Cull Off ZTest Always Color [_Color] } } }";
+    std::string error;
+    ASSERT_TRUE(Build(R"(
+file "shaders"
+object 1 "Shader"
+  source: "tint.shader"
+object 2 "Material"
+  m_Name: "grey"
+  m_Shader: ref(1)
+  m_ShaderKeywords: ["RED_ON"]
+  m_CustomRenderQueue: 2500
+  m_SavedProperties: {m_Floats: [[{name: "_Glow"}, 0.5]],
+                      m_Colors: [[{name: "_Color"}, {r: 0.5, g: 0.5, b: 0.5, a: 0.5}]]}
+)",
+                      error))
+        << error;
+    Restart();
+
+    Material* material = dynamic_pptr_cast<Material>(
+        ResolveObjectPPtr(GetPersistentManager()->GetInstanceIDFromPathAndPathID("shaders", 2)));
+    ASSERT_TRUE(material);
+    EXPECT_STREQ("grey", material->GetName());
+    EXPECT_STREQ("Built/Tint", material->GetShader()->GetName());
+    EXPECT_EQ(2500, material->GetActualRenderQueue());
+    EXPECT_NE(0u, material->GetKeywordMask());
+    EXPECT_EQ(0.5f, material->GetSavedProperties().floats.at(PropertyNameToId("_Glow")));
+    ClearTo(0, 0, 0, 1);
+    material->SetPass(0);
+    Quad(-1, -1, 1, 1);
+    const std::vector<uint8_t> pixel = Pixel(32, 32);
+    for (int c = 0; c < 3; ++c)
+        EXPECT_NEAR(128, pixel[(size_t)c], 1) << PixelText(pixel);
 }
 
 TEST_F(DataBuilderShaderTest, SourceFilesStayInsideTheFolder)
