@@ -57,6 +57,21 @@ public static class GameUtil
             Object.Destroy(component, t);
     }
 
+    // The colour property the colour helpers set.
+    public const string ColorProperty = "_Color";
+
+    public static void SetMaterialColor(Material material, Color color)
+    {
+        if (material != null)
+            material.SetColor(ColorProperty, color);
+    }
+
+    public static void SetRenderQueue(Material material, int queue)
+    {
+        if (material != null)
+            material.renderQueue = queue;
+    }
+
     // The object's first component of type TFirst, its selector, and the first of its TSecond components whose
     // match test answers false for that selector (none when every one matches or there is none).
     public static TFirst FindComponentPair<TFirst, TSecond>(out TSecond second, out int selector, GameObject go)

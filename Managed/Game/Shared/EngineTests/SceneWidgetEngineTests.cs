@@ -447,6 +447,27 @@ namespace GameEngineTests
         }
 
         [Test]
+        public void MaterialHelpersSetTheColour()
+        {
+            Native.UseGraphicsDevice();
+            Shader shader = Native.CreateShader("Shader \"Test/WidgetTint\" { Properties { _Color (\"Color\", Color) = " +
+                                                "(1, 1, 1, 1) } SubShader { Pass { Color [_Color] } } }");
+            var material = new Material(shader);
+            try
+            {
+                GameUtil.SetMaterialColor(material, new Color(0.25f, 0.5f, 0.75f, 1f));
+                Assert.AreEqual(0.5f, material.GetColor(GameUtil.ColorProperty).g, 1e-6f);
+                GameUtil.SetRenderQueue(material, 3100);
+                GameUtil.SetMaterialColor(null, Color.red);
+                GameUtil.SetRenderQueue(null, 1);
+            }
+            finally
+            {
+                VexilEngine.Object.DestroyImmediate(material);
+            }
+        }
+
+        [Test]
         public void AnEventOnlySceneHandsItsEventsOn()
         {
             var go = rig.Make("EventOnly");
