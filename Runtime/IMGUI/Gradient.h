@@ -67,6 +67,30 @@ struct Gradient
             RepairKeyCounts();
     }
 
+    struct ColorKey
+    {
+        float r = 0.0f, g = 0.0f, b = 0.0f, a = 0.0f; // a is ignored
+        float time = 0.0f;
+    };
+    struct AlphaKey
+    {
+        float alpha = 0.0f;
+        float time = 0.0f;
+    };
+
+    // At most the first 8 keys are used, each component clamped to [0, 1] (NaN as 0), then sorted by time (keys at
+    // equal times keep their order). Fewer than two keys become two of the first key's value at 0 and 1.
+    void SetColorKeys(const ColorKey* colorKeys, int count);
+    void SetAlphaKeys(const AlphaKey* alphaKeys, int count);
+    void SetKeys(const ColorKey* colorKeys, int colorCount, const AlphaKey* alphaKeys, int alphaCount)
+    {
+        SetColorKeys(colorKeys, colorCount);
+        SetAlphaKeys(alphaKeys, alphaCount);
+    }
+
+    // The colour at a time in [0, 1] (outside clamped, NaN as 0), blended in 8-bit fixed point.
+    Key32 Evaluate(float time) const;
+
     // Fewer than two keys become two spanning the whole range with the first key's value; more than eight (which
     // only damaged data holds) become eight.
     void RepairKeyCounts()
@@ -93,3 +117,20 @@ struct Gradient
         }
     }
 };
+
+// A gradient prepared for fast evaluation: the colours at every key time of both lists, with the reciprocal
+// lengths (24-bit fixed point, plus one) of the intervals between them.
+struct BakedGradient
+{
+    enum { kMaxEntries = 16 };
+    Gradient::Key32 colors[kMaxEntries];
+    uint32_t times[kMaxEntries] = {};
+    uint32_t reciprocalLengths[kMaxEntries] = {};
+    int count = 0;
+};
+
+void BakeGradient(const Gradient& gradient, BakedGradient& out);
+
+// The per-channel blend of two packed colours (red in the low byte) by f in [0, 256]: a + (b - a) * f / 256
+// rounded down, as the gradient, the trails and the particle colours compute it.
+uint32_t BlendPackedColors(uint32_t a, uint32_t b, uint32_t f);

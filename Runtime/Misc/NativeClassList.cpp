@@ -28,6 +28,7 @@
 #include "Runtime/Scene/Behaviour.h"
 #include "Runtime/Scene/DelayedCallManager.h"
 #include "Runtime/Scene/Transform.h"
+#include "Runtime/Text/Font.h"
 
 namespace
 {
@@ -108,7 +109,7 @@ const NativeClassEntry kNativeClasses[] = {
     {123, "LensFlare", nullptr, nullptr, nullptr, nullptr},
     {124, "FlareLayer", nullptr, nullptr, nullptr, nullptr},
     {127, "HaloManager", nullptr, nullptr, nullptr, nullptr},
-    {128, "Font", nullptr, nullptr, nullptr, nullptr},
+    {128, "Font", &Font::RegisterClass, &FontBackend::Initialize, nullptr, &FontBackend::Shutdown},
     {130, "NamedObject", &NamedObject::RegisterClass, nullptr, nullptr, nullptr},
     {131, "GUITexture", nullptr, nullptr, nullptr, nullptr},
     {133, "GUIElement", nullptr, nullptr, nullptr, nullptr},

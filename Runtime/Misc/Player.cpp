@@ -19,6 +19,8 @@
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Misc/NativeClassList.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Misc/PlayerLoop.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/IMGUI/GUIManager.h"
@@ -33,6 +35,7 @@
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Serialize/PersistentManager/PersistentManager.h"
 #include "Runtime/Shaders/Vitrel/ShaderStartup.h"
+#include "Runtime/Text/Font.h"
 #include "Runtime/Text/TextLayoutCache.h"
 #include "Runtime/Threads/CurrentThread.h"
 #include "Runtime/Jobs/JobScheduler.h"
@@ -177,8 +180,37 @@ bool InitializeEngine()
     return true;
 }
 
+// What fonts need of the player: its frame counter, the built-in font and the device's largest texture.
+static int FontFrameCounter()
+{
+    return GetPlayerFrameCounter();
+}
+static Font* BuiltinFont()
+{
+    static PPtr<Font> builtin;
+    if (Font* font = builtin.Get())
+        return font;
+    Font* font = dynamic_pptr_cast<Font>(GetBuiltinResource(kClassFont, "Arial.ttf"));
+    builtin = PPtr<Font>(font);
+    return font;
+}
+static int FontMaxTextureSize()
+{
+    return GetGraphicsCaps().maxTextureSize;
+}
+
+static void InstallFontHooks()
+{
+    FontHooks hooks = GetFontHooks();
+    hooks.frameCounter = &FontFrameCounter;
+    hooks.builtinFont = &BuiltinFont;
+    hooks.maxTextureSize = &FontMaxTextureSize;
+    SetFontHooks(hooks);
+}
+
 bool PlayerInitEngineGraphics()
 {
+    InstallFontHooks();
     InitializeEngineGraphics();
     ReportHardwareStats();
     const std::string error = PlayerLoadGlobalManagers("mainData");

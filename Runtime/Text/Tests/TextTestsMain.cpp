@@ -1,0 +1,59 @@
+#include "Runtime/Text/Tests/TextTestSupport.h"
+
+#include "Runtime/Text/TextLayoutCache.h"
+
+namespace TextTests
+{
+int gFrame = 1;
+int gMaxTextureSize = 4096;
+int gRebuildCallbacks = 0;
+int gTextMeshRebuilds = 0;
+Font* gBuiltinFont = nullptr;
+} // namespace TextTests
+
+namespace
+{
+int Frame()
+{
+    return TextTests::gFrame;
+}
+int MaxTextureSize()
+{
+    return TextTests::gMaxTextureSize;
+}
+Font* BuiltinFont()
+{
+    return TextTests::gBuiltinFont;
+}
+void RebuildTextMeshes()
+{
+    ++TextTests::gTextMeshRebuilds;
+}
+void InvokeRebuildCallback(Font&)
+{
+    ++TextTests::gRebuildCallbacks;
+}
+
+class TextEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        InitializeObjectSystem();
+        AddClassRegistration(kClassTexture, &Texture::RegisterClass, nullptr, nullptr, nullptr);
+        AddClassRegistration(kClassTexture2D, &Texture2D::RegisterClass, nullptr, nullptr, nullptr);
+        AddClassRegistration(kClassFont, &Font::RegisterClass, &FontBackend::Initialize, nullptr,
+                             &FontBackend::Shutdown);
+        InitializeClassTable();
+        InitializeManagerClassIds();
+        InitializeMessageRegistry();
+        RunClassStaticInits();
+        CreateGfxDevice();
+        FontHooks hooks = {&Frame, &BuiltinFont, &MaxTextureSize, &RebuildTextMeshes, &InvokeRebuildCallback};
+        SetFontHooks(hooks);
+        SetTextLayoutFrameCounter(&Frame);
+    }
+};
+} // namespace
+
+static ::testing::Environment* const s_TextEnvironment = ::testing::AddGlobalTestEnvironment(new TextEnvironment());
