@@ -3,7 +3,13 @@ namespace VexilEngine
     [System.Runtime.InteropServices.StructLayout(System.Runtime.InteropServices.LayoutKind.Sequential)]
     public struct GradientAlphaKey
     {
-        internal float alpha;
-        internal float time;
+        public float alpha;
+        public float time;
+
+        public GradientAlphaKey(float alpha, float time)
+        {
+            this.alpha = alpha;
+            this.time = time;
+        }
     }
 }

@@ -3,7 +3,13 @@ namespace VexilEngine
     [System.Runtime.InteropServices.StructLayout(System.Runtime.InteropServices.LayoutKind.Sequential)]
     public struct GradientColorKey
     {
-        internal Color color;
-        internal float time;
+        public Color color;
+        public float time;
+
+        public GradientColorKey(Color col, float time)
+        {
+            color = col;
+            this.time = time;
+        }
     }
 }

@@ -41,10 +41,10 @@ bool IsAsciiKey(uint32_t index, int size, int style)
     return index <= 255 && size == 0 && style == 0;
 }
 
-unsigned SmallestPowerOfTwoAtLeast(unsigned v)
+unsigned SmallestPowerOfTwoAtLeast(int64_t v)
 {
     unsigned p = 1;
-    while (p < v && p < 0x80000000u)
+    while (int64_t(p) < v && p < 0x80000000u)
         p <<= 1;
     return p;
 }
@@ -358,7 +358,7 @@ void Font::EnlargeTexture(int largestSize)
         m_TextureWidth *= 2;
     else
         m_TextureHeight *= 2;
-    m_BlockSize = std::min(m_TextureWidth, std::max(m_BlockSize, SmallestPowerOfTwoAtLeast(unsigned(std::max(0, 4 * largestSize)))));
+    m_BlockSize = std::min(m_TextureWidth, std::max(m_BlockSize, SmallestPowerOfTwoAtLeast(4 * int64_t(largestSize))));
 }
 
 bool Font::RegenerateTexture()
@@ -396,7 +396,7 @@ bool Font::RegenerateTexture()
     m_CurrentBlock = 0;
     if (m_FontSize != 0)
         m_BlockSize = std::min(m_TextureWidth,
-                               std::max(m_BlockSize, SmallestPowerOfTwoAtLeast(unsigned(std::max(0, 8 * m_FontSize)))));
+                               std::max(m_BlockSize, SmallestPowerOfTwoAtLeast(8 * int64_t(m_FontSize))));
     return true;
 }
 

@@ -123,8 +123,9 @@ public:
     void SetMaterialInstanceID(int instanceID) { m_DefaultMaterial = instanceID; }
     const std::vector<CharacterInfo>& GetCharacterRects() const { return m_CharacterRects; }
     void SetCharacterRects(const std::vector<CharacterInfo>& rects) { m_CharacterRects = rects; }
-    const std::vector<uint8_t>& GetFontData() const { return m_FontData; }
-    void SetFontData(const std::vector<uint8_t>& data) { m_FontData = data; }
+    // The embedded font file (stored as "char" bytes).
+    const std::vector<char>& GetFontData() const { return m_FontData; }
+    void SetFontData(const std::vector<uint8_t>& data) { m_FontData.assign(data.begin(), data.end()); }
     const std::vector<std::string>& GetFontNames() const { return m_FontNames; }
     // The stored names, as loading sets them (no cache rebuild).
     void SetFontNamesForLoading(const std::vector<std::string>& names) { m_FontNames = names; }
@@ -180,7 +181,7 @@ private:
     std::vector<CharacterInfo> m_CharacterRects;
     std::vector<CharacterInfo> m_CharacterCache;
     CharacterInfo m_AsciiCache[256];
-    std::vector<uint8_t> m_FontData;
+    std::vector<char> m_FontData;
     std::vector<std::string> m_FontNames;
     std::vector<PPtr<Font>> m_FallbackFonts;
     std::vector<RectInt> m_UsedRects;

@@ -19,6 +19,8 @@ bool s_Initialized = false;
 FT_Bitmap s_ScratchBitmap;
 bool s_HasScratchBitmap = false;
 
+const int kMaxGlyphSize = 4096;
+
 unsigned StyleBitsFromFlags(long flags)
 {
     return ((flags & FT_STYLE_FLAG_BOLD) ? 1u : 0u) | ((flags & FT_STYLE_FLAG_ITALIC) ? 2u : 0u);
@@ -161,7 +163,7 @@ void Font::LoadEmbeddedFace()
     if (s_Library == nullptr)
         return;
     FT_Face face = nullptr;
-    if (FT_New_Memory_Face(s_Library, m_FontData.data(), FT_Long(m_FontData.size()), 0, &face) != 0)
+    if (FT_New_Memory_Face(s_Library, reinterpret_cast<const FT_Byte*>(m_FontData.data()), FT_Long(m_FontData.size()), 0, &face) != 0)
     {
         ErrorString("Failed to load font from memory");
         return;
@@ -178,7 +180,7 @@ void Font::LoadEmbeddedFace()
     if (style != 0)
     {
         FT_Face regular = nullptr;
-        if (FT_New_Memory_Face(s_Library, m_FontData.data(), FT_Long(m_FontData.size()), 0, &regular) == 0)
+        if (FT_New_Memory_Face(s_Library, reinterpret_cast<const FT_Byte*>(m_FontData.data()), FT_Long(m_FontData.size()), 0, &regular) == 0)
         {
             FT_Face& regularSlot = m_FaceMap[FaceKey(family, 0)];
             if (regularSlot != nullptr)
@@ -201,6 +203,9 @@ const uint8_t* Font::RenderGlyph(unsigned code, int size, unsigned style, unsign
         return nullptr;
     if (size == 0)
         size = m_FontSize;
+    // A glyph larger than the largest cache texture could never be stored (and stored data may ask for any size).
+    if (size <= 0 || size > kMaxGlyphSize)
+        return nullptr;
     FT_Face face = FindFaceForCharacter(style, code);
     if (face == nullptr)
     {

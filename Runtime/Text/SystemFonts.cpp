@@ -9,7 +9,6 @@
 #include <cstring>
 #include <dirent.h>
 #include <map>
-#include <memory>
 #include <set>
 
 namespace
@@ -29,7 +28,8 @@ const TableRow kFontFileTable[] = {
 
 typedef std::pair<std::string, unsigned> FontKey;
 typedef std::pair<std::string, long> FontLocation;
-std::unique_ptr<std::map<FontKey, FontLocation>> s_FontMap;
+std::map<FontKey, FontLocation> s_FontMap;
+bool s_FontMapBuilt = false;
 
 const char* const kCanonicalStyleNames[] = {"Regular", "Bold", "Italic", "Bold Italic"};
 
@@ -133,7 +133,8 @@ bool DescribeFontFile(FT_LibraryRec_* library, const std::string& path, FontFile
 
 void BuildFontMap(FT_LibraryRec_* library)
 {
-    s_FontMap.reset(new std::map<FontKey, FontLocation>());
+    s_FontMap.clear();
+    s_FontMapBuilt = true;
     std::vector<std::string> paths;
     ScanFontFiles(paths);
     for (const std::string& path : paths)
@@ -151,9 +152,9 @@ void BuildFontMap(FT_LibraryRec_* library)
             const unsigned style = StyleBitsFromFlags(info.styleFlags);
             const FontKey key(info.family, style);
             const FontLocation location(path, j);
-            auto found = s_FontMap->find(key);
-            if (found == s_FontMap->end())
-                s_FontMap->insert(std::make_pair(key, location));
+            auto found = s_FontMap.find(key);
+            if (found == s_FontMap.end())
+                s_FontMap.insert(std::make_pair(key, location));
             else if (found->second != location && info.styleName == kCanonicalStyleNames[style])
                 found->second = location;
         }
@@ -163,10 +164,10 @@ void BuildFontMap(FT_LibraryRec_* library)
 bool FindFontFile(FT_LibraryRec_* library, const std::string& family, unsigned style, std::string& path,
                   long& faceIndex)
 {
-    if (!s_FontMap)
+    if (!s_FontMapBuilt)
         BuildFontMap(library);
-    auto found = s_FontMap->find(FontKey(family, style));
-    if (found == s_FontMap->end())
+    auto found = s_FontMap.find(FontKey(family, style));
+    if (found == s_FontMap.end())
         return false;
     path = found->second.first;
     faceIndex = found->second.second;
@@ -184,6 +185,7 @@ const std::vector<std::string>& FallbackNames()
 
 void Cleanup()
 {
-    s_FontMap.reset();
+    s_FontMap.clear();
+    s_FontMapBuilt = false;
 }
 } // namespace SystemFonts

@@ -1,5 +1,6 @@
 #include "Runtime/Text/TextLayoutCache.h"
 
+#include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/IMGUI/TimeManager.h"
 #include "Runtime/Text/Font.h"
 #include "Runtime/Text/TextLayout.h"
@@ -67,7 +68,7 @@ TextLayout* GetTextLayout(const Utf16String& text, Font* font, int anchor, int a
     }
     if (overridden)
         ErrorString("Font size and style overrides are only supported for dynamic fonts.");
-    TextLayout* layout = new TextLayout();
+    TextLayout* layout = VEXIL_NEW(TextLayout, kMemFont)();
     layout->wrapWidth = wrapWidth;
     layout->anchor = anchor;
     layout->alignment = alignment;
@@ -93,7 +94,7 @@ void PurgeTextLayouts()
     {
         if (frame - s_Layouts[i]->lastUsedFrame > 5)
         {
-            delete s_Layouts[i];
+            VEXIL_DELETE(s_Layouts[i], kMemFont);
             s_Layouts.erase(s_Layouts.begin() + long(i));
         }
     }
@@ -102,7 +103,7 @@ void PurgeTextLayouts()
 void ClearTextLayouts()
 {
     for (TextLayout* layout : s_Layouts)
-        delete layout;
+        VEXIL_DELETE(layout, kMemFont);
     s_Layouts.clear();
 }
 

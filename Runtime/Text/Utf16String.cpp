@@ -1,5 +1,6 @@
 #include "Runtime/Text/Utf16String.h"
 
+#include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Utilities/UTF8.h"
 
 #include <cstdlib>
@@ -9,7 +10,7 @@ Utf16String::Utf16String(const char* utf8)
     const size_t length = utf8 != nullptr ? strlen(utf8) : 0;
     if (length == 0)
         return;
-    m_Data = static_cast<uint16_t*>(malloc(length * 2));
+    m_Data = static_cast<uint16_t*>(VEXIL_MALLOC(kMemFont, length * 2));
     m_Owned = true;
     int units = 0;
     if (!UTF8ToUTF16(utf8, length, m_Data, units))
@@ -24,7 +25,7 @@ void Utf16String::CopyFrom(const Utf16String& other)
     m_Data = nullptr;
     if (other.m_Data != nullptr && other.m_Length > 0)
     {
-        m_Data = static_cast<uint16_t*>(malloc(size_t(other.m_Length) * 2));
+        m_Data = static_cast<uint16_t*>(VEXIL_MALLOC(kMemFont, size_t(other.m_Length) * 2));
         memcpy(m_Data, other.m_Data, size_t(other.m_Length) * 2);
     }
 }
@@ -32,7 +33,7 @@ void Utf16String::CopyFrom(const Utf16String& other)
 void Utf16String::Release()
 {
     if (m_Owned)
-        free(m_Data);
+        VEXIL_FREE(kMemFont, m_Data);
     m_Data = nullptr;
     m_Length = 0;
     m_Owned = false;

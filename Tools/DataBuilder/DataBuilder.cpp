@@ -4,6 +4,7 @@
 
 #include "Tools/DataBuilder/DataBuilder.h"
 #include "Runtime/Shaders/Asset/Shader.h"
+#include "Tools/DataBuilder/DataBuilderFonts.h"
 #include "Tools/DataBuilder/DataBuilderShaders.h"
 #include "Tools/DataBuilder/DataBuilderTextures.h"
 
@@ -243,6 +244,8 @@ bool BuildData(const DataDescription& description, const std::string& outputFold
                 if (!ApplyTextureSources(object, fields, description.folder, fieldError))
                     return fail(entry.line, fieldError);
                 if (!ApplyShaderSource(object, fields, description.folder, fieldError))
+                    return fail(entry.line, fieldError);
+                if (!ApplyFontSource(object, fields, description.folder, fieldError))
                     return fail(entry.line, fieldError);
                 for (auto& field : fields)
                     if (!ExpandByteFiles(field.second, description.folder, fieldError))

@@ -24,6 +24,7 @@
 #include "Runtime/Export/ScriptInputSources.h"
 #include "Runtime/Export/ScriptKeyboard.h"
 #include "Runtime/IMGUI/InputManager.h"
+#include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/IMGUI/TimeManager.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/GarbageCollectSharedAssets.h"
@@ -340,6 +341,10 @@ public:
         RunClassStaticInits();
         EnsureManager<InputManager>(kInputManager);
         EnsureManager<TimeManager>(kTimeManager);
+        // The phone's screen, as the player sets it up.
+        CreateScreenManager();
+        GetScreenManager().SetScreenSize(320, 480);
+        GetScreenManager().InitAutorotation(true, true, true, true);
         BuildMessageSupport();
         GetMonoManager().RebuildClassIDMaps();
         GetMonoManager().RebuildCommonClasses();

@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
+
+#include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Serialize/PersistentManager/PersistentManager.h"
+#include "Runtime/Text/Font.h"
+#include "Tools/DataBuilder/DataBuilder.h"
+
+namespace
+{
+std::vector<char> ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+class DataBuilderFontTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        InitializeDataBuilderEngine();
+        m_Folder = std::string(::testing::TempDir()) + "/vexil_builder_fonts_" + std::to_string(::getpid());
+        ASSERT_EQ(std::system(("rm -rf '" + m_Folder + "' && mkdir -p '" + m_Folder + "'").c_str()), 0);
+    }
+    void TearDown() override { std::system(("rm -rf '" + m_Folder + "'").c_str()); }
+    void Restart()
+    {
+        std::vector<Object*> objects;
+        Object::FindAllDerivedObjectPtrs(kClassObject, objects, false);
+        for (Object* object : objects)
+            DeleteObjectLocked(object);
+        for (int i = 0; i < kManagerCount; ++i)
+            SetManagerSlot(i, nullptr);
+        ReleasePersistentManager();
+        CreatePathNamePersistentManager();
+        GetPersistentManager()->SetDataFolder(m_Folder);
+    }
+    bool Build(const std::string& text, std::string& error)
+    {
+        DataDescription description;
+        if (!ParseDescription(text, description, error))
+            return false;
+        description.folder = m_Folder;
+        return BuildData(description, m_Folder, error);
+    }
+    template <class T> T* Load(const std::string& file, int32_t pathID)
+    {
+        return dynamic_pptr_cast<T>(
+            ResolveObjectPPtr(GetPersistentManager()->GetInstanceIDFromPathAndPathID(file, pathID)));
+    }
+    std::string m_Folder;
+};
+} // namespace
+
+TEST_F(DataBuilderFontTest, DynamicFontEmbedsItsFileAndStoresNoGlyphs)
+{
+    std::string error;
+    ASSERT_TRUE(Build(R"(
+file "fonts"
+object 1 "Font"
+  m_Name: "Arial"
+  source: "Arial.ttf"
+  m_ConvertCase: -2
+  m_FontSize: 13.7
+  m_Ascent: 12
+  m_LineSpacing: 15
+  m_FontNames: ["Arial"]
+  m_Texture: ref(2)
+  m_CharacterRects: [{index: 65, uv: {x: 0, y: 0, width: 1, height: 1}, vert: {x: 0, y: 0, width: 1, height: 1}, width: 3, flipped: false}]
+object 2 "Texture2D"
+  m_Name: "Arial"
+)",
+                      error))
+        << error;
+    Restart();
+    Font* font = Load<Font>("fonts", 1);
+    ASSERT_NE(nullptr, font);
+    EXPECT_TRUE(font->IsDynamic());
+    EXPECT_EQ(13, font->GetFontSize());
+    EXPECT_EQ(ReadFile("/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf"), font->GetFontData());
+    EXPECT_TRUE(font->GetCharacterRects().empty());
+    // The embedded face (Liberation Sans) names the font first; the stored name follows.
+    ASSERT_EQ(2u, font->GetFontNames().size());
+    EXPECT_EQ("Liberation Sans", font->GetFontNames()[0]);
+    EXPECT_EQ("Arial", font->GetFontNames()[1]);
+    const uint16_t text[] = {'H', 'i'};
+    ASSERT_TRUE(font->RequestCharactersInTexture(text, 2, 0, 0));
+    EXPECT_GT(font->CharacterAdvance('H', 0, 0), 0.0f);
+}
+
+TEST_F(DataBuilderFontTest, StaticFontKeepsItsTableAndBadSourcesAreRefused)
+{
+    std::string error;
+    ASSERT_TRUE(Build(R"(
+file "fonts"
+object 1 "Font"
+  m_LineSpacing: 9
+  m_CharacterRects: [{index: 66, uv: {x: 0.5, y: 0.25, width: 0.125, height: -0.25}, vert: {x: 1, y: -2, width: 7, height: -9}, width: 8, flipped: true}]
+)",
+                      error))
+        << error;
+    Restart();
+    Font* font = Load<Font>("fonts", 1);
+    ASSERT_NE(nullptr, font);
+    ASSERT_EQ(1u, font->GetCharacterRects().size());
+    const CharacterInfo& info = font->GetCharacterRects()[0];
+    EXPECT_EQ(66u, info.index);
+    EXPECT_EQ(Rectf(0.5f, 0.25f, 0.125f, -0.25f), info.uv);
+    EXPECT_EQ(Rectf(1, -2, 7, -9), info.vert);
+    EXPECT_EQ(8.0f, info.width);
+    EXPECT_TRUE(info.flipped);
+    EXPECT_EQ(8.0f, font->CharacterAdvance('B', 0, 0));
+
+    EXPECT_FALSE(Build("file \"f\"\nobject 1 \"Font\"\n  source: \"../x.ttf\"\n", error));
+    EXPECT_NE(std::string::npos, error.find("inside the description's folder")) << error;
+    EXPECT_FALSE(Build("file \"f\"\nobject 1 \"Font\"\n  source: \"NoSuchFont.ttf\"\n", error));
+    EXPECT_NE(std::string::npos, error.find("cannot read")) << error;
+}
