@@ -243,9 +243,9 @@ bool BuildData(const DataDescription& description, const std::string& outputFold
                 std::vector<std::pair<std::string, DataValue>> fields = entry.fields;
                 if (!ApplyTextureSources(object, fields, description.folder, fieldError))
                     return fail(entry.line, fieldError);
-                if (!ApplyShaderSource(object, fields, description.folder, fieldError))
-                    return fail(entry.line, fieldError);
                 if (!ApplyFontSource(object, fields, description.folder, fieldError))
+                    return fail(entry.line, fieldError);
+                if (!ApplyShaderSource(object, fields, description.folder, fieldError))
                     return fail(entry.line, fieldError);
                 for (auto& field : fields)
                     if (!ExpandByteFiles(field.second, description.folder, fieldError))
