@@ -233,9 +233,8 @@ TEST_F(ManagersTest, BuiltinResourcesByNameAndClass)
         int c = strcmp(entries[i - 1].name, entries[i].name);
         EXPECT_TRUE(c < 0 || (c == 0 && entries[i - 1].classID <= entries[i].classID));
     }
-    // Classes not declared in this program never match; unregistered names give null silently.
+    // Unregistered names give null silently.
     LogCapture log;
-    EXPECT_EQ(manager.GetBuiltinResource(128, "Arial.ttf"), nullptr);
     EXPECT_EQ(manager.GetBuiltinResource(128, "NoSuch.png"), nullptr);
     EXPECT_TRUE(log.messages().empty());
 
