@@ -7,3 +7,10 @@ class RemapTransfer;
 class TypeTreeBuilder;
 class TypeTree;
 class GenerateIDFunctor;
+namespace kinetra
+{
+namespace memory
+{
+class Allocator;
+}
+} // namespace kinetra

@@ -6,6 +6,7 @@
 
 #include "Runtime/Serialize/GenerateIDFunctor.h"
 #include "Runtime/Serialize/SerializationFlags.h"
+#include "Runtime/Serialize/SerializeFwd.h"
 #include "Runtime/Serialize/SerializeTraits.h"
 
 // Visits every object reference and passes its instance ID through a GenerateIDFunctor.
@@ -20,6 +21,9 @@ public:
     void SetFlags(uint32_t flags) { m_Flags = flags; }
     void* GetUserData() const { return m_UserData; }
     void SetUserData(void* userData) { m_UserData = userData; }
+    // The animation allocator in effect: blob records and arrays read by this transfer come from it.
+    kinetra::memory::Allocator* GetAllocator() const { return m_Allocator; }
+    void SetAllocator(kinetra::memory::Allocator* allocator) { m_Allocator = allocator; }
     bool GetReadPPtrs() const { return m_ReadPPtrs; }
     uint32_t GetMetaFlags() const { return m_CachedMetaMaskStackTop; }
 
@@ -83,6 +87,7 @@ public:
 private:
     uint32_t m_Flags;
     void* m_UserData;
+    kinetra::memory::Allocator* m_Allocator = nullptr;
     GenerateIDFunctor* m_GenerateIDFunctor;
     std::vector<uint32_t> m_MetaMaskStack;
     uint32_t m_CachedMetaMaskStackTop;

@@ -5,6 +5,7 @@
 
 #include "Runtime/Serialize/CachedReader.h"
 #include "Runtime/Serialize/SerializationFlags.h"
+#include "Runtime/Serialize/SerializeFwd.h"
 #include "Runtime/Serialize/SerializeTraits.h"
 
 // Reads each field's stored form from a cached stream. Purely positional: the fields must be visited exactly as
@@ -19,6 +20,9 @@ public:
     void SetFlags(uint32_t flags) { m_Flags = flags; }
     void* GetUserData() const { return m_UserData; }
     void SetUserData(void* userData) { m_UserData = userData; }
+    // The animation allocator in effect: blob records and arrays read by this transfer come from it.
+    kinetra::memory::Allocator* GetAllocator() const { return m_Allocator; }
+    void SetAllocator(kinetra::memory::Allocator* allocator) { m_Allocator = allocator; }
 
     static constexpr bool IsReading() { return true; }
     static constexpr bool IsWriting() { return false; }
@@ -124,5 +128,6 @@ private:
 
     uint32_t m_Flags;
     void* m_UserData;
+    kinetra::memory::Allocator* m_Allocator = nullptr;
     CachedStreamReader m_Cache;
 };

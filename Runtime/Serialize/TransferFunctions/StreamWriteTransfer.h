@@ -5,6 +5,7 @@
 
 #include "Runtime/Serialize/CachedWriter.h"
 #include "Runtime/Serialize/SerializationFlags.h"
+#include "Runtime/Serialize/SerializeFwd.h"
 #include "Runtime/Serialize/SerializeTraits.h"
 
 // Appends each field's stored form to a cached stream.
@@ -18,6 +19,9 @@ public:
     void SetFlags(uint32_t flags) { m_Flags = flags; }
     void* GetUserData() const { return m_UserData; }
     void SetUserData(void* userData) { m_UserData = userData; }
+    // The animation allocator in effect: blob records and arrays read by this transfer come from it.
+    kinetra::memory::Allocator* GetAllocator() const { return m_Allocator; }
+    void SetAllocator(kinetra::memory::Allocator* allocator) { m_Allocator = allocator; }
 
     static constexpr bool IsReading() { return false; }
     static constexpr bool IsWriting() { return true; }
@@ -90,5 +94,6 @@ public:
 private:
     uint32_t m_Flags;
     void* m_UserData;
+    kinetra::memory::Allocator* m_Allocator = nullptr;
     CachedStreamWriter m_Cache;
 };

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Runtime/Serialize/SerializationFlags.h"
+#include "Runtime/Serialize/SerializeFwd.h"
 #include "Runtime/Serialize/SerializeTraits.h"
 #include "Runtime/Serialize/TypeTree.h"
 
@@ -16,6 +17,9 @@ public:
     uint32_t GetFlags() const { return m_Flags; }
     void* GetUserData() const { return m_UserData; }
     void SetUserData(void* userData) { m_UserData = userData; }
+    // The animation allocator in effect: blob records and arrays read by this transfer come from it.
+    kinetra::memory::Allocator* GetAllocator() const { return m_Allocator; }
+    void SetAllocator(kinetra::memory::Allocator* allocator) { m_Allocator = allocator; }
     TypeTree* GetActiveNode() const { return m_ActiveFather; }
 
     static constexpr bool IsReading() { return false; }
@@ -75,6 +79,7 @@ public:
 private:
     uint32_t m_Flags;
     void* m_UserData;
+    kinetra::memory::Allocator* m_Allocator = nullptr;
     TypeTree& m_TypeTree;
     TypeTree* m_ActiveFather;
     const uint8_t* m_ObjectBase;
