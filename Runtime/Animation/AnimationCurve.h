@@ -72,6 +72,10 @@ public:
     void RemoveKeys(int first, int last);
     int GetKeyCount() const { return int(m_Curve.size()); }
     const Keyframe& GetKey(int i) const { return m_Curve[i]; }
+    // Direct access for the editing helpers; whoever changes keys invalidates the cache.
+    Keyframe& GetKey(int i) { return m_Curve[i]; }
+    dynamic_array<Keyframe>& GetKeys() { return m_Curve; }
+    const dynamic_array<Keyframe>& GetKeys() const { return m_Curve; }
     void Assign(const Keyframe* begin, const Keyframe* end);
     std::pair<float, float> GetRange() const;
 
@@ -123,6 +127,18 @@ template <class T> template <class TransferFunction> void AnimationCurveTpl<T>::
         InvalidateCache();
     }
 }
+
+// Stored keys are read in one block per curve: their minimum size bounds a stored count.
+template <class T> struct SerializeTraits<KeyframeTpl<T>>
+{
+    static std::string GetTypeString() { return "Keyframe"; }
+    template <class TransferFunction> static void Transfer(KeyframeTpl<T>& data, TransferFunction& transfer)
+    {
+        data.Transfer(transfer);
+    }
+    static constexpr bool IsBasicType() { return false; }
+    static constexpr size_t MinimumStoredSize() { return sizeof(float) + 3 * sizeof(T); }
+};
 
 typedef AnimationCurveTpl<float> AnimationCurve;
 typedef AnimationCurveTpl<Vector3f> AnimationCurveVec3;

@@ -111,10 +111,16 @@ class IAnimation : public NonCopyable
 public:
     virtual ~IAnimation() = default;
 };
+class Animation;
+struct AnimationStateNetworkRecord;
+// The legacy animation module's states as a network view reads and writes them.
 class IAnimationStateNetworkProvider
 {
 public:
     virtual ~IAnimationStateNetworkProvider() = default;
+    virtual int GetStateCount(Animation& animation) = 0;
+    virtual void WriteStates(Animation& animation, AnimationStateNetworkRecord* records, int count) = 0;
+    virtual void ReadStates(Animation& animation, const AnimationStateNetworkRecord* records, int count) = 0;
 };
 class ITerrainManager
 {

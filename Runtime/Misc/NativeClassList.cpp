@@ -1,5 +1,7 @@
 #include "Runtime/Misc/NativeClassList.h"
 
+#include "Runtime/Animation/AnimationModule.h"
+#include "Runtime/Animation/LegacyAnimationManager.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/BaseClasses/ClassRegistry.h"
 #include "Runtime/BaseClasses/GameManager.h"
@@ -52,6 +54,19 @@ void InitializePhysics()
     SetModuleHook(kHookPhysicsBeforeFixedLoop, hooks.beforeFixedLoop);
 }
 
+// The legacy animation start-up also fills the player loop's legacy-animation word.
+void InitializeAnimationModule()
+{
+    InitializeLegacyAnimation();
+    SetModuleHook(kHookLegacyAnimation, &LegacyAnimationManager::Update);
+}
+
+void CleanupAnimationModule()
+{
+    SetModuleHook(kHookLegacyAnimation, nullptr);
+    CleanupLegacyAnimation();
+}
+
 void CleanupPhysics()
 {
     for (int word : {kHookPhysicsFixedStep, kHookPhysicsAfterFixedLoop, kHookPhysicsTimeStopped, kHookPhysicsLateFrame,
@@ -87,7 +102,7 @@ const NativeClassEntry kNativeClasses[] = {
     {49, "TextAsset", nullptr, nullptr, nullptr, nullptr},
     {56, "Collider", &Collider::RegisterClass, &Collider::InitializeClass, nullptr, nullptr},
     {64, "MeshCollider", nullptr, nullptr, nullptr, nullptr},
-    {74, "AnimationClip", nullptr, nullptr, nullptr, nullptr},
+    {74, "AnimationClip", &RegisterAnimationClasses, nullptr, nullptr, nullptr},
     {81, "AudioListener", &DeclareAudioClasses, nullptr, nullptr, nullptr},
     {82, "AudioSource", &DeclareAudioClasses, nullptr, nullptr, nullptr},
     {83, "AudioClip", &DeclareAudioClasses, nullptr, nullptr, nullptr},
@@ -102,7 +117,7 @@ const NativeClassEntry kNativeClasses[] = {
     {102, "TextMesh", nullptr, nullptr, nullptr, nullptr},
     {104, "RenderSettings", &RenderSettings::RegisterClass, nullptr, &InitializeRenderSettingsClass, nullptr},
     {108, "Light", nullptr, nullptr, nullptr, nullptr},
-    {111, "Animation", nullptr, nullptr, nullptr, nullptr},
+    {111, "Animation", &RegisterAnimationClasses, &InitializeAnimationModule, nullptr, &CleanupAnimationModule},
     {114, "MonoBehaviour", nullptr, nullptr, nullptr, nullptr},
     {115, "MonoScript", nullptr, nullptr, nullptr, nullptr},
     {121, "Flare", nullptr, nullptr, nullptr, nullptr},
@@ -118,7 +133,7 @@ const NativeClassEntry kNativeClasses[] = {
     {180, "AudioBehaviour", &DeclareAudioClasses, nullptr, nullptr, nullptr},
     {196, "NavMeshSettings", nullptr, nullptr, nullptr, nullptr},
     {199, "ParticleSystemRenderer", nullptr, nullptr, nullptr, nullptr},
-    {207, "Motion", nullptr, nullptr, nullptr, nullptr},
+    {207, "Motion", &RegisterAnimationClasses, nullptr, nullptr, nullptr},
     {150, "PreloadData", nullptr, nullptr, nullptr, nullptr},
     {89, "Cubemap", &Cubemap::RegisterClass, nullptr, nullptr, nullptr},
     {205, "LODGroup", nullptr, nullptr, nullptr, nullptr},

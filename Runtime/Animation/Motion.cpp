@@ -1,0 +1,3 @@
+#include "Runtime/Animation/Motion.h"
+
+VEXIL_IMPLEMENT_ABSTRACT_OBJECT(Motion)
