@@ -896,6 +896,10 @@ void Animation::Sample()
 
 void Animation::SampleInternal()
 {
+    // Event handlers may have edited clips of states already visited in this update: their curves must be bound
+    // again before anything reads them.
+    for (AnimationState* state : m_AnimationStates)
+        m_DirtyMask |= int(state->TakeRebuildBits());
     ValidateBoundCurves();
     if (m_DirtyMask & kDirtyBoundCurves)
         RebuildBoundCurves();
