@@ -20,7 +20,7 @@ BufferedVBO::~BufferedVBO()
     ReleaseCpuCopy();
 }
 
-void BufferedVBO::CopyVertexData(const VertexData& data, const bool copyModes[3])
+void BufferedVBO::CopyVertexData(const VertexBufferData& data, const bool copyModes[3])
 {
     std::memcpy(m_Channels, data.channels, sizeof(m_Channels));
     size_t used = 0;

@@ -31,7 +31,7 @@ public:
     VBO();
     virtual ~VBO();
 
-    virtual void UploadVertexData(const VertexData& data) = 0;
+    virtual void UploadVertexData(const VertexBufferData& data) = 0;
     virtual void UploadIndexData(const uint16_t* indices, int count) = 0;
     // Draws a range of the own indices; quads are converted to triangles.
     virtual void DrawWithOwnIndices(const ShaderChannelBindings& channels, size_t firstIndexByte, int indexCount,
@@ -75,7 +75,7 @@ public:
     ~BufferedVBO() override;
 
     // Copies the streams whose mode has its copy flag set (index = mode), all three by default.
-    void CopyVertexData(const VertexData& data, const bool copyModes[3] = nullptr);
+    void CopyVertexData(const VertexBufferData& data, const bool copyModes[3] = nullptr);
     bool MapStream(VertexStreamMapping& out, int stream) override;
     void UnmapStream(int stream) override { m_Mapped[stream] = false; }
     void ReleaseCpuCopy() override;

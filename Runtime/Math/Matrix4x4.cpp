@@ -157,7 +157,7 @@ Matrix4x4f& Matrix4x4f::SetOrtho(float left, float right, float bottom, float to
     return *this;
 }
 
-void MultiplyMatrices4x4(const Matrix4x4f& a, const Matrix4x4f& b, Matrix4x4f& out)
+void MultiplyMatrices4x4f(const Matrix4x4f& a, const Matrix4x4f& b, Matrix4x4f& out)
 {
     const float* pa = a.m_Data;
     const float* pb = b.m_Data;
@@ -197,6 +197,31 @@ void MultiplyMatrices4x4(const Matrix4x4f& a, const Matrix4x4f& b, Matrix4x4f& o
 #endif
 }
 
+void CopyMatrix4x4f(const float* source, float* destination)
+{
+    std::memmove(destination, source, 16 * sizeof(float));
+}
+
+void TransposeMatrix4x4f(const float* source, float* destination)
+{
+    float result[16];
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            result[c * 4 + r] = source[r * 4 + c];
+    std::memcpy(destination, result, sizeof(result));
+}
+
+void MultiplyMatrixArrayWithBase4x4f(const Matrix4x4f& base, const Matrix4x4f* a, const Matrix4x4f* b,
+                                     Matrix4x4f* out, int count)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        Matrix4x4f product;
+        MultiplyMatrices4x4f(a[i], b[i], product);
+        MultiplyMatrices4x4f(base, product, out[i]);
+    }
+}
+
 void MultiplyMatrices3x4(const Matrix4x4f& a, const Matrix4x4f& b, Matrix4x4f& out)
 {
     float result[16];
@@ -215,7 +240,7 @@ void MultiplyMatrices3x4(const Matrix4x4f& a, const Matrix4x4f& b, Matrix4x4f& o
 
 Matrix4x4f& Matrix4x4f::MultiplyInPlace(const Matrix4x4f& other)
 {
-    MultiplyMatrices4x4(*this, other, *this);
+    MultiplyMatrices4x4f(*this, other, *this);
     return *this;
 }
 

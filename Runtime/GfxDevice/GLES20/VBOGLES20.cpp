@@ -237,7 +237,7 @@ bool GLES2VBO::TripleBuffered() const
     return false;
 }
 
-void GLES2VBO::UploadVertexData(const VertexData& data)
+void GLES2VBO::UploadVertexData(const VertexBufferData& data)
 {
     const size_t oldSize = m_Data ? m_Size : 0;
     std::memcpy(m_Streams, data.streams, sizeof(m_Streams));

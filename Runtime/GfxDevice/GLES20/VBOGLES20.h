@@ -59,7 +59,7 @@ public:
     GLES2VBO();
     ~GLES2VBO() override;
 
-    void UploadVertexData(const VertexData& data) override;
+    void UploadVertexData(const VertexBufferData& data) override;
     void UploadIndexData(const uint16_t* indices, int count) override;
     void DrawWithOwnIndices(const ShaderChannelBindings& channels, size_t firstIndexByte, int indexCount,
                             int topology, int vertexCount) override;

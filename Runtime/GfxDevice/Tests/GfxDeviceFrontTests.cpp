@@ -229,14 +229,14 @@ TEST(VertexBuffers, QuadConversionAndCpuCopy)
 
     struct CpuVBO : BufferedVBO
     {
-        void UploadVertexData(const VertexData& data) override { CopyVertexData(data); }
+        void UploadVertexData(const VertexBufferData& data) override { CopyVertexData(data); }
         void UploadIndexData(const uint16_t*, int) override {}
         void DrawWithOwnIndices(const ShaderChannelBindings&, size_t, int, int, int) override {}
         void DrawWithIndices(const ShaderChannelBindings&, const uint16_t*, int, int, int) override {}
         bool VertexBufferNeedsRestore() const override { return false; }
     } vbo;
     std::vector<uint8_t> bytes(12 * 3 + 4 * 3, 7);
-    VertexData data;
+    VertexBufferData data;
     data.vertexCount = 3;
     data.channels[0].dimension = 3;
     data.channels[2].stream = 1;

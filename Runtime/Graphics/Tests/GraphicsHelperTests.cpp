@@ -55,7 +55,7 @@ class RecordingVBO : public BufferedVBO
 {
 public:
     explicit RecordingVBO(RecordingDevice& device) : m_Device(device) {}
-    void UploadVertexData(const VertexData& data) override
+    void UploadVertexData(const VertexBufferData& data) override
     {
         CopyVertexData(data);
         m_Device.uploadedChannels = data.streams[0].channelMask;

@@ -48,14 +48,14 @@ TEST(Matrix4x4, ProductsMatchRowByColumnAndMayAlias)
     const Matrix4x4f expected = NaiveProduct(a, b);
 
     Matrix4x4f out;
-    MultiplyMatrices4x4(a, b, out);
+    MultiplyMatrices4x4f(a, b, out);
     EXPECT_TRUE(NearMatrix(out, expected, 1e-4f));
 
     Matrix4x4f aliasA = a;
-    MultiplyMatrices4x4(aliasA, b, aliasA);
+    MultiplyMatrices4x4f(aliasA, b, aliasA);
     EXPECT_TRUE(NearMatrix(aliasA, expected, 1e-4f));
     Matrix4x4f aliasB = b;
-    MultiplyMatrices4x4(a, aliasB, aliasB);
+    MultiplyMatrices4x4f(a, aliasB, aliasB);
     EXPECT_TRUE(NearMatrix(aliasB, expected, 1e-4f));
 
     Matrix4x4f self = a;
@@ -349,4 +349,34 @@ TEST(Matrix4x4, CompareApproximatelyIsStrict)
     EXPECT_FALSE(CompareApproximately(a, b, 0.25f));
     EXPECT_TRUE(CompareApproximately(a, b, 0.2500001f));
     EXPECT_TRUE(CompareApproximately(a, a, 1e-30f));
+}
+
+TEST(Matrix4x4, KernelsCopyTransposeAndBatchInPlace)
+{
+    const Matrix4x4f a = SampleMatrix(0.7f);
+    Matrix4x4f copy;
+    CopyMatrix4x4f(a.m_Data, copy.m_Data);
+    EXPECT_EQ(0, std::memcmp(copy.m_Data, a.m_Data, sizeof(a.m_Data)));
+
+    Matrix4x4f t = a;
+    TransposeMatrix4x4f(t.m_Data, t.m_Data);
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            EXPECT_EQ(t.Get(r, c), a.Get(c, r));
+
+    // The batched product with base, into a separate array and in place over a: the same bits.
+    const Matrix4x4f base = SampleMatrix(1.3f);
+    Matrix4x4f as[3] = {SampleMatrix(0.1f), SampleMatrix(0.2f), SampleMatrix(0.3f)};
+    const Matrix4x4f bs[3] = {SampleMatrix(1.1f), SampleMatrix(1.2f), SampleMatrix(-0.4f)};
+    Matrix4x4f separate[3];
+    MultiplyMatrixArrayWithBase4x4f(base, as, bs, separate, 3);
+    for (int i = 0; i < 3; ++i)
+    {
+        Matrix4x4f product, expected;
+        MultiplyMatrices4x4f(as[i], bs[i], product);
+        MultiplyMatrices4x4f(base, product, expected);
+        EXPECT_EQ(0, std::memcmp(separate[i].m_Data, expected.m_Data, sizeof(expected.m_Data))) << i;
+    }
+    MultiplyMatrixArrayWithBase4x4f(base, as, bs, as, 3);
+    EXPECT_EQ(0, std::memcmp(as, separate, sizeof(separate)));
 }

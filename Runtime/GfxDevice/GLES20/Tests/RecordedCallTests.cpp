@@ -331,7 +331,7 @@ TEST_F(GLES20Calls, StaticVertexBuffers)
     for (const Case& c : cases)
     {
         std::vector<uint8_t> bytes(c.bytes, 0);
-        VertexData data;
+        VertexBufferData data;
         data.vertexCount = (int)(c.bytes / 25); // 40 or 41 vertices of 25 bytes
         data.channels[2].format = kChannelFormatColor;
         data.channels[2].dimension = 1;
@@ -363,7 +363,7 @@ TEST_F(GLES20Calls, StaticVertexBuffers)
     // A mesh of static streams releases its copy and maps the GL buffer; restored after a context loss it reports
     // its data lost.
     std::vector<uint8_t> bytes(48, 1);
-    VertexData data;
+    VertexBufferData data;
     data.vertexCount = 4;
     data.channels[0].dimension = 3;
     data.streams[0].channelMask = 1;

@@ -28,7 +28,7 @@ TEST_F(GLES20BufferDraws, StaticBufferQuads)
         {{-1, -1, 0}, {0, 255, 0, 255}}, {{-1, 1, 0}, {0, 255, 0, 255}}, {{0, 1, 0}, {0, 255, 0, 255}},
         {{0, -1, 0}, {0, 255, 0, 255}},  {{0, -1, 0}, {255, 0, 0, 255}}, {{0, 1, 0}, {255, 0, 0, 255}},
         {{1, 1, 0}, {255, 0, 0, 255}},   {{1, -1, 0}, {255, 0, 0, 255}}};
-    VertexData data;
+    VertexBufferData data;
     data.vertexCount = 8;
     data.channels[kShaderChannelVertex].dimension = 3;
     data.channels[kShaderChannelColor].offset = 12;
