@@ -94,15 +94,18 @@ void FillMesh(Mesh& mesh)
     std::vector<Vector3f> positions;
     for (int i = 0; i < 12; ++i)
         positions.push_back(Vector3f((float)i, (float)(i % 2), 0));
-    mesh.SetVertices(positions);
-    mesh.SetColors(std::vector<ColorRGBA32>(12));
-    std::vector<uint16_t> indices;
+    mesh.SetVertices(positions.data(), positions.size());
+    const std::vector<ColorRGBA32> colors(12);
+    mesh.SetColors32(colors.data(), colors.size());
+    mesh.SetSubMeshCount(3);
+    std::vector<uint32_t> indices;
+    int subMesh = 0;
     for (int count : {3, 6, 9})
     {
         indices.clear();
         for (int i = 0; i < count; ++i)
-            indices.push_back((uint16_t)i);
-        mesh.AddSubMesh(indices, 0);
+            indices.push_back((uint32_t)i);
+        mesh.SetIndices(indices.data(), indices.size(), subMesh++, 0);
     }
 }
 } // namespace
@@ -112,7 +115,7 @@ TEST(GraphicsHelper, MeshDrawingChoosesSubMeshesAndRestoresMatrices)
     RecordingDevice* device = VEXIL_NEW(RecordingDevice, kMemGfxDevice)();
     SetGfxDevice(device);
     {
-        Mesh mesh;
+        Mesh mesh(kMemGeometry, kCreateObjectDefault);
         FillMesh(mesh);
         ShaderChannelBindings channels;
         channels.Bind(kShaderChannelVertex, kVertexInputVertex);
@@ -162,7 +165,7 @@ TEST(GraphicsHelper, MeshDrawingChoosesSubMeshesAndRestoresMatrices)
         SetCurrentCameraQuery(nullptr);
 
         // A mesh without vertices gets no buffer and draws nothing, yet the matrices come back.
-        Mesh empty;
+        Mesh empty(kMemGeometry, kCreateObjectDefault);
         device->draws.clear();
         DrawMeshWithMatrix(channels, empty, Translation(9), -1, 0);
         EXPECT_EQ(nullptr, empty.GetSharedVBO(1));

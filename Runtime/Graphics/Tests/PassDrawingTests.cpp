@@ -155,10 +155,13 @@ TEST_F(PassDrawing, GrabPassesUnderATestCameraNamedTexturesGrabOncePerFrame)
 TEST_F(PassDrawing, MeshesDrawnThroughTheHelpers)
 {
     // Two sub-meshes: the left and the right half of the screen (x from -1 to 0, then shifted by the matrix).
-    Mesh mesh;
-    mesh.SetVertices({Vector3f(-1, -1, 0), Vector3f(0, -1, 0), Vector3f(0, 1, 0), Vector3f(-1, 1, 0)});
-    mesh.AddSubMesh({0, 1, 2, 0, 2, 3}, 0);
-    mesh.AddSubMesh({0, 1, 2}, 0); // the lower right triangle only
+    Mesh mesh(kMemGeometry, kCreateObjectDefault);
+    const Vector3f positions[] = {Vector3f(-1, -1, 0), Vector3f(0, -1, 0), Vector3f(0, 1, 0), Vector3f(-1, 1, 0)};
+    mesh.SetVertices(positions, 4);
+    mesh.SetSubMeshCount(2);
+    const uint32_t quad[] = {0, 1, 2, 0, 2, 3}, lowerRight[] = {0, 1, 2};
+    mesh.SetIndices(quad, 6, 0, 0);
+    mesh.SetIndices(lowerRight, 3, 1, 0); // the lower right triangle only
     ShaderErrors errors;
     RuntimeShader* red = Load("Shader \"Test/Red\" { SubShader { Pass { Cull Off ZTest Always Color (1, 0, 0, 1) } } }",
                               errors);
