@@ -129,7 +129,7 @@ TEST(GraphicsHelper, MeshDrawingChoosesSubMeshesAndRestoresMatrices)
             EXPECT_EQ(9, draw.indexCount);
             EXPECT_EQ(18u, draw.firstByte); // after 3 + 6 indices of two bytes
         }
-        EXPECT_EQ(1u, device->uploadedChannels); // only what the bindings read
+        EXPECT_EQ(5u, device->uploadedChannels); // the mesh hands over its own layout, every channel it has
         channels.Bind(kShaderChannelColor, kVertexInputColor);
         DrawMesh(channels, mesh, 0);
         EXPECT_EQ(5u, device->uploadedChannels); // refilled with the colours added
