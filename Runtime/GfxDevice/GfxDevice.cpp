@@ -112,7 +112,7 @@ void GfxDevice::SetProjectionMatrix(const Matrix4x4f& matrix)
 
 void GfxDevice::GetWorldViewMatrix(Matrix4x4f& matrix)
 {
-    MultiplyMatrices4x4f(m_BuiltinParams.GetMatrix(kMatView), m_World, matrix);
+    MultiplyMatrices4x4(m_BuiltinParams.GetMatrix(kMatView), m_World, matrix);
 }
 
 void GfxDevice::SetInverseScale(float invScale)

@@ -121,18 +121,8 @@ static_assert(sizeof(Matrix4x4f) == 16 * sizeof(float) && std::is_standard_layou
                   std::is_trivially_copyable<Matrix4x4f>::value,
               "Matrix4x4f must stay 16 packed floats");
 
-// The matrix kernels. Products are rounded before they are added, and sums are formed column by column as
-// ((c0 * b0 + c1 * b1) + c2 * b2) + c3 * b3, so that every caller gets the same bits.
 // out = a x b. All of a and b are read before out is written, so out may be a or b.
-void MultiplyMatrices4x4f(const Matrix4x4f& a, const Matrix4x4f& b, Matrix4x4f& out);
-// Copies the 16 floats.
-void CopyMatrix4x4f(const float* source, float* destination);
-// destination(r, c) = source(c, r); the whole source is read first, so both may be the same matrix.
-void TransposeMatrix4x4f(const float* source, float* destination);
-// out[i] = base x (a[i] x b[i]) for i < count. Element i of a and b is read before out[i] is written, so out may be
-// the a array itself.
-void MultiplyMatrixArrayWithBase4x4f(const Matrix4x4f& base, const Matrix4x4f* a, const Matrix4x4f* b,
-                                     Matrix4x4f* out, int count);
+void MultiplyMatrices4x4(const Matrix4x4f& a, const Matrix4x4f& b, Matrix4x4f& out);
 
 // out = a x b for affine a and b: the upper three rows are computed, row 3 becomes (0, 0, 0, 1). out may be a or b.
 void MultiplyMatrices3x4(const Matrix4x4f& a, const Matrix4x4f& b, Matrix4x4f& out);
@@ -140,7 +130,7 @@ void MultiplyMatrices3x4(const Matrix4x4f& a, const Matrix4x4f& b, Matrix4x4f& o
 inline Matrix4x4f operator*(const Matrix4x4f& a, const Matrix4x4f& b)
 {
     Matrix4x4f out;
-    MultiplyMatrices4x4f(a, b, out);
+    MultiplyMatrices4x4(a, b, out);
     return out;
 }
 

@@ -76,7 +76,7 @@ namespace
             state,
             [&] {
                 for (int i = 0; i < kCount; ++i)
-                    MultiplyMatrices4x4f(a[size_t(i)], b[size_t(kCount - 1 - i)], out[size_t(i)]);
+                    MultiplyMatrices4x4(a[size_t(i)], b[size_t(kCount - 1 - i)], out[size_t(i)]);
                 benchmark::DoNotOptimize(out.data());
                 benchmark::ClobberMemory();
             },

@@ -1,7 +1,7 @@
 // The stored form of meshes: raw geometry, or its quantized copy when the mesh has a compression level.
 #include "Runtime/Meshes/Asset/Mesh.h"
 #include "Runtime/Meshes/Asset/MeshCompression.h"
-#include "Runtime/Serialize/SerializeMathTraits.h"
+#include "Runtime/Serialize/SerializeGeometryTraits.h"
 #include "Runtime/Serialize/SerializeTransfer.h"
 
 template<class TransferFunction> void Mesh::Transfer(TransferFunction& transfer)

@@ -264,3 +264,22 @@ TEST(BlendShapes, FramesBlendByWeight)
     EXPECT_EQ(data.GetChannelIndexByNameHash(BlendShapeNameHash("smile")), 0);
     EXPECT_EQ(BlendShapeNameHash("123456789"), 0xCBF43926u);
 }
+
+#include "Runtime/Meshes/PerlinNoise.h"
+
+TEST(PerlinNoise, MirroredAndZeroAtIntegers)
+{
+    const float points[][2] = {{0.3f, 1.7f}, {12.25f, 0.5f}, {300.1f, 7.9f}};
+    for (const auto& p : points)
+    {
+        EXPECT_EQ(PerlinNoise2D(-p[0], p[1]), PerlinNoise2D(p[0], p[1]));
+        EXPECT_EQ(PerlinNoise2D(p[0], -p[1]), PerlinNoise2D(p[0], p[1]));
+        const float value = PerlinNoise2D(p[0], p[1]);
+        EXPECT_GE(value, -1.0f);
+        EXPECT_LE(value, 1.0f);
+    }
+    for (int x = 0; x < 5; ++x)
+        EXPECT_EQ(PerlinNoise2D(float(x), float(3 - x)), 0.0f);
+    EXPECT_NE(PerlinNoise2D(0.3f, 1.7f), 0.0f);
+    EXPECT_EQ(PerlinNoise2D(NAN, 1e30f), 0.0f);
+}

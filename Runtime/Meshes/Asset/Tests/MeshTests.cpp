@@ -703,3 +703,98 @@ TEST(Mesh, InternalIdsAreReused)
     FreeMeshInternalID(a);
     FreeMeshInternalID(b);
 }
+
+#include "Runtime/Meshes/Asset/CombineMeshes.h"
+
+TEST(CombineMeshes, ChannelsDefaultsWindingAndChecks)
+{
+    LogCapture log;
+    TestMesh withNormals, plain, target;
+    const Vector3f p[] = {Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(0, 1, 0)};
+    const Vector3f n[] = {Vector3f(0, 0, 1), Vector3f(0, 0, 1), Vector3f(0, 0, 1)};
+    const uint32_t tri[] = {0, 1, 2};
+    for (Mesh* m : {(Mesh*)&withNormals, (Mesh*)&plain})
+    {
+        m->SetVertices(p, 3);
+        m->SetIndices(tri, 3, 0, kPrimitiveTriangles);
+    }
+    withNormals.SetNormals(n, 3);
+    target.SetName("target");
+
+    std::vector<CombineInstance> inputs(3);
+    inputs[0].mesh = &plain;
+    inputs[1].mesh = &withNormals;
+    inputs[1].transform = Matrix4x4f::Identity();
+    inputs[1].transform.Get(0, 0) = -1.0f; // mirrored: winding reversed
+    inputs[1].transform.Get(0, 3) = 5.0f;
+    inputs[2].mesh = &plain;
+    inputs[2].subMeshIndex = 4; // invalid: warned, contributes nothing
+    CombineMeshes(inputs, target, false, true);
+    EXPECT_EQ(log.Count("Submesh index 4 is invalid for mesh"), 1u);
+    ASSERT_EQ(target.GetVertexCount(), 6);
+    EXPECT_STREQ(target.GetName(), "target");
+    Vector3f normals[6], positions[6];
+    target.ExtractNormals(normals);
+    target.ExtractVertices(positions);
+    EXPECT_EQ(normals[0], Vector3f(0, 1, 0));
+    EXPECT_EQ(normals[3], Vector3f(0, 0, 1));
+    EXPECT_EQ(positions[4], Vector3f(4, 0, 0));
+    ASSERT_EQ(target.GetSubMeshCount(), 3);
+    std::vector<uint32_t> indices;
+    target.GetIndices(indices, 1);
+    EXPECT_EQ(indices, std::vector<uint32_t>({5, 4, 3}));
+    target.GetIndices(indices, 2);
+    EXPECT_TRUE(indices.empty());
+
+    // Merged: one sub-mesh; without matrices the mirrored input is still reversed.
+    CombineMeshes(inputs, target, true, false);
+    ASSERT_EQ(target.GetSubMeshCount(), 1);
+    target.GetIndices(indices, 0);
+    EXPECT_EQ(indices, std::vector<uint32_t>({0, 1, 2, 5, 4, 3}));
+
+    // Refusals change nothing.
+    const int before = target.GetVertexCount();
+    inputs[2].mesh = nullptr;
+    inputs.push_back(CombineInstance());
+    inputs.back().mesh = &target;
+    CombineMeshes(inputs, target, true, true);
+    EXPECT_EQ(log.Count("Combine mesh instance 2 is null."), 1u);
+    EXPECT_EQ(log.Count("Cannot combine into a mesh that is also in the CombineInstances input: target"), 1u);
+    EXPECT_EQ(target.GetVertexCount(), before);
+
+    std::vector<Vector3f> many(40000, Vector3f(0, 0, 0));
+    TestMesh big;
+    big.SetVertices(many.data(), many.size());
+    std::vector<CombineInstance> twice(2);
+    twice[0].mesh = twice[1].mesh = &big;
+    CombineMeshes(twice, target, true, true);
+    EXPECT_EQ(log.Count("Mesh.vertices is too large."), 1u);
+    EXPECT_EQ(target.GetVertexCount(), before);
+
+    plain.SetIsReadable(false);
+    std::vector<CombineInstance> locked(1);
+    locked[0].mesh = &plain;
+    CombineMeshes(locked, target, true, true);
+    EXPECT_EQ(log.Count("Cannot combine mesh that does not allow access:"), 1u);
+}
+
+TEST(CombineMeshes, SkinAndLightmapOffsets)
+{
+    TestMesh a, b, target;
+    FillBar(a);
+    FillBar(b);
+    std::vector<CombineInstance> inputs(2);
+    inputs[0].mesh = &a;
+    inputs[1].mesh = &b;
+    inputs[1].lightmapScaleOffset = Vector4f(2, 2, 0.5f, 0);
+    CombineMeshes(inputs, target, true, false);
+    ASSERT_EQ(target.GetBindposes().size(), 4u);
+    ASSERT_EQ(target.GetSkin().size(), 8u);
+    EXPECT_EQ(target.GetSkin()[6].boneIndex[0], 3); // 1 + the two bind poses of the first
+    EXPECT_TRUE(target.HasChannel(kShaderChannelTexCoord1));
+    EXPECT_EQ(target.GetVertexData().GetStream(1).channelMask, 1u << kShaderChannelTexCoord1);
+    Vector2f uv2[8];
+    target.ExtractUV(1, uv2);
+    EXPECT_EQ(uv2[0], Vector2f(0, 0));
+    EXPECT_EQ(uv2[4], Vector2f(0.5f, 0)); // no TexCoord0 either: (0, 0) scaled and offset
+}
