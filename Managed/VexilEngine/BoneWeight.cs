@@ -15,14 +15,14 @@ namespace VexilEngine
         internal int m_BoneIndex2;
         internal int m_BoneIndex3;
 
-        public float weight0 { get { return m_Weight0; } }
-        public float weight1 { get { return m_Weight1; } }
-        public float weight2 { get { return m_Weight2; } }
-        public float weight3 { get { return m_Weight3; } }
-        public int boneIndex0 { get { return m_BoneIndex0; } }
-        public int boneIndex1 { get { return m_BoneIndex1; } }
-        public int boneIndex2 { get { return m_BoneIndex2; } }
-        public int boneIndex3 { get { return m_BoneIndex3; } }
+        public float weight0 { get { return m_Weight0; } set { m_Weight0 = value; } }
+        public float weight1 { get { return m_Weight1; } set { m_Weight1 = value; } }
+        public float weight2 { get { return m_Weight2; } set { m_Weight2 = value; } }
+        public float weight3 { get { return m_Weight3; } set { m_Weight3 = value; } }
+        public int boneIndex0 { get { return m_BoneIndex0; } set { m_BoneIndex0 = value; } }
+        public int boneIndex1 { get { return m_BoneIndex1; } set { m_BoneIndex1 = value; } }
+        public int boneIndex2 { get { return m_BoneIndex2; } set { m_BoneIndex2 = value; } }
+        public int boneIndex3 { get { return m_BoneIndex3; } set { m_BoneIndex3 = value; } }
 
         public override int GetHashCode()
         {

@@ -13,6 +13,7 @@
 #include "Runtime/Graphics/Cubemap.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Meshes/Asset/Mesh.h"
 #include "Runtime/Misc/AssetBundle.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/PlayerSettings.h"
@@ -97,7 +98,7 @@ const NativeClassEntry kNativeClasses[] = {
     {28, "Texture2D", &Texture2D::RegisterClass, nullptr, nullptr, nullptr},
     {29, "SceneSettings", nullptr, nullptr, nullptr, nullptr},
     {33, "MeshFilter", nullptr, nullptr, nullptr, nullptr},
-    {43, "Mesh", nullptr, nullptr, nullptr, nullptr},
+    {43, "Mesh", &Mesh::RegisterClass, nullptr, nullptr, nullptr},
     {48, "Shader", nullptr, nullptr, nullptr, nullptr},
     {49, "TextAsset", nullptr, nullptr, nullptr, nullptr},
     {56, "Collider", &Collider::RegisterClass, &Collider::InitializeClass, nullptr, nullptr},
