@@ -798,3 +798,21 @@ TEST(CombineMeshes, SkinAndLightmapOffsets)
     EXPECT_EQ(uv2[0], Vector2f(0, 0));
     EXPECT_EQ(uv2[4], Vector2f(0.5f, 0)); // no TexCoord0 either: (0, 0) scaled and offset
 }
+
+#include "Runtime/BaseClasses/ClassRegistry.h"
+
+namespace
+{
+// The object system as the player starts it (registered names, the Mesh class).
+class MeshObjectEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        InitializeObjectSystem();
+        AddClassRegistration(kClassMesh, &Mesh::RegisterClass, nullptr, nullptr, nullptr);
+        InitializeClassTable();
+    }
+};
+::testing::Environment* const gMeshObjects = ::testing::AddGlobalTestEnvironment(new MeshObjectEnvironment());
+} // namespace
