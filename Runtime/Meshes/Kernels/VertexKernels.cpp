@@ -1,6 +1,7 @@
 #include "Runtime/Meshes/Kernels/VertexKernels.h"
 
 #include <cmath>
+#include <cstddef>
 
 #include "Runtime/Math/Vector3.h"
 
@@ -31,4 +32,149 @@ void CalculateVertexNormals(StrideIterator<Vector3f> positions, StrideIterator<V
             normals[v] = Vector3f(n.x * inverse, n.y * inverse, n.z * inverse);
         }
     }
+}
+
+#include <cstring>
+#include <emmintrin.h>
+
+#include "Runtime/Math/Matrix4x4.h"
+
+namespace
+{
+template<int Mode, int CopyWords>
+void TransformKernel(const uint8_t* in, const uint8_t* end, const uint8_t* copy, const float* m, uint8_t* out,
+                     int stride, const uint8_t* tangent)
+{
+    const __m128 c0 = _mm_loadu_ps(m), c1 = _mm_loadu_ps(m + 4), c2 = _mm_loadu_ps(m + 8), c3 = _mm_loadu_ps(m + 12);
+    for (; in < end; in += stride, copy += stride, tangent += stride)
+    {
+        _mm_prefetch(reinterpret_cast<const char*>(in + 512), _MM_HINT_T0);
+        float v[6];
+        std::memcpy(v, in, Mode >= 1 ? 24 : 12);
+        float r[4];
+        // ((c3 + c0 x) + c1 y) + c2 z
+        __m128 p = _mm_add_ps(_mm_add_ps(_mm_add_ps(c3, _mm_mul_ps(c0, _mm_set1_ps(v[0]))),
+                                         _mm_mul_ps(c1, _mm_set1_ps(v[1]))),
+                              _mm_mul_ps(c2, _mm_set1_ps(v[2])));
+        _mm_storeu_ps(r, p);
+        std::memcpy(out, r, 12);
+        out += 12;
+        if (Mode >= 1)
+        {
+            __m128 n = _mm_add_ps(_mm_add_ps(_mm_mul_ps(c0, _mm_set1_ps(v[3])), _mm_mul_ps(c1, _mm_set1_ps(v[4]))),
+                                  _mm_mul_ps(c2, _mm_set1_ps(v[5])));
+            _mm_storeu_ps(r, n);
+            std::memcpy(out, r, 12);
+            out += 12;
+        }
+        if (CopyWords)
+        {
+            std::memcpy(out, copy, size_t(CopyWords) * 4);
+            out += CopyWords * 4;
+        }
+        if (Mode == 2)
+        {
+            float t[4];
+            std::memcpy(t, tangent, 16);
+            __m128 d = _mm_add_ps(_mm_add_ps(_mm_mul_ps(c0, _mm_set1_ps(t[0])), _mm_mul_ps(c1, _mm_set1_ps(t[1]))),
+                                  _mm_mul_ps(c2, _mm_set1_ps(t[2])));
+            _mm_storeu_ps(r, d);
+            r[3] = t[3];
+            std::memcpy(out, r, 16);
+            out += 16;
+        }
+    }
+}
+} // namespace
+
+const TransformVerticesKernel kTransformVerticesKernels[18] = {
+    TransformKernel<0, 0>, TransformKernel<0, 1>, TransformKernel<0, 2>, TransformKernel<0, 3>, TransformKernel<0, 4>,
+    TransformKernel<0, 5>, TransformKernel<1, 0>, TransformKernel<1, 1>, TransformKernel<1, 2>, TransformKernel<1, 3>,
+    TransformKernel<1, 4>, TransformKernel<1, 5>, TransformKernel<2, 0>, TransformKernel<2, 1>, TransformKernel<2, 2>,
+    TransformKernel<2, 3>, TransformKernel<2, 4>, TransformKernel<2, 5>,
+};
+
+namespace
+{
+int TransformVerticesGeneric(StrideIterator<Vector3f> positions, StrideIterator<Vector3f> normals,
+                             StrideIterator<uint32_t> colors, StrideIterator<float> uv0, StrideIterator<float> uv1,
+                             StrideIterator<float> tangents, uint8_t* out, const Matrix4x4f& matrix, size_t count)
+{
+    const float* m = matrix.m_Data;
+    const float length = std::sqrt((m[0] * m[0] + m[1] * m[1]) + m[2] * m[2]);
+    const float scale = length > 1e-6f ? 1.0f / length : 1.0f;
+    float n[9];
+    for (int c = 0; c < 3; ++c)
+        for (int r = 0; r < 3; ++r)
+            n[c * 3 + r] = m[c * 4 + r] * scale;
+    const uint8_t* start = out;
+    for (size_t i = 0; i < count; ++i)
+    {
+        const Vector3f p = positions[i];
+        const float pr[3] = {((m[12] + m[0] * p.x) + m[4] * p.y) + m[8] * p.z,
+                             ((m[13] + m[1] * p.x) + m[5] * p.y) + m[9] * p.z,
+                             ((m[14] + m[2] * p.x) + m[6] * p.y) + m[10] * p.z};
+        std::memcpy(out, pr, 12);
+        out += 12;
+        if (!normals.IsNull())
+        {
+            const Vector3f v = normals[i];
+            const float nr[3] = {(n[0] * v.x + n[3] * v.y) + n[6] * v.z, (n[1] * v.x + n[4] * v.y) + n[7] * v.z,
+                                 (n[2] * v.x + n[5] * v.y) + n[8] * v.z};
+            std::memcpy(out, nr, 12);
+            out += 12;
+        }
+        if (!colors.IsNull())
+        {
+            std::memcpy(out, &colors[i], 4);
+            out += 4;
+        }
+        if (!uv0.IsNull())
+        {
+            std::memcpy(out, &uv0[i], 8);
+            out += 8;
+        }
+        if (!uv1.IsNull())
+        {
+            std::memcpy(out, &uv1[i], 8);
+            out += 8;
+        }
+        if (!tangents.IsNull())
+        {
+            float t[4];
+            std::memcpy(t, &tangents[i], 16);
+            const float tr[4] = {(n[0] * t[0] + n[3] * t[1]) + n[6] * t[2], (n[1] * t[0] + n[4] * t[1]) + n[7] * t[2],
+                                 (n[2] * t[0] + n[5] * t[1]) + n[8] * t[2], t[3]};
+            std::memcpy(out, tr, 16);
+            out += 16;
+        }
+    }
+    return count ? int((out - start) / ptrdiff_t(count)) : 0;
+}
+} // namespace
+
+int TransformVertices(StrideIterator<Vector3f> positions, StrideIterator<Vector3f> normals,
+                      StrideIterator<uint32_t> colors, StrideIterator<float> uv0, StrideIterator<float> uv1,
+                      StrideIterator<float> tangents, uint8_t* out, const Matrix4x4f& matrix, size_t count,
+                      bool multiStream)
+{
+    const bool tangentsWithoutNormals = !tangents.IsNull() && normals.IsNull();
+    const bool gapInCopied = !colors.IsNull() && !uv1.IsNull() && uv0.IsNull();
+    if (multiStream || tangentsWithoutNormals || gapInCopied || positions.IsNull())
+    {
+        if (positions.IsNull())
+            return 0;
+        return TransformVerticesGeneric(positions, normals, colors, uv0, uv1, tangents, out, matrix, count);
+    }
+    const int mode = !tangents.IsNull() ? 2 : (!normals.IsNull() ? 1 : 0);
+    const int words = (colors.IsNull() ? 0 : 1) + (uv0.IsNull() ? 0 : 2) + (uv1.IsNull() ? 0 : 2);
+    const uint8_t* copy = !colors.IsNull() ? reinterpret_cast<const uint8_t*>(&colors[0])
+                          : !uv0.IsNull()  ? reinterpret_cast<const uint8_t*>(&uv0[0])
+                          : !uv1.IsNull()  ? reinterpret_cast<const uint8_t*>(&uv1[0])
+                                           : positions.GetPointer();
+    const uint8_t* in = positions.GetPointer();
+    const int stride = positions.GetStride();
+    kTransformVerticesKernels[mode * 6 + words](in, in + size_t(stride) * count, copy, matrix.m_Data, out, stride,
+                                                tangents.IsNull() ? in : tangents.GetPointer());
+    return 12 + (mode >= 1 ? 12 : 0) + words * 4 + (mode == 2 ? 16 : 0);
 }
