@@ -294,15 +294,17 @@ void TextLayout::CopyToMesh(Mesh& mesh) const
     for (size_t i = 0; i < m_Vertices.size(); ++i)
     {
         positions[i] = m_Vertices[i].position;
-        memcpy(&colors[i], &m_Vertices[i].color, 4);
+        memcpy(static_cast<void*>(&colors[i]), &m_Vertices[i].color, 4);
         uvs[i] = m_Vertices[i].uv;
     }
-    mesh.ClearSubMeshes();
-    mesh.SetVertices(positions);
-    mesh.SetColors(colors);
-    mesh.SetUV(0, uvs);
-    for (const std::vector<uint16_t>& indices : m_SubMeshes)
-        mesh.AddSubMesh(indices, 0);
+    mesh.SetSubMeshCount(0);
+    mesh.SetVertices(positions.data(), positions.size());
+    mesh.SetColors32(colors.data(), colors.size());
+    mesh.SetUV(0, uvs.data(), uvs.size());
+    mesh.SetSubMeshCount(int(m_SubMeshes.size()));
+    for (size_t s = 0; s < m_SubMeshes.size(); ++s)
+        mesh.SetIndicesWithFlags(m_SubMeshes[s].data(), m_SubMeshes[s].size(), int(s), kPrimitiveTriangles,
+                                 kMeshIndices16Bit);
 }
 
 Vector2f GetAlignmentOffset(const TextLayout& layout, const Rectf& rect)
