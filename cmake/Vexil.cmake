@@ -57,6 +57,24 @@ function(vexil_module_use_pch target)
   endif()
 endfunction()
 
+# The engine libraries compile their C++ sources in batches (unity build): most of a source's compile time goes to the
+# engine and standard headers it includes, which a batch parses once. A batch's sources share one translation unit, so
+# names with internal linkage must not repeat within a module. C sources (the LZMA SDK's) compile one by one.
+option(VEXIL_UNITY_BUILD "Engine libraries compile their sources in batches" ON)
+set(VEXIL_UNITY_BATCH 8 CACHE STRING "Sources per batch of an engine library's unity build")
+function(vexil_module_use_unity target)
+  if(NOT VEXIL_UNITY_BUILD)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VEXIL_UNITY_BATCH})
+  get_target_property(sources ${target} SOURCES)
+  foreach(source IN LISTS sources)
+    if(source MATCHES "\\.c$")
+      set_source_files_properties(${source} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
+endfunction()
+
 # vexil_module(<Name> LAYER <n> [SOURCES ...] [DEPS ...] [PUBLIC_LIBS ...])
 # A static library named Vexil<Name>. Without SOURCES, every .cpp/.c file directly in the calling folder is used.
 # LAYER places the module in the module graph (see cmake/VexilLayers.cmake and the README's layout section): every
@@ -69,6 +87,7 @@ function(vexil_module name)
   file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   vexil_layers_record(${name} "${M_LAYER}" "${folder}" DEPS ${M_DEPS} SOURCES ${M_SOURCES})
   add_library(Vexil${name} STATIC ${M_SOURCES})
+  vexil_module_use_unity(Vexil${name})
   if(VEXIL_FUZZ)
     target_compile_options(Vexil${name} PRIVATE -fsanitize=fuzzer-no-link)
   endif()

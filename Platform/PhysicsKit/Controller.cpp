@@ -120,7 +120,7 @@ struct GroundRay : public btCollisionWorld::ClosestRayResultCallback
     const Actor* self = nullptr;
 };
 
-btVector3 ToBt(const ExtendedVec3& v)
+btVector3 ToBtExtended(const ExtendedVec3& v)
 {
     return btVector3((float)v.x, (float)v.y, (float)v.z);
 }
@@ -209,7 +209,7 @@ uint32_t Controller::Move(const Vector3f& displacement, uint32_t activeGroups, f
     const float skin = m_Desc.skinWidth;
     btCapsuleShape inflated(m_Desc.radius + skin, m_Desc.height);
     btCapsuleShape solid(m_Desc.radius, m_Desc.height);
-    btVector3 position = ToBt(m_Position);
+    btVector3 position = ToBtExtended(m_Position);
     const btVector3 start = position;
     uint32_t flags = 0;
     std::vector<Shape*> touched;

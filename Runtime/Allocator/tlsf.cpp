@@ -55,7 +55,7 @@ namespace
     inline int Ffs(unsigned int word) { return word ? __builtin_ctz(word) : -1; }
     inline int FlsSizeT(size_t size) { return size ? int(sizeof(size_t) * 8 - 1 - __builtin_clzl(size)) : -1; }
 
-    inline size_t AlignUp(size_t x, size_t align) { return (x + (align - 1)) & ~(align - 1); }
+    inline size_t TlsfAlignUp(size_t x, size_t align) { return (x + (align - 1)) & ~(align - 1); }
     inline size_t AlignDown(size_t x, size_t align) { return x - (x & (align - 1)); }
 
     VEXIL_NO_SANITIZE_ADDRESS inline size_t BlockSize(const BlockHeader* block)
@@ -128,7 +128,7 @@ namespace
     {
         if (size == 0 || size >= kBlockSizeMax)
             return 0;
-        size_t aligned = AlignUp(size, kAlignSize);
+        size_t aligned = TlsfAlignUp(size, kAlignSize);
         return aligned < kBlockSizeMin ? kBlockSizeMin : aligned;
     }
 
@@ -375,7 +375,7 @@ namespace
     }
 }
 
-size_t tlsf_size() { return AlignUp(sizeof(Control), kAlignSize); }
+size_t tlsf_size() { return TlsfAlignUp(sizeof(Control), kAlignSize); }
 size_t tlsf_pool_overhead() { return 2 * kBlockHeaderOverhead; }
 size_t tlsf_alloc_overhead() { return kBlockHeaderOverhead; }
 size_t tlsf_block_size_min() { return kBlockSizeMin; }

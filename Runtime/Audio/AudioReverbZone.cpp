@@ -14,7 +14,7 @@ IMPLEMENT_OBJECT_SERIALIZE(AudioReverbZone)
 namespace
 {
 template<class T>
-void Clamp(T& value, T low, T high)
+void ClampInPlace(T& value, T low, T high)
 {
     value = std::max(low, std::min(high, value));
 }
@@ -177,18 +177,18 @@ void AudioReverbZone::CheckConsistency()
         m_MinDistance = 0;
     if (m_MaxDistance < m_MinDistance)
         m_MaxDistance = m_MinDistance;
-    Clamp(m_Room, -10000, 0);
-    Clamp(m_RoomHF, -10000, 0);
-    Clamp(m_DecayTime, 0.1f, 20.0f);
-    Clamp(m_DecayHFRatio, 0.1f, 2.0f);
-    Clamp(m_Reflections, -10000, 1000);
-    Clamp(m_ReflectionsDelay, 0.0f, 0.3f);
-    Clamp(m_Reverb, -10000, 2000);
-    Clamp(m_ReverbDelay, 0.0f, 0.1f);
-    Clamp(m_HFReference, 1000.0f, 20000.0f);
-    Clamp(m_RoomRolloffFactor, 0.0f, 10.0f);
-    Clamp(m_Diffusion, 0.0f, 100.0f);
-    Clamp(m_Density, 0.0f, 100.0f);
-    Clamp(m_LFReference, 20.0f, 1000.0f);
-    Clamp(m_RoomLF, -10000, 0);
+    ClampInPlace(m_Room, -10000, 0);
+    ClampInPlace(m_RoomHF, -10000, 0);
+    ClampInPlace(m_DecayTime, 0.1f, 20.0f);
+    ClampInPlace(m_DecayHFRatio, 0.1f, 2.0f);
+    ClampInPlace(m_Reflections, -10000, 1000);
+    ClampInPlace(m_ReflectionsDelay, 0.0f, 0.3f);
+    ClampInPlace(m_Reverb, -10000, 2000);
+    ClampInPlace(m_ReverbDelay, 0.0f, 0.1f);
+    ClampInPlace(m_HFReference, 1000.0f, 20000.0f);
+    ClampInPlace(m_RoomRolloffFactor, 0.0f, 10.0f);
+    ClampInPlace(m_Diffusion, 0.0f, 100.0f);
+    ClampInPlace(m_Density, 0.0f, 100.0f);
+    ClampInPlace(m_LFReference, 20.0f, 1000.0f);
+    ClampInPlace(m_RoomLF, -10000, 0);
 }

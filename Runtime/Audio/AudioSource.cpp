@@ -37,7 +37,7 @@ float InverseDeltaTime()
     return dt > 0 ? 1.0f / dt : 0.0f;
 }
 
-void DidAddComponent(Object* receiver, int, MessageData&)
+void SourceDidAddComponent(Object* receiver, int, MessageData&)
 {
     static_cast<AudioSource*>(receiver)->ApplyFilters();
 }
@@ -77,7 +77,7 @@ AudioSource::~AudioSource()
 
 void AudioSource::InitializeClass()
 {
-    AddClassMessageHandler(kClassAudioSource, kOnDidAddComponent, &DidAddComponent, kClassComponent);
+    AddClassMessageHandler(kClassAudioSource, kOnDidAddComponent, &SourceDidAddComponent, kClassComponent);
 }
 
 template<class TransferFunction>

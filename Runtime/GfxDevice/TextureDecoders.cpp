@@ -25,7 +25,7 @@ inline uint16_t ReadLE16(const uint8_t* p)
     return (uint16_t)(p[0] | (p[1] << 8));
 }
 
-inline uint32_t ReadLE32(const uint8_t* p)
+inline uint32_t LoadLE32(const uint8_t* p)
 {
     return (uint32_t)p[0] | ((uint32_t)p[1] << 8) | ((uint32_t)p[2] << 16) | ((uint32_t)p[3] << 24);
 }
@@ -82,7 +82,7 @@ void DecodeDXTColor(const uint8_t* p, bool dxt1, uint8_t block[16][4])
         colors[2][3] = 255;
         colors[3][3] = 0;
     }
-    const uint32_t bits = ReadLE32(p + 4);
+    const uint32_t bits = LoadLE32(p + 4);
     for (int i = 0; i < 16; ++i)
     {
         const int index = (bits >> (2 * i)) & 3;
@@ -165,7 +165,7 @@ void DecodeATCColor(const uint8_t* p, uint8_t block[16][4])
             colors[3][k] = b[k];
         }
     }
-    const uint32_t bits = ReadLE32(p + 4);
+    const uint32_t bits = LoadLE32(p + 4);
     for (int i = 0; i < 16; ++i)
     {
         const int index = (bits >> (2 * i)) & 3;

@@ -268,6 +268,9 @@ void Texture2D::Transfer(TransferFunction& transfer)
         transfer.TransferTypelessData(byteSize, m_ImageData);
 }
 
+// Classes derived from textures (cube maps) call this from their own sources.
+INSTANTIATE_TEMPLATE_TRANSFER(Texture2D)
+
 int Texture2D::GetTextureID() const
 {
     return m_UnscaledTextureUploaded ? m_UnscaledTexID : m_TexID;

@@ -55,7 +55,7 @@ int s_TargetFrameRate = -1;
 bool s_RunInBackground = false;
 
 // The hide-flag value that marks objects kept through level changes.
-const int kDontUnloadHideFlag = 4;
+const int kPlayerDontUnloadHideFlag = 4;
 
 void CollectLoadedInstanceIDs(std::vector<int>& out)
 {
@@ -351,7 +351,7 @@ void DestroyWorld()
             GameObject* gameObject = dynamic_pptr_cast<GameObject>(FindLoadedObject(id));
             if (gameObject == nullptr || gameObject->IsPersistent())
                 continue;
-            if (pass == 0 && (gameObject->GetHideFlags() & kDontUnloadHideFlag))
+            if (pass == 0 && (gameObject->GetHideFlags() & kPlayerDontUnloadHideFlag))
                 continue;
             DestroyObjectImmediate(gameObject);
         }
@@ -369,7 +369,7 @@ void DestroyWorld()
             Object* object = FindLoadedObject(id);
             if (object == nullptr || object->IsDerivedFrom(kClassGameManager))
                 continue;
-            if (pass == 0 && (object->GetHideFlags() & kDontUnloadHideFlag))
+            if (pass == 0 && (object->GetHideFlags() & kPlayerDontUnloadHideFlag))
                 continue;
             DeleteObjectInternal(object);
         }

@@ -27,9 +27,9 @@
 
 namespace
 {
-ModuleHookFunction s_Hooks[kPlayerLoopHookCount] = {};
+ModuleHookFunction s_LoopHooks[kPlayerLoopHookCount] = {};
 PlayerLoopTimings s_Timings = {};
-const PlayerLoopServices* s_Services = nullptr;
+const PlayerLoopServices* s_LoopServices = nullptr;
 PlayerLoopPhaseObserver s_Observer = nullptr;
 
 bool s_InLoop = false;
@@ -45,7 +45,7 @@ inline void Phase(const char* name)
 
 inline void CallHook(int word)
 {
-    if (ModuleHookFunction hook = s_Hooks[word])
+    if (ModuleHookFunction hook = s_LoopHooks[word])
         hook();
 }
 
@@ -79,12 +79,12 @@ bool DeviceReady(GfxDevice* device)
 void SetModuleHook(int word, ModuleHookFunction function)
 {
     if (word >= 0 && word < kPlayerLoopHookCount)
-        s_Hooks[word] = function;
+        s_LoopHooks[word] = function;
 }
 
 ModuleHookFunction GetModuleHook(int word)
 {
-    return word >= 0 && word < kPlayerLoopHookCount ? s_Hooks[word] : nullptr;
+    return word >= 0 && word < kPlayerLoopHookCount ? s_LoopHooks[word] : nullptr;
 }
 
 PlayerLoopTimings& GetPlayerLoopTimings()
@@ -94,7 +94,7 @@ PlayerLoopTimings& GetPlayerLoopTimings()
 
 void SetPlayerLoopServices(const PlayerLoopServices* services)
 {
-    s_Services = services;
+    s_LoopServices = services;
 }
 
 void SetPlayerLoopPhaseObserver(PlayerLoopPhaseObserver observer)
@@ -125,8 +125,8 @@ namespace
 {
 void PresentMainDisplay(GfxDevice* device)
 {
-    if (s_Services && s_Services->presentMainDisplay)
-        s_Services->presentMainDisplay();
+    if (s_LoopServices && s_LoopServices->presentMainDisplay)
+        s_LoopServices->presentMainDisplay();
     else if (device)
         device->PresentFrame();
 }
@@ -256,8 +256,8 @@ bool PlayerLoop()
     }
 
     Phase("ManagedCallbacks");
-    if (s_Services && s_Services->raisePendingManagedCallbacks)
-        s_Services->raisePendingManagedCallbacks();
+    if (s_LoopServices && s_LoopServices->raisePendingManagedCallbacks)
+        s_LoopServices->raisePendingManagedCallbacks();
 
     int fixedSteps = 0;
     IAudio* audio = GetIAudio();
@@ -301,8 +301,8 @@ bool PlayerLoop()
         gui->DispatchQueuedEvents();
 
     Phase("MouseEvents");
-    if (s_Services && s_Services->sendMouseEvents && BuildSettingsUsesOnMouseEvents())
-        s_Services->sendMouseEvents(gui && gui->GetMouseUsed() ? 1 : 0, 1);
+    if (s_LoopServices && s_LoopServices->sendMouseEvents && BuildSettingsUsesOnMouseEvents())
+        s_LoopServices->sendMouseEvents(gui && gui->GetMouseUsed() ? 1 : 0, 1);
 
     Phase("NavMesh");
     CallHook(kHookNavMesh);
@@ -357,8 +357,8 @@ bool PlayerLoop()
     }
 
     Phase("PluginMessages");
-    if (s_Services && s_Services->dispatchQueuedScriptMessages)
-        s_Services->dispatchQueuedScriptMessages();
+    if (s_LoopServices && s_LoopServices->dispatchQueuedScriptMessages)
+        s_LoopServices->dispatchQueuedScriptMessages();
     GetUpdateManager().Update();
 
     Phase("Render");
@@ -392,8 +392,8 @@ bool PlayerLoop()
     MemoryManagerFrameMaintenance(false);
 
     Phase("SocialCallbacks");
-    if (s_Services && s_Services->dispatchSocialCallbacks)
-        s_Services->dispatchSocialCallbacks();
+    if (s_LoopServices && s_LoopServices->dispatchSocialCallbacks)
+        s_LoopServices->dispatchSocialCallbacks();
 
     if (clearsStatsAtLoopEnd && device)
         device->ResetFrameStats();

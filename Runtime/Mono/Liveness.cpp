@@ -42,7 +42,7 @@ enum NodeFlags : uint8_t
     kNodeMarked = 2,
 };
 
-struct Node
+struct LivenessNode
 {
     uintptr_t address;
     uint32_t firstEdge;
@@ -56,7 +56,7 @@ struct Node
 struct WalkBuffers
 {
     MonoClass* filter = nullptr;
-    std::vector<Node>* nodes = nullptr;
+    std::vector<LivenessNode>* nodes = nullptr;
     std::vector<uintptr_t>* edges = nullptr;
     size_t objectCount = 0;
     size_t edgeCount = 0;
@@ -82,7 +82,7 @@ int WalkCallback(MonoObject* obj, MonoClass* klass, uintptr_t size, uintptr_t nu
     }
     if (walk.overflow)
         return 0;
-    std::vector<Node>& nodes = *walk.nodes;
+    std::vector<LivenessNode>& nodes = *walk.nodes;
     std::vector<uintptr_t>& edges = *walk.edges;
     if (continued && nodes.empty())
         return 0;
@@ -93,7 +93,7 @@ int WalkCallback(MonoObject* obj, MonoClass* klass, uintptr_t size, uintptr_t nu
     }
     if (!continued)
     {
-        Node node{address, (uint32_t)edges.size(), 0, 0, 0};
+        LivenessNode node{address, (uint32_t)edges.size(), 0, 0, 0};
         if (walk.filter == nullptr || mono_class_is_subclass_of(klass, walk.filter, false))
         {
             node.flags = kNodeReportable;
@@ -129,7 +129,7 @@ struct LivenessState
     void* userData = nullptr;
 
     // The snapshot: nodes sorted by address; edges hold node indexes once resolved.
-    std::vector<Node> nodes;
+    std::vector<LivenessNode> nodes;
     std::vector<uintptr_t> edges;
     int snapshotCollectionCount = -1;
     int snapshots = 0;
@@ -178,13 +178,13 @@ bool LivenessState::TakeSnapshot()
             order[i] = i;
         std::sort(order.begin(), order.end(),
                   [this](uint32_t a, uint32_t b) { return nodes[a].address < nodes[b].address; });
-        std::vector<Node> sorted;
+        std::vector<LivenessNode> sorted;
         sorted.reserve(nodes.size());
         std::vector<uintptr_t> resolved;
         resolved.reserve(edges.size());
         for (uint32_t i : order)
         {
-            Node node = nodes[i];
+            LivenessNode node = nodes[i];
             const uint32_t first = node.firstEdge;
             node.firstEdge = (uint32_t)resolved.size();
             for (uint32_t e = 0; e < node.edgeCount; ++e)
@@ -223,7 +223,7 @@ bool LivenessState::TakeSnapshot()
 int64_t LivenessState::Find(uintptr_t address) const
 {
     auto it = std::lower_bound(nodes.begin(), nodes.end(), address,
-                               [](const Node& node, uintptr_t value) { return node.address < value; });
+                               [](const LivenessNode& node, uintptr_t value) { return node.address < value; });
     if (it == nodes.end() || it->address != address)
         return -1;
     return it - nodes.begin();
@@ -231,7 +231,7 @@ int64_t LivenessState::Find(uintptr_t address) const
 
 void LivenessState::Mark(uint32_t index)
 {
-    Node& node = nodes[index];
+    LivenessNode& node = nodes[index];
     if (node.flags & kNodeMarked)
         return;
     node.flags |= kNodeMarked;
@@ -245,7 +245,7 @@ void LivenessState::Traverse()
 {
     while (!stack.empty())
     {
-        const Node& node = nodes[stack.back()];
+        const LivenessNode& node = nodes[stack.back()];
         stack.pop_back();
         for (uint32_t e = 0; e < node.edgeCount; ++e)
             Mark((uint32_t)edges[node.firstEdge + e]);
