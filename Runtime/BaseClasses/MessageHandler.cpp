@@ -16,9 +16,9 @@ namespace
 {
 MessageHandlerRegistry* gRegistry;
 std::vector<ClassMessageHandlers>* gWorking;
-int gHighestComponentClassID = -1;
+int gHighestHandledComponentClassID = -1;
 
-struct CStringLess
+struct HandlerNameLess
 {
     bool operator()(const char* a, const char* b) const { return std::strcmp(a, b) < 0; }
 };
@@ -27,9 +27,9 @@ void GrowWorkingArray(int classID)
 {
     if (gWorking == nullptr)
         gWorking = VEXIL_NEW(std::vector<ClassMessageHandlers>, kMemBaseObject)();
-    if (gHighestComponentClassID < 0)
-        gHighestComponentClassID = GetHighestComponentClassId();
-    const int wanted = std::max(classID, gHighestComponentClassID) + 1;
+    if (gHighestHandledComponentClassID < 0)
+        gHighestHandledComponentClassID = GetHighestComponentClassId();
+    const int wanted = std::max(classID, gHighestHandledComponentClassID) + 1;
     if ((int)gWorking->size() < wanted)
         gWorking->resize(wanted);
 }
@@ -46,7 +46,7 @@ void InitializeMessageRegistry()
     gRegistry->m_Messages.clear();
 
     // Definitions that take part in dispatch, ordered by name; the first definition of a name wins.
-    std::map<const char*, EngineMessage*, CStringLess> byName;
+    std::map<const char*, EngineMessage*, HandlerNameLess> byName;
     const int count = GetEngineMessageDefinitionCount();
     for (int i = 0; i < count; ++i)
     {
@@ -202,7 +202,7 @@ void CleanupMessageRegistry()
     gRegistry = nullptr;
     VEXIL_DELETE(gWorking, kMemBaseObject);
     gWorking = nullptr;
-    gHighestComponentClassID = -1;
+    gHighestHandledComponentClassID = -1;
 }
 
 MessageHandlerRegistry& GetMessageHandlerRegistry()

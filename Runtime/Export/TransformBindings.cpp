@@ -15,114 +15,114 @@ static_assert(sizeof(Matrix4x4f) == 16 * sizeof(float), "Matrix4x4 crosses as si
 
 namespace
 {
-    Transform* Self(ScriptingObjectPtr& self) { return ScriptingToNativeOrRaise<Transform>(&self); }
+    Transform* TransformSelf(ScriptingObjectPtr& self) { return ScriptingToNativeOrRaise<Transform>(&self); }
 }
 
 static void Transform_CUSTOM_INTERNAL_get_position(ScriptingObjectPtr self, Vector3f* value)
 {
-    if (Transform* t = Self(self))
+    if (Transform* t = TransformSelf(self))
         *value = t->GetPosition();
 }
 static void Transform_CUSTOM_INTERNAL_set_position(ScriptingObjectPtr self, const Vector3f* value)
 {
-    if (Transform* t = Self(self))
+    if (Transform* t = TransformSelf(self))
         t->SetPosition(*value);
 }
 static void Transform_CUSTOM_INTERNAL_get_localPosition(ScriptingObjectPtr self, Vector3f* value)
 {
-    if (Transform* t = Self(self))
+    if (Transform* t = TransformSelf(self))
         *value = t->GetLocalPosition();
 }
 static void Transform_CUSTOM_INTERNAL_set_localPosition(ScriptingObjectPtr self, const Vector3f* value)
 {
-    if (Transform* t = Self(self))
+    if (Transform* t = TransformSelf(self))
         t->SetLocalPosition(*value);
 }
 static void Transform_CUSTOM_INTERNAL_get_localEulerAngles(ScriptingObjectPtr self, Vector3f* value)
 {
-    if (Transform* t = Self(self))
+    if (Transform* t = TransformSelf(self))
         *value = t->GetLocalEulerAngles();
 }
 static void Transform_CUSTOM_INTERNAL_set_localEulerAngles(ScriptingObjectPtr self, const Vector3f* value)
 {
-    if (Transform* t = Self(self))
+    if (Transform* t = TransformSelf(self))
         t->SetLocalEulerAngles(*value);
 }
 static void Transform_CUSTOM_INTERNAL_get_rotation(ScriptingObjectPtr self, Quaternionf* value)
 {
-    if (Transform* t = Self(self))
+    if (Transform* t = TransformSelf(self))
         *value = t->GetRotation();
 }
 static void Transform_CUSTOM_INTERNAL_set_rotation(ScriptingObjectPtr self, const Quaternionf* value)
 {
-    if (Transform* t = Self(self))
+    if (Transform* t = TransformSelf(self))
         t->SetRotation(*value);
 }
 static void Transform_CUSTOM_INTERNAL_get_localRotation(ScriptingObjectPtr self, Quaternionf* value)
 {
-    if (Transform* t = Self(self))
+    if (Transform* t = TransformSelf(self))
         *value = t->GetLocalRotation();
 }
 static void Transform_CUSTOM_INTERNAL_set_localRotation(ScriptingObjectPtr self, const Quaternionf* value)
 {
-    if (Transform* t = Self(self))
+    if (Transform* t = TransformSelf(self))
         t->SetLocalRotation(*value);
 }
 static void Transform_CUSTOM_INTERNAL_get_localScale(ScriptingObjectPtr self, Vector3f* value)
 {
-    if (Transform* t = Self(self))
+    if (Transform* t = TransformSelf(self))
         *value = t->GetLocalScale();
 }
 static void Transform_CUSTOM_INTERNAL_set_localScale(ScriptingObjectPtr self, const Vector3f* value)
 {
-    if (Transform* t = Self(self))
+    if (Transform* t = TransformSelf(self))
         t->SetLocalScale(*value);
 }
 static void Transform_CUSTOM_INTERNAL_get_lossyScale(ScriptingObjectPtr self, Vector3f* value)
 {
-    if (Transform* t = Self(self))
+    if (Transform* t = TransformSelf(self))
         *value = t->GetLossyScale();
 }
 static void Transform_CUSTOM_INTERNAL_get_worldToLocalMatrix(ScriptingObjectPtr self, Matrix4x4f* value)
 {
-    if (Transform* t = Self(self))
+    if (Transform* t = TransformSelf(self))
         *value = t->GetWorldToLocalMatrix();
 }
 static void Transform_CUSTOM_INTERNAL_get_localToWorldMatrix(ScriptingObjectPtr self, Matrix4x4f* value)
 {
-    if (Transform* t = Self(self))
+    if (Transform* t = TransformSelf(self))
         *value = t->GetLocalToWorldMatrix();
 }
 static ScriptingObjectPtr Transform_CUSTOM_get_parent(ScriptingObjectPtr self)
 {
-    Transform* t = Self(self);
+    Transform* t = TransformSelf(self);
     return t ? GetScriptingWrapper(t->GetParent()) : nullptr;
 }
 static void Transform_CUSTOM_set_parent(ScriptingObjectPtr self, ScriptingObjectPtr value)
 {
-    Transform* t = Self(self);
+    Transform* t = TransformSelf(self);
     if (t == nullptr)
         return;
     t->SetParent(ScriptingToNative<Transform>(&value), Transform::kWorldPositionStays);
 }
 static ScriptingObjectPtr Transform_CUSTOM_get_root(ScriptingObjectPtr self)
 {
-    Transform* t = Self(self);
+    Transform* t = TransformSelf(self);
     return t ? GetScriptingWrapper(&t->GetRoot()) : nullptr;
 }
 static int Transform_CUSTOM_get_childCount(ScriptingObjectPtr self)
 {
-    Transform* t = Self(self);
+    Transform* t = TransformSelf(self);
     return t ? t->GetChildrenCount() : 0;
 }
 static int Transform_CUSTOM_GetChildCount(ScriptingObjectPtr self)
 {
-    Transform* t = Self(self);
+    Transform* t = TransformSelf(self);
     return t ? t->GetChildrenCount() : 0;
 }
 static ScriptingObjectPtr Transform_CUSTOM_GetChild(ScriptingObjectPtr self, int index)
 {
-    Transform* t = Self(self);
+    Transform* t = TransformSelf(self);
     if (t == nullptr)
         return nullptr;
     if (index < 0 || index >= t->GetChildrenCount())
@@ -134,7 +134,7 @@ static ScriptingObjectPtr Transform_CUSTOM_GetChild(ScriptingObjectPtr self, int
 }
 static void Transform_CUSTOM_DetachChildren(ScriptingObjectPtr self)
 {
-    Transform* t = Self(self);
+    Transform* t = TransformSelf(self);
     if (t == nullptr)
         return;
     while (t->GetChildrenCount() > 0)
@@ -146,7 +146,7 @@ static void Transform_CUSTOM_DetachChildren(ScriptingObjectPtr self)
 }
 static ScriptingObjectPtr Transform_CUSTOM_Find(ScriptingObjectPtr self, ScriptingStringPtr name)
 {
-    Transform* t = Self(self);
+    Transform* t = TransformSelf(self);
     if (t == nullptr)
         return nullptr;
     const std::string path = ScriptingStringToUtf8(name);
@@ -154,7 +154,7 @@ static ScriptingObjectPtr Transform_CUSTOM_Find(ScriptingObjectPtr self, Scripti
 }
 static ScriptingBool Transform_CUSTOM_IsChildOf(ScriptingObjectPtr self, ScriptingObjectPtr parent)
 {
-    Transform* t = Self(self);
+    Transform* t = TransformSelf(self);
     if (t == nullptr)
         return false;
     Transform* other = ScriptingToNativeOrRaise<Transform>(&parent);
@@ -162,35 +162,35 @@ static ScriptingBool Transform_CUSTOM_IsChildOf(ScriptingObjectPtr self, Scripti
 }
 static ScriptingBool Transform_CUSTOM_get_hasChanged(ScriptingObjectPtr self)
 {
-    Transform* t = Self(self);
+    Transform* t = TransformSelf(self);
     return t != nullptr && t->GetHasChanged();
 }
 static void Transform_CUSTOM_set_hasChanged(ScriptingObjectPtr self, ScriptingBool value)
 {
-    if (Transform* t = Self(self))
+    if (Transform* t = TransformSelf(self))
         t->SetHasChanged(value != 0);
 }
 static void Transform_CUSTOM_INTERNAL_CALL_RotateAroundInternal(ScriptingObjectPtr self, const Vector3f* axis,
                                                                 float angle)
 {
-    if (Transform* t = Self(self))
+    if (Transform* t = TransformSelf(self))
         t->RotateAround(*axis, angle);
 }
 static void Transform_CUSTOM_INTERNAL_CALL_RotateAround(ScriptingObjectPtr self, const Vector3f* axis, float angle)
 {
-    if (Transform* t = Self(self))
+    if (Transform* t = TransformSelf(self))
         t->RotateAround(*axis, angle);
 }
 static void Transform_CUSTOM_INTERNAL_CALL_RotateAroundLocal(ScriptingObjectPtr self, const Vector3f* axis,
                                                              float angle)
 {
-    if (Transform* t = Self(self))
+    if (Transform* t = TransformSelf(self))
         t->RotateAroundLocal(*axis, angle);
 }
 static void Transform_CUSTOM_INTERNAL_CALL_LookAt(ScriptingObjectPtr self, const Vector3f* worldPosition,
                                                   const Vector3f* worldUp)
 {
-    Transform* t = Self(self);
+    Transform* t = TransformSelf(self);
     if (t == nullptr)
         return;
     const Vector3f forward = *worldPosition - t->GetPosition();
@@ -209,22 +209,22 @@ static void Transform_CUSTOM_INTERNAL_CALL_LookAt(ScriptingObjectPtr self, const
 }
 static Vector3f Transform_CUSTOM_INTERNAL_CALL_TransformDirection(ScriptingObjectPtr self, const Vector3f* direction)
 {
-    Transform* t = Self(self);
+    Transform* t = TransformSelf(self);
     return t ? t->TransformDirection(*direction) : Vector3f();
 }
 static Vector3f Transform_CUSTOM_INTERNAL_CALL_InverseTransformDirection(ScriptingObjectPtr self, const Vector3f* direction)
 {
-    Transform* t = Self(self);
+    Transform* t = TransformSelf(self);
     return t ? t->InverseTransformDirection(*direction) : Vector3f();
 }
 static Vector3f Transform_CUSTOM_INTERNAL_CALL_TransformPoint(ScriptingObjectPtr self, const Vector3f* position)
 {
-    Transform* t = Self(self);
+    Transform* t = TransformSelf(self);
     return t ? t->TransformPoint(*position) : Vector3f();
 }
 static Vector3f Transform_CUSTOM_INTERNAL_CALL_InverseTransformPoint(ScriptingObjectPtr self, const Vector3f* position)
 {
-    Transform* t = Self(self);
+    Transform* t = TransformSelf(self);
     return t ? t->InverseTransformPoint(*position) : Vector3f();
 }
 

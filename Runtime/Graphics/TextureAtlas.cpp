@@ -65,7 +65,7 @@ struct Node
     }
 };
 
-int NextPowerOfTwo(int v)
+int AtlasNextPowerOfTwo(int v)
 {
     if (v <= 1)
         return 1;
@@ -205,8 +205,8 @@ bool PackTextures(Texture2D& atlas, int maximumSize, Texture2D* const* textures,
         int64_t area = 0;
         for (int i = 0; i < n; ++i)
             area += (int64_t)ws[i] * hs[i];
-        int W = std::min(M, NextPowerOfTwo((int)std::sqrt((double)area)));
-        int H = std::min(M, NextPowerOfTwo((int)std::min<int64_t>(area / std::max(W, 1), INT32_MAX)));
+        int W = std::min(M, AtlasNextPowerOfTwo((int)std::sqrt((double)area)));
+        int H = std::min(M, AtlasNextPowerOfTwo((int)std::min<int64_t>(area / std::max(W, 1), INT32_MAX)));
         std::unique_ptr<Node> root;
         std::vector<Node*> placed(n, nullptr);
         int attempts = 0;

@@ -31,7 +31,7 @@ const uint32_t kBitFieldMetaFlags = 0x400001;
 
 const uint32_t kFieldAttributeSkipMask = 0xB0; // static, init-only, not-serialized
 
-template <class TF> constexpr bool kIsTypeTree = std::is_same<TF, TypeTreeBuilder>::value;
+template <class TF> constexpr bool kIsFieldTypeTree = std::is_same<TF, TypeTreeBuilder>::value;
 template <class TF> constexpr bool kIsRead = std::is_same<TF, StreamReadTransfer>::value;
 template <class TF> constexpr bool kIsWrite = std::is_same<TF, StreamWriteTransfer>::value;
 template <class TF> constexpr bool kIsRemap = std::is_same<TF, RemapTransfer>::value;
@@ -61,7 +61,7 @@ template <class TF> bool IsThreaded(TF& transfer)
 
 template <class TF> void AddFlowMappingFlag(TF& transfer)
 {
-    if constexpr (kIsTypeTree<TF>)
+    if constexpr (kIsFieldTypeTree<TF>)
         transfer.GetActiveNode()->m_MetaFlag |= kFlowMappingMetaFlag;
 }
 
@@ -534,7 +534,7 @@ ScriptingArrayPtr NewArray(ScriptingClassPtr elementClass, size_t count)
 template <class TF, class F> void ArrayFieldNode(TF& t, const char* name, const char* typeName, uint32_t metaFlags,
                                                  F&& body)
 {
-    if constexpr (kIsTypeTree<TF>)
+    if constexpr (kIsFieldTypeTree<TF>)
     {
         t.BeginField(name, typeName, nullptr, metaFlags);
         body();
@@ -620,7 +620,7 @@ bool TransferEngineObjectArray(TF& t, const ScriptArrayField& a, const char* nam
     char typeName[kScriptPPtrTypeNameSize];
     MakeScriptPPtrTypeName(typeName, a.elementClass);
     const std::string typeString(typeName);
-    if constexpr (kIsTypeTree<TF>)
+    if constexpr (kIsFieldTypeTree<TF>)
     {
         t.BeginField(name, "vector", nullptr, metaFlags);
         int32_t size = 0;
@@ -693,7 +693,7 @@ bool TransferNestedClassArray(TF& t, const ScriptArrayField& a, const char* name
     element.classes = holder.classes;
     element.depth = holder.depth + 1;
 
-    if constexpr (kIsTypeTree<TF>)
+    if constexpr (kIsFieldTypeTree<TF>)
     {
         t.BeginField(name, mono_class_get_name(a.elementClass), nullptr, metaFlags);
         int32_t size = 0;
@@ -769,7 +769,7 @@ template <class Native, class TF>
 bool TransferRecordArray(TF& t, const ScriptArrayField& a, const char* name, uint32_t metaFlags, const char* typeName,
                          size_t minimumStoredSize)
 {
-    if constexpr (kIsTypeTree<TF>)
+    if constexpr (kIsFieldTypeTree<TF>)
     {
         t.BeginField(name, "vector", nullptr, metaFlags);
         int32_t size = 0;
@@ -931,7 +931,7 @@ template <class TF> void TransferEngineObjectField(TF& t, ScriptingObjectPtr ins
     MakeScriptPPtrTypeName(typeName, fieldClass);
     const std::string typeString(typeName);
     int32_t id = GetScriptingObjectInstanceId(GetFieldObject(instance, field));
-    if constexpr (kIsTypeTree<TF>)
+    if constexpr (kIsFieldTypeTree<TF>)
     {
         t.BeginField(name, typeName, nullptr, kScriptFieldMetaFlags);
         t.TransferPPtr(id, typeString);
@@ -963,7 +963,7 @@ void TransferRecordField(TF& t, ScriptingObjectPtr instance, ScriptingFieldPtr f
 {
     Native* native = NativeRecordOf<Native>(GetOrCreateFieldObject(fieldClass, field, instance));
     Native value = native ? *native : Native();
-    if constexpr (kIsTypeTree<TF>)
+    if constexpr (kIsFieldTypeTree<TF>)
     {
         t.BeginField(name, typeName, nullptr, kScriptFieldMetaFlags);
         TransferRecord(value, t);
@@ -1001,7 +1001,7 @@ void TransferCurveField(TF& t, ScriptingObjectPtr instance, ScriptingFieldPtr fi
     else
     {
         Native value = native ? *native : Native();
-        if constexpr (kIsTypeTree<TF>)
+        if constexpr (kIsFieldTypeTree<TF>)
         {
             t.BeginField(name, Native::GetTypeString(), nullptr, kScriptFieldMetaFlags);
             value.Transfer(t);
@@ -1112,7 +1112,7 @@ template <class TF> bool TransferField(const ScriptFieldVisit& visit, ScriptingF
             nested.serializePrivate = ClassHasSerializePrivateVariables(fieldClass, c);
             nested.classes = visit.classes;
             nested.depth = visit.depth + 1;
-            if constexpr (kIsTypeTree<TF>)
+            if constexpr (kIsFieldTypeTree<TF>)
             {
                 t.BeginField(name, mono_class_get_name(fieldClass), nullptr, kScriptFieldMetaFlags);
                 Walk(nested, t);
@@ -1174,7 +1174,7 @@ template <class TF> bool Walk(const ScriptFieldVisit& visit, TF& t)
     }
 
     if (visit.klass == c.guiStyle && c.guiStyle != nullptr && visit.instance != nullptr && WritesIdentifiersBack(t) &&
-        !kIsTypeTree<TF>)
+        !kIsFieldTypeTree<TF>)
         ApplyGUIStyle(visit.instance, c.guiStyle);
     return true;
 }

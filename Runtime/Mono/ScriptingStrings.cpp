@@ -5,7 +5,7 @@
 
 namespace
 {
-    std::string OwnedText(char* text)
+    std::string OwnedScriptingText(char* text)
     {
         std::string result = text ? text : "";
         if (text)
@@ -55,7 +55,7 @@ std::string ScriptingStringToString(ScriptingStringPtr string)
         mono_error_cleanup(&error);
         return std::string();
     }
-    return OwnedText(text);
+    return OwnedScriptingText(text);
 }
 
 ScriptingStringPtr ScriptingStringFromCString(const char* text)

@@ -18,7 +18,7 @@ IMPLEMENT_OBJECT_SERIALIZE(CapsuleCollider)
 
 namespace
 {
-const float kMinimumSize = 0.00001f;
+const float kMinimumPrimitiveSize = 0.00001f;
 
 Vector3f AbsoluteScale(const Collider& collider)
 {
@@ -185,7 +185,7 @@ void SphereCollider::Awake(AwakeFromLoadMode mode)
 float SphereCollider::GetWorldRadius() const
 {
     const Vector3f s = AbsoluteScale(*this);
-    return std::max(kMinimumSize, std::fabs(m_Radius * std::max(s.x, std::max(s.y, s.z))));
+    return std::max(kMinimumPrimitiveSize, std::fabs(m_Radius * std::max(s.x, std::max(s.y, s.z))));
 }
 
 AABB SphereCollider::GetBounds()
@@ -288,14 +288,14 @@ void CapsuleCollider::Awake(AwakeFromLoadMode mode)
 float CapsuleCollider::GetWorldRadius() const
 {
     const Vector3f s = AbsoluteScale(*this);
-    return std::max(kMinimumSize, m_Radius * std::max(s.x, s.z));
+    return std::max(kMinimumPrimitiveSize, m_Radius * std::max(s.x, s.z));
 }
 
 float CapsuleCollider::GetWorldHeight() const
 {
     const Vector3f s = AbsoluteScale(*this);
     const float m = std::max(s.x, s.z);
-    return std::max(kMinimumSize, std::max(kMinimumSize, std::fabs(m_Height * s.y)) - 2.0f * m_Radius * m);
+    return std::max(kMinimumPrimitiveSize, std::max(kMinimumPrimitiveSize, std::fabs(m_Height * s.y)) - 2.0f * m_Radius * m);
 }
 
 namespace

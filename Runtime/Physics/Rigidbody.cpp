@@ -13,7 +13,7 @@ IMPLEMENT_OBJECT_SERIALIZE(Rigidbody)
 
 namespace
 {
-void OnTransformChanged(Object* receiver, int, MessageData& data)
+void RigidbodyTransformChanged(Object* receiver, int, MessageData& data)
 {
     static_cast<Rigidbody*>(receiver)->TransformChanged(data.GetInt());
 }
@@ -42,7 +42,7 @@ Rigidbody::~Rigidbody()
 
 void Rigidbody::InitializeClass()
 {
-    AddClassMessageHandler(kClassRigidbody, kOnTransformChanged, &OnTransformChanged, kMessageParamInt);
+    AddClassMessageHandler(kClassRigidbody, kOnTransformChanged, &RigidbodyTransformChanged, kMessageParamInt);
 }
 
 template<class TransferFunction>
