@@ -32,7 +32,7 @@ Renderer* RendererOf(const BoundCurve& bound)
     return dynamic_cast<Renderer*>(bound.target);
 }
 
-bool IsLinear()
+bool IsLinearSpace()
 {
     return GetActiveColorSpace() == 1;
 }
@@ -163,7 +163,7 @@ float RendererMaterialAnimationBinding::GetFloatValue(const BoundCurve& bound) c
         ColorRGBAf color;
         if (kind == kKindVector && overrides->GetVector(id, values))
             return values[component];
-        if (kind == kKindColor && overrides->GetColor(id, color, IsLinear()))
+        if (kind == kKindColor && overrides->GetColor(id, color, IsLinearSpace()))
             return color.GetPtr()[component];
         if (kind == kKindFloat && overrides->GetFloat(id, values[0]))
             return values[0];
@@ -190,7 +190,7 @@ void RendererMaterialAnimationBinding::SetFloatValue(const BoundCurve& bound, fl
     switch (KindOf(bound.attribute))
     {
         case kKindVector: overrides.Replace(id, value, 4, ComponentOf(bound.attribute)); break;
-        case kKindColor: overrides.ReplaceColorComponent(id, value, ComponentOf(bound.attribute), IsLinear()); break;
+        case kKindColor: overrides.ReplaceColorComponent(id, value, ComponentOf(bound.attribute), IsLinearSpace()); break;
         default: overrides.ReplaceFloat(id, value); break;
     }
     renderer->ComputeCustomPropertiesHash();
