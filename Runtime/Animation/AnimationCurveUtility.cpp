@@ -7,33 +7,33 @@
 
 namespace
 {
-template<class T> struct Components;
-template<> struct Components<float>
+template<class T> struct CurveComponents;
+template<> struct CurveComponents<float>
 {
     static const int kCount = 1;
     static float* Of(float& v) { return &v; }
     static const float* Of(const float& v) { return &v; }
 };
-template<> struct Components<Vector3f>
+template<> struct CurveComponents<Vector3f>
 {
     static const int kCount = 3;
     static float* Of(Vector3f& v) { return &v.x; }
     static const float* Of(const Vector3f& v) { return &v.x; }
 };
-template<> struct Components<Quaternionf>
+template<> struct CurveComponents<Quaternionf>
 {
     static const int kCount = 4;
     static float* Of(Quaternionf& v) { return &v.x; }
     static const float* Of(const Quaternionf& v) { return &v.x; }
 };
 
-const float kPositiveInfinity = std::numeric_limits<float>::infinity();
+const float kCurvePositiveInfinity = std::numeric_limits<float>::infinity();
 
 // Smoothing of one key with the previous and next keys given (plain rule with neighbours inside the curve).
 template<class T>
 void SmoothKey(AnimationCurveTpl<T>& curve, int i, int prev, int next, float bias)
 {
-    typedef Components<T> C;
+    typedef CurveComponents<T> C;
     auto& keys = curve.GetKeys();
     KeyframeTpl<T>& key = keys[i];
     const float dtPrev = key.time - keys[prev].time;
@@ -52,7 +52,7 @@ void SmoothKey(AnimationCurveTpl<T>& curve, int i, int prev, int next, float bia
 template<class T>
 void SmoothTangent(AnimationCurveTpl<T>& curve, int i, float bias)
 {
-    typedef Components<T> C;
+    typedef CurveComponents<T> C;
     auto& keys = curve.GetKeys();
     const int count = int(keys.size());
     if (count < 2 || i < 0 || i >= count)
@@ -121,7 +121,7 @@ int NearestKey(const AnimationCurveTpl<T>& curve, float time)
 template<class T>
 KeyframeTpl<T> SplitKey(const KeyframeTpl<T>& a, const KeyframeTpl<T>& b, float t)
 {
-    typedef Components<T> C;
+    typedef CurveComponents<T> C;
     KeyframeTpl<T> out;
     out.time = t;
     const float d = b.time - a.time;
@@ -141,10 +141,10 @@ KeyframeTpl<T> SplitKey(const KeyframeTpl<T>& a, const KeyframeTpl<T>& b, float 
             value = yb;
             slope = 0;
         }
-        else if (m0 == kPositiveInfinity || m1 == kPositiveInfinity)
+        else if (m0 == kCurvePositiveInfinity || m1 == kCurvePositiveInfinity)
         {
             value = ya;
-            slope = kPositiveInfinity;
+            slope = kCurvePositiveInfinity;
         }
         else
         {
@@ -205,7 +205,7 @@ bool ExtractRange(const AnimationCurveTpl<T>& source, AnimationCurveTpl<T>& dest
 template<class T>
 void CombineInto(const AnimationCurve& source, int c, AnimationCurveTpl<T>& destination)
 {
-    typedef Components<T> C;
+    typedef CurveComponents<T> C;
     if (c < 0 || c >= C::kCount)
         return;
     if (c == 0)
@@ -284,7 +284,7 @@ void CombineInto(const AnimationCurve& source, int c, AnimationCurveTpl<T>& dest
     destination.InvalidateCache();
 }
 
-float QuatDot(const Quaternionf& a, const Quaternionf& b)
+float CurveQuatDot(const Quaternionf& a, const Quaternionf& b)
 {
     return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
 }
@@ -358,7 +358,7 @@ void AddQuaternionLoopFrame(AnimationCurveQuat& curve, float time)
         return;
     // The loop frame takes the short way from the key before it.
     auto& keys = curve.GetKeys();
-    if (QuatDot(keys[count - 1].value, keys[count - 2].value) < 0)
+    if (CurveQuatDot(keys[count - 1].value, keys[count - 2].value) < 0)
     {
         Quaternionf& q = keys[count - 1].value;
         q = Quaternionf(-q.x, -q.y, -q.z, -q.w);
@@ -455,7 +455,7 @@ void EnsureQuaternionContinuity(AnimationCurveQuat& curve)
     for (int i = 0; i < count; ++i)
     {
         Quaternionf& q = keys[i].value;
-        if (QuatDot(q, previous) < 0)
+        if (CurveQuatDot(q, previous) < 0)
             q = Quaternionf(-q.x, -q.y, -q.z, -q.w);
         previous = q;
     }

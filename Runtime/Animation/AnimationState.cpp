@@ -9,7 +9,7 @@
 
 namespace
 {
-const float kPositiveInfinity = std::numeric_limits<float>::infinity();
+const float kStatePositiveInfinity = std::numeric_limits<float>::infinity();
 void (*gWrapperReleaser)(AnimationState&) = nullptr;
 
 double AnimationClock()
@@ -114,7 +114,7 @@ void AnimationState::Init(const std::string& name, AnimationClip* clip, double n
 void AnimationState::RecomputeStopTime()
 {
     if (m_WrapMode > kWrapOnce)
-        m_StopTime = m_Speed >= 0 ? kPositiveInfinity : -kPositiveInfinity;
+        m_StopTime = m_Speed >= 0 ? kStatePositiveInfinity : -kStatePositiveInfinity;
     else
         m_StopTime = m_Speed >= 0 ? m_Range.second : m_Range.first;
 }

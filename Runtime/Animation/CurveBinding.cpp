@@ -15,7 +15,7 @@ const AnimationRendererBindings* gRendererBindings = nullptr;
 CurveBinder* gCurveBinder = nullptr;
 const uint32_t kTreatIntegerAsBoolean = 1u << 8;
 
-bool StartsWith(const std::string& text, const char* prefix)
+bool BindingStartsWith(const std::string& text, const char* prefix)
 {
     return text.compare(0, std::strlen(prefix), prefix) == 0;
 }
@@ -181,7 +181,7 @@ bool CurveBinder::ResolveTarget(int classID, Object& object, const std::string& 
     }
     if (classID == kClassMaterial)
         return !attribute.empty() && ResolveMaterial(attribute, location, kindWord);
-    if (classID == kClassSkinnedMeshRenderer && StartsWith(attribute, "blendShape.") && gRendererBindings &&
+    if (classID == kClassSkinnedMeshRenderer && BindingStartsWith(attribute, "blendShape.") && gRendererBindings &&
         gRendererBindings->findBlendShape)
     {
         const int channel = gRendererBindings->findBlendShape(&object, attribute.c_str() + std::strlen("blendShape."));
@@ -279,11 +279,11 @@ void CurveBinder::BindAll(const CurveAddressSet& set, Transform& root, std::vect
             Transform* transform = static_cast<Transform*>(target.targetObject);
             if (std::find(marked.begin(), marked.end(), transform) == marked.end())
                 marked.push_back(transform);
-            if (StartsWith(*address.attribute, "m_LocalRotation"))
+            if (BindingStartsWith(*address.attribute, "m_LocalRotation"))
                 channelMask |= 2;
-            else if (StartsWith(*address.attribute, "m_LocalPosition"))
+            else if (BindingStartsWith(*address.attribute, "m_LocalPosition"))
                 channelMask |= 1;
-            else if (StartsWith(*address.attribute, "m_LocalScale"))
+            else if (BindingStartsWith(*address.attribute, "m_LocalScale"))
                 channelMask |= 8;
         }
         targets[size_t(i)] = target;

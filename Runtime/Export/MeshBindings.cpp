@@ -20,7 +20,7 @@ Mesh* ScriptingToMeshOrRaise(ScriptingObjectPtr const* slot)
     return ScriptingToNativeOrRaise<Mesh>(slot);
 }
 
-ScriptingClassPtr CommonClass(ScriptingClassPtr CommonScriptingClasses::*member)
+ScriptingClassPtr MeshCommonClass(ScriptingClassPtr CommonScriptingClasses::*member)
 {
     return ScriptingManagerExists() ? GetScriptingManager().GetCommonClasses().*member : nullptr;
 }
@@ -38,7 +38,7 @@ bool CanAccess(Mesh& mesh, const char* format)
 
 ScriptingArrayPtr EmptyArray(ScriptingClassPtr CommonScriptingClasses::*element)
 {
-    return CreateScriptingArray(CommonClass(element), 0);
+    return CreateScriptingArray(MeshCommonClass(element), 0);
 }
 
 // A managed array of the channel's elements, copied out of the interleaved vertex data; empty when absent.
@@ -51,7 +51,7 @@ ScriptingArrayPtr ChannelArray(Mesh& mesh, int channel, ScriptingClassPtr Common
     if (!source || info.format != kChannelFormatFloat)
         return EmptyArray(element);
     const size_t count = data.GetVertexCount();
-    ScriptingArrayPtr array = CreateScriptingArray(CommonClass(element), count);
+    ScriptingArrayPtr array = CreateScriptingArray(MeshCommonClass(element), count);
     if (count)
     {
         uint8_t* out = static_cast<uint8_t*>(GetScriptingArrayElementAddress(array, 0, elementSize));
@@ -71,7 +71,7 @@ template<class T> const T* Elements(ScriptingArrayPtr array, size_t& count)
 
 ScriptingArrayPtr IntArray(const std::vector<uint32_t>& indices)
 {
-    ScriptingArrayPtr array = CreateScriptingArray(CommonClass(&CommonScriptingClasses::int32), indices.size());
+    ScriptingArrayPtr array = CreateScriptingArray(MeshCommonClass(&CommonScriptingClasses::int32), indices.size());
     if (!indices.empty())
         std::memcpy(GetScriptingArrayElementAddress(array, 0, 4), indices.data(), indices.size() * 4);
     return array;
@@ -157,7 +157,7 @@ static ScriptingArrayPtr Mesh_Get_Custom_PropColors(ScriptingObjectPtr self)
     if (!CanAccess(*mesh, "Not allowed to access colors on mesh '%s'") || !mesh->HasChannel(kShaderChannelColor))
         return EmptyArray(&CommonScriptingClasses::color);
     const size_t count = size_t(mesh->GetVertexCount());
-    ScriptingArrayPtr array = CreateScriptingArray(CommonClass(&CommonScriptingClasses::color), count);
+    ScriptingArrayPtr array = CreateScriptingArray(MeshCommonClass(&CommonScriptingClasses::color), count);
     if (count)
         mesh->ExtractColors(
             static_cast<ColorRGBAf*>(GetScriptingArrayElementAddress(array, 0, int(sizeof(ColorRGBAf)))));
@@ -182,7 +182,7 @@ static ScriptingArrayPtr Mesh_Get_Custom_PropColors32(ScriptingObjectPtr self)
     if (!CanAccess(*mesh, "Not allowed to access colors on mesh '%s'") || !mesh->HasChannel(kShaderChannelColor))
         return EmptyArray(&CommonScriptingClasses::color32);
     const size_t count = size_t(mesh->GetVertexCount());
-    ScriptingArrayPtr array = CreateScriptingArray(CommonClass(&CommonScriptingClasses::color32), count);
+    ScriptingArrayPtr array = CreateScriptingArray(MeshCommonClass(&CommonScriptingClasses::color32), count);
     if (count)
         mesh->ExtractColors32(static_cast<ColorRGBA32*>(GetScriptingArrayElementAddress(array, 0, 4)));
     return array;
@@ -388,7 +388,7 @@ static ScriptingArrayPtr Mesh_Get_Custom_PropBoneWeights(ScriptingObjectPtr self
     if (!mesh)
         return nullptr;
     const std::vector<BoneInfluence>& skin = mesh->GetSkin();
-    ScriptingArrayPtr array = CreateScriptingArray(CommonClass(&CommonScriptingClasses::boneWeight), skin.size());
+    ScriptingArrayPtr array = CreateScriptingArray(MeshCommonClass(&CommonScriptingClasses::boneWeight), skin.size());
     if (!skin.empty())
         std::memcpy(GetScriptingArrayElementAddress(array, 0, int(sizeof(BoneInfluence))), skin.data(),
                     skin.size() * sizeof(BoneInfluence));
@@ -411,7 +411,7 @@ static ScriptingArrayPtr Mesh_Get_Custom_PropBindposes(ScriptingObjectPtr self)
     if (!mesh)
         return nullptr;
     const std::vector<Matrix4x4f>& poses = mesh->GetBindposes();
-    ScriptingArrayPtr array = CreateScriptingArray(CommonClass(&CommonScriptingClasses::matrix4x4), poses.size());
+    ScriptingArrayPtr array = CreateScriptingArray(MeshCommonClass(&CommonScriptingClasses::matrix4x4), poses.size());
     if (!poses.empty())
         std::memcpy(GetScriptingArrayElementAddress(array, 0, int(sizeof(Matrix4x4f))), poses.data(),
                     poses.size() * sizeof(Matrix4x4f));

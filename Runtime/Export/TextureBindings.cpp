@@ -52,7 +52,7 @@ bool CheckReadableOrRaise(Texture2D& texture)
     return false;
 }
 
-ScriptingClassPtr CommonClass(ScriptingClassPtr CommonScriptingClasses::*member)
+ScriptingClassPtr TextureCommonClass(ScriptingClassPtr CommonScriptingClasses::*member)
 {
     return ScriptingManagerExists() ? GetScriptingManager().GetCommonClasses().*member : nullptr;
 }
@@ -151,7 +151,7 @@ static ScriptingArrayPtr Texture2D_CUSTOM_GetPixels(ScriptingObjectPtr self, int
         RaiseVexilException("Texture rectangle is out of bounds");
         return nullptr;
     }
-    ScriptingArrayPtr array = CreateScriptingArray(CommonClass(&CommonScriptingClasses::color), (size_t)count);
+    ScriptingArrayPtr array = CreateScriptingArray(TextureCommonClass(&CommonScriptingClasses::color), (size_t)count);
     if (count > 0)
         texture->GetPixels(x, y, blockWidth, blockHeight, miplevel,
                            static_cast<ColorRGBAf*>(GetScriptingArrayElementAddress(array, 0, kColorBytes)), 0);
@@ -199,7 +199,7 @@ static ScriptingArrayPtr Texture2D_CUSTOM_PackTextures(ScriptingObjectPtr self, 
         }
         list[i] = texture;
     }
-    ScriptingArrayPtr rects = CreateScriptingArray(CommonClass(&CommonScriptingClasses::rect), count);
+    ScriptingArrayPtr rects = CreateScriptingArray(TextureCommonClass(&CommonScriptingClasses::rect), count);
     std::vector<TextureAtlasRect> out(count);
     if (!PackTextures(*atlas, maximumAtlasSize, list.data(), (int)count, out.data(), padding, true,
                       makeNoLongerReadable != 0))
@@ -224,7 +224,7 @@ static ScriptingArrayPtr Texture2D_CUSTOM_EncodeToPNG(ScriptingObjectPtr self)
     png.reserve(4096);
     if (!texture->EncodeToPNG(png))
         return nullptr;
-    ScriptingClassPtr byteClass = CommonClass(&CommonScriptingClasses::byteClass);
+    ScriptingClassPtr byteClass = TextureCommonClass(&CommonScriptingClasses::byteClass);
     if (byteClass == nullptr)
         byteClass = GetScriptingByteClass();
     ScriptingArrayPtr array = CreateScriptingArray(byteClass, png.size());

@@ -29,7 +29,7 @@ inline float Fade(float t)
     return t * t * t * (t * (t * 6.0f - 15.0f) + 10.0f);
 }
 
-inline float Lerp(float t, float a, float b)
+inline float NoiseLerp(float t, float a, float b)
 {
     return a + t * (b - a);
 }
@@ -56,6 +56,6 @@ float PerlinNoise2D(float x, float y)
     const float fx = std::min(1.0f, x - float(int(x))), fy = std::min(1.0f, y - float(int(y)));
     const float u = Fade(fx), v = Fade(fy);
     const int A = P(X) + Y, B = P(X + 1) + Y;
-    return Lerp(v, Lerp(u, Grad(P(P(A)), fx, fy), Grad(P(P(B)), fx - 1, fy)),
-                Lerp(u, Grad(P(P(A + 1)), fx, fy - 1), Grad(P(P(B + 1)), fx - 1, fy - 1)));
+    return NoiseLerp(v, NoiseLerp(u, Grad(P(P(A)), fx, fy), Grad(P(P(B)), fx - 1, fy)),
+                NoiseLerp(u, Grad(P(P(A + 1)), fx, fy - 1), Grad(P(P(B + 1)), fx - 1, fy - 1)));
 }

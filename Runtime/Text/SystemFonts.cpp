@@ -33,7 +33,7 @@ bool s_FontMapBuilt = false;
 
 const char* const kCanonicalStyleNames[] = {"Regular", "Bold", "Italic", "Bold Italic"};
 
-unsigned StyleBitsFromFlags(long flags)
+unsigned SystemStyleBitsFromFlags(long flags)
 {
     return ((flags & FT_STYLE_FLAG_BOLD) ? 1u : 0u) | ((flags & FT_STYLE_FLAG_ITALIC) ? 2u : 0u);
 }
@@ -149,7 +149,7 @@ void BuildFontMap(FT_LibraryRec_* library)
             count = faceIndex;
             if ((info.faceFlags & FT_FACE_FLAG_SCALABLE) == 0)
                 continue;
-            const unsigned style = StyleBitsFromFlags(info.styleFlags);
+            const unsigned style = SystemStyleBitsFromFlags(info.styleFlags);
             const FontKey key(info.family, style);
             const FontLocation location(path, j);
             auto found = s_FontMap.find(key);
