@@ -3,6 +3,7 @@
 #include "Runtime/Mono/MonoHeaders.h"
 
 #include "Runtime/Misc/PreloadManager.h"
+#include "Runtime/Mono/ScriptFieldSerialization.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Serialize/PersistentManager/PersistentManager.h"
 #include "Runtime/Serialize/SerializeTransfer.h"
@@ -158,6 +159,8 @@ MonoManager::AssemblyLoadFailure MonoManager::BeginReloadAssembly()
     m_CommonScriptingClasses.Clear();
     m_MethodRegistry->InvalidateCache();
     m_TypeRegistry->InvalidateCache();
+    ForgetScriptFieldAttributeAnswers();
+    ForgetDefaultConstructors();
 
     LoadAssemblies(std::vector<bool>{false, false});
 

@@ -10,6 +10,8 @@
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "Runtime/Mono/ScriptingUtility.h"
 #include "Runtime/Serialize/SerializeTransfer.h"
+#include "Runtime/Allocator/MemoryManager.h"
+#include "Runtime/Threads/Mutex.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 #include <mono/metadata/attrdefs.h>
@@ -19,6 +21,7 @@
 #include <cstring>
 #include <string>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 namespace
@@ -237,16 +240,66 @@ static bool AttributesInclude(MonoCustomAttrInfo* info, ScriptingClassPtr attrib
     return has;
 }
 
+namespace
+{
+// Whether a class or a field carries an attribute does not change while its assembly is loaded, and reading the
+// attributes makes the runtime decode them anew each time: every transfer of every instance would pay for it. The
+// answers are kept per class and per field, with the attribute class they were asked for, until the assemblies
+// reload. Transfers run on the main thread and on the loading thread, hence the lock.
+struct AttributeAnswers
+{
+    struct Answer
+    {
+        ScriptingClassPtr attribute;
+        bool has;
+    };
+    Mutex mutex;
+    std::unordered_map<const void*, Answer> answers;
+};
+
+AttributeAnswers& GetAttributeAnswers()
+{
+    static AttributeAnswers* answers = VEXIL_NEW(AttributeAnswers, kMemScriptManager)();
+    return *answers;
+}
+
+template <class Ask> bool AskOnce(const void* key, ScriptingClassPtr attribute, Ask ask)
+{
+    AttributeAnswers& cache = GetAttributeAnswers();
+    {
+        Mutex::AutoLock lock(cache.mutex);
+        auto it = cache.answers.find(key);
+        if (it != cache.answers.end() && it->second.attribute == attribute)
+            return it->second.has;
+    }
+    const bool has = ask();
+    Mutex::AutoLock lock(cache.mutex);
+    cache.answers[key] = {attribute, has};
+    return has;
+}
+} // namespace
+
+void ForgetScriptFieldAttributeAnswers()
+{
+    AttributeAnswers& cache = GetAttributeAnswers();
+    Mutex::AutoLock lock(cache.mutex);
+    cache.answers.clear();
+}
+
 bool ClassHasSerializePrivateVariables(ScriptingClassPtr klass, const CommonScriptingClasses& classes)
 {
     if (klass == nullptr)
         return false;
-    return AttributesInclude(mono_custom_attrs_from_class(klass), classes.serializePrivateVariables);
+    ScriptingClassPtr attribute = classes.serializePrivateVariables;
+    return AskOnce(klass, attribute,
+                   [&] { return AttributesInclude(mono_custom_attrs_from_class(klass), attribute); });
 }
 
 bool FieldHasSerializeField(ScriptingClassPtr klass, ScriptingFieldPtr field, const CommonScriptingClasses& classes)
 {
-    return AttributesInclude(mono_custom_attrs_from_field(klass, field), classes.serializeField);
+    ScriptingClassPtr attribute = classes.serializeField;
+    return AskOnce(field, attribute,
+                   [&] { return AttributesInclude(mono_custom_attrs_from_field(klass, field), attribute); });
 }
 
 bool IsSerializableNestedClass(ScriptingClassPtr klass)

@@ -40,6 +40,8 @@ void TransferScriptInstance(const ScriptFieldVisit& visit, TypeTreeBuilder& tran
 // ---- Shared operations ----
 bool ClassHasSerializePrivateVariables(ScriptingClassPtr klass, const CommonScriptingClasses& classes);
 bool FieldHasSerializeField(ScriptingClassPtr klass, ScriptingFieldPtr field, const CommonScriptingClasses& classes);
+// The two answers above are kept per class and field; the Mono manager forgets them when the assemblies reload.
+void ForgetScriptFieldAttributeAnswers();
 // Serializable, concrete, not an interface or generic parameter, and declared in a script assembly (not the core
 // library) that the scripting manager has loaded.
 bool IsSerializableNestedClass(ScriptingClassPtr klass);

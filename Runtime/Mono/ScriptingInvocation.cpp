@@ -4,10 +4,13 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Mono/ScriptingUtility.h"
+#include "Runtime/Allocator/MemoryManager.h"
+#include "Runtime/Threads/Mutex.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 #include <cstring>
 #include <string>
+#include <unordered_map>
 
 // ---- Argument list ----
 
@@ -333,35 +336,88 @@ ScriptingObjectPtr ScriptingRuntimeInvoke(ScriptingRuntimeMethodPtr method, Scri
     return mono_runtime_invoke(method, instance, arguments, reinterpret_cast<MonoObject**>(exception));
 }
 
+namespace
+{
+    // The parameterless constructor of each class whose methods were searched without a fault (null: it has none),
+    // kept until the assemblies reload: objects of one class are made again and again while data is read, and the
+    // search walks every method of the class. Objects are made on the main thread and on the loading thread.
+    struct DefaultConstructors
+    {
+        Mutex mutex;
+        std::unordered_map<ScriptingClassPtr, ScriptingRuntimeMethodPtr> byClass;
+    };
+
+    DefaultConstructors& GetDefaultConstructors()
+    {
+        static DefaultConstructors* constructors = VEXIL_NEW(DefaultConstructors, kMemScriptManager)();
+        return *constructors;
+    }
+
+    // Reports each method whose signature cannot be read, as every search does.
+    ScriptingRuntimeMethodPtr SearchDefaultConstructor(ScriptingClassPtr klass, bool& faultless)
+    {
+        faultless = true;
+        void* iterator = nullptr;
+        while (ScriptingRuntimeMethodPtr method = mono_class_get_methods(klass, &iterator))
+        {
+            MonoMethodSignature* signature = mono_method_signature(method);
+            if (signature == nullptr)
+            {
+                std::string message = "Error looking up signature for method ";
+                message += mono_class_get_name(klass);
+                message += ".";
+                message += mono_method_get_name(method);
+                ErrorString(message.c_str());
+                faultless = false;
+                continue;
+            }
+            if (strcmp(mono_method_get_name(method), ".ctor") == 0 && mono_signature_get_param_count(signature) == 0)
+                return method;
+        }
+        return nullptr;
+    }
+
+    ScriptingRuntimeMethodPtr FindDefaultConstructor(ScriptingClassPtr klass)
+    {
+        DefaultConstructors& cache = GetDefaultConstructors();
+        {
+            Mutex::AutoLock lock(cache.mutex);
+            auto it = cache.byClass.find(klass);
+            if (it != cache.byClass.end())
+                return it->second;
+        }
+        bool faultless = true;
+        ScriptingRuntimeMethodPtr method = SearchDefaultConstructor(klass, faultless);
+        if (faultless)
+        {
+            Mutex::AutoLock lock(cache.mutex);
+            cache.byClass[klass] = method;
+        }
+        return method;
+    }
+}
+
+void ForgetDefaultConstructors()
+{
+    DefaultConstructors& cache = GetDefaultConstructors();
+    Mutex::AutoLock lock(cache.mutex);
+    cache.byClass.clear();
+}
+
 void InvokeDefaultConstructor(ScriptingObjectPtr object, ScriptingExceptionPtr* exception)
 {
     *exception = nullptr;
     if (object == nullptr)
         return;
-    ScriptingClassPtr klass = mono_object_get_class(object);
-    void* iterator = nullptr;
-    while (ScriptingRuntimeMethodPtr method = mono_class_get_methods(klass, &iterator))
+    ScriptingRuntimeMethodPtr method = FindDefaultConstructor(mono_object_get_class(object));
+    if (method == nullptr)
+        return;
+    if (!IsCurrentThreadAttachedToScripting())
     {
-        MonoMethodSignature* signature = mono_method_signature(method);
-        if (signature == nullptr)
-        {
-            std::string message = "Error looking up signature for method ";
-            message += mono_class_get_name(klass);
-            message += ".";
-            message += mono_method_get_name(method);
-            ErrorString(message.c_str());
-            continue;
-        }
-        if (strcmp(mono_method_get_name(method), ".ctor") != 0 || mono_signature_get_param_count(signature) != 0)
-            continue;
-        if (!IsCurrentThreadAttachedToScripting())
-        {
-            ReportMessage("Thread is not attached to scripting runtime", 0, "", __LINE__, 0x40001);
-            return;
-        }
-        mono_runtime_invoke(method, object, nullptr, reinterpret_cast<MonoObject**>(exception));
+        ReportMessage("Thread is not attached to scripting runtime", 0, "", __LINE__, 0x40001);
         return;
     }
+    mono_runtime_invoke(method, object, nullptr, reinterpret_cast<MonoObject**>(exception));
 }
 
 void InvokeDefaultConstructorLogged(ScriptingObjectPtr object)

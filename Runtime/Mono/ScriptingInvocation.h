@@ -115,6 +115,9 @@ ScriptingObjectPtr InvokeScriptingMethod(ScriptingMethodPtr method, ScriptingObj
 // The runtime's generic invoke, as is: arguments by address (references themselves), the result boxed.
 ScriptingObjectPtr ScriptingRuntimeInvoke(ScriptingRuntimeMethodPtr method, ScriptingObjectPtr instance,
                                           void** arguments, ScriptingExceptionPtr* exception);
+// Runs the class's parameterless constructor, if it has one. The constructor found for each class is kept until
+// ForgetDefaultConstructors (the Mono manager calls it when the assemblies reload).
 void InvokeDefaultConstructor(ScriptingObjectPtr object, ScriptingExceptionPtr* exception);
+void ForgetDefaultConstructors();
 void InvokeDefaultConstructorLogged(ScriptingObjectPtr object);
 bool IsCurrentThreadAttachedToScripting();
