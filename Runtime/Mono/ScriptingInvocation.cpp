@@ -119,14 +119,12 @@ namespace
     }
 }
 
-ScriptingInvocationNoArgs::ScriptingInvocationNoArgs()
-    : method(nullptr), object(nullptr), logContext(0), logException(true), exception(nullptr)
+ScriptingObjectPtr ScriptingInvocationNoArgs::Threw(ScriptingExceptionPtr thrown)
 {
-}
-
-ScriptingInvocationNoArgs::ScriptingInvocationNoArgs(ScriptingMethodPtr m)
-    : method(m), object(nullptr), logContext(0), logException(true), exception(nullptr)
-{
+    exception = thrown;
+    if (logException)
+        LogScriptingException(exception, logContext, std::string());
+    return nullptr;
 }
 
 ScriptingObjectPtr ScriptingInvocationNoArgs::InvokeWithArguments(ScriptingArguments& arguments,
@@ -141,13 +139,10 @@ ScriptingObjectPtr ScriptingInvocationNoArgs::InvokeWithArguments(ScriptingArgum
     ScriptingObjectPtr result = InvokeScriptingMethod(method, object, arguments, exceptionOut);
     if (*exceptionOut == nullptr)
         return result;
-    exception = *exceptionOut;
-    if (logException)
-        LogScriptingException(exception, logContext, std::string());
-    return nullptr;
+    return Threw(*exceptionOut);
 }
 
-ScriptingObjectPtr ScriptingInvocationNoArgs::Invoke(ScriptingExceptionPtr* exceptionOut)
+ScriptingObjectPtr ScriptingInvocationNoArgs::InvokeWithoutArguments(ScriptingExceptionPtr* exceptionOut)
 {
     return InvokeWithArguments(EmptyArguments(), exceptionOut);
 }

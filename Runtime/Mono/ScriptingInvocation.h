@@ -56,20 +56,23 @@ private:
 class ScriptingInvocationNoArgs
 {
 public:
-    ScriptingInvocationNoArgs();
-    explicit ScriptingInvocationNoArgs(ScriptingMethodPtr method);
+    ScriptingInvocationNoArgs() {}
+    explicit ScriptingInvocationNoArgs(ScriptingMethodPtr m) : method(m) {}
     virtual ~ScriptingInvocationNoArgs() {}
 
     virtual ScriptingObjectPtr Invoke(ScriptingExceptionPtr* exception);
     virtual bool Check();
 
-    ScriptingMethodPtr method;
-    ScriptingObjectPtr object;
-    int logContext;
-    bool logException;
-    ScriptingExceptionPtr exception;
+    ScriptingMethodPtr method = nullptr;
+    ScriptingObjectPtr object = nullptr;
+    int logContext = 0;
+    bool logException = true;
+    ScriptingExceptionPtr exception = nullptr;
 
 protected:
+    // What a call that threw does: keep the exception, log it unless asked not to; the call answers null.
+    ScriptingObjectPtr Threw(ScriptingExceptionPtr thrown);
+    ScriptingObjectPtr InvokeWithoutArguments(ScriptingExceptionPtr* exception);
     ScriptingObjectPtr InvokeWithArguments(ScriptingArguments& arguments, ScriptingExceptionPtr* exception);
 };
 
@@ -98,6 +101,18 @@ public:
 
     ScriptingArguments arguments;
 };
+
+inline ScriptingObjectPtr ScriptingInvocationNoArgs::Invoke(ScriptingExceptionPtr* exceptionOut)
+{
+    // The most frequent call, a method without arguments or result that has its direct entry, goes straight to it.
+    if (method != nullptr && method->voidMessage.IsBound())
+    {
+        *exceptionOut = nullptr;
+        method->voidMessage.Call(object, exceptionOut);
+        return *exceptionOut == nullptr ? nullptr : Threw(*exceptionOut);
+    }
+    return InvokeWithoutArguments(exceptionOut);
+}
 
 // Direct static calls without an invocation object; exceptions are logged and answer null.
 ScriptingObjectPtr CallStaticMethod(ScriptingClassPtr klass, const char* methodName, void** parameters,

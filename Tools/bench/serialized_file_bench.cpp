@@ -15,6 +15,7 @@
 #include <cstring>
 #include <vector>
 
+#include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/ClassRegistry.h"
 #include "Runtime/BaseClasses/GameManager.h"
@@ -109,7 +110,9 @@ Fixture& GetFixture()
         return *fixture;
     fixture = new Fixture();
     SetLogOutputHook(&Quiet);
+    // The engine's pre-initialisation: the main thread creates the allocators and its temporary stack.
     SetMainThread();
+    ThreadInitializeTempAllocator(0);
     InitializeObjectSystem();
     AddClassRegistration(47, &QualitySettings::RegisterClass, nullptr, nullptr, nullptr);
     AddClassRegistration(141, &BuildSettings::RegisterClass, nullptr, nullptr, nullptr);
