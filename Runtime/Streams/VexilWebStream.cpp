@@ -4,8 +4,11 @@
 #include "Runtime/Utilities/InitCleanup.h"
 #include "Runtime/Utilities/LogAssert.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 namespace
@@ -31,9 +34,47 @@ namespace
         return *pool;
     }
 
-    void SleepMilliseconds(int ms)
+    // Feeding and decompression wait for each other in steps of at most 50 ms: the feeder for a chunk buffer to come
+    // back, the decompression thread for data. A step ends as soon as any stream makes progress (a chunk queued or
+    // given back, all data queued, an error, an abort), so neither side idles for the rest of a step after the other
+    // has moved. Every waiter looks again at its own condition, whichever stream moved.
+    struct Progress
     {
-        ThreadSleep(ms / 1000.0);
+        std::mutex mutex;
+        std::condition_variable changed;
+        uint64_t serial = 0;
+    };
+
+    Progress& GetProgress()
+    {
+        static Progress* progress = VEXIL_NEW(Progress, kMemFile)();
+        return *progress;
+    }
+
+    // Read before a waiter looks at its condition, so a change that comes after the look ends the wait.
+    uint64_t ProgressSerial()
+    {
+        Progress& progress = GetProgress();
+        std::lock_guard<std::mutex> lock(progress.mutex);
+        return progress.serial;
+    }
+
+    void SignalProgress()
+    {
+        Progress& progress = GetProgress();
+        {
+            std::lock_guard<std::mutex> lock(progress.mutex);
+            ++progress.serial;
+        }
+        progress.changed.notify_all();
+    }
+
+    void WaitForProgress(uint64_t seen, int milliseconds)
+    {
+        Progress& progress = GetProgress();
+        std::unique_lock<std::mutex> lock(progress.mutex);
+        progress.changed.wait_for(lock, std::chrono::milliseconds(milliseconds),
+                                  [&] { return progress.serial != seen; });
     }
 
     void CleanupWebStreamMemory()
@@ -102,6 +143,7 @@ void VexilWebStream::SetThreadPriority(int priority)
 VexilWebStream::~VexilWebStream()
 {
     m_Abort.store(true, std::memory_order_release);
+    SignalProgress();
     m_Thread.WaitForExit(true);
     {
         Mutex::AutoLock lock(GlobalMutex());
@@ -178,6 +220,7 @@ void VexilWebStream::SetError(const std::string& error)
         m_ErrorText = error;
     }
     m_Error.store(true, std::memory_order_release);
+    SignalProgress();
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -185,12 +228,15 @@ void VexilWebStream::SetError(const std::string& error)
 
 uint8_t* VexilWebStream::AcquireChunkBuffer()
 {
-    while (m_InFlight.fetch_add(1) + 1 > kWebStreamMaxChunksInFlight)
+    for (;;)
     {
+        const uint64_t seen = ProgressSerial();
+        if (m_InFlight.fetch_add(1) + 1 <= kWebStreamMaxChunksInFlight)
+            break;
         m_InFlight.fetch_sub(1);
         if (HasError() || m_Abort.load() || m_Finished.load())
             return nullptr;
-        SleepMilliseconds(50);
+        WaitForProgress(seen, 50);
     }
     ChunkPool& pool = Pool();
     {
@@ -211,12 +257,15 @@ uint8_t* VexilWebStream::AcquireChunkBuffer()
 void VexilWebStream::ReleaseChunkBuffer(uint8_t* buffer)
 {
     m_InFlight.fetch_sub(1);
-    ChunkPool& pool = Pool();
-    Mutex::AutoLock lock(pool.mutex);
-    if (pool.free.size() >= kWebStreamMaxPooledChunks)
-        free(buffer);
-    else
-        pool.free.push_back(buffer);
+    {
+        ChunkPool& pool = Pool();
+        Mutex::AutoLock lock(pool.mutex);
+        if (pool.free.size() >= kWebStreamMaxPooledChunks)
+            free(buffer);
+        else
+            pool.free.push_back(buffer);
+    }
+    SignalProgress();
 }
 
 bool VexilWebStream::FeedData(const uint8_t* data, size_t size, bool isLast)
@@ -245,11 +294,17 @@ bool VexilWebStream::FeedData(const uint8_t* data, size_t size, bool isLast)
         chunk.used += uint32_t(n);
         data += n;
         size -= n;
-        Mutex::AutoLock lock(m_QueueMutex);
-        m_Queue.push_back(chunk);
+        {
+            Mutex::AutoLock lock(m_QueueMutex);
+            m_Queue.push_back(chunk);
+        }
+        SignalProgress();
     }
     if (isLast)
+    {
         m_AllDataQueued.store(true, std::memory_order_release);
+        SignalProgress();
+    }
     return true;
 }
 
@@ -260,6 +315,7 @@ void VexilWebStream::DecompressionThread()
 {
     while (!m_Abort.load(std::memory_order_acquire))
     {
+        const uint64_t seen = ProgressSerial();
         bool allQueued = m_AllDataQueued.load(std::memory_order_acquire);
         m_QueueMutex.Lock();
         if (m_Queue.empty())
@@ -270,13 +326,13 @@ void VexilWebStream::DecompressionThread()
                 EndOfData();
                 return;
             }
-            SleepMilliseconds(50);
+            WaitForProgress(seen, 50);
             continue;
         }
         if (!allQueued && m_Queue.front().used < kWebStreamChunkSize)
         {
             m_QueueMutex.Unlock();
-            SleepMilliseconds(50);
+            WaitForProgress(seen, 50);
             continue;
         }
         DataChunk chunk = m_Queue.front();
@@ -398,6 +454,7 @@ void VexilWebStream::EndOfData()
         if (!HasError())
             SetError("Invalid Vexil Web File (Can't parse header).");
         m_Finished.store(true, std::memory_order_release);
+        SignalProgress();
         return;
     }
 
@@ -413,6 +470,7 @@ void VexilWebStream::EndOfData()
             m_FileStream->Finish();
         FailAndDiscardOutput("Bad file length.");
         m_Finished.store(true, std::memory_order_release);
+        SignalProgress();
         return;
     }
 
@@ -421,6 +479,7 @@ void VexilWebStream::EndOfData()
     if (!error.empty())
         FailAndDiscardOutput(error);
     m_Finished.store(true, std::memory_order_release);
+    SignalProgress();
 }
 
 void VexilWebStream::FailAndDiscardOutput(const std::string& error)
