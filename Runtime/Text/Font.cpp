@@ -197,7 +197,8 @@ int Font::ConvertCharacterCode(int code) const
             byte = uint8_t(byte | 0x20);
         code = int8_t(byte);
     }
-    return code - m_AsciiStartOffset;
+    // A stored offset can be any int: the difference wraps as the code unit arithmetic of the stored data does.
+    return int(unsigned(code) - unsigned(m_AsciiStartOffset));
 }
 
 void Font::NormalizeSizeAndStyle(int& size, int& style) const
@@ -296,7 +297,7 @@ void Font::RecordNewCharacter(const Rectf& uv, const Rectf& vert, float advance,
                               int style)
 {
     CharacterInfo entry;
-    entry.index = uint32_t(code - m_AsciiStartOffset);
+    entry.index = uint32_t(code) - uint32_t(m_AsciiStartOffset);
     entry.uv = uv;
     entry.vert = vert;
     entry.width = advance;

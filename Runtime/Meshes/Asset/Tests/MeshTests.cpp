@@ -462,8 +462,9 @@ void ExpectSameMesh(const Mesh& a, const Mesh& b)
     EXPECT_EQ(a.GetVertexCount(), b.GetVertexCount());
     EXPECT_EQ(a.GetAvailableChannels(), b.GetAvailableChannels());
     ASSERT_EQ(a.GetVertexData().GetDataSize(), b.GetVertexData().GetDataSize());
-    EXPECT_EQ(0, std::memcmp(a.GetVertexData().GetDataPtr(), b.GetVertexData().GetDataPtr(),
-                             a.GetVertexData().GetDataSize()));
+    if (a.GetVertexData().GetDataSize() != 0)
+        EXPECT_EQ(0, std::memcmp(a.GetVertexData().GetDataPtr(), b.GetVertexData().GetDataPtr(),
+                                 a.GetVertexData().GetDataSize()));
     EXPECT_EQ(a.GetIndexBuffer(), b.GetIndexBuffer());
     ASSERT_EQ(a.GetSubMeshCount(), b.GetSubMeshCount());
     for (int s = 0; s < a.GetSubMeshCount(); ++s)
@@ -473,10 +474,12 @@ void ExpectSameMesh(const Mesh& a, const Mesh& b)
         EXPECT_EQ(a.GetSubMesh(s).localAABB.m_Center, b.GetSubMesh(s).localAABB.m_Center);
     }
     ASSERT_EQ(a.GetSkin().size(), b.GetSkin().size());
-    EXPECT_EQ(0, std::memcmp(a.GetSkin().data(), b.GetSkin().data(), a.GetSkin().size() * sizeof(BoneInfluence)));
+    if (!a.GetSkin().empty())
+        EXPECT_EQ(0, std::memcmp(a.GetSkin().data(), b.GetSkin().data(), a.GetSkin().size() * sizeof(BoneInfluence)));
     ASSERT_EQ(a.GetBindposes().size(), b.GetBindposes().size());
-    EXPECT_EQ(0, std::memcmp(a.GetBindposes().data(), b.GetBindposes().data(),
-                             a.GetBindposes().size() * sizeof(Matrix4x4f)));
+    if (!a.GetBindposes().empty())
+        EXPECT_EQ(0, std::memcmp(a.GetBindposes().data(), b.GetBindposes().data(),
+                                 a.GetBindposes().size() * sizeof(Matrix4x4f)));
     EXPECT_EQ(a.GetBounds().m_Extent, b.GetBounds().m_Extent);
     EXPECT_EQ(a.GetBlendShapeData().GetChannelCount(), b.GetBlendShapeData().GetChannelCount());
 }
