@@ -465,6 +465,10 @@ bool Font::PlaceGlyph(int code, int size, int style)
     const int cellW = int(w) + m_CharacterSpacing + 2 * P;
     const int cellH = int(h) + m_CharacterSpacing + 2 * P;
 
+    // A cell larger than a block fits in none of them (stored sizes can ask for that): no block walk.
+    if (m_BlockSize == 0 || int64_t(cellW) > int64_t(m_BlockSize) || int64_t(cellH) > int64_t(m_BlockSize))
+        return false;
+
     // The first free candidate from the cursor on; once more from the start; then the next block.
     CandidateSet::iterator found = m_CandidatePositions.end();
     for (;;)
