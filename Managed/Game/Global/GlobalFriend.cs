@@ -69,15 +69,9 @@ public class GlobalFriend
         StatusBlock = ItemKeyUtil.CreateDefaultRateValues();
         Equipment = new EquipmentRecord();
         Character = ItemKeyUtil.CreateDefaultFigure();
-        ClassProgressByClass = new ClassProgressRecord[8];
-        ClassRecordsByClass = new ClassLevelRecord[8];
-        ClassValuesByClass = new ClassValueSet[8];
-        for (int i = 0; i < 8; i++)
-        {
-            ClassProgressByClass[i] = ClassProgress;
-            ClassRecordsByClass[i] = ClassRecordEx;
-            ClassValuesByClass[i] = ClassValues;
-        }
+        ClassProgressByClass = GlobalPlayer.PerClass(ClassProgress);
+        ClassRecordsByClass = GlobalPlayer.PerClass(ClassRecordEx);
+        ClassValuesByClass = GlobalPlayer.PerClass(ClassValues);
         FirstCandidates = null;
         SecondCandidates = null;
         CounterB = 0;

@@ -62,15 +62,9 @@ public class GlobalPlayer
         SpareRecordB = DataRecordBuilder.CreateDefaultRateValues();
         Holdings = DataRecordBuilder.CreateDefaultEquipmentSet();
         Character = DataRecordBuilder.CreateDefaultFigure();
-        ClassProgressByClass = new ClassProgressRecord[8];
-        ClassRecordsByClass = new ClassLevelRecord[8];
-        ClassValuesByClass = new ClassValueSet[8];
-        for (int i = 0; i < 8; i++)
-        {
-            ClassProgressByClass[i] = ClassProgress;
-            ClassRecordsByClass[i] = ClassRecordEx;
-            ClassValuesByClass[i] = ClassValues;
-        }
+        ClassProgressByClass = PerClass(ClassProgress);
+        ClassRecordsByClass = PerClass(ClassRecordEx);
+        ClassValuesByClass = PerClass(ClassValues);
         Boosts = new List<BoostEntry>();
         RecordList = new List<long>();
         Comment = "";
@@ -185,6 +179,15 @@ public class GlobalPlayer
             if (IsBoost(entry) && entry.BoostKind != 0 && entry.EndTime >= 1 && SecondsLeft(entry) < 1)
                 Boosts.RemoveAt(i);
         }
+    }
+
+    // The eight class slots, each referring to the one given record until a class's own arrives.
+    internal static T[] PerClass<T>(T record)
+    {
+        var slots = new T[8];
+        for (int i = 0; i < slots.Length; i++)
+            slots[i] = record;
+        return slots;
     }
 }
 

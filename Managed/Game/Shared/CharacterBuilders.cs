@@ -35,6 +35,21 @@ public static partial class ItemKeyUtil
         return triple == null ? new ColorPicker.Indexer() : new ColorPicker.Indexer(triple.UShort1, triple.UShort2, triple.UShort3);
     }
 
+    // The seven colours of a character record in stored order, but with the first two swapped where the record
+    // keeps them so. Every body but the alternative one blends its fourth colour fully.
+    static void FillColours(ColorPicker.Indexer[] colours, CharaLookParam chara, byte bodyType, bool swapFirstTwo)
+    {
+        UShortTripleParam[] stored =
+        {
+            swapFirstTwo ? chara.UTriple16 : chara.UTriple15, swapFirstTwo ? chara.UTriple15 : chara.UTriple16,
+            chara.UTriple17, chara.UTriple18, chara.UTriple19, chara.UTriple20, chara.UTriple21,
+        };
+        for (int i = 0; i < stored.Length; i++)
+            colours[i] = Colour(stored[i]);
+        if (bodyType != 2)
+            colours[3].Blend = 10000;
+    }
+
     static FigureValue3 Shape(ShortTripleParam triple)
     {
         return triple == null ? new FigureValue3() : new FigureValue3(triple.Short1, triple.Short2, triple.Short3);
@@ -71,15 +86,7 @@ public static partial class ItemKeyUtil
         ushort extra = CharaLookFields.ExtraPart(chara);
         figure.HasExtraPart = extra != 0;
         figure.ExtraPart = extra;
-        UShortTripleParam[] colours =
-        {
-            chara.UTriple16, chara.UTriple15, chara.UTriple17, chara.UTriple18, chara.UTriple19, chara.UTriple20,
-            chara.UTriple21,
-        };
-        for (int i = 0; i < colours.Length; i++)
-            figure.Colours[i] = Colour(colours[i]);
-        if (bodyType != 2)
-            figure.Colours[3].Blend = 10000;
+        FillColours(figure.Colours, chara, bodyType, true);
         return figure;
     }
 
@@ -108,15 +115,7 @@ public static partial class ItemKeyUtil
         {
             SetOption(info, 0, CharaLookFields.OutfitNumber(chara));
         }
-        UShortTripleParam[] colours =
-        {
-            chara.UTriple15, chara.UTriple16, chara.UTriple17, chara.UTriple18, chara.UTriple19, chara.UTriple20,
-            chara.UTriple21,
-        };
-        for (int i = 0; i < colours.Length; i++)
-            info.Colours[i] = Colour(colours[i]);
-        if (bodyType != 2)
-            info.Colours[3].Blend = 10000;
+        FillColours(info.Colours, chara, bodyType, false);
         return info;
     }
 

@@ -1,4 +1,3 @@
-using System.Collections;
 using VexilEngine;
 
 // A speech balloon: a stretchable background, a title, a body of one or more lines and an optional icon that cycles
@@ -33,26 +32,8 @@ public class MessageBalloon : MonoBehaviour
     public void StartIconAnimation()
     {
         Layout.Animating = true;
-        StartCoroutine(IconRoutine());
-    }
-
-    IEnumerator IconRoutine()
-    {
-        if (Layout.Icon == null)
-            yield break;
-        float timer = 0f;
-        int frame = 0;
-        while (Layout.Animating)
-        {
-            Layout.Icon.SetCellName(BalloonLayout.IconCells[frame % 4]);
-            while (timer < kIconFrameSeconds)
-            {
-                timer += Time.deltaTime;
-                yield return null;
-            }
-            timer = 0f;
-            frame++;
-        }
+        StartCoroutine(TextLines.CycleCells(Layout.Icon, BalloonLayout.IconCells, kIconFrameSeconds,
+                                              () => Layout.Animating));
     }
 
     public void SetText(string title, string body, bool recentre)
@@ -61,11 +42,7 @@ public class MessageBalloon : MonoBehaviour
         string full = (body ?? "") + kBodySuffix;
         int lines = CountLines(full);
         Vector2 size = ComputeSize(lines);
-        if (l.Background != null)
-        {
-            l.Background.transform.localScale = new Vector3(size.x, size.y, 1f);
-            l.Background.Refresh();
-        }
+        TextLines.Resize(l.Background, size);
         float dx = (size.x - l.BaseScale.x) / 2f;
         float dy = (size.y - l.BaseScale.y) / 2f;
         TextLines.SetXY(l.TitleText, l.TitlePosition.x - dx, l.TitlePosition.y + dy);

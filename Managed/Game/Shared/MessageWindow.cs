@@ -1,4 +1,3 @@
-using System.Collections;
 using VexilEngine;
 
 // A window with a title, a body whose background grows with its lines, and a cursor that cycles through four atlas
@@ -43,25 +42,9 @@ public class MessageWindow : MonoBehaviour
     protected void Start()
     {
         parts.animating = true;
-        StartCoroutine(CursorRoutine());
+        StartCoroutine(TextLines.CycleCells(parts.cursor, Parts.CursorCells, kCursorFrameSeconds,
+                                              () => parts.animating));
         TextLines.SetText(parts.title, ContentsDatabase.GetSystemText2(TitleKey));
-    }
-
-    IEnumerator CursorRoutine()
-    {
-        if (parts.cursor == null)
-            yield break;
-        float timer = 0f;
-        for (int i = 0; parts.animating; i++)
-        {
-            parts.cursor.SetCellName(Parts.CursorCells[i % 4]);
-            while (timer < kCursorFrameSeconds)
-            {
-                timer += Time.deltaTime;
-                yield return null;
-            }
-            timer = 0f;
-        }
     }
 
     public int CountLines(string text) { return TextLines.Count(text); }
@@ -78,11 +61,7 @@ public class MessageWindow : MonoBehaviour
     {
         int n = CountLines(text);
         Vector2 size = ComputeSize(n);
-        if (parts.background != null)
-        {
-            parts.background.transform.localScale = new Vector3(size.x, size.y, 1f);
-            parts.background.Refresh();
-        }
+        TextLines.Resize(parts.background, size);
         float dy = (size.y - parts.backgroundScale.y) / 2f;
         TextLines.SetXY(parts.title, parts.titlePosition.x, parts.titlePosition.y + dy);
         TextLines.SetXY(parts.body, parts.bodyPosition.x, parts.bodyPosition.y - (n >= 3 ? kBodyOffset : 0f));

@@ -1,3 +1,5 @@
+using System;
+using System.Collections;
 using VexilEngine;
 
 // Line counts and placement helpers shared by the message windows.
@@ -29,4 +31,31 @@ public static class TextLines
     }
 
     public static Vector3 LocalPosition(Component c) { return c != null ? c.transform.localPosition : Vector3.zero; }
+
+    // Stretches a window's background to a size, keeping its depth scale at 1.
+    public static void Resize(MeshPart background, Vector2 size)
+    {
+        if (background == null)
+            return;
+        background.transform.localScale = new Vector3(size.x, size.y, 1f);
+        background.Refresh();
+    }
+
+    // Shows the four cells in turn, each for the given seconds of game time, while the window keeps animating.
+    public static IEnumerator CycleCells(AtlasSprite sprite, string[] cells, float seconds, Func<bool> animating)
+    {
+        if (sprite == null)
+            yield break;
+        float timer = 0f;
+        for (int i = 0; animating(); i++)
+        {
+            sprite.SetCellName(cells[i % cells.Length]);
+            while (timer < seconds)
+            {
+                timer += Time.deltaTime;
+                yield return null;
+            }
+            timer = 0f;
+        }
+    }
 }
