@@ -321,6 +321,160 @@ namespace GameEngineTests
             Pointer("bh", 480f, 320f);
         }
 
+        // A scroller over a vertical list of ten 100 x 100 pressables, its view 100 units high and its area 400 x 400
+        // around the screen's centre, where the list's first item sits.
+        ListScroller MakeList(out CountingPressable first)
+        {
+            MakeUICamera();
+            var dispatcherObject = Make("dispatcher");
+            dispatcherObject.AddComponent<TouchDispatcher>().layerMask = 1;
+            var root = Make("list");
+            root.SetActive(false);
+            var area = Make("list area");
+            area.transform.parent = root.transform;
+            area.transform.localScale = new Vector3(400f, 400f, 1f);
+            var content = Make("content");
+            content.transform.parent = root.transform;
+            var layout = content.AddComponent<LayoutGroup>();
+            layout.direction = 1;
+            layout.alignment = 4;
+            first = null;
+            for (int i = 0; i < 10; i++)
+            {
+                var item = Make("item " + i);
+                item.transform.parent = content.transform;
+                item.transform.localScale = new Vector3(100f, 100f, 1f);
+                var button = item.AddComponent<CountingPressable>();
+                button.targets = new[] { item.AddComponent<UIPart>() };
+                layout.AddItem(new LayoutItem { gameObject = item, width = 100f, height = 100f });
+                if (i == 0)
+                    first = button;
+            }
+            layout.MarkDirty();
+            layout.Relayout();
+            // Content 1001 high, centred: the first item's centre at 450.5 above the content's origin.
+            content.transform.localPosition = new Vector3(0f, -450.5f, 0f);
+            var scroller = root.AddComponent<ListScroller>();
+            scroller.targets = new[] { area.AddComponent<UIPart>() };
+            scroller.layout = layout;
+            scroller.axis = 1;
+            scroller.viewWidth = 100f;
+            scroller.viewHeight = 100f;
+            root.SetActive(true);
+            Native.RunFrame(kFrame);
+            scroller.Setup();
+            dispatcherObject.GetComponent<TouchDispatcher>().pointerSource = () => pointer;
+            return scroller;
+        }
+
+        float ContentY(ListScroller scroller) { return scroller.layout.transform.localPosition.y; }
+
+        [Test]
+        public void ShortDragsKeepItemClicksAndLongerOnesCancelThem()
+        {
+            CountingPressable first;
+            ListScroller scroller = MakeList(out first);
+            Assert.AreEqual(0f, first.transform.position.y, 1e-3f);
+
+            // 10 px in two slow steps, released where the last step ended: the list follows, the item is clicked.
+            Pointer("bh", 480f, 320f);
+            Pointer("h", 480f, 325f);
+            Pointer("h", 480f, 330f);
+            Assert.AreEqual(-440.5f, ContentY(scroller), 1e-3f);
+            Pointer("e", 480f, 330f);
+            Assert.AreEqual(1, first.clicks);
+            Assert.IsFalse(scroller.isDragging);
+
+            // 20 px: once the pointer is 15 px from the press the items' presses are cancelled.
+            Pointer("bh", 480f, 330f);
+            for (int i = 1; i <= 4; i++)
+            {
+                Pointer("h", 480f, 330f + 5f * i);
+                Assert.AreEqual(i < 3, first.isPressed, "step " + i);
+            }
+            Pointer("e", 480f, 350f);
+            Assert.AreEqual(1, first.clicks);
+        }
+
+        [Test]
+        public void ReleasedListsGlideWithDampingAndStopAtTheirRangeEnd()
+        {
+            CountingPressable first;
+            ListScroller scroller = MakeList(out first);
+            Pointer("bh", 480f, 320f);
+            Pointer("h", 480f, 340f);
+            float start = ContentY(scroller);
+            // Released 5 px on from the last move: the list glides on from 5 units a frame, damped by 0.915 a frame.
+            Pointer("e", 480f, 345f);
+            Assert.AreEqual(0, first.clicks);
+            float a = ContentY(scroller);
+            Native.RunFrame(kFrame);
+            float b = ContentY(scroller);
+            Native.RunFrame(kFrame);
+            float c = ContentY(scroller);
+            Assert.AreEqual(0.915f, (c - b) / (b - a), 1e-3f);
+            for (int i = 0; i < 400; i++)
+                Native.RunFrame(kFrame);
+            Assert.AreEqual(start + 5f / (1f - 0.915f), ContentY(scroller), 0.01f);
+            Assert.IsFalse(scroller.needsUpdate);
+
+            // A fast flick stops at the range's end: the last item's bottom at the view's bottom.
+            Pointer("bh", 480f, 320f);
+            Pointer("h", 480f, 330f);
+            Pointer("e", 480f, 430f);
+            for (int i = 0; i < 60; i++)
+                Native.RunFrame(kFrame);
+            Assert.AreEqual(0f, ContentY(scroller), 1e-3f);
+            Assert.IsFalse(scroller.needsUpdate);
+            Assert.AreEqual(1f, scroller.state.value.y, 1e-3f);
+        }
+
+        [Test]
+        public void PooledRowsFollowTheScrollOverALongList()
+        {
+            var content = Make("rows");
+            content.SetActive(false);
+            var layout = content.AddComponent<LayoutGroup>();
+            layout.direction = 1;
+            layout.fixedRows = true;
+            var pool = new GameObject[8];
+            for (int i = 0; i < pool.Length; i++)
+            {
+                pool[i] = Make("row " + i);
+                pool[i].transform.parent = content.transform;
+                layout.AddItem(new LayoutItem { gameObject = pool[i], width = 100f, height = 10f });
+            }
+            content.SetActive(true);
+            Native.RunFrame(kFrame);
+            var shown = new Dictionary<GameObject, int>();
+            layout.Arrange(10, 100, (go, row) => shown[go] = row);
+            layout.LayoutRows();
+            for (int i = 0; i < pool.Length; i++)
+                shown[pool[i]] = i;
+
+            // Scroll to the end a row a frame, then back to the start.
+            foreach (int step in new[] { 10, -10 })
+            {
+                for (int frame = 0; frame < 100; frame++)
+                {
+                    Vector3 p = content.transform.localPosition;
+                    content.transform.localPosition = new Vector3(p.x, Mathf.Clamp(p.y + step, 0f, 1000f), p.z);
+                    Native.RunFrame(kFrame);
+                    // Every pooled row shows a distinct row of the list at that row's place.
+                    var rows = new HashSet<int>();
+                    foreach (GameObject go in pool)
+                    {
+                        Assert.IsTrue(rows.Add(shown[go]));
+                        Assert.AreEqual(-10f * shown[go], go.transform.localPosition.y, 1e-3f);
+                    }
+                    Assert.IsTrue(rows.Contains(layout.firstRow) && rows.Contains(layout.firstRow + 7));
+                }
+                if (step > 0)
+                    Assert.AreEqual(92, layout.firstRow, "the pool stops at the list's last eight rows");
+            }
+            Assert.AreEqual(0, layout.firstRow);
+        }
+
         [Test]
         public void AnimatorsWithoutChangesWriteNothing()
         {
