@@ -5,7 +5,8 @@
 
 Port 0 picks a free port; the port is written to DIR/port (and printed as "port N" on standard output) once the
 server listens. Accounts, devices, sessions and characters live in DIR/state.json (replaced atomically); content is
-served from the files under DIR/contents. Every request adds one JSON line to DIR/requests.log: path, operation,
+served from the files under DIR/contents, where service.json and device.json (when present) shape the service-state
+and device-check answers. Every request adds one JSON line to DIR/requests.log: path, operation,
 the form fields in order (secrets masked), headers, the status and session answered and the fault applied.
 
 Faults (--fault or POST /__fault with a JSON object {"operation", "kind", "count"}), one SPEC being
@@ -341,16 +342,35 @@ class Handler(http.server.BaseHTTPRequestHandler):
             content = to_xml(record, header).encode("utf-8")
         return status_text, content, "msgpack" if packed else "xml", session
 
+    def settings(self, name):
+        """The answer settings a test wrote to contents/NAME.json (an empty object when there is none)."""
+        path = os.path.join(self.server.folder, "contents", name + ".json")
+        if not os.path.isfile(path):
+            return {}
+        with open(path, encoding="utf-8") as f:
+            value = json.load(f)
+        return value if isinstance(value, dict) else {}
+
     def op_GetServiceStateInfo(self, form):
         url = self.server.base_url()
-        return fields(("flag1", True), ("flag2", False), ("flag3", False), ("contentServerBase", url),
-                      ("gameServerBase", url))
+        given = self.settings("service")
+        return fields(("flag1", bool(given.get("open", True))), ("flag2", bool(given.get("flag2", False))),
+                      ("flag3", bool(given.get("optionsVariant", False))),
+                      ("contentServerBase", given.get("contentServerBase", url)),
+                      ("gameServerBase", given.get("gameServerBase", url)))
 
     def op_DeviceDiscerment(self, form):
         proto = self.server.protocol
         device = proto.role(form, "clientText1")
         known = device in self.server.state.data["devices"]
         self.server.state.data["devices"].setdefault(device, {"notify": proto.role(form, "notifyText")})
+        given = self.settings("device")
+        if given.get("title"):
+            # The title's view: a first launch for a new device; a known one has its identifier, is a device
+            # account and gets the notice address.
+            return fields(("flag1", not known), ("flag2", False), ("flag3", known), ("value4", Fmt("int32", 1)),
+                          ("value5", 1 if known else 0), ("text6", ""), ("text7", Fmt("raw32", "welcome")),
+                          ("text8", given.get("notice", "") if known else ""))
         return fields(("flag1", known), ("flag2", False), ("flag3", True), ("value4", Fmt("int32", 1)),
                       ("value5", 0), ("text6", ""), ("text7", Fmt("raw32", "welcome")), ("text8", ""))
 

@@ -20,6 +20,18 @@ public class GameSystem
     public static float GetDeltaTime() { return FrameTime.Instance.GetDeltaSeconds() * Instance.TimeScale; }
     public static float GetFrameStep() { return FrameTime.Instance.GetFrameStep() * Instance.TimeScale; }
 
+    // Pause kinds in effect, one bit each, and the battle mode (0 before any battle).
+    public int PauseBits;
+    public int Mode;
+
+    // No battle state survives: the title calls this as it opens.
+    public void Reset()
+    {
+        PauseBits = 0;
+        TimeScale = 1f;
+        Mode = 0;
+    }
+
     // The battle system's per-frame routine.
     public void FrameUpdate() { }
 }

@@ -72,6 +72,8 @@ public class GameRoot : MonoBehaviour
     public static ParticleEffectManager Effects { get; set; }
     public static GameObject SceneService { get; set; }
     public static WebViewManager WebView { get; set; }
+    public static GlobalTitle Title { get; set; }
+    public static TextDependentManager TextDependent { get; set; }
     public static bool OrientationChanged { get; set; }
     public static int Orientation { get; set; }
     public static long lastAccountUpdateTicks;
@@ -148,6 +150,8 @@ public class GameRoot : MonoBehaviour
         Lists = new GlobalLists();
         RewardResult = new GlobalRewardResult();
         LotteryState = new GlobalLotteryState();
+        Title = new GlobalTitle();
+        TextDependent = new TextDependentManager();
 
         System.Init();
         Player.Initialize();

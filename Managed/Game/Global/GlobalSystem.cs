@@ -81,6 +81,13 @@ public class GlobalSystem
     // Entries the device already holds for the account; their count is taken off the server's pending count.
     public List<object> HeldEntries;
 
+    // The title asks the service state before its downloads; a build may leave the check out.
+    public bool ServiceCheckEnabled { get; set; } = true;
+    // The title downloads the resources its master data lists before the device check.
+    public bool ResourceDownloadEnabled { get; set; }
+    // The options variant of the service-state answer: the short terms, the single menu panel, no news view.
+    public bool OptionsVariant { get; set; }
+
     // A flag of the start-up settings response.
     public byte SettingsFlag;
 
@@ -122,6 +129,12 @@ public class GlobalSystem
     public void DeleteLocalData()
     {
         AccountStorage.Delete();
+        CleanStoredFiles();
+    }
+
+    // Deletes every per-user record of the store, logging each name.
+    public void CleanStoredFiles()
+    {
         string folder = persistentFolder + kLocalDataSeparator + kLocalDataFolder;
         if (!System.IO.Directory.Exists(folder))
             return;
@@ -129,7 +142,10 @@ public class GlobalSystem
         {
             string name = path.Substring(folder.Length).TrimStart('/');
             if (name.Contains(UserStorageHolder.LocalDataMarker))
+            {
+                Debug.Log("Deleting stored file " + name);
                 System.IO.File.Delete(folder + kLocalDataSeparator + name);
+            }
         }
     }
 

@@ -20,6 +20,41 @@ public class MainAudio : AudioTablePlayer
     public void PlaySeCue7() { PlaySe(7); }
 
     public void StopMusic() { StopAndClear(kMusicChannel); }
+
+    // The title's music, a clip of the built-in resources, looped on the music channel.
+    public const string TitleMusicName = "Sound/title";
+    // The sound the start sequence keeps ready in its player.
+    public const string StartSoundName = "Sound/start";
+
+    public bool IsMusicPlaying() { return channels != null && channels.Length > kMusicChannel && IsPlaying(kMusicChannel); }
+
+    public void PlayTitleMusic()
+    {
+        var clip = Resources.Load(TitleMusicName) as AudioClip;
+        if (clip != null && channels != null)
+            PlayClipLooped(kMusicChannel, clip, true, 0);
+    }
+
+    public void LoadStartSound()
+    {
+        if (channels == null || channels.Length <= kSeChannel)
+            return;
+        var clip = Resources.Load(StartSoundName) as AudioClip;
+        if (clip != null)
+            channels[kSeChannel].GetComponent<AudioSource>().clip = clip;
+    }
+
+    public void SetMusicVolume(float volume)
+    {
+        if (channels != null && channels.Length > kMusicChannel)
+            SetChannelMasterVolume(kMusicChannel, volume);
+    }
+
+    public void SetSeVolume(float volume)
+    {
+        if (channels != null && channels.Length > kSeChannel)
+            SetChannelMasterVolume(kSeChannel, volume);
+    }
     public void StopTrack1() { StopAndClear(1); }
     public void StopTrack2() { StopAndClear(2); }
     public void StopTrack3() { StopAndClear(3); }

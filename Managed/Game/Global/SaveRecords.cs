@@ -20,6 +20,8 @@ namespace SaveData
         // Push-notification setting bits.
         public int PushBits = 2;
         public int Reserved4;
+        // Start flags: bits 0 and 1 are set before the first device check.
+        public int StartFlags;
 
         public SystemStorage Clone() { return (SystemStorage)MemberwiseClone(); }
     }

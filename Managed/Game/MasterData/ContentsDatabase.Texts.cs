@@ -78,6 +78,12 @@ public static partial class ContentsDatabase
         return texts;
     }
 
+    // The key names of the texts in use, in table order.
+    public static List<string> TextKeys()
+    {
+        return new List<string>(s_Current.texts.Keys);
+    }
+
     // The text of a key, escape-replaced; the key itself when there is no text or the text is empty.
     public static string GetText(string key)
     {

@@ -16,6 +16,8 @@ public class SceneHelper : Scene
     const int kCurrentDataStage = 5;
 
     public GameObject curtain;
+    // A display object of the scene data that scenes show and hide as a whole.
+    public GameObject sharedObject;
     public Component helpBarHolder;
     public List<GameObject> shownPanels = new List<GameObject>();
     public int normalTouchMask;

@@ -142,6 +142,25 @@ class AnswerTests(unittest.TestCase):
         self.assertEqual("http://127.0.0.1:%d" % self.server.port, response.find("gameServerBase").text)
         self.assertEqual("true", root.find("hasResponse").text)
 
+    def test_service_and_device_answers_follow_the_settings_files(self):
+        contents = os.path.join(self.folder, "contents")
+        with open(os.path.join(contents, "service.json"), "w") as f:
+            json.dump({"open": False, "flag2": True, "optionsVariant": True, "gameServerBase": "https://g.invalid"}, f)
+        with open(os.path.join(contents, "device.json"), "w") as f:
+            json.dump({"title": True, "notice": "https://n.invalid/"}, f)
+        try:
+            root = ET.fromstring(self.server.post("GetServiceState", [], packed=False))
+            response = root.find("GetServiceStateResponse")
+            self.assertEqual(["false", "true", "true", "https://g.invalid"],
+                             [response.find(n).text for n in ("flag1", "flag2", "flag3", "gameServerBase")])
+            answers = [self.server.post("DeviceDiscerment", [(ROLE["clientText1"], "title-dev")]) for _ in range(2)]
+            # flag1 first launch, flag3 known, value5 the mode, text8 the notice address of a known device.
+            self.assertEqual([(True, False, 0, ""), (False, True, 1, "https://n.invalid/")],
+                             [(a[K(1)], a[K(3)], a[K(5)], a[K(8)]) for a in answers])
+        finally:
+            os.remove(os.path.join(contents, "service.json"))
+            os.remove(os.path.join(contents, "device.json"))
+
     def test_log_keeps_field_order_masks_secrets_and_records_headers(self):
         fields = [(ROLE["user"], "5"), (ROLE["passPhrase"], "hunter2"), (ROLE["session"], "s"),
                   (ROLE["clientText1"], "")]

@@ -1,0 +1,101 @@
+// The names the title's code and its scene data share: scenes, parameters, objects and buttons. The stand-in title
+// level is described with these names, and a test checks that every one of them exists in it.
+public static class TitleNames
+{
+    public const string TitleScene = Scene.TitleScene;
+    public const string LobbyScene = "Lobby";
+    public const string CharaCreateScene = "CharaMake";
+    public const string BootScene = "Boot";
+
+    // The character creation scene's two parameters: a new player, or another character.
+    public const string CharaCreateNew = "NewPlayer";
+    public const string CharaCreateAgain = "AddChara";
+
+    // Objects.
+    public const string SceneObject = "TitleScene";
+    public const string Background = "TitleBackground";
+    public const string MenuRoot = "MenuRoot";
+    public const string SubMenuRoot = "LogoRoot";
+    public const string ThirdObject = "TitleDecoration";
+    public const string SharedObject = "SharedObject";
+    public const string TouchPrompt = "TouchPrompt";
+    public const string OfferWall = "OfferWall";
+    public const string VersionLabel = "VersionLabel";
+
+    // Buttons of the opening.
+    public const string StartArea = "TouchArea";
+    public const string CacheButton = "CacheButton";
+
+    // Buttons of the title menu: the paged dialog's window button under its two names, the two choices and the
+    // transfer button.
+    public const string WindowButton = "WindowButton";
+    public const string TermsNext = "TermsNext";
+    public const string RouteNext = "RouteNext";
+    public const string ChoiceNewPlayer = "ChoiceNewPlayer";
+    public const string ChoiceLogin = "ChoiceLogin";
+    public const string TransferButton = "TransferButton";
+
+    // Buttons of the return panel and the main menu.
+    public const string ReturnConfirm = "ReturnConfirm";
+    public const string ReturnDecline = "ReturnDecline";
+    public const string ReturnBack = "ReturnBack";
+    public const string MenuStart = "MenuStart";
+    public const string MenuBack = "MenuBack";
+    public const string MenuOptions = "MenuOptions";
+
+    // The back button, as the scene base and the dialog manager post it.
+    public const string BackKey = Scene.CommandCancel;
+
+    // Panels of the title UI record.
+    public const string FirstGroup = "FirstGroup";
+    public const string SecondGroup = "SecondGroup";
+    public const string ChoicePanel = "ChoicePanel";
+    public const string ChoiceDecoration = "ChoiceDecoration";
+    public const string SharedGroupA = "SharedGroupA";
+    public const string SharedGroupB = "SharedGroupB";
+    public const string SharedDecoration = "SharedDecoration";
+    public const string ReturnPanel = "ReturnPanel";
+    public const string MenuBackground = "MenuBackground";
+    public const string MenuPanel = "MenuPanel";
+    public const string MenuPanelLeft = "MenuPanelLeft";
+    public const string MenuPanelRight = "MenuPanelRight";
+    public const string PagedDialog = "PagedDialog";
+
+    // Every object and button name the title looks for in its level.
+    public static readonly string[] LevelObjects = {
+        SceneObject, Background, MenuRoot, SubMenuRoot, ThirdObject, SharedObject, TouchPrompt, OfferWall,
+        VersionLabel, StartArea, CacheButton, WindowButton, ChoiceNewPlayer, ChoiceLogin, TransferButton,
+        ReturnConfirm, ReturnDecline, ReturnBack, MenuStart, MenuBack, MenuOptions, FirstGroup, SecondGroup,
+        ChoicePanel, ChoiceDecoration, SharedGroupA, SharedGroupB, SharedDecoration, ReturnPanel, MenuBackground,
+        MenuPanel, MenuPanelLeft, MenuPanelRight, PagedDialog,
+    };
+
+    // Text keys.
+    public const string CacheTitleKey = "TITLE_CACHE_TITLE";
+    public const string CacheMessageKey = "TITLE_CACHE_MESSAGE";
+    public const string ClosedTitleKey = "TITLE_CLOSED_TITLE";
+    public const string ClosedMessageKey = "TITLE_CLOSED_MESSAGE";
+    public const string DownloadTitleKey = "TITLE_DOWNLOAD_TITLE";
+    public const string DownloadMessageKey = "TITLE_DOWNLOAD_MESSAGE";
+    public const string DownloadErrorTitleKey = "TITLE_DOWNLOAD_ERROR_TITLE";
+    public const string DownloadErrorMessageKey = "TITLE_DOWNLOAD_ERROR_MESSAGE";
+    public const string DecodeErrorTitleKey = "TITLE_DECODE_ERROR_TITLE";
+    public const string DecodeErrorMessageKey = "TITLE_DECODE_ERROR_MESSAGE";
+    public const string ForwardNoticeKey = "TITLE_FORWARD_NOTICE";
+    public const string ForwardDoneTitleKey = "TITLE_FORWARD_DONE_TITLE";
+    public const string ForwardDoneMessageKey = "TITLE_FORWARD_DONE_MESSAGE";
+    public const string MainMenuHelpKey = "TITLE_MENU_HELP";
+    // The download notice collects the text entries whose keys start with one of these.
+    public const string NoticePrefix = "TITLE_NOTICE_";
+    public const string NoticePrefixVariant = "TITLE_NOTICE_V_";
+    public const string NoticeSeparator = "\n";
+
+    public const string VersionPrefix = "Ver. ";
+
+    // The data part names: prefix, part index, separator, 1, extension.
+    public const string PartPrefix = "master";
+    public const string PartSeparator = "_";
+    public const string PartExtension = ".bin";
+
+    public const string NewsAddress = "https://news.vexil.invalid/title";
+}

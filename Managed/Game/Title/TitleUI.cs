@@ -1,0 +1,41 @@
+using System;
+using VexilEngine;
+
+// The title's panels, buttons and flags, set from the scene data. inputEnabled gates every menu button; returning
+// records a return from a sub-menu.
+[Serializable]
+public class TitleUI
+{
+    public GameObject firstGroup;
+    public GameObject secondGroup;
+    public GameObject choicePanel;
+    public GameObject choiceDecoration;
+    public GameObject sharedGroupA;
+    public GameObject sharedGroupB;
+    public GameObject sharedDecoration;
+    public GameObject returnPanel;
+    public GameObject menuBackground;
+    public GameObject menuPanel;
+    public GameObject[] menuPanels;
+    public GameObject[] menuIndicators;
+    public GameObject choiceButtonA;
+    public GameObject choiceButtonB;
+    public AtlasSprite choiceCaptionA;
+    public AtlasSprite choiceCaptionB;
+    public ModePagedDialog pagedDialog;
+    public GameObject windowButton;
+    public byte inputEnabled;
+    public byte returning;
+    public byte deviceCheckPending;
+    public bool autoLogin;
+    public bool loginRedirected;
+}
+
+// The title's list views.
+[Serializable]
+public class TitleUI2
+{
+    public LayoutGroup loginMenuList;
+    public LayoutGroup charaList;
+    public GameObject selectedButton;
+}
