@@ -1,6 +1,6 @@
 using System.Collections;
 
-// Placeholder replaced below.
+// The resource download list of the start sequence; until the resource downloader exists the step goes straight on.
 public partial class TitleScene
 {
     public IEnumerator BuildDownloadListRoutine()
