@@ -23,6 +23,27 @@ public class TitleUI
     public AtlasSprite choiceCaptionA;
     public AtlasSprite choiceCaptionB;
     public ModePagedDialog pagedDialog;
+    public GameObject startMenuPanel;
+    public GameObject transferPanel;
+    public GameObject entryPanel;
+    public GameObject oneTimePassPanel;
+    public GameObject requestButton;
+    public GameObject loginPanel;
+    public GameObject loginMenuPanel;
+    public GameObject charaListPanel;
+    public GameObject mainCharaPanel;
+    public GameObject optionsPanel;
+    public GameObject pushSettingsPanel;
+    public GameObject mainMenuPanel;
+    // The numbered list of the log-in menu: its entry prefab, parent and title label.
+    public VexilEngine.Object listPrefab;
+    public GameObject listParent;
+    public TextMesh listTitle;
+    public LayoutGroup charaSlotList;
+    public UITextField loginIdField;
+    public UITextField loginPasswordField;
+    public GameObject rememberIdTick;
+    public GameObject rememberPasswordTick;
     public GameObject windowButton;
     public byte inputEnabled;
     public byte returning;

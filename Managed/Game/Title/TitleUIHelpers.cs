@@ -15,6 +15,19 @@ public partial class TitleScene
     public void ShowSharedDecoration(bool show) { SetActive(ui.sharedDecoration, show); }
     public void ShowReturnPanel(bool show) { SetActive(ui.returnPanel, show); }
 
+    public void ShowStartMenuPanel(bool show) { SetActive(ui.startMenuPanel, show); }
+    public void ShowTransferPanel(bool show) { SetActive(ui.transferPanel, show); }
+    public void ShowEntryPanel(bool show) { SetActive(ui.entryPanel, show); }
+    public void ShowOneTimePassPanel(bool show) { SetActive(ui.oneTimePassPanel, show); }
+    public void ShowRequestButton(bool show) { SetActive(ui.requestButton, show); }
+    public void ShowLoginPanel(bool show) { SetActive(ui.loginPanel, show); }
+    public void ShowLoginMenuPanel(bool show) { SetActive(ui.loginMenuPanel, show); }
+    public void ShowCharaListPanel(bool show) { SetActive(ui.charaListPanel, show); }
+    public void ShowMainCharaPanel(bool show) { SetActive(ui.mainCharaPanel, show); }
+    public void ShowOptionsPanel(bool show) { SetActive(ui.optionsPanel, show); }
+    public void ShowPushSettingsPanel(bool show) { SetActive(ui.pushSettingsPanel, show); }
+    public void ShowMainMenuPanel(bool show) { SetActive(ui.mainMenuPanel, show); }
+
     public void ShowChoicePanel(bool show)
     {
         ShowChoiceDecoration(show);
@@ -39,5 +52,103 @@ public partial class TitleScene
         ShowChoiceDecoration(!show);
         ShowSharedGroupA(show);
         ShowSharedDecoration(show);
+    }
+
+    public void SetRequestButtonEnabled(bool enabled)
+    {
+        UIButton button = ui.requestButton != null ? ui.requestButton.GetComponent<UIButton>() : null;
+        if (button == null)
+            return;
+        if (enabled)
+        {
+            button.CancelTouch();
+            button.Enable();
+        }
+        else
+            button.Disable();
+    }
+
+    public const string LoginListTitleKey = "TITLE_LOGIN_LIST";
+    public const string LoginListKeyPrefix = "TITLE_LOGIN_ENTRY_";
+    public const string LoginListKeyFormat = "00";
+    public const string LoginEntryPrefix = "LoginEntry";
+    public const string LoginEntryLabel = "Label";
+    public const string SlotSprite = "SlotFrame";
+    public const string SlotNormalCell = "slot_normal";
+
+    // The log-in menu's numbered list, built once per scene from the text table's entries 1 to 10 (it stops at the
+    // first missing one).
+    public void BuildLoginMenuList()
+    {
+        GameObject parent = ui.listParent;
+        if (parent == null || parent.transform.childCount > 0)
+            return;
+        if (ui.listTitle != null)
+            ui.listTitle.text = ContentsDatabase.GetText(LoginListTitleKey);
+        parent.transform.localPosition = new Vector3(0, 170, 0);
+        for (int i = 0; i < 10; ++i)
+        {
+            var entry = (GameObject)Instantiate(ui.listPrefab);
+            entry.name = LoginEntryPrefix + i.ToString(global::System.Globalization.CultureInfo.InvariantCulture);
+            string key = LoginListKeyPrefix +
+                         (i + 1).ToString(LoginListKeyFormat, global::System.Globalization.CultureInfo.InvariantCulture);
+            TextRecord record = ContentsDatabase.FindTextRecord(ContentsDatabase.Category.Text, key);
+            if (record == null)
+            {
+                Destroy(entry);
+                break;
+            }
+            Transform label = entry.transform.Find(LoginEntryLabel);
+            TextMesh mesh = label != null ? label.GetComponent<TextMesh>() : null;
+            if (mesh != null)
+                mesh.text = record.Text;
+            float z = entry.transform.localPosition.z;
+            entry.transform.parent = parent.transform;
+            entry.transform.localScale = new Vector3(1, 1, 1);
+            Vector3 position = entry.transform.localPosition;
+            entry.transform.localPosition = new Vector3(position.x, position.y, z);
+            if (ui2.loginMenuList != null)
+                ui2.loginMenuList.AddItem(new LayoutItem { gameObject = entry, width = 530, height = 100 });
+        }
+    }
+
+    public void FillLoginFields()
+    {
+        GlobalTitle.LoginInputRecord input = Title.LoginInput;
+        if (input.texts[3] != null && ui.loginIdField != null)
+            ui.loginIdField.SetText(input.texts[3]);
+        if (input.texts[4] != null && ui.loginPasswordField != null)
+            ui.loginPasswordField.SetText(input.texts[4]);
+        if (input.rememberIdentifier)
+            SetActive(ui.rememberIdTick, true);
+        if (input.rememberPassword)
+            SetActive(ui.rememberPasswordTick, true);
+        ui.loginRedirected = false;
+    }
+
+    public void ClearSlotList()
+    {
+        LayoutGroup list = ui.charaSlotList;
+        if (list == null)
+            return;
+        var items = new global::System.Collections.Generic.List<LayoutItem>(list.items);
+        list.ClearItems();
+        foreach (LayoutItem item in items)
+            if (item != null && item.gameObject != null)
+                Destroy(item.gameObject);
+    }
+
+    public void ResetSlotLooks()
+    {
+        LayoutGroup list = ui.charaSlotList;
+        if (list == null)
+            return;
+        foreach (LayoutItem item in list.items)
+        {
+            Transform frame = item != null && item.gameObject != null ? item.gameObject.transform.Find(SlotSprite) : null;
+            AtlasSprite sprite = frame != null ? frame.GetComponent<AtlasSprite>() : null;
+            if (sprite != null)
+                sprite.SetCellName(SlotNormalCell);
+        }
     }
 }

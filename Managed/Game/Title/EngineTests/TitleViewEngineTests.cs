@@ -1,4 +1,5 @@
 using System.Collections.Generic;
+using System.Linq;
 using NUnit.Framework;
 using VexilEngine;
 using VexilExportTests;
@@ -192,6 +193,51 @@ namespace GameEngineTests
             dialog.NextPage();
             Assert.AreEqual(6, dialog.page, "counted past the end");
             Assert.AreEqual(2, dialog.state, "the last page stays");
+        }
+    
+
+        [Test]
+        public void TheLoginListIsBuiltOnceFromTheTextTableAndTheSlotListEmpties()
+        {
+            ContentsDatabase.RegisterTable(ContentsDatabase.Category.Text, new TextTable {
+                Rows = new[] { "01", "02", "03" }.Select(n => new TextRecord {
+                    Key = new NameKey { Value = TitleScene.LoginListKeyPrefix + n }, Text = "Entry " + n }).ToArray(),
+            });
+            GameObject holder = Make("Title");
+            holder.SetActive(false);
+            TitleScene scene = holder.AddComponent<TitleScene>();
+            GameObject prefab = Make("EntryPrefab");
+            Make(TitleScene.LoginEntryLabel).transform.parent = prefab.transform;
+            scene.ui.listPrefab = prefab;
+            scene.ui.listParent = Make("List");
+            scene.ui2.loginMenuList = Make("ListLayout").AddComponent<LayoutGroup>();
+            scene.BuildLoginMenuList();
+            Assert.AreEqual(3, scene.ui.listParent.transform.childCount, "keys 1 to 3");
+            Assert.AreEqual(3, scene.ui2.loginMenuList.items.Count);
+            Assert.AreEqual(TitleScene.LoginEntryPrefix + "2", scene.ui.listParent.transform.GetChild(2).name);
+            Assert.AreEqual(530f, scene.ui2.loginMenuList.items[0].width);
+            Assert.AreEqual(170f, scene.ui.listParent.transform.localPosition.y);
+            scene.BuildLoginMenuList();
+            Assert.AreEqual(3, scene.ui.listParent.transform.childCount, "built once");
+
+            scene.ClearSlotList();
+            scene.ui.charaSlotList = Make("Slots").AddComponent<LayoutGroup>();
+            scene.ClearSlotList();
+            GameObject slot = new GameObject("Slot");
+            scene.ui.charaSlotList.AddItem(new LayoutItem { gameObject = slot });
+            scene.ClearSlotList();
+            Assert.AreEqual(0, scene.ui.charaSlotList.items.Count);
+            Native.RunFrame(1f / 60f);
+            Assert.IsTrue(slot == null, "the slot's object is destroyed");
+
+            GameRoot.Title = new GlobalTitle();
+            scene.ui.rememberIdTick = Make("Tick");
+            scene.ui.rememberIdTick.SetActive(false);
+            scene.ui.loginRedirected = true;
+            GameRoot.Title.LoginInput.rememberIdentifier = true;
+            scene.FillLoginFields();
+            Assert.IsTrue(scene.ui.rememberIdTick.activeSelf);
+            Assert.IsFalse(scene.ui.loginRedirected);
         }
     }
 }
