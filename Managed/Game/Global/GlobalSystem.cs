@@ -142,10 +142,7 @@ public class GlobalSystem
         {
             string name = path.Substring(folder.Length).TrimStart('/');
             if (name.Contains(UserStorageHolder.LocalDataMarker))
-            {
-                Debug.Log("Deleting stored file " + name);
                 System.IO.File.Delete(folder + kLocalDataSeparator + name);
-            }
         }
     }
 
