@@ -35,6 +35,15 @@ namespace VexilEngine
                 m_FontTextureRebuildCallback();
         }
 
+        // The material the font's text is drawn with.
+        public extern Material material
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
         [MethodImpl(MethodImplOptions.InternalCall)]
         public extern bool HasCharacter(char c);
 

@@ -80,6 +80,26 @@ static void Font_CUSTOM_Internal_CreateFont(ScriptingObjectPtr self, ScriptingSt
     BindScriptingWrapper(self, font);
 }
 
+static ScriptingObjectPtr Font_Get_Custom_PropMaterial(ScriptingObjectPtr self)
+{
+    Font* font = FontOrRaise(self);
+    if (font == nullptr)
+        return nullptr;
+    Object* material = ResolveObjectPPtr(font->GetMaterialInstanceID());
+    return material != nullptr && material->IsDerivedFrom(kClassMaterial) ? GetScriptingWrapper(material) : nullptr;
+}
+
+static void Font_Set_Custom_PropMaterial(ScriptingObjectPtr self, ScriptingObjectPtr value)
+{
+    Font* font = FontOrRaise(self);
+    if (font == nullptr)
+        return;
+    Object* material = value != nullptr ? ScriptingToObject(&value) : nullptr;
+    font->SetMaterialInstanceID(material != nullptr && material->IsDerivedFrom(kClassMaterial)
+                                    ? material->GetInstanceID()
+                                    : 0);
+}
+
 static ScriptingBool Font_CUSTOM_HasCharacter(ScriptingObjectPtr self, uint16_t c)
 {
     Font* font = FontOrRaise(self);
@@ -190,6 +210,16 @@ void Register_VexilEngine_Font_Internal_CreateFont()
 {
     InstallFontScriptHooks();
     ScriptingAddInternalCall("VexilEngine.Font::Internal_CreateFont", (const void*)&Font_CUSTOM_Internal_CreateFont);
+}
+
+void Register_VexilEngine_Font_get_material()
+{
+    ScriptingAddInternalCall("VexilEngine.Font::get_material", (const void*)&Font_Get_Custom_PropMaterial);
+}
+
+void Register_VexilEngine_Font_set_material()
+{
+    ScriptingAddInternalCall("VexilEngine.Font::set_material", (const void*)&Font_Set_Custom_PropMaterial);
 }
 
 void Register_VexilEngine_Font_HasCharacter()

@@ -29,9 +29,11 @@
 #include "Runtime/Physics/PrimitiveColliders.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Scene/Behaviour.h"
+#include "Runtime/Particles/TrailRenderer.h"
 #include "Runtime/Scene/DelayedCallManager.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Text/Font.h"
+#include "Runtime/Text/TextMesh.h"
 
 namespace
 {
@@ -114,8 +116,8 @@ const NativeClassEntry kNativeClasses[] = {
     {92, "GUILayer", nullptr, nullptr, nullptr, nullptr},
     {93, "RuntimeAnimatorController", nullptr, nullptr, nullptr, nullptr},
     {95, "Animator", nullptr, nullptr, nullptr, nullptr},
-    {96, "TrailRenderer", nullptr, nullptr, nullptr, nullptr},
-    {102, "TextMesh", nullptr, nullptr, nullptr, nullptr},
+    {96, "TrailRenderer", &TrailRenderer::RegisterClass, &TrailRenderer::InitializeClass, nullptr, nullptr},
+    {102, "TextMesh", &TextMesh::RegisterClass, &TextMesh::InitializeClass, nullptr, nullptr},
     {104, "RenderSettings", &RenderSettings::RegisterClass, nullptr, &InitializeRenderSettingsClass, nullptr},
     {108, "Light", nullptr, nullptr, nullptr, nullptr},
     {111, "Animation", &RegisterAnimationClasses, &InitializeAnimationModule, nullptr, &CleanupAnimationModule},

@@ -8,6 +8,7 @@
 #include "Runtime/Serialize/SerializeTransfer.h"
 #include "Runtime/Text/TextFormatStack.h"
 #include "Runtime/Text/TextLayoutCache.h"
+#include "Runtime/Text/TextMesh.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 #include <algorithm>
@@ -182,8 +183,13 @@ void Font::Awake(AwakeFromLoadMode mode)
         LoadEmbeddedFace();
         RegenerateTexture();
     }
-    if ((int(mode) & 1) == 0 && s_Hooks.rebuildTextMeshes != nullptr)
-        s_Hooks.rebuildTextMeshes();
+    if ((int(mode) & 1) == 0)
+    {
+        if (s_Hooks.rebuildTextMeshes != nullptr)
+            s_Hooks.rebuildTextMeshes();
+        else
+            TextMesh::RebuildAll();
+    }
 }
 
 int Font::ConvertCharacterCode(int code) const
@@ -627,6 +633,8 @@ bool Font::RequestCharactersInTexture(const uint16_t* text, int length, int size
         ClearTextLayouts();
         if (s_Hooks.rebuildTextMeshes != nullptr)
             s_Hooks.rebuildTextMeshes();
+        else
+            TextMesh::RebuildAll();
         --s_RebuildNesting;
         if (s_RebuildNesting == 0 && s_Hooks.invokeRebuildCallback != nullptr)
             s_Hooks.invokeRebuildCallback(*this);

@@ -211,7 +211,7 @@ struct FontHooks
     int (*frameCounter)();                    // the player loop's frame counter
     Font* (*builtinFont)();                   // the built-in "Arial.ttf"
     int (*maxTextureSize)();                  // the graphics device's largest texture
-    void (*rebuildTextMeshes)();              // every loaded text mesh rebuilds its mesh
+    void (*rebuildTextMeshes)();              // every loaded text mesh rebuilds its mesh (default: TextMesh::RebuildAll)
     void (*invokeRebuildCallback)(Font& font); // the script's textureRebuildCallback
 };
 void SetFontHooks(const FontHooks& hooks);

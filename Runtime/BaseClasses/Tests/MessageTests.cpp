@@ -53,8 +53,8 @@ TEST(EngineMessages, HandlersAreInheritedAndMismatchedParametersClearTheBit)
     EXPECT_TRUE(registry.HasMessageCallback(kClassMeshRenderer, kOnTransformChanged.messageID));
     EXPECT_TRUE(registry.HasMessageCallback(kClassMeshRenderer, kOnLayersChanged.messageID));
     EXPECT_FALSE(registry.HasMessageCallback(kClassTransform, kOnLayersChanged.messageID));
-    // TextMesh declared parameter type 1 for OnDidAddComponent (type 2).
-    EXPECT_FALSE(registry.HasMessageCallback(kClassTextMesh, kOnDidAddComponent.messageID));
+    // FlareLayer declared parameter type 1 for OnDidAddComponent (type 2).
+    EXPECT_FALSE(registry.HasMessageCallback(kClassFlareLayer, kOnDidAddComponent.messageID));
     EXPECT_FALSE(registry.HasMessageCallback(kClassMeshRenderer, -1));
 }
 

@@ -176,8 +176,9 @@ inline void RegisterStandInHandlers()
     AddClassMessageHandler(kClassRenderer, kOnTransformChanged, &RecordMessage, kMessageParamInt);
     AddClassMessageHandler(kClassRenderer, kOnLayersChanged, &RecordMessage, 0);
     AddClassMessageHandler(kClassCamera, kOnTransformChanged, &RecordMessage, 0);
-    // A declared parameter type that differs from the message's: the class must not handle the message.
-    AddClassMessageHandler(kClassTextMesh, kOnDidAddComponent, &RecordMessage, 1);
+    // A declared parameter type that differs from the message's: the class must not handle the message. (A class
+    // whose own implementation never handles this message, so the probe stays the only handler.)
+    AddClassMessageHandler(kClassFlareLayer, kOnDidAddComponent, &RecordMessage, 1);
 }
 
 // Collects reported errors while alive.

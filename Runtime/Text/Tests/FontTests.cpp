@@ -4,6 +4,7 @@
 #include "Runtime/Text/SystemFonts.h"
 #include "Runtime/Text/TextLayoutCache.h"
 
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 
@@ -237,6 +238,25 @@ TEST(FontGlyphCache, ImpossibleSizeReportsAndFails)
     DeleteObjectNow(font);
 }
 
+TEST(FontGlyphCache, CellLargerThanTheBlockIsRefusedAtOnce)
+{
+    Font* font = MakeDynamicFont(ReadFile(kLiberationSans), 16); // blocks of 128 pixels
+    Texture2D* texture = dynamic_pptr_cast<Texture2D>(font->GetTexture().Get());
+    ASSERT_NE(nullptr, texture);
+    const size_t bytes = size_t(texture->GetDataWidth()) * texture->GetDataHeight();
+    const std::vector<uint8_t> before(texture->GetRawImageData(), texture->GetRawImageData() + bytes);
+    EXPECT_FALSE(font->PlaceGlyph('W', 300, 0)); // a cell of about 280 pixels
+    EXPECT_TRUE(font->GetCharacterRects().empty());
+    EXPECT_FALSE(font->IsCharacterCached('W', 300, 0));
+    EXPECT_EQ(before, std::vector<uint8_t>(texture->GetRawImageData(), texture->GetRawImageData() + bytes));
+    EXPECT_EQ(256, texture->GetDataWidth());
+    // A glyph that fits is still placed at the start.
+    EXPECT_TRUE(font->PlaceGlyph('W', 16, 0));
+    ASSERT_EQ(1u, font->GetCharacterRects().size());
+    EXPECT_EQ(0.0f, font->GetCharacterRects()[0].uv.x);
+    DeleteObjectNow(font);
+}
+
 TEST(FontGlyphCache, PackingTestsCellsAgainstTheBlock)
 {
     Font* font = MakeDynamicFont(ReadFile(kLiberationSans), 16);
@@ -248,6 +268,31 @@ TEST(FontGlyphCache, PackingTestsCellsAgainstTheBlock)
     EXPECT_EQ(512u, font->GetTextureHeight());
     font->EnlargeTexture(16);
     EXPECT_EQ(512u, font->GetTextureWidth());
+    DeleteObjectNow(font);
+}
+
+TEST(FontLookups, CharacterOffsetWrapsAtTheIntLimits)
+{
+    struct Case
+    {
+        int code, offset, expected;
+    };
+    const Case cases[] = {
+        {'a', 32, 'a' - 32},
+        {0, INT_MIN, INT_MIN},            // 0 - INT_MIN wraps to INT_MIN
+        {1, INT_MIN, INT_MIN + 1},
+        {-1, INT_MIN, INT_MAX},           // the largest difference
+        {0, INT_MAX, -INT_MAX},
+        {-2, INT_MAX, INT_MAX},           // -2 - INT_MAX wraps to INT_MAX
+        {INT_MIN, 1, INT_MAX},
+        {INT_MAX, -1, INT_MIN},
+    };
+    Font* font = MakeStaticFont();
+    for (const Case& c : cases)
+    {
+        font->SetAsciiStartOffset(c.offset);
+        EXPECT_EQ(c.expected, font->ConvertCharacterCode(c.code)) << c.code << " - " << c.offset;
+    }
     DeleteObjectNow(font);
 }
 

@@ -1,6 +1,9 @@
 #include "Runtime/Text/Tests/TextTestSupport.h"
 
+#include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/Meshes/Asset/Mesh.h"
 #include "Runtime/Text/TextLayoutCache.h"
+#include "Runtime/Text/TextMesh.h"
 
 namespace TextTests
 {
@@ -44,10 +47,13 @@ public:
         AddClassRegistration(kClassTexture2D, &Texture2D::RegisterClass, nullptr, nullptr, nullptr);
         AddClassRegistration(kClassFont, &Font::RegisterClass, &FontBackend::Initialize, nullptr,
                              &FontBackend::Shutdown);
+        AddClassRegistration(kClassMesh, &Mesh::RegisterClass, nullptr, nullptr, nullptr);
+        AddClassRegistration(kClassTextMesh, &TextMesh::RegisterClass, &TextMesh::InitializeClass, nullptr, nullptr);
         InitializeClassTable();
         InitializeManagerClassIds();
         InitializeMessageRegistry();
         RunClassStaticInits();
+        BuildMessageSupport();
         CreateGfxDevice();
         FontHooks hooks = {&Frame, &BuiltinFont, &MaxTextureSize, &RebuildTextMeshes, &InvokeRebuildCallback};
         SetFontHooks(hooks);

@@ -1,11 +1,19 @@
 #include "Runtime/GfxDevice/GLES20/Tests/GlesTestSupport.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <unistd.h>
 
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/Graphics/GraphicsHelper.h"
+#include "Runtime/Graphics/Image.h"
+#include "Runtime/Graphics/Texture.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Meshes/Asset/Mesh.h"
+#include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Serialize/PersistentManager/PersistentManager.h"
 #include "Runtime/Shaders/Asset/Material.h"
@@ -16,6 +24,8 @@
 #include "Runtime/Shaders/ShaderKeywords.h"
 #include "Runtime/Shaders/Vitrel/RuntimeShader.h"
 #include "Runtime/Shaders/Vitrel/ShaderConversion.h"
+#include "Runtime/Text/Font.h"
+#include "Runtime/Text/TextMesh.h"
 #include "Tools/DataBuilder/DataBuilder.h"
 
 namespace
@@ -226,5 +236,124 @@ object 1 "ScriptMapper"
     Draw(variants, 0, 1);
     EXPECT_TRUE(Near(Pixel(16, 32), 255, 255, 0, 255));
     EXPECT_TRUE(Near(Pixel(48, 32), 0, 255, 0, 255));
+    DestroyBuiltinResourceManager();
+}
+
+namespace
+{
+Font* s_BuiltinFontForTest = nullptr;
+Font* BuiltinFontForTest()
+{
+    return s_BuiltinFontForTest;
+}
+
+// The box of the pixels that differ from black, and the brightest red among them.
+struct LitPixels
+{
+    int minX = 64, minY = 64, maxX = -1, maxY = -1;
+    std::vector<uint8_t> reddest = std::vector<uint8_t>(4, 0);
+};
+} // namespace
+
+// The sample's built-in resources: "Arial.ttf" with its material, cache texture and the font shader (texture alpha x
+// vertex colour). A text mesh without a font draws "Hi" with them: lower-right anchor and right alignment put the
+// text up and left of the object's origin, in the colour a script narrows (1.2, 0.5, -3, 0.999) to.
+TEST_F(DataBuilderShaderTest, BuiltinFontDrawsTextMeshes)
+{
+    std::ifstream in(std::string(VEXIL_SOURCE_DIR) + "/Tools/DataBuilder/Samples/builtin.txt");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    DataDescription description;
+    std::string error;
+    ASSERT_TRUE(ParseDescription(text, description, error)) << error;
+    description.folder = std::string(VEXIL_SOURCE_DIR) + "/Tools/DataBuilder/Samples";
+    ASSERT_TRUE(BuildData(description, m_Folder, error)) << error;
+    Restart();
+    GetPersistentManager()->SetPathRemap("library/vexil default resources", m_Folder + "/vexil default resources");
+    CreateBuiltinResourceManager();
+    GetBuiltinResourceManager().InitializeResources();
+
+    Font* font = dynamic_cast<Font*>(GetBuiltinResourceManager().GetBuiltinResource(kClassFont, "Arial.ttf"));
+    ASSERT_TRUE(font);
+    EXPECT_TRUE(font->IsDynamic());
+    ASSERT_FALSE(font->GetFontNames().empty());
+    EXPECT_EQ("Arial", font->GetFontNames().back());
+    Material* material = dynamic_pptr_cast<Material>(ResolveObjectPPtr(font->GetMaterialInstanceID()));
+    ASSERT_TRUE(material);
+    EXPECT_EQ(material, GetBuiltinResourceManager().GetBuiltinResource(kClassMaterial, "Arial.ttf"));
+    EXPECT_EQ(font->GetTexture().Get(), GetBuiltinResourceManager().GetBuiltinResource(kClassTexture2D, "Arial.ttf"));
+    ASSERT_TRUE(material->GetShader());
+    EXPECT_TRUE(material->GetShader()->IsSupported());
+
+    FontHooks saved = GetFontHooks();
+    FontHooks hooks = saved;
+    hooks.builtinFont = &BuiltinFontForTest;
+    SetFontHooks(hooks);
+    s_BuiltinFontForTest = font;
+
+    TextMesh* mesh = CreateObjectFromCode<TextMesh>();
+    mesh->Reset();
+    mesh->SetAnchor(8);
+    mesh->SetAlignment(2);
+    mesh->SetCharacterSize(0.25f);
+    mesh->SetText("Hi");
+    mesh->SetColor(NarrowTextMeshColor(1.2f, 0.5f, -3.0f, 0.999f));
+    EXPECT_EQ(font, mesh->GetFont());
+    const int built = mesh->GetRebuildCount();
+    mesh->SetColor(NarrowTextMeshColor(1.2f, 0.5f, -3.0f, 0.999f));
+    EXPECT_EQ(built, mesh->GetRebuildCount()); // the same colour again rebuilds nothing
+
+    // Object origin at the screen's centre; one unit is half the screen.
+    auto draw = [&](const char* picture) {
+        ClearTo(0, 0, 0, 1);
+        for (int pass = 0; pass < 1; ++pass)
+            if (const ShaderChannelBindings* channels = material->SetPass(pass))
+                DrawMeshWithMatrix(*channels, mesh->GetMesh(), Matrix4x4f::Identity(), -1, 0);
+        std::vector<uint8_t> pixels(64 * 64 * 4);
+        m_Device->CaptureScreenshot(0, 0, 64, 64, pixels.data());
+        Image frame(64, 64, kImageFormatRGBA32);
+        std::memcpy(frame.GetImageData(), pixels.data(), pixels.size());
+        EncodeImageToPNGFile(frame, TestOutputPath(picture));
+        LitPixels lit;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x)
+            {
+                const uint8_t* p = &pixels[size_t(y * 64 + x) * 4];
+                if (p[0] == 0 && p[1] == 0 && p[2] == 0)
+                    continue;
+                lit.minX = std::min(lit.minX, x);
+                lit.maxX = std::max(lit.maxX, x);
+                lit.minY = std::min(lit.minY, y);
+                lit.maxY = std::max(lit.maxY, y);
+                if (p[0] > lit.reddest[0])
+                    lit.reddest.assign(p, p + 4);
+            }
+        return lit;
+    };
+    const LitPixels small = draw("builtin_font_text_small.png");
+    ASSERT_GE(small.maxX, 0) << "nothing drawn";
+    EXPECT_LE(small.maxX, 32); // left of the origin (pixel column 32 starts at x = 0)
+    EXPECT_GE(small.minY, 30); // above it (glyphs may reach a pixel or two below the base line)
+    // The most covered pixel has the text's colour (255, 128, 0) scaled by the glyph's coverage.
+    EXPECT_GE(small.reddest[0], 200) << PixelText(small.reddest);
+    EXPECT_NEAR(small.reddest[0] * 128 / 255, small.reddest[1], 2) << PixelText(small.reddest);
+    EXPECT_EQ(0, small.reddest[2]) << PixelText(small.reddest);
+    std::vector<ColorRGBA32> colors(size_t(mesh->GetMesh().GetVertexCount()));
+    mesh->GetMesh().ExtractColors32(colors.data());
+    ASSERT_FALSE(colors.empty());
+    EXPECT_EQ(255, colors[0].r);
+    EXPECT_EQ(128, colors[0].g);
+    EXPECT_EQ(0, colors[0].b);
+    EXPECT_EQ(255, colors[0].a);
+
+    // Twice the character size doubles the extent.
+    mesh->SetCharacterSize(0.5f);
+    const LitPixels large = draw("builtin_font_text_large.png");
+    EXPECT_LE(large.maxX, 32);
+    EXPECT_NEAR(2.0 * (32 - small.minX), double(32 - large.minX), 3.0);
+    EXPECT_NEAR(2.0 * (small.maxY - 32), double(large.maxY - 32), 3.0);
+
+    DeleteObjectNow(mesh);
+    s_BuiltinFontForTest = nullptr;
+    SetFontHooks(saved);
     DestroyBuiltinResourceManager();
 }

@@ -94,6 +94,19 @@ namespace VexilExportTests
         }
 
         [Test]
+        public void FontKeepsTheMaterialItIsGiven()
+        {
+            Native.UseGraphicsDevice();
+            var font = new Font("Lettered");
+            Assert.IsNull(font.material);
+            Material material = new Material(Native.CreateShader("Shader \"Test/FontText\" { SubShader { Pass { } } }"));
+            font.material = material;
+            Assert.AreEqual(material.GetInstanceID(), font.material.GetInstanceID());
+            font.material = null;
+            Assert.IsNull(font.material);
+        }
+
+        [Test]
         public void RebuildCallbackCanBeCleared()
         {
             var font = new Font();

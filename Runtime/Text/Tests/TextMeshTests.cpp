@@ -1,0 +1,94 @@
+#include "Runtime/Text/Tests/TextTestSupport.h"
+
+#include "Runtime/Meshes/Asset/Mesh.h"
+#include "Runtime/Text/TextLayoutCache.h"
+#include "Runtime/Text/TextMesh.h"
+
+using namespace TextTests;
+
+namespace
+{
+class TextMeshTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ClearTextLayouts();
+        m_Font = MakeDynamicFont(ReadFile(kLiberationSans), 16);
+        m_Font->SetPixelScale(0.1f);
+        gBuiltinFont = m_Font;
+        m_Text = CreateObjectFromCode<TextMesh>(kMemFont);
+        m_Text->Reset();
+    }
+    void TearDown() override
+    {
+        DeleteObjectNow(m_Text);
+        gBuiltinFont = nullptr;
+        ClearTextLayouts();
+        DeleteObjectNow(m_Font);
+    }
+    Font* m_Font = nullptr;
+    TextMesh* m_Text = nullptr;
+};
+} // namespace
+
+TEST(TextMeshColor, NarrowsLikeTheScriptCall)
+{
+    EXPECT_EQ(0xFF0080FFu, NarrowTextMeshColor(1.2f, 0.5f, -3.0f, 0.999f)); // (255, 128, 0, 255)
+    EXPECT_EQ(0u, NarrowTextMeshColor(0, 0, 0, 0));
+}
+
+TEST_F(TextMeshTest, LowerRightAnchorPutsTheTextUpLeftOfTheOrigin)
+{
+    m_Text->SetAnchor(8);
+    m_Text->SetAlignment(2);
+    m_Text->SetText("Hi");
+    const int built = m_Text->GetRebuildCount();
+    m_Text->SetColor(NarrowTextMeshColor(1.2f, 0.5f, -3.0f, 0.999f));
+    EXPECT_EQ(built + 1, m_Text->GetRebuildCount());
+    m_Text->SetColor(NarrowTextMeshColor(1.2f, 0.5f, -3.0f, 0.999f));
+    m_Text->SetText("Hi");
+    EXPECT_EQ(built + 1, m_Text->GetRebuildCount()); // the same values again rebuild nothing
+    EXPECT_EQ(m_Font, m_Text->GetFont());             // no font: the built-in one
+
+    const AABB bounds = m_Text->GetMeshBounds();
+    EXPECT_NEAR(0.0f, bounds.GetMax().x, 1e-4f);
+    EXPECT_NEAR(0.0f, bounds.GetMin().y, 1e-4f);
+    EXPECT_LT(bounds.GetMin().x, -0.5f);
+    EXPECT_GT(bounds.GetMax().y, 0.5f);
+    Mesh& mesh = m_Text->GetMesh();
+    EXPECT_EQ(12, mesh.GetVertexCount());
+    ASSERT_EQ(1, mesh.GetSubMeshCount());
+    EXPECT_EQ(12u, mesh.GetSubMesh(0).indexCount);
+    std::vector<Vector3f> drawn(size_t(mesh.GetVertexCount()));
+    mesh.ExtractVertices(drawn.data());
+    for (const Vector3f& v : drawn)
+    {
+        EXPECT_LE(v.x, 1e-4f);  // left of the origin
+        EXPECT_GE(v.y, -0.2f);  // above it (glyphs may reach a little below the line's bottom)
+        EXPECT_EQ(0.0f, v.z);
+    }
+    EXPECT_EQ(bounds.m_Center, mesh.GetBounds().m_Center);
+
+    // Character size 2 doubles every distance from the origin.
+    m_Text->SetCharacterSize(2.0f);
+    const AABB doubled = m_Text->GetMeshBounds();
+    EXPECT_NEAR(2.0f * bounds.GetMin().x, doubled.GetMin().x, 1e-3f);
+    EXPECT_NEAR(2.0f * bounds.GetMax().y, doubled.GetMax().y, 1e-3f);
+
+    // Offset z moves every vertex along z without scaling.
+    m_Text->SetOffsetZ(-3.0f);
+    m_Text->ApplyToMesh();
+    std::vector<Vector3f> moved(size_t(mesh.GetVertexCount()));
+    mesh.ExtractVertices(moved.data());
+    for (const Vector3f& v : moved)
+        EXPECT_EQ(-3.0f, v.z);
+    EXPECT_NEAR(doubled.GetMin().x, m_Text->GetMeshBounds().GetMin().x, 1e-5f);
+}
+
+TEST_F(TextMeshTest, NoUsableFontBuildsAnEmptyMesh)
+{
+    gBuiltinFont = nullptr;
+    m_Text->SetText("x");
+    EXPECT_EQ(0, m_Text->GetMesh().GetVertexCount());
+}
