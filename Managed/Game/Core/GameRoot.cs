@@ -66,6 +66,8 @@ public class GameRoot : MonoBehaviour
     public static CommHandler Comm { get; set; }
     public static AssetBundleLoader BundleLoader { get; set; }
     public static AssetCache Cache { get; set; }
+    // The one resource downloader, which is also the asset cache.
+    public static ResourceDownloader Downloader { get { return Cache as ResourceDownloader; } }
     public static MainAudio Audio { get; set; }
     public static PlayerManager Players { get; set; }
     public static EnemyManager Enemies { get; set; }
@@ -186,7 +188,7 @@ public class GameRoot : MonoBehaviour
         Fade = ComponentOf<FadeManager>(InstantiatePersistent(kServiceFolder, "FadeManager"));
         Comm = ComponentOf<CommHandler>(InstantiatePersistent(kServiceFolder, "CommHandler"));
         BundleLoader = ComponentOf<AssetBundleLoader>(InstantiatePersistent(kRootFolder, "AssetBundleLoader"));
-        Cache = ComponentOf<AssetCache>(InstantiatePersistent(kServiceFolder, "AssetCache"));
+        Cache = ComponentOf<ResourceDownloader>(InstantiatePersistent(kServiceFolder, "ResourceDownloader"));
         Players = ComponentOf<PlayerManager>(InstantiatePersistent(kServiceFolder, "PlayerManager"));
         Enemies = ComponentOf<EnemyManager>(InstantiatePersistent(kServiceFolder, "EnemyManager"));
         SceneService = InstantiatePersistent(kServiceFolder, "SceneService");
