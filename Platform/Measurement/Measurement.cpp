@@ -3,10 +3,15 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 namespace
 {
 std::atomic<int> s_Calls{0};
+std::mutex s_LogLock;
+std::vector<std::string> s_Log;
+// The record keeps at most this many calls; older ones are dropped.
+constexpr size_t kLogLimit = 256;
 
 char* NewText(const char* text)
 {
@@ -16,13 +21,36 @@ char* NewText(const char* text)
         memcpy(copy, text, length + 1);
     return copy;
 }
+
+void Record(const char* name, std::initializer_list<const char*> args)
+{
+    ++s_Calls;
+    std::string line = name;
+    line += '(';
+    bool first = true;
+    for (const char* arg : args)
+    {
+        if (!first)
+            line += '|';
+        line += arg ? arg : "<null>";
+        first = false;
+    }
+    line += ')';
+    std::lock_guard<std::mutex> lock(s_LogLock);
+    if (s_Log.size() >= kLogLimit)
+        s_Log.erase(s_Log.begin());
+    s_Log.push_back(line);
+}
 } // namespace
 
 extern "C" {
-void _setConfig(const char*) { ++s_Calls; }
-void _track(const char*) { ++s_Calls; }
-void _event(const char*) { ++s_Calls; }
-void _eventWithMemberId(const char*, const char*) { ++s_Calls; }
+void _setConfig(const char* mode, int flag) { Record("_setConfig", {mode, flag ? "1" : "0"}); }
+void _track(const char* applicationId, const char* link) { Record("_track", {applicationId, link}); }
+void _event(const char* applicationId, const char* eventName) { Record("_event", {applicationId, eventName}); }
+void _eventWithMemberId(const char* applicationId, const char* eventName, const char* memberId)
+{
+    Record("_eventWithMemberId", {applicationId, eventName, memberId});
+}
 void _addCourse(const char*) { ++s_Calls; }
 void _changeCourse(const char*) { ++s_Calls; }
 void _removeCourse(const char*) { ++s_Calls; }
@@ -39,9 +67,27 @@ char* _getDeviceId()
     ++s_Calls;
     return NewText("");
 }
+
+char* VexilMeasurementTakeLog()
+{
+    std::string text;
+    {
+        std::lock_guard<std::mutex> lock(s_LogLock);
+        for (const std::string& line : s_Log)
+            text += line + "\n";
+        s_Log.clear();
+    }
+    return NewText(text.c_str());
+}
 }
 
 int GetMeasurementCallCount()
 {
     return s_Calls.load();
+}
+
+std::vector<std::string> GetMeasurementLog()
+{
+    std::lock_guard<std::mutex> lock(s_LogLock);
+    return s_Log;
 }

@@ -165,7 +165,7 @@ public class GameRoot : MonoBehaviour
         Account.Initialize();
         CharaSetup.Initialize();
         RecordList.Initialize();
-        AdMeasure.Start();
+        AdMeasure.Init();
     }
 
     static void CreateCoreServices()

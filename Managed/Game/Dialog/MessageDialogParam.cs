@@ -2,4 +2,8 @@
 public class MessageDialogParam : DialogParam
 {
     public int lineCount;
+    // The step sequences' message: texts, one picture or none, and an option.
+    public string[] texts;
+    public VexilEngine.Texture2D image;
+    public int option;
 }

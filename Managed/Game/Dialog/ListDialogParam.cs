@@ -1,0 +1,6 @@
+// A dialog listing texts, each with a value.
+public class ListDialogParam : DialogParam
+{
+    public string[] texts;
+    public int[] values;
+}
