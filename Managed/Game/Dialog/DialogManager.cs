@@ -68,8 +68,8 @@ public partial class DialogManager : MonoBehaviour
 
     // Loads and instantiates a window or content prefab by its resource path; null when there is none.
     public static Func<string, GameObject> WindowLoader = LoadPrefab;
-    // Writes a text into a named text child of a window.
-    public static Action<GameObject, string> TextWriter = (child, text) => { };
+    // Writes a text into a named text child of a window: its text mesh.
+    public static Action<GameObject, string> TextWriter = WriteTextMesh;
     // Told once per parameter class the manager has no dialog for (and per prefab path that does not load).
     public static Action<string> Reporter = text => Debug.LogError(text);
     static readonly HashSet<string> s_Reported = new HashSet<string>();
@@ -602,6 +602,13 @@ public partial class DialogManager : MonoBehaviour
         return child != null ? child.gameObject : null;
     }
 
+    static void WriteTextMesh(GameObject child, string text)
+    {
+        TextMesh mesh = child != null ? child.GetComponent<TextMesh>() : null;
+        if (mesh != null)
+            mesh.text = text;
+    }
+
     public static void SetText(GameObject frame, string childName, string text)
     {
         GameObject child = Child(frame, childName);
@@ -629,6 +636,18 @@ public partial class DialogManager : MonoBehaviour
         {
             SetText(content, ContentTextA, ContentsDatabase.GetSystemText(ContentKeyA));
             SetText(content, ContentTextB, ContentsDatabase.GetSystemText(ContentKeyB));
+        }
+        else if (kind == 6)
+        {
+            ContentText2 parts = content.GetComponent<ContentText2>();
+            if (parts != null)
+                parts.Setup(param.contentTexts, param.contentTextScales);
+        }
+        else if (kind == 7)
+        {
+            ContentText3 parts = content.GetComponent<ContentText3>();
+            if (parts != null)
+                parts.Setup(param.contentTexts, param.contentTextScales);
         }
         return content;
     }
