@@ -9,7 +9,7 @@
 
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClip.h"
-#include "Runtime/BaseClasses/Tests/ObjectTestEnvironment.h"
+#include "Runtime/Misc/Tests/ObjectTestEnvironment.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Scene/Transform.h"
 

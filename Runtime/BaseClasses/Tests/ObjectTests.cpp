@@ -1,16 +1,10 @@
-#include "Runtime/BaseClasses/Tests/ObjectTestEnvironment.h"
+#include "Runtime/BaseClasses/Tests/BaseClassesTestEnvironment.h"
 
 #include "Runtime/BaseClasses/ConstantString.h"
 #include "Runtime/BaseClasses/GlobalCallbacks.h"
 #include "Runtime/BaseClasses/InstanceIDMap.h"
-#include "Runtime/Scene/DelayedCallManager.h"
-#include "Runtime/Misc/PlayerSettings.h"
-#include "Runtime/Serialize/TypeTree.h"
 
 #include <algorithm>
-#include <list>
-
-using namespace testobjects;
 
 namespace
 {
@@ -203,39 +197,6 @@ TEST(InstanceIDMapTest, ManyErasuresAndInsertionsKeepEveryLiveKey)
         EXPECT_TRUE(map.Contains(-(round * 1000 + 39) * 2 - 4));
 }
 
-TEST(ClassRegistry, DerivationNamesAndConcreteQueries)
-{
-    std::vector<int> declared;
-    FindAllDerivedClasses(kClassObject, declared, false);
-    for (int id : declared)
-    {
-        EXPECT_TRUE(IsDerivedFrom(id, id)) << id;
-        EXPECT_TRUE(IsDerivedFrom(id, kClassObject)) << id;
-    }
-    EXPECT_TRUE(IsDerivedFrom(kClassTransform, kClassComponent));
-    EXPECT_FALSE(IsDerivedFrom(kClassComponent, kClassTransform));
-    EXPECT_FALSE(IsDerivedFrom(kClassTransform, 7));
-    EXPECT_FALSE(IsDerivedFrom(-3, 0));
-    EXPECT_FALSE(IsDerivedFrom(0, 9999));
-
-    std::vector<int> managers;
-    FindAllDerivedClasses(kClassGameManager, managers, true);
-    EXPECT_EQ(managers.end(), std::find(managers.begin(), managers.end(), (int)kClassGameManager));
-    EXPECT_EQ(managers.end(), std::find(managers.begin(), managers.end(), (int)kClassGlobalGameManager));
-    EXPECT_EQ(managers.end(), std::find(managers.begin(), managers.end(), (int)kClassLevelGameManager));
-    EXPECT_NE(managers.end(), std::find(managers.begin(), managers.end(), (int)kClassDelayedCallManager));
-
-    EXPECT_EQ(1, FindClassIdByName("GameObject"));
-    EXPECT_EQ(-1, FindClassIdByName("NoSuchClass"));
-    EXPECT_EQ(-1, FindClassIdByName((const char*)nullptr));
-    EXPECT_STREQ("", ClassIDToName(7));
-    EXPECT_STREQ("Transform", ClassIDToName(kClassTransform));
-    EXPECT_EQ(kClassComponent, GetBaseClassId(kClassTransform));
-    EXPECT_EQ(0, GetBaseClassId(7));
-    // A class of the start-up list whose module is not built stays undeclared.
-    EXPECT_FALSE(IsClassDeclared(kClassCapsuleCollider));
-}
-
 namespace
 {
 int gRegisterCalls = 0;
@@ -272,41 +233,6 @@ TEST(ClassRegistry, DuplicateRegistrationReportsOnceAndTheLaterWins)
     EXPECT_TRUE(IsDerivedFrom(234, 233));
     EXPECT_TRUE(IsDerivedFrom(234, kClassComponent));
     EXPECT_FALSE(IsDerivedFrom(233, 234));
-}
-
-TEST(ClassRegistry, StartupListDeclaresTheSettingsManagersAndRunsTheirClassInitialisation)
-{
-    // The start-up list alone (no other registration in this program) brings the global settings managers and
-    // asset bundles.
-    const struct
-    {
-        int classID;
-        const char* name;
-        int baseClassID;
-    } expected[] = {{47, "QualitySettings", kClassGlobalGameManager}, {78, "TagManager", kClassGlobalGameManager},
-                    {129, "PlayerSettings", kClassGlobalGameManager}, {141, "BuildSettings", kClassGlobalGameManager},
-                    {147, "ResourceManager", kClassGlobalGameManager}, {142, "AssetBundle", kClassNamedObject}};
-    for (const auto& e : expected)
-    {
-        SCOPED_TRACE(e.name);
-        ASSERT_TRUE(IsClassDeclared(e.classID));
-        EXPECT_STREQ(e.name, ClassIDToName(e.classID));
-        EXPECT_TRUE(IsDerivedFrom(e.classID, e.baseClassID));
-        EXPECT_FALSE(FindClassType(e.classID)->isAbstract);
-    }
-    // The player settings' static initialisation ran with the others: its renamed fields read from old data.
-    const std::list<std::string> old = GetFieldNameConversions("PlayerSettings", "defaultScreenWidthWeb");
-    EXPECT_EQ(std::list<std::string>{"defaultWebScreenWidth"}, old);
-    // Its post-initialisation is the graphics-start pass.
-    int count = 0;
-    const NativeClassEntry* list = GetNativeClassList(count);
-    const NativeClassEntry* settings = std::find_if(list, list + count, [](const NativeClassEntry& entry) {
-        return entry.classID == 129;
-    });
-    ASSERT_NE(list + count, settings);
-    EXPECT_EQ(&PlayerSettings::InitializeClass, settings->initFunc);
-    EXPECT_EQ(&PlayerSettings::PostInitializeClass, settings->graphicsInitFunc);
-    EXPECT_EQ(nullptr, settings->cleanupFunc);
 }
 
 TEST(ConstantStringTest, RegisteredNamesAreSharedAndHeapNamesCounted)

@@ -1,6 +1,6 @@
 #include "Runtime/Animation/AnimationCurve.h"
 #include "Runtime/Mono/MonoHeaders.h"
-#include "Runtime/BaseClasses/Tests/ObjectTestEnvironment.h"
+#include "Runtime/Misc/Tests/ObjectTestEnvironment.h"
 #include "Runtime/IMGUI/Gradient.h"
 #include "Runtime/Mono/ScriptFieldSerialization.h"
 #include "Runtime/Mono/ScriptingManager.h"

@@ -1,4 +1,4 @@
-#include "Runtime/BaseClasses/Tests/ObjectTestEnvironment.h"
+#include "Runtime/Scene/Tests/SceneTestEnvironment.h"
 
 #include "Runtime/Scene/DelayedCallManager.h"
 

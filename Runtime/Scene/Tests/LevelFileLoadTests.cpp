@@ -2,7 +2,7 @@
 // and loaded back through the loading thread and through the main thread: the objects' consistency checks run
 // once everything they look at is available, and none of them reports an error.
 
-#include "Runtime/BaseClasses/Tests/ObjectTestEnvironment.h"
+#include "Runtime/Scene/Tests/SceneTestEnvironment.h"
 
 #include <cstdlib>
 #include <thread>

@@ -1,4 +1,4 @@
-#include "Runtime/BaseClasses/Tests/ObjectTestEnvironment.h"
+#include "Runtime/Scene/Tests/SceneTestEnvironment.h"
 
 #include <pthread.h>
 

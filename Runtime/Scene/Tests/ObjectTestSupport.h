@@ -1,8 +1,10 @@
 #pragma once
 
-// Starts the object system once per test program the way engine start-up does: the start-up class list plus a
-// set of stand-in component classes under the IDs and names of classes whose modules are not built yet, the class
-// table, the message registry and the class initialisations.
+// What the tests of game objects need of the object system: stand-in component classes under the IDs and names of
+// classes whose modules sit above the scene layer, message handlers for them, game-object helpers, and the test
+// environment that starts the object system the way engine start-up does, from a class list the program chooses:
+// the scene layer's own classes (SceneTestEnvironment.h) or the player's whole start-up list
+// (Runtime/Misc/Tests/ObjectTestEnvironment.h).
 
 #include <gtest/gtest.h>
 
@@ -16,11 +18,14 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/NamedObject.h"
-#include "Runtime/Misc/NativeClassList.h"
+#include "Runtime/BaseClasses/TagManager.h"
+#include "Runtime/BaseClasses/Tests/ObjectModelClasses.h"
 #include "Runtime/Scene/Behaviour.h"
+#include "Runtime/Scene/DelayedCallManager.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/Tests/CapturedLog.h"
 
 namespace testobjects
 {
@@ -140,6 +145,12 @@ inline void DeclareStandInClasses()
                          &ProduceStandInBehaviour<kClassMonoBehaviour>, false);
 }
 
+inline void DeclareStandInConstantForce()
+{
+    DeclareClassType(kClassConstantForce, kClassComponent, "ConstantForce", sizeof(StandInComponent),
+                     &ProduceStandInComponent<kClassConstantForce>, false);
+}
+
 // Message handlers registered by the stand-ins' class initialisation; tests read what they saw.
 struct ReceivedMessage
 {
@@ -182,48 +193,31 @@ inline void RegisterStandInHandlers()
 }
 
 // Collects reported errors while alive.
-class ErrorCapture
+using ErrorCapture = CapturedLog;
+
+// The classes of the object model and the scene layer, as the start-up class list hands them over: what tests of game
+// objects, components and transforms need, without the modules above.
+inline void RegisterSceneClasses()
 {
-public:
-    ErrorCapture()
-    {
-        Texts().clear();
-        SetLogMessageHook(&Hook, true);
-    }
-    ~ErrorCapture() { SetLogMessageHook(nullptr, true); }
-    const std::vector<std::string>& texts() const { return Texts(); }
-    bool Contains(const std::string& part) const
-    {
-        for (const std::string& text : Texts())
-            if (text.find(part) != std::string::npos)
-                return true;
-        return false;
-    }
-    size_t Count(const std::string& part) const
-    {
-        size_t count = 0;
-        for (const std::string& text : Texts())
-            if (text.find(part) != std::string::npos)
-                ++count;
-        return count;
-    }
+    RegisterObjectModelClasses();
+    AddClassRegistration(kClassTransform, &Transform::RegisterClass, nullptr, nullptr, nullptr);
+    AddClassRegistration(kClassBehaviour, &Behaviour::RegisterClass, &Behaviour::InitializeClass, nullptr,
+                         &Behaviour::CleanupClass);
+    AddClassRegistration(kClassDelayedCallManager, &DelayedCallManager::RegisterClass, nullptr, nullptr, nullptr);
+    // The physics module's constant force, which the component rules name, stands in for the module above.
+    AddClassRegistration(kClassConstantForce, &DeclareStandInConstantForce, nullptr, nullptr, nullptr);
+}
 
-private:
-    static std::vector<std::string>& Texts()
-    {
-        static std::vector<std::string> texts;
-        return texts;
-    }
-    static void Hook(const std::string& message, const std::string&, LogType) { Texts().push_back(message); }
-};
-
+// Starts the object system once per test program: the chosen class list plus the stand-ins, the class table, the
+// message registry and the class initialisations.
 class ObjectsEnvironment : public ::testing::Environment
 {
 public:
+    explicit ObjectsEnvironment(void (*registerClasses)()) : m_RegisterClasses(registerClasses) {}
     void SetUp() override
     {
         InitializeObjectSystem();
-        RegisterNativeClasses();
+        m_RegisterClasses();
         AddClassRegistration(kClassRenderer, &DeclareStandInClasses, &RegisterStandInHandlers, nullptr, nullptr);
         InitializeClassTable();
         InitializeManagerClassIds();
@@ -231,10 +225,10 @@ public:
         RunClassStaticInits();
         BuildMessageSupport();
     }
-};
 
-inline ::testing::Environment* const gObjectsEnvironment =
-    ::testing::AddGlobalTestEnvironment(new ObjectsEnvironment());
+private:
+    void (*m_RegisterClasses)();
+};
 
 // A new active game object with the named components.
 inline GameObject* MakeGameObject(const char* name, std::vector<const char*> components = {"Transform"})
