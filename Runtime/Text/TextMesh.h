@@ -51,7 +51,9 @@ public:
     void SetColor(uint32_t rgba);
 
     void SetFont(Font* font);
+    int GetAnchor() const { return m_Anchor; }
     void SetAnchor(int anchor) { m_Anchor = int16_t(anchor); }
+    int GetAlignment() const { return m_Alignment; }
     void SetAlignment(int alignment) { m_Alignment = int16_t(alignment); }
     void SetOffsetZ(float z) { m_OffsetZ = z; }
     void SetFontStyle(int style) { m_FontStyle = style; }

@@ -9,7 +9,9 @@
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Serialize/PersistentManager/PersistentManager.h"
+#include "Runtime/Particles/TrailRenderer.h"
 #include "Runtime/Text/Font.h"
+#include "Runtime/Text/TextMesh.h"
 #include "Tools/DataBuilder/DataBuilder.h"
 
 namespace
@@ -122,4 +124,56 @@ object 1 "Font"
     EXPECT_NE(std::string::npos, error.find("inside the description's folder")) << error;
     EXPECT_FALSE(Build("file \"f\"\nobject 1 \"Font\"\n  source: \"NoSuchFont.ttf\"\n", error));
     EXPECT_NE(std::string::npos, error.find("cannot read")) << error;
+}
+
+TEST_F(DataBuilderFontTest, TextMeshesAndTrailsKeepTheirStoredFields)
+{
+    std::string error;
+    ASSERT_TRUE(Build(R"(
+file "level"
+object 1 "Font"
+  m_LineSpacing: 9
+object 3 "TextMesh"
+  m_Text: "Hi"
+  m_Font: ref(1)
+  m_OffsetZ: -2
+  m_CharacterSize: 0.5
+  m_Anchor: 8
+  m_Alignment: 2
+  m_FontSize: 20
+  m_RichText: false
+  m_Color: {rgba: 0xFF0080FF}
+object 4 "TrailRenderer"
+  m_Time: 1.5
+  m_StartWidth: 1
+  m_EndWidth: 0
+  m_Colors: {"m_Color[0]": {rgba: 0xFF0000FF}, "m_Color[4]": {rgba: 0x00FF0000}}
+  m_MinVertexDistance: 0.25
+  m_Autodestruct: true
+)",
+                      error))
+        << error;
+    Restart();
+    TextMesh* text = Load<TextMesh>("level", 3);
+    ASSERT_NE(nullptr, text);
+    EXPECT_EQ("Hi", text->GetText());
+    EXPECT_EQ(Load<Font>("level", 1), text->GetFont());
+    EXPECT_EQ(0.5f, text->GetCharacterSize());
+    EXPECT_EQ(8, text->GetAnchor());
+    EXPECT_EQ(2, text->GetAlignment());
+    EXPECT_EQ(20, text->GetFontSize());
+    EXPECT_FALSE(text->GetRichText());
+    EXPECT_EQ(0xFF0080FFu, text->GetColor());
+    EXPECT_EQ(1.0f, text->GetLineSpacing()); // not stored: the default
+
+    TrailRenderer* trail = Load<TrailRenderer>("level", 4);
+    ASSERT_NE(nullptr, trail);
+    EXPECT_EQ(1.5f, trail->GetTime());
+    EXPECT_EQ(1.0f, trail->GetStartWidth());
+    EXPECT_EQ(0.0f, trail->GetEndWidth());
+    EXPECT_EQ(0.25f, trail->GetMinVertexDistance());
+    EXPECT_TRUE(trail->GetAutodestruct());
+    EXPECT_EQ(0xFF0000FFu, trail->GetColors().colors[0]);
+    EXPECT_EQ(0xFFFFFFFFu, trail->GetColors().colors[1]); // not stored: white
+    EXPECT_EQ(0x00FF0000u, trail->GetColors().colors[4]);
 }
