@@ -10,6 +10,7 @@
 #include "Runtime/IMGUI/InputManager.h"
 #include "Runtime/IMGUI/TimeManager.h"
 #include "Runtime/IMGUI/Tests/VirtualClock.h"
+#include "Runtime/Serialize/Tests/StreamCopy.h"
 
 // Starts the object system with the time and input manager classes.
 class IMGUIEnvironment : public ::testing::Environment
@@ -31,26 +32,3 @@ public:
 };
 
 inline ::testing::Environment* const gIMGUIEnvironment = ::testing::AddGlobalTestEnvironment(new IMGUIEnvironment());
-
-#include "Runtime/Serialize/CacheReaders.h"
-#include "Runtime/Serialize/SerializeByteArray.h"
-#include "Runtime/Serialize/SerializeTransfer.h"
-
-// Writes one object's fields and reads them into another (the stored form without a serialized file).
-inline bool CopyThroughStream(Object& from, Object& to)
-{
-    SerializeByteArray bytes;
-    {
-        MemoryCacheWriter sink(bytes);
-        StreamWriteTransfer writer;
-        writer.GetCachedWriter().InitWrite(sink);
-        from.TransferWrite(writer);
-        if (!writer.GetCachedWriter().CompleteWriting())
-            return false;
-    }
-    MemoryCacheReader source(bytes);
-    StreamReadTransfer reader;
-    reader.GetCachedReader().InitRead(source, 0, bytes.size());
-    to.TransferRead(reader);
-    return !reader.HasFailed();
-}

@@ -11,9 +11,7 @@
 #include "Runtime/Particles/TrailRenderer.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Scene/Tests/SceneTestClasses.h"
-#include "Runtime/Serialize/CacheReaders.h"
-#include "Runtime/Serialize/SerializeByteArray.h"
-#include "Runtime/Serialize/SerializeTransfer.h"
+#include "Runtime/Serialize/Tests/StreamCopy.h"
 
 #include <cmath>
 
@@ -83,25 +81,6 @@ struct TrailFixture : ::testing::Test
         trail->UpdateRenderer();
     }
 };
-
-// Writes one object's fields and reads them into another.
-bool CopyThroughStream(Object& from, Object& to)
-{
-    SerializeByteArray bytes;
-    {
-        MemoryCacheWriter sink(bytes);
-        StreamWriteTransfer writer;
-        writer.GetCachedWriter().InitWrite(sink);
-        from.TransferWrite(writer);
-        if (!writer.GetCachedWriter().CompleteWriting())
-            return false;
-    }
-    MemoryCacheReader source(bytes);
-    StreamReadTransfer reader;
-    reader.GetCachedReader().InitRead(source, 0, bytes.size());
-    to.TransferRead(reader);
-    return !reader.HasFailed();
-}
 
 TrailColors RampColors()
 {
