@@ -26,7 +26,7 @@ namespace VexilEngine
             get;
         }
 
-        public extern Component animation
+        public extern Animation animation
         {
             [MethodImpl(MethodImplOptions.InternalCall)]
             get;

@@ -12,6 +12,7 @@
 namespace
 {
 const AnimationRendererBindings* gRendererBindings = nullptr;
+const AnimationScriptBindings* gScriptBindings = nullptr;
 CurveBinder* gCurveBinder = nullptr;
 const uint32_t kTreatIntegerAsBoolean = 1u << 8;
 
@@ -120,7 +121,28 @@ int CurveAddressSet::Find(const CurveAddress& address) const
 
 void SetAnimationRendererBindings(const AnimationRendererBindings* bindings)
 {
-    gRendererBindings = bindings;
+    // The material and the blend-shape entries come from different modules: each installs only its own.
+    static AnimationRendererBindings table = {};
+    if (bindings == nullptr)
+    {
+        table = AnimationRendererBindings();
+        gRendererBindings = nullptr;
+        return;
+    }
+    if (bindings->materialCount)
+        table.materialCount = bindings->materialCount;
+    if (bindings->setMaterialValue)
+        table.setMaterialValue = bindings->setMaterialValue;
+    if (bindings->findBlendShape)
+        table.findBlendShape = bindings->findBlendShape;
+    if (bindings->setBlendShapeWeight)
+        table.setBlendShapeWeight = bindings->setBlendShapeWeight;
+    gRendererBindings = &table;
+}
+
+void SetAnimationScriptBindings(const AnimationScriptBindings* bindings)
+{
+    gScriptBindings = bindings;
 }
 
 CurveBinder::CurveBinder() = default;
@@ -192,10 +214,20 @@ bool CurveBinder::ResolveTarget(int classID, Object& object, const std::string& 
             return true;
         }
     }
-    // Generic serialized field, found through the class's type tree.
+    // Generic serialized field, found through the class's type tree; a script behaviour's tree depends on its
+    // script, so it is made for this call only.
+    std::unique_ptr<TypeTree> scriptTree;
+    uintptr_t instanceBegin = 0;
+    size_t instanceSize = 0;
     if (classID == kClassMonoBehaviour)
-        return false;
-    const TypeTree* node = GetTypeTree(classID, object);
+    {
+        if (gScriptBindings == nullptr || gScriptBindings->instanceRange == nullptr ||
+            !gScriptBindings->instanceRange(object, instanceBegin, instanceSize))
+            return false;
+        scriptTree.reset(new TypeTree());
+        GenerateTypeTree(object, *scriptTree);
+    }
+    const TypeTree* node = scriptTree ? scriptTree.get() : GetTypeTree(classID, object);
     for (size_t start = 0; node != nullptr;)
     {
         const size_t dot = attribute.find('.', start);
@@ -212,9 +244,20 @@ bool CurveBinder::ResolveTarget(int classID, Object& object, const std::string& 
             break;
         start = dot + 1;
     }
-    if (node == nullptr || node->m_ByteOffset < 0)
+    if (node == nullptr)
         return false;
-    location = reinterpret_cast<uintptr_t>(&object) + uintptr_t(node->m_ByteOffset);
+    if (scriptTree)
+    {
+        // A managed field: its direct address must lie inside the behaviour's managed instance.
+        const uintptr_t address = reinterpret_cast<uintptr_t>(node->m_DirectPtr);
+        if (address < instanceBegin || address >= instanceBegin + instanceSize)
+            return false;
+        location = address;
+    }
+    else if (node->m_ByteOffset < 0)
+        return false;
+    else
+        location = reinterpret_cast<uintptr_t>(&object) + uintptr_t(node->m_ByteOffset);
     if (node->m_Type == "float")
         kindWord = kBindFloat;
     else if (node->m_Type == "bool" || (node->m_Type == "UInt8" && (node->m_MetaFlag & kTreatIntegerAsBoolean)))
@@ -241,6 +284,11 @@ bool CurveBinder::BindOne(const CurveAddress& address, BoundTarget& target, Tran
     Object* object = nullptr;
     if (address.classID == kClassGameObject)
         object = gameObject;
+    else if (address.classID == kClassMonoBehaviour)
+    {
+        if (gScriptBindings != nullptr && gScriptBindings->findBehaviour != nullptr)
+            object = gScriptBindings->findBehaviour(*gameObject, address.scriptInstanceID);
+    }
     else
     {
         const int wanted = address.classID == kClassMaterial ? int(kClassRenderer) : address.classID;

@@ -8,6 +8,10 @@
 #include <vector>
 
 class Object;
+namespace Vexil
+{
+class GameObject;
+}
 class Transform;
 class TypeTree;
 
@@ -86,7 +90,18 @@ struct AnimationRendererBindings
     int (*findBlendShape)(Object* renderer, const char* name);
     void (*setBlendShapeWeight)(Object* renderer, int channel, float weight);
 };
+// Non-null entries replace the installed ones; null removes all.
 void SetAnimationRendererBindings(const AnimationRendererBindings* bindings);
+
+// What the scripting module offers for script behaviours (class 114), installed by it; null: not bindable.
+struct AnimationScriptBindings
+{
+    // The first script behaviour of the game object whose script class is or derives from the script's class.
+    Object* (*findBehaviour)(Vexil::GameObject& gameObject, int scriptInstanceID);
+    // The address range of the behaviour's managed instance; false when it has none.
+    bool (*instanceRange)(Object& behaviour, uintptr_t& begin, size_t& size);
+};
+void SetAnimationScriptBindings(const AnimationScriptBindings* bindings);
 
 // Resolves addresses against live objects; keeps the type tree of each class it has bound.
 class CurveBinder

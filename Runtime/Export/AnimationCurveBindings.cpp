@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Runtime/Animation/AnimationCurve.h"
+#include "Runtime/Animation/AnimationCurveUtility.h"
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Export/AnimationCurveBindings.h"
 #include "Runtime/Mono/ScriptingBinding.h"
@@ -83,54 +84,6 @@ namespace
     }
 }
 
-void SmoothCurveTangents(AnimationCurve& curve, int index, float weight)
-{
-    const int count = curve.GetKeyCount();
-    if (index < 0 || index >= count)
-        return;
-    std::vector<Keyframe> keys(count);
-    for (int i = 0; i < count; ++i)
-        keys[i] = curve.GetKey(i);
-    Keyframe& key = keys[index];
-    float slope = 0.0f;
-    if (index > 0 && index < count - 1)
-    {
-        const Keyframe& prev = keys[index - 1];
-        const Keyframe& next = keys[index + 1];
-        const float dxIn = std::max(key.time - prev.time, 0.0001f);
-        const float dxOut = std::max(next.time - key.time, 0.0001f);
-        const float slopeIn = (key.value - prev.value) / dxIn;
-        const float slopeOut = (next.value - key.value) / dxOut;
-        slope = (1.0f + weight) * 0.5f * slopeIn + (1.0f - weight) * 0.5f * slopeOut;
-    }
-    else if (count > 1)
-    {
-        // An end key takes the slope of its one segment.
-        const Keyframe& a = keys[index == 0 ? 0 : index - 1];
-        const Keyframe& b = keys[index == 0 ? 1 : index];
-        slope = (b.value - a.value) / std::max(b.time - a.time, 0.0001f);
-    }
-    key.inSlope = slope;
-    key.outSlope = slope;
-    curve.Assign(keys.data(), keys.data() + keys.size());
-}
-
-int MoveCurveKey(AnimationCurve& curve, int index, const Keyframe& key)
-{
-    if (index < 0 || index >= curve.GetKeyCount())
-        return -1;
-    const Keyframe old = curve.GetKey(index);
-    curve.RemoveKeys(index, index + 1);
-    const int moved = curve.AddKey(key);
-    if (moved < 0)
-    {
-        // Another key already sits at that time: the moved key stays where it was.
-        curve.AddKey(old);
-        return -1;
-    }
-    return moved;
-}
-
 void QueueAnimationCurveRelease(AnimationCurve* curve)
 {
     if (curve == nullptr)
@@ -200,17 +153,7 @@ static float AnimationCurve_CUSTOM_Evaluate(ScriptingObjectPtr self, float time)
 static int AnimationCurve_CUSTOM_AddKey(ScriptingObjectPtr self, float time, float value)
 {
     AnimationCurve* curve = CurveOrRaise(self);
-    if (curve == nullptr)
-        return 0;
-    const int index = curve->AddKey(Keyframe(time, value));
-    if (index < 0)
-        return -1;
-    if (index > 0)
-        SmoothCurveTangents(*curve, index - 1, 0.0f);
-    SmoothCurveTangents(*curve, index, 0.0f);
-    if (index + 1 < curve->GetKeyCount())
-        SmoothCurveTangents(*curve, index + 1, 0.0f);
-    return index;
+    return curve != nullptr ? AddKeySmooth(*curve, time, value) : 0;
 }
 
 static int AnimationCurve_CUSTOM_INTERNAL_CALL_AddKey_Internal(ScriptingObjectPtr self, const Keyframe* key)
@@ -222,7 +165,7 @@ static int AnimationCurve_CUSTOM_INTERNAL_CALL_AddKey_Internal(ScriptingObjectPt
 static int AnimationCurve_CUSTOM_INTERNAL_CALL_MoveKey(ScriptingObjectPtr self, int index, const Keyframe* key)
 {
     AnimationCurve* curve = CurveWithIndexOrRaise(self, index);
-    return curve != nullptr ? MoveCurveKey(*curve, index, *key) : 0;
+    return curve != nullptr ? MoveKey(*curve, index, *key) : 0;
 }
 
 static void AnimationCurve_CUSTOM_RemoveKey(ScriptingObjectPtr self, int index)
@@ -267,7 +210,7 @@ static ScriptingArrayPtr AnimationCurve_CUSTOM_GetKeys(ScriptingObjectPtr self)
 static void AnimationCurve_CUSTOM_SmoothTangents(ScriptingObjectPtr self, int index, float weight)
 {
     if (AnimationCurve* curve = CurveWithIndexOrRaise(self, index))
-        SmoothCurveTangents(*curve, index, weight);
+        SmoothFloatTangent(*curve, index, weight);
 }
 
 static int AnimationCurve_Get_Custom_PropPreWrapMode(ScriptingObjectPtr self)

@@ -434,6 +434,12 @@ ValueKind ValueKindOf(ScriptingClassPtr klass, const CommonScriptingClasses& c)
 // The stored form of a plain value copied out of managed memory, transferred, and copied back after a read.
 template <class T, class TF> void TransferMemoryValue(TF& t, void* address, const char* name, uint32_t metaFlags)
 {
+    // The type tree records the field's own address (curves of clips write through it).
+    if constexpr (kIsFieldTypeTree<TF>)
+    {
+        t.Transfer(*static_cast<T*>(address), name, metaFlags);
+        return;
+    }
     T value;
     std::memcpy(&value, address, sizeof(T));
     t.Transfer(value, name, metaFlags);

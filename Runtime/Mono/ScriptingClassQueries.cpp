@@ -38,6 +38,11 @@ bool ScriptingClassIsSubclassOf(ScriptingClassPtr klass, ScriptingClassPtr base)
     return mono_class_is_subclass_of(klass, base, true);
 }
 
+int GetScriptingClassInstanceSize(ScriptingClassPtr klass)
+{
+    return klass != nullptr ? mono_class_instance_size(klass) : 0;
+}
+
 bool ScriptingClassIsEnum(ScriptingClassPtr klass)
 {
     return klass && mono_class_is_enum(klass);

@@ -14,6 +14,8 @@ class ScriptingMethodRegistry;
 ScriptingClassPtr GetScriptingObjectClass(ScriptingObjectPtr object);
 bool ScriptingClassIsSubclassOf(ScriptingClassPtr klass, ScriptingClassPtr base);
 bool ScriptingClassIsEnum(ScriptingClassPtr klass);
+// The byte size of an instance of the class, header included (0 for null).
+int GetScriptingClassInstanceSize(ScriptingClassPtr klass);
 const char* GetScriptingClassName(ScriptingClassPtr klass);
 const char* GetScriptingClassNamespace(ScriptingClassPtr klass);
 ScriptingClassPtr GetScriptingClassParent(ScriptingClassPtr klass);

@@ -94,3 +94,14 @@ void BlobWriter::ReduceCopy(const BlobOffsetRecord& record, size_t step)
         }
     }
 }
+
+void BlobWriter::WriteCacheWord()
+{
+    if (!IsRunningPlatform())
+        return;
+    Block& block = m_Blocks.back();
+    const size_t position = block.offset + block.cursor;
+    if (m_Output.size() < position + 8)
+        m_Output.resize_initialized(position + 8, 0);
+    block.cursor += 8;
+}

@@ -35,6 +35,12 @@ enum
     kBlobNoRecord = 0xFFFFF
 };
 
+// Types laid out with a stricter alignment than their fields give (vector types: 16); 0 when none.
+template <class T> struct BlobAlignment
+{
+    static constexpr size_t value = 0;
+};
+
 // Where a written offset pointer lies, where its data went, and the output size before alignment padding.
 struct BlobOffsetRecord
 {
@@ -62,6 +68,8 @@ public:
     void PushBlock(size_t size, const void* source, size_t alignment);
     void PopBlock() { m_Blocks.pop_back(); }
     void WriteOffsetPointer(bool hasData, BlobOffsetRecord* record, size_t alignment);
+    // After an offset word: the cached-pointer word that the in-memory layout keeps beside it (zero).
+    void WriteCacheWord();
     void ReduceCopy(const BlobOffsetRecord& record, size_t step);
 
     template <class T> void Transfer(T& data, const char* name = "", uint32_t metaFlags = 0)
@@ -149,6 +157,7 @@ public:
         else
         {
             BlobSizeTransfer inner(m_PointerSize);
+            inner.Add(0, BlobAlignment<T>::value ? BlobAlignment<T>::value : 1);
             data.Transfer(inner);
             Add(inner.GetSize(), inner.GetAlignment());
         }
@@ -185,7 +194,7 @@ template <class T> size_t BlobWriter::SizeOf()
     {
         BlobSizeTransfer size(OffsetPtrSize());
         T probe{};
-        probe.Transfer(size);
+        size.Transfer(probe);
         return size.GetSize();
     }
 }
@@ -198,7 +207,7 @@ template <class T> size_t BlobWriter::AlignmentOf()
     {
         BlobSizeTransfer size(OffsetPtrSize());
         T probe{};
-        probe.Transfer(size);
+        size.Transfer(probe);
         return size.GetAlignment() < 4 ? 4 : size.GetAlignment();
     }
 }
@@ -208,7 +217,7 @@ template <class T> void BlobWriter::TransferStructure(T& data)
     bool pushed = m_NeedBlock;
     const size_t size = SizeOf<T>();
     if (pushed)
-        PushBlock(size, &data, 4);
+        PushBlock(size, &data, BlobAlignment<T>::value > 4 ? BlobAlignment<T>::value : 4);
     else
         AlignCursor(AlignmentOf<T>());
     const size_t start = m_Blocks.back().cursor;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "Runtime/Animation/CurveBinding.h"
 #include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/Graphics/Renderer.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
@@ -196,8 +197,45 @@ void RendererMaterialAnimationBinding::SetFloatValue(const BoundCurve& bound, fl
     renderer->ComputeCustomPropertiesHash();
 }
 
+// ---------------------------------------------------------------------------------------------------------------
+// Material values written by legacy clip curves (class 21 addresses: a material slot of the renderer).
+
+namespace
+{
+int LegacyMaterialCount(Object* object)
+{
+    Renderer* renderer = dynamic_cast<Renderer*>(object);
+    return renderer ? renderer->GetMaterialCount() : 0;
+}
+
+// The slot's material is changed where it is: renderers do not make per-renderer material copies yet.
+bool SetLegacyMaterialValue(Object* object, int slot, int kind, int propertyID, int component, float value)
+{
+    Renderer* renderer = dynamic_cast<Renderer*>(object);
+    if (!renderer || slot < 0 || slot >= renderer->GetMaterialCount())
+        return false;
+    Material* material = dynamic_cast<Material*>(ResolveObjectPPtr(renderer->GetMaterialID(slot)));
+    if (!material)
+        return false;
+    const FastPropertyName id = (FastPropertyName)propertyID;
+    if (kind == kBindMaterialFloat)
+        material->SetFloat(id, value);
+    else if (kind == kBindMaterialColor)
+        material->SetColorComponent(id, component, value);
+    else if (kind == kBindMaterialScaleOffset)
+        material->SetTextureScaleOffsetComponent(id, component, value);
+    else
+        return false;
+    return true;
+}
+
+const AnimationRendererBindings kLegacyRendererBindings = {&LegacyMaterialCount, &SetLegacyMaterialValue, nullptr,
+                                                           nullptr};
+} // namespace
+
 void InitializeRendererAnimationBindings()
 {
+    SetAnimationRendererBindings(&kLegacyRendererBindings);
     if (!s_SlotBinding)
         s_SlotBinding = new RendererAnimationBinding();
     if (!s_PropertyBinding)
@@ -208,6 +246,7 @@ void InitializeRendererAnimationBindings()
 
 void CleanupRendererAnimationBindings()
 {
+    SetAnimationRendererBindings(nullptr);
     RegisterAnimationBinding(kClassRenderer, kRendererMaterialSlotBinding, nullptr);
     RegisterAnimationBinding(kClassRenderer, kRendererMaterialPropertyBinding, nullptr);
     delete s_SlotBinding;

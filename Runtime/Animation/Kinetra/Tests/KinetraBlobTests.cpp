@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "Runtime/Animation/Kinetra/BlobWriting.h"
 #include "Runtime/Animation/Kinetra/ClipConstant.h"
 #include "Runtime/Serialize/CacheReaders.h"
 #include "Runtime/Serialize/SerializeTransfer.h"
@@ -50,7 +51,7 @@ TEST(OffsetPtr, SurvivesARawCopy)
 {
     struct Holder
     {
-        OffsetPtr<int> pointer;
+        kinetra::OffsetPtr<int> pointer;
         int value = 42;
     };
     Holder a;
@@ -198,4 +199,80 @@ TEST(MuscleClipConstant, TypeTreeShapes)
     const TypeTree* loop = FindTypeTreeChild(*node, "m_LoopTime");
     ASSERT_NE(loop, nullptr);
     EXPECT_EQ(loop->m_Type, "bool");
+}
+
+namespace
+{
+// A scalar followed by a vector: the vector starts on the next multiple of 16.
+struct ScalarThenVector
+{
+    int32_t tag = 7;
+    float4 value{1, 2, 3, 4};
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(tag, "tag");
+        transfer.Transfer(value, "value");
+    }
+};
+
+template<class T>
+T ReadAt(const dynamic_array<uint8_t>& bytes, size_t position)
+{
+    T value;
+    std::memcpy(&value, bytes.data() + position, sizeof(T));
+    return value;
+}
+} // namespace
+
+TEST(BlobWriting, VectorsStartOnSixteenBytesAndAnXformTakesFortyEight)
+{
+    dynamic_array<uint8_t> bytes;
+    BlobWriter writer(bytes, kBlobRunningPlatform);
+    ScalarThenVector record;
+    writer.Transfer(record);
+    ASSERT_EQ(bytes.size(), 32u);
+    EXPECT_EQ(ReadAt<int32_t>(bytes, 0), 7);
+    EXPECT_EQ(ReadAt<float>(bytes, 16), 1.0f);
+    EXPECT_EQ(ReadAt<float>(bytes, 28), 4.0f);
+
+    dynamic_array<uint8_t> xformBytes;
+    BlobWriter xformWriter(xformBytes, kBlobRunningPlatform);
+    xform pose;
+    pose.t = float4(5, 6, 7, 0);
+    xformWriter.Transfer(pose);
+    ASSERT_EQ(xformBytes.size(), 48u);
+    EXPECT_EQ(ReadAt<float>(xformBytes, 0), 5.0f);
+    EXPECT_EQ(ReadAt<float>(xformBytes, 16 + 12), 1.0f) << "q.w";
+    EXPECT_EQ(ReadAt<float>(xformBytes, 32), 1.0f) << "s.x";
+}
+
+TEST(BlobWriting, ArraysOfFourByteValuesGoToNewElementsAndEqualOnesAreShared)
+{
+    const float values[3] = {1, 2, 3};
+    kinetra::OffsetPtr<const float> full;
+    full.Set(values);
+    kinetra::OffsetPtr<const float> empty;
+    struct Case
+    {
+        int platform;
+        size_t slot;
+    };
+    // The in-memory layout keeps an 8-byte offset and the cache word; a 32-bit target a 4-byte offset.
+    for (const Case& c : {Case{kBlobRunningPlatform, 16}, Case{9, 4}})
+    {
+        dynamic_array<uint8_t> bytes;
+        BlobWriter writer(bytes, c.platform);
+        writer.SetReduceCopies(true);
+        writer.PushBlock(3 * c.slot, nullptr, 4);
+        WriteBlobArray(writer, full, 3);
+        WriteBlobArray(writer, full, 3);
+        WriteBlobArray(writer, empty, 0);
+        writer.PopBlock();
+        ASSERT_EQ(bytes.size(), 3 * c.slot + 12) << "the second array shares the first one's element";
+        EXPECT_EQ(ReadAt<int32_t>(bytes, 0), int32_t(3 * c.slot));
+        EXPECT_EQ(ReadAt<int32_t>(bytes, c.slot), int32_t(3 * c.slot - c.slot));
+        EXPECT_EQ(ReadAt<int32_t>(bytes, 2 * c.slot), 0) << "an empty array stores offset 0";
+        EXPECT_EQ(ReadAt<float>(bytes, 3 * c.slot + 8), 3.0f);
+    }
 }

@@ -3,6 +3,7 @@
 // stand in for the player's frame: running downloads, frames of script behaviours and deferred calls, key states,
 // the unused-asset collection.
 
+#include "Runtime/Animation/LegacyAnimationManager.h"
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -84,7 +85,8 @@ const DelayedCallClock kFrameClock = {[] { return s_FrameTime; }, [] { return s_
 
 // One frame in the player loop's order, the given seconds long (the scripts' frame time): the transfers are polled,
 // the web streams count their complete levels (a bundle download is done only then), preloading integrates what its
-// thread loaded, then frame-start calls, one fixed step, Update, LateUpdate and the end of the frame.
+// thread loaded, then frame-start calls, one fixed step, Update, the legacy animations, LateUpdate and the end of
+// the frame.
 void RunFrame(float seconds)
 {
     s_FrameTime += seconds;
@@ -99,12 +101,14 @@ void RunFrame(float seconds)
     calls.Update(kDelayedCallFixedStep);
     GetBehaviourManager().Update();
     calls.Update(kDelayedCallAfterUpdate);
+    LegacyAnimationManager::Update();
     GetLateBehaviourManager().Update();
     calls.Update(kDelayedCallAfterUpdate);
     calls.Update(kDelayedCallEndOfFrame);
 }
 
-// The data builder's level folder as the player's data folder: level 1 ("Arrival") is the file "level0".
+// The data builder's level folder as the player's data folder: level 1 ("Arrival") is the file "level0", level 2
+// ("Bar") the file "level1".
 void UseTestLevels()
 {
     if (GetPersistentManager() == nullptr)
@@ -114,7 +118,7 @@ void UseTestLevels()
     setenv("VEXIL_EXPORT_TEST_LEVELS", VEXIL_EXPORT_TEST_LEVELS, 1);
     SetCurrentDirectory(VEXIL_EXPORT_TEST_LEVELS);
     BuildSettings* build = EnsureManager<BuildSettings>(kBuildSettings);
-    build->levels = {"Assets/Scenes/Start.unity", "Assets/Scenes/Arrival.unity"};
+    build->levels = {"Assets/Scenes/Start.unity", "Assets/Scenes/Arrival.unity", "Assets/Scenes/Bar.unity"};
     build->Awake(kDefaultAwakeFromLoad);
     ResetLevelState(0);
 }

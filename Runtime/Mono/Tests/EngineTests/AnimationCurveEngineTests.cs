@@ -58,8 +58,9 @@ namespace VexilMonoEngineTests
 
             Assert.AreEqual(0, curve.MoveKey(3, new Keyframe(-1f, 5f, 0f, 0f)));
             CollectionAssert.AreEqual(new[] { -1f, 0f, 1f, 2f }, Times(curve));
-            Assert.AreEqual(-1, curve.MoveKey(0, new Keyframe(1f, 0f, 0f, 0f)), "onto another key");
+            Assert.AreEqual(0, curve.MoveKey(0, new Keyframe(1f, 0f, 0f, 0f)), "onto another key: its old time back");
             CollectionAssert.AreEqual(new[] { -1f, 0f, 1f, 2f }, Times(curve), "the moved key is not lost");
+            Assert.AreEqual(0f, curve[0].value, "the moved key's value");
 
             curve.RemoveKey(0);
             CollectionAssert.AreEqual(new[] { 0f, 1f, 2f }, Times(curve));
