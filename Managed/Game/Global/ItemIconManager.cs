@@ -121,8 +121,9 @@ public class ItemIconManager : MonoBehaviour
     {
         while (true)
         {
-            IEnumerator pass = LoadNextIcon();
-            while (pass.MoveNext())
+            // An empty queue ends a pass at once: the idle loader makes no pass object.
+            IEnumerator pass = queue.Count > 0 ? LoadNextIcon() : null;
+            while (pass != null && pass.MoveNext())
             {
                 var step = (SeqID)pass.Current;
                 if (step == SeqID.Wait)
