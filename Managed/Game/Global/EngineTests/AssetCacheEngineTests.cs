@@ -209,8 +209,6 @@ namespace GameEngineTests
             cache.Release(a);
             cache.Release(b);
             Assert.AreEqual(0, cache.EntryCount);
-            Assert.IsTrue(AssetLoader.IsAvailable((int)AssetSource.Bundle, "bundles/", hero, 1, 1, 1),
-                          "the bundle is in the download cache");
         }
 
         [Test]

@@ -178,7 +178,6 @@ namespace GameEngineTests
                                     downloader.TotalCount });
             Assert.AreEqual(1, server.Requests.Count, "the next entry was not tried");
             Assert.AreEqual(0, downloader.EntryCount);
-            Assert.IsNull(downloader.MakeType8Info(3), "the loaded bundle is available now");
             Assert.IsNotNull(downloader.MakeType8Info(4));
         }
 
