@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Animation/AnimationCurveUtility.h"
 #include "Runtime/Animation/LegacyAnimationManager.h"
 #include "Runtime/BaseClasses/GameManager.h"
@@ -189,7 +190,7 @@ void Animation::BuildAnimationStates()
         AnimationClip* clip = CheckLegacyClip(m_Animations[i].Get());
         if (clip == nullptr)
             continue;
-        AnimationState* state = new AnimationState();
+        AnimationState* state = VEXIL_NEW(AnimationState, kMemAnimation)();
         state->Init(clip->GetName(), clip, CurrentTime(), WrapModeFor(*clip), false);
         m_AnimationStates.push_back(state);
     }
@@ -215,7 +216,7 @@ void Animation::DestroyStateAt(size_t index)
             m_DirtyMask |= kDirtyBoundCurves;
         }
     m_AnimationStates.erase(m_AnimationStates.begin() + std::ptrdiff_t(index));
-    delete state;
+    VEXIL_DELETE(state, kMemAnimation);
     m_ActiveStateCount = 0;
 }
 
@@ -276,7 +277,7 @@ void Animation::AddClip(AnimationClip* source, const std::string& name, int firs
             DestroyStateAt(i);
             break;
         }
-    AnimationState* state = new AnimationState();
+    AnimationState* state = VEXIL_NEW(AnimationState, kMemAnimation)();
     state->Init(name, clip, CurrentTime(), WrapModeFor(*clip), false);
     m_AnimationStates.push_back(state);
 }
@@ -672,7 +673,7 @@ AnimationState* Animation::CloneState(AnimationState& state)
     BuildAnimationStates();
     if (!Owns(&state))
         return nullptr;
-    AnimationState* clone = new AnimationState();
+    AnimationState* clone = VEXIL_NEW(AnimationState, kMemAnimation)();
     clone->Init(state.GetName() + " - Queued Clone", state.GetClip(), CurrentTime(), state.GetWrapMode(), true);
     clone->SetCloneSourceName(state.GetName());
     clone->SetLayer(state.GetLayer());
@@ -1205,7 +1206,7 @@ void Animation::BlendAllStates()
 {
     const size_t n = m_AnimationStates.size();
     std::vector<float> weights(n);
-    std::unique_ptr<bool[]> selected(new bool[n]);
+    std::unique_ptr<bool[]> selected = std::make_unique<bool[]>(n);
     std::vector<AnimationState*> states(n);
     std::vector<int> indices(n);
     TargetWriter writer;

@@ -1,8 +1,10 @@
 #include "Runtime/Animation/AnimationState.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
+#include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/IMGUI/TimeManager.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -428,7 +430,8 @@ void AnimationState::AllocateCurveIndices(int count)
     FreeCurveIndices();
     if (count <= 0)
         return;
-    m_Curves = new CurveEntry[size_t(count)]();
+    m_Curves = static_cast<CurveEntry*>(VEXIL_MALLOC(kMemAnimation, sizeof(CurveEntry) * size_t(count)));
+    std::fill(m_Curves, m_Curves + count, CurveEntry());
     m_CurveCount = count;
     m_Flags |= kOwnsCurves;
 }
@@ -444,7 +447,7 @@ void AnimationState::ShareCurveIndices(AnimationState& other)
 void AnimationState::FreeCurveIndices()
 {
     if (m_Flags & kOwnsCurves)
-        delete[] m_Curves;
+        VEXIL_FREE(kMemAnimation, m_Curves);
     m_Curves = nullptr;
     m_CurveCount = 0;
     m_Flags &= ~kOwnsCurves;

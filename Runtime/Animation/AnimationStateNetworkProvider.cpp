@@ -1,5 +1,6 @@
 #include "Runtime/Animation/AnimationStateNetworkProvider.h"
 
+#include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Animation/Animation.h"
 
 int AnimationStateNetworkProvider::GetStateCount(Animation& animation)
@@ -42,7 +43,7 @@ void CreateAnimationStateNetworkProvider()
 {
     if (gProvider != nullptr)
         return;
-    gProvider = new AnimationStateNetworkProvider();
+    gProvider = VEXIL_NEW(AnimationStateNetworkProvider, kMemAnimation)();
     SetIAnimationStateNetworkProvider(gProvider);
 }
 
@@ -50,6 +51,6 @@ void DestroyAnimationStateNetworkProvider()
 {
     if (GetIAnimationStateNetworkProvider() == gProvider)
         SetIAnimationStateNetworkProvider(nullptr);
-    delete gProvider;
+    VEXIL_DELETE(gProvider, kMemAnimation);
     gProvider = nullptr;
 }

@@ -151,7 +151,7 @@ CurveBinder::~CurveBinder() = default;
 CurveBinder& GetCurveBinder()
 {
     if (gCurveBinder == nullptr)
-        gCurveBinder = new CurveBinder();
+        gCurveBinder = VEXIL_NEW(CurveBinder, kMemAnimation)();
     return *gCurveBinder;
 }
 
@@ -162,7 +162,7 @@ void CreateCurveBinder()
 
 void DestroyCurveBinder()
 {
-    delete gCurveBinder;
+    VEXIL_DELETE(gCurveBinder, kMemAnimation);
     gCurveBinder = nullptr;
 }
 
@@ -171,7 +171,7 @@ const TypeTree* CurveBinder::GetTypeTree(int classID, Object& object)
     auto it = m_Trees.find(classID);
     if (it != m_Trees.end())
         return it->second.get();
-    std::unique_ptr<TypeTree> tree(new TypeTree());
+    LabelledPtr<TypeTree> tree = MakeLabelled<TypeTree>(kMemAnimation);
     GenerateTypeTree(object, *tree);
     const TypeTree* result = tree.get();
     m_Trees[classID] = std::move(tree);

@@ -7,6 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "Runtime/Allocator/LabelledPtr.h"
+
 class Object;
 namespace Vexil
 {
@@ -117,7 +119,7 @@ public:
 
 private:
     const TypeTree* GetTypeTree(int classID, Object& object);
-    std::map<int, std::unique_ptr<TypeTree>> m_Trees;
+    std::map<int, LabelledPtr<TypeTree>> m_Trees;
 };
 CurveBinder& GetCurveBinder();
 void CreateCurveBinder();

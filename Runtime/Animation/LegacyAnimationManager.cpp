@@ -1,5 +1,6 @@
 #include "Runtime/Animation/LegacyAnimationManager.h"
 
+#include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationStateNetworkProvider.h"
 #include "Runtime/IMGUI/TimeManager.h"
@@ -18,7 +19,7 @@ void LegacyAnimationManager::Create()
 {
     if (gManager != nullptr)
         return;
-    gManager = new LegacyAnimationManager();
+    gManager = VEXIL_NEW(LegacyAnimationManager, kMemAnimation)();
     CreateAnimationStateNetworkProvider();
 }
 
@@ -28,7 +29,7 @@ void LegacyAnimationManager::Destroy()
         return;
     gManager->m_FrameList.Clear();
     gManager->m_PhysicsList.Clear();
-    delete gManager;
+    VEXIL_DELETE(gManager, kMemAnimation);
     gManager = nullptr;
     DestroyAnimationStateNetworkProvider();
 }

@@ -62,7 +62,7 @@ void MyAVController::InitCapture(int deviceIndex, int width, int height, int fra
         queue);
     m_CaptureOutput->pixelFormat = kPixelFormatBGRA;
 
-    m_CaptureSession.reset(new CaptureSession());
+    m_CaptureSession = MakeLabelled<CaptureSession>(kMemWebCam);
     m_CaptureSession->AddInput(m_CaptureInput);
     m_CaptureSession->AddOutput(m_CaptureOutput);
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Allocator/LabelledPtr.h"
 #include "Runtime/Audio/VideoTexture.h"
 
 class CaptureSession;
@@ -65,7 +66,7 @@ private:
     void CaptureOutput(const CapturePixelBuffer& frame);
 
     std::mutex m_FrameLock;
-    std::unique_ptr<CaptureSession> m_CaptureSession;
+    LabelledPtr<CaptureSession> m_CaptureSession;
     std::shared_ptr<CaptureVideoDataOutput> m_CaptureOutput;
     int m_CaptureInput = -1;
     uint32_t* m_ImageBuffer = nullptr;

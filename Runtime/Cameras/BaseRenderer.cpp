@@ -1,5 +1,6 @@
 #include "Runtime/Cameras/BaseRenderer.h"
 
+#include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Shaders/PropertyOverrideList.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -12,7 +13,7 @@ BaseRenderer::BaseRenderer(RendererKind kind)
 
 BaseRenderer::~BaseRenderer()
 {
-    delete m_Overrides;
+    VEXIL_DELETE(m_Overrides, kMemRenderer);
 }
 
 const AABB& BaseRenderer::GetWorldAABB()
@@ -54,7 +55,7 @@ void BaseRenderer::SetLightmapST(const float st[4])
 PropertyOverrideList& BaseRenderer::GetPropertyOverrides()
 {
     if (!m_Overrides)
-        m_Overrides = new PropertyOverrideList();
+        m_Overrides = VEXIL_NEW(PropertyOverrideList, kMemRenderer)();
     return *m_Overrides;
 }
 

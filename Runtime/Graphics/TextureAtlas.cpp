@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "Runtime/Allocator/LabelledPtr.h"
 #include "Runtime/GfxDevice/GLES20/ImageBlitter.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Image.h"
@@ -24,7 +25,7 @@ enum CompressionMode
 
 struct Node
 {
-    std::unique_ptr<Node> child[2];
+    LabelledPtr<Node> child[2];
     float x, y, width, height;
     bool used = false;
 
@@ -52,14 +53,14 @@ struct Node
         if (dw > dh)
         {
             const int a = aligned ? (ew + 3) & ~3 : ew;
-            child[0].reset(new Node(x, y, w + p, height));
-            child[1].reset(new Node(x + a, y, std::max(0.0f, width - a), height));
+            child[0] = MakeLabelled<Node>(kMemTexture, x, y, w + p, height);
+            child[1] = MakeLabelled<Node>(kMemTexture, x + a, y, std::max(0.0f, width - a), height);
         }
         else
         {
             const int a = aligned ? (eh + 3) & ~3 : eh;
-            child[0].reset(new Node(x, y, width, h + p));
-            child[1].reset(new Node(x, y + a, width, std::max(0.0f, height - a)));
+            child[0] = MakeLabelled<Node>(kMemTexture, x, y, width, h + p);
+            child[1] = MakeLabelled<Node>(kMemTexture, x, y + a, width, std::max(0.0f, height - a));
         }
         return child[0]->Insert(w, h, p, aligned);
     }
@@ -207,12 +208,12 @@ bool PackTextures(Texture2D& atlas, int maximumSize, Texture2D* const* textures,
             area += (int64_t)ws[i] * hs[i];
         int W = std::min(M, AtlasNextPowerOfTwo((int)std::sqrt((double)area)));
         int H = std::min(M, AtlasNextPowerOfTwo((int)std::min<int64_t>(area / std::max(W, 1), INT32_MAX)));
-        std::unique_ptr<Node> root;
+        LabelledPtr<Node> root;
         std::vector<Node*> placed(n, nullptr);
         int attempts = 0;
         for (;;)
         {
-            root.reset(new Node(0, 0, (float)W, (float)H));
+            root = MakeLabelled<Node>(kMemTexture, 0, 0, (float)W, (float)H);
             bool ok = true;
             for (int i : order)
             {

@@ -1,5 +1,6 @@
 #include "Runtime/Shaders/Asset/Material.h"
 
+#include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/BaseClasses/ClassRegistry.h"
 #include "Runtime/Graphics/Renderer.h"
 #include "Runtime/Graphics/Texture.h"
@@ -290,7 +291,8 @@ void Material::SetShader(Shader* shader)
 
 void Material::DropProperties()
 {
-    delete m_Properties;
+    // Sheets come from the shader (CreatePropertySheetCopy) or from a copy below, both in the shader label.
+    VEXIL_DELETE(m_Properties, kMemShader);
     m_Properties = nullptr;
 }
 
@@ -568,7 +570,7 @@ void Material::CopyPropertiesFrom(Material& source)
     m_SavedProperties = source.m_SavedProperties;
     DropProperties();
     if (PropertySheet* sheet = source.GetProperties())
-        m_Properties = new PropertySheet(*sheet);
+        m_Properties = VEXIL_NEW(PropertySheet, kMemShader)(*sheet);
     UpdateStateHashes();
 }
 

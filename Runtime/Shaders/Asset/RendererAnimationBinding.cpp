@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Animation/CurveBinding.h"
 #include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/Graphics/Renderer.h"
@@ -237,9 +238,9 @@ void InitializeRendererAnimationBindings()
 {
     SetAnimationRendererBindings(&kLegacyRendererBindings);
     if (!s_SlotBinding)
-        s_SlotBinding = new RendererAnimationBinding();
+        s_SlotBinding = VEXIL_NEW(RendererAnimationBinding, kMemAnimation)();
     if (!s_PropertyBinding)
-        s_PropertyBinding = new RendererMaterialAnimationBinding();
+        s_PropertyBinding = VEXIL_NEW(RendererMaterialAnimationBinding, kMemAnimation)();
     RegisterAnimationBinding(kClassRenderer, kRendererMaterialSlotBinding, s_SlotBinding);
     RegisterAnimationBinding(kClassRenderer, kRendererMaterialPropertyBinding, s_PropertyBinding);
 }
@@ -249,8 +250,8 @@ void CleanupRendererAnimationBindings()
     SetAnimationRendererBindings(nullptr);
     RegisterAnimationBinding(kClassRenderer, kRendererMaterialSlotBinding, nullptr);
     RegisterAnimationBinding(kClassRenderer, kRendererMaterialPropertyBinding, nullptr);
-    delete s_SlotBinding;
-    delete s_PropertyBinding;
+    VEXIL_DELETE(s_SlotBinding, kMemAnimation);
+    VEXIL_DELETE(s_PropertyBinding, kMemAnimation);
     s_SlotBinding = nullptr;
     s_PropertyBinding = nullptr;
 }
