@@ -6,6 +6,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "Runtime/GfxDevice/DeviceSkinJobList.h"
 #include "Runtime/GfxDevice/VBO.h"
 #include "Runtime/Utilities/LogAssert.h"
 
@@ -35,6 +36,8 @@ GfxDevice::GfxDevice()
 
 GfxDevice::~GfxDevice()
 {
+    EndSkinning();
+    DestroyDeviceSkinJobList(m_SkinJobs);
     // Vertex buffers still listed are unlinked, not destroyed: their owners delete them.
     while (m_VBOList)
     {
@@ -112,7 +115,7 @@ void GfxDevice::SetProjectionMatrix(const Matrix4x4f& matrix)
 
 void GfxDevice::GetWorldViewMatrix(Matrix4x4f& matrix)
 {
-    MultiplyMatrices4x4(m_BuiltinParams.GetMatrix(kMatView), m_World, matrix);
+    MultiplyMatrices4x4f(m_BuiltinParams.GetMatrix(kMatView), m_World, matrix);
 }
 
 void GfxDevice::SetInverseScale(float invScale)

@@ -18,6 +18,8 @@ class VBO;
 class DynamicVBO;
 class PropertySheet;
 class GpuSkinningInfo;
+struct SkinJob;
+struct DeviceSkinJobList;
 struct ShaderLab_TextureStage;
 
 // The values of the built-in shader parameters, indexed like the built-in name lists.
@@ -159,6 +161,16 @@ public:
     {
     }
     virtual void UpdateSkinBonePoses(GpuSkinningInfo* info, int boneCount, const Matrix4x4f* poses) {}
+
+    // --- skinning on the CPU, one frame's jobs on the job scheduler's workers
+    // Opens the frame's job list with room for jobCount jobs (more may follow).
+    void BeginSkinning(int jobCount);
+    // Copies the job into the list and queues it. With a vertex buffer, the copy writes into that buffer's mapped
+    // stream 0; without one, where the job's outVertices points. When the buffer cannot be mapped, the job's memory
+    // block is freed, nothing is queued and the answer is false.
+    bool SkinMesh(const SkinJob& job, VBO* vertexBuffer);
+    // Waits for every queued job, unmaps the buffers and frees the jobs' memory blocks.
+    void EndSkinning();
 
     // --- render targets
     // Surfaces of render textures: null when the format or size cannot be rendered into.
@@ -338,6 +350,7 @@ protected:
     RenderSurfaceHandle m_ActiveColor = nullptr;
     RenderSurfaceHandle m_ActiveDepth = nullptr;
     VBO* m_VBOList = nullptr;
+    DeviceSkinJobList* m_SkinJobs = nullptr;
     int m_Viewport[4] = {0, 0, 0, 0};
     int m_Scissor[4] = {0, 0, 0, 0};
     bool m_ScissorOn = false;

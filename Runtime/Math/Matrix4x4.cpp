@@ -158,7 +158,7 @@ Matrix4x4f& Matrix4x4f::SetOrtho(float left, float right, float bottom, float to
     return *this;
 }
 
-void MultiplyMatrices4x4(const Matrix4x4f& a, const Matrix4x4f& b, Matrix4x4f& out)
+void MultiplyMatrices4x4f(const Matrix4x4f& a, const Matrix4x4f& b, Matrix4x4f& out)
 {
     const float* pa = a.m_Data;
     const float* pb = b.m_Data;
@@ -218,8 +218,8 @@ void MultiplyMatrixArrayWithBase4x4f(const Matrix4x4f& base, const Matrix4x4f* a
     for (int i = 0; i < count; ++i)
     {
         Matrix4x4f product;
-        MultiplyMatrices4x4(a[i], b[i], product);
-        MultiplyMatrices4x4(base, product, out[i]);
+        MultiplyMatrices4x4f(a[i], b[i], product);
+        MultiplyMatrices4x4f(base, product, out[i]);
     }
 }
 
@@ -241,7 +241,7 @@ void MultiplyMatrices3x4(const Matrix4x4f& a, const Matrix4x4f& b, Matrix4x4f& o
 
 Matrix4x4f& Matrix4x4f::MultiplyInPlace(const Matrix4x4f& other)
 {
-    MultiplyMatrices4x4(*this, other, *this);
+    MultiplyMatrices4x4f(*this, other, *this);
     return *this;
 }
 

@@ -122,7 +122,7 @@ static_assert(sizeof(Matrix4x4f) == 16 * sizeof(float) && std::is_standard_layou
               "Matrix4x4f must stay 16 packed floats");
 
 // out = a x b. All of a and b are read before out is written, so out may be a or b.
-void MultiplyMatrices4x4(const Matrix4x4f& a, const Matrix4x4f& b, Matrix4x4f& out);
+void MultiplyMatrices4x4f(const Matrix4x4f& a, const Matrix4x4f& b, Matrix4x4f& out);
 
 // out = a x b for affine a and b: the upper three rows are computed, row 3 becomes (0, 0, 0, 1). out may be a or b.
 void MultiplyMatrices3x4(const Matrix4x4f& a, const Matrix4x4f& b, Matrix4x4f& out);
@@ -130,7 +130,7 @@ void MultiplyMatrices3x4(const Matrix4x4f& a, const Matrix4x4f& b, Matrix4x4f& o
 inline Matrix4x4f operator*(const Matrix4x4f& a, const Matrix4x4f& b)
 {
     Matrix4x4f out;
-    MultiplyMatrices4x4(a, b, out);
+    MultiplyMatrices4x4f(a, b, out);
     return out;
 }
 

@@ -2,7 +2,7 @@
 
 #include "Runtime/Math/Matrix4x4.h"
 
-// The matrix kernels beside MultiplyMatrices4x4 (same rounding: products before sums, sums column by column as
+// The matrix kernels beside MultiplyMatrices4x4f (same rounding: products before sums, sums column by column as
 // ((c0 * b0 + c1 * b1) + c2 * b2) + c3 * b3).
 
 // Copies the 16 floats.

@@ -69,14 +69,14 @@ namespace
         state.SetItemsProcessed(passes * items);
     }
 
-    void BM_MultiplyMatrices4x4(benchmark::State& state)
+    void BM_MultiplyMatrices4x4f(benchmark::State& state)
     {
         std::vector<Matrix4x4f> a = MakeMatrices(kCount), b = MakeMatrices(kCount), out(kCount);
         RunWithBaseline(
             state,
             [&] {
                 for (int i = 0; i < kCount; ++i)
-                    MultiplyMatrices4x4(a[size_t(i)], b[size_t(kCount - 1 - i)], out[size_t(i)]);
+                    MultiplyMatrices4x4f(a[size_t(i)], b[size_t(kCount - 1 - i)], out[size_t(i)]);
                 benchmark::DoNotOptimize(out.data());
                 benchmark::ClobberMemory();
             },
@@ -139,7 +139,7 @@ namespace
     }
 }
 
-BENCHMARK(BM_MultiplyMatrices4x4)->UseRealTime();
+BENCHMARK(BM_MultiplyMatrices4x4f)->UseRealTime();
 BENCHMARK(BM_TransformPoints3x4)->Arg(1024)->Arg(16384)->UseRealTime();
 BENCHMARK(BM_InvertAffine)->UseRealTime();
 

@@ -682,7 +682,7 @@ void GfxDeviceGLES20::GetWorldViewMatrix(Matrix4x4f& matrix)
 {
     if (m_State.matrixDirty & 3)
     {
-        MultiplyMatrices4x4(m_BuiltinParams.GetMatrix(kMatView), m_State.worldMatrix, m_State.worldViewMatrix);
+        MultiplyMatrices4x4f(m_BuiltinParams.GetMatrix(kMatView), m_State.worldMatrix, m_State.worldViewMatrix);
         m_State.matrixDirty &= ~3;
     }
     matrix = m_State.worldViewMatrix;
@@ -1174,7 +1174,7 @@ void GfxDeviceGLES20::SendBuiltinMatrices(const GpuProgramParameters::BuiltinInd
         // Recomputed only after the world, view or projection matrix changed.
         if (m_State.matrixDirty & 8)
         {
-            MultiplyMatrices4x4(P, WV, m_State.mvpMatrix);
+            MultiplyMatrices4x4f(P, WV, m_State.mvpMatrix);
             m_State.matrixDirty &= ~8;
         }
         send(kObjMatrixMVP, m_State.mvpMatrix);
@@ -1274,7 +1274,7 @@ void GfxDeviceGLES20::PrepareDrawCall()
 {
     if (m_State.matrixDirty & 3)
     {
-        MultiplyMatrices4x4(m_BuiltinParams.GetMatrix(kMatView), m_State.worldMatrix, m_State.worldViewMatrix);
+        MultiplyMatrices4x4f(m_BuiltinParams.GetMatrix(kMatView), m_State.worldMatrix, m_State.worldViewMatrix);
         m_State.matrixDirty &= ~3;
     }
     SetFixedFunctionBuiltins();

@@ -8,6 +8,11 @@
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/VBO.h"
+#include "Runtime/Jobs/JobScheduler.h"
+#include "Runtime/Meshes/BoneInfluence.h"
+#include "Runtime/Meshes/SkinJob.h"
+
+#include <memory>
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/TextureCombiner.h"
@@ -307,4 +312,140 @@ TEST(TextureCombiners, DecodeWords)
     EXPECT_EQ(d.operation, kCombMulAddSigned);
     DecodeCombinerWord(1u << 15 | 2u << 13, false, d);
     EXPECT_EQ(d.operation, kCombLerp);
+}
+
+namespace
+{
+// A vertex buffer whose stream 0 is a block of memory, or that refuses to map.
+class MemoryVBO : public VBO
+{
+public:
+    explicit MemoryVBO(size_t bytes, bool mappable = true) : memory(bytes), canMap(mappable) {}
+    void UploadVertexData(const VertexBufferData&) override {}
+    void UploadIndexData(const uint16_t*, int) override {}
+    void DrawWithOwnIndices(const ShaderChannelBindings&, size_t, int, int, int) override {}
+    void DrawWithIndices(const ShaderChannelBindings&, const uint16_t*, int, int, int) override {}
+    bool MapStream(VertexStreamMapping& out, int stream) override
+    {
+        if (!canMap)
+            return false;
+        out.data = memory.data();
+        m_Mapped[stream] = true;
+        ++maps;
+        return true;
+    }
+    void UnmapStream(int stream) override
+    {
+        m_Mapped[stream] = false;
+        ++unmaps;
+    }
+    bool VertexBufferNeedsRestore() const override { return false; }
+    size_t GetMemorySize() const override { return memory.size(); }
+    std::vector<uint8_t> memory;
+    bool canMap;
+    int maps = 0, unmaps = 0;
+};
+
+struct SkinCase
+{
+    std::vector<float> input;
+    std::vector<BoneInfluence> influences;
+    std::vector<Matrix4x4f> bones;
+};
+
+SkinJob MakeDeviceSkinJob(const SkinCase& c, int vertexCount, void* out)
+{
+    SkinJob job;
+    InitSkinJob(job);
+    job.bonesPerVertex = 4;
+    job.boneInfluences = c.influences.data();
+    job.boneCount = int(c.bones.size());
+    job.inVertices = c.input.data();
+    job.outVertices = out;
+    job.inStride = job.outStride = 24;
+    job.normalOffset = 12;
+    job.skinNormals = true;
+    job.vertexCount = vertexCount;
+    AllocateSkinJobMemory(job);
+    std::memcpy(job.boneMatrices, c.bones.data(), c.bones.size() * sizeof(Matrix4x4f));
+    return job;
+}
+} // namespace
+
+// More jobs than announced, spread over the workers, write what each job run alone writes; every mapped buffer is
+// unmapped and every job's memory freed once (checked by the sanitizer build).
+TEST(GfxDeviceSkinning, QueuedJobsMatchTheJobRunAloneEvenPastTheAnnouncedCount)
+{
+    CreateJobScheduler();
+    const int kJobs = 64, kVertices = 97;
+    std::vector<SkinCase> cases(kJobs);
+    uint32_t seed = 12345;
+    auto next = [&seed]() {
+        seed = seed * 1664525u + 1013904223u;
+        return float(seed >> 8) / float(1u << 24);
+    };
+    for (SkinCase& c : cases)
+    {
+        c.bones.resize(3);
+        for (Matrix4x4f& m : c.bones)
+            for (float& e : m.m_Data)
+                e = next() * 2 - 1;
+        c.input.resize(kVertices * 6);
+        for (float& x : c.input)
+            x = next() * 4 - 2;
+        c.influences.resize(kVertices);
+        for (BoneInfluence& b : c.influences)
+            for (int k = 0; k < 4; ++k)
+            {
+                b.weight[k] = 0.25f;
+                b.boneIndex[k] = int(next() * 3) % 3;
+            }
+    }
+
+    GfxDevice device;
+    std::vector<std::unique_ptr<MemoryVBO>> buffers;
+    device.BeginSkinning(16);
+    for (int i = 0; i < kJobs; ++i)
+    {
+        buffers.emplace_back(new MemoryVBO(kVertices * 24));
+        EXPECT_TRUE(device.SkinMesh(MakeDeviceSkinJob(cases[i], kVertices, nullptr), buffers.back().get()));
+    }
+    device.EndSkinning();
+
+    for (int i = 0; i < kJobs; ++i)
+    {
+        std::vector<uint8_t> expected(kVertices * 24);
+        SkinJob alone = MakeDeviceSkinJob(cases[i], kVertices, expected.data());
+        RunSkinJob(alone);
+        FreeSkinJobMemory(alone);
+        EXPECT_EQ(0, std::memcmp(expected.data(), buffers[i]->memory.data(), expected.size())) << "job " << i;
+        EXPECT_EQ(buffers[i]->maps, 1);
+        EXPECT_EQ(buffers[i]->unmaps, 1);
+    }
+    DestroyJobScheduler();
+}
+
+TEST(GfxDeviceSkinning, AFailedMappingFreesTheJobOnceAndQueuesNothing)
+{
+    SkinCase c;
+    c.bones.resize(1);
+    c.input.resize(6);
+    c.influences.resize(1);
+    GfxDevice device;
+    MemoryVBO refusing(24, false);
+    std::vector<uint8_t> memoryOut(24, 0xAB);
+    device.BeginSkinning(2);
+    EXPECT_FALSE(device.SkinMesh(MakeDeviceSkinJob(c, 1, nullptr), &refusing));
+    // Without a buffer the job writes where it points.
+    c.bones[0].SetIdentity();
+    c.input = {1, 2, 3, 0, 1, 0};
+    c.influences[0].weight[0] = 1;
+    EXPECT_TRUE(device.SkinMesh(MakeDeviceSkinJob(c, 1, memoryOut.data()), nullptr));
+    device.EndSkinning();
+    EXPECT_EQ(refusing.unmaps, 0);
+    float out[6];
+    std::memcpy(out, memoryOut.data(), sizeof out);
+    EXPECT_EQ(out[0], 1.0f);
+    EXPECT_EQ(out[2], 3.0f);
+    EXPECT_EQ(out[4], 1.0f);
 }

@@ -49,14 +49,14 @@ TEST(Matrix4x4, ProductsMatchRowByColumnAndMayAlias)
     const Matrix4x4f expected = NaiveProduct(a, b);
 
     Matrix4x4f out;
-    MultiplyMatrices4x4(a, b, out);
+    MultiplyMatrices4x4f(a, b, out);
     EXPECT_TRUE(NearMatrix(out, expected, 1e-4f));
 
     Matrix4x4f aliasA = a;
-    MultiplyMatrices4x4(aliasA, b, aliasA);
+    MultiplyMatrices4x4f(aliasA, b, aliasA);
     EXPECT_TRUE(NearMatrix(aliasA, expected, 1e-4f));
     Matrix4x4f aliasB = b;
-    MultiplyMatrices4x4(a, aliasB, aliasB);
+    MultiplyMatrices4x4f(a, aliasB, aliasB);
     EXPECT_TRUE(NearMatrix(aliasB, expected, 1e-4f));
 
     Matrix4x4f self = a;
@@ -374,8 +374,8 @@ TEST(Matrix4x4, KernelsCopyTransposeAndBatchInPlace)
     for (int i = 0; i < 3; ++i)
     {
         Matrix4x4f product, expected;
-        MultiplyMatrices4x4(as[i], bs[i], product);
-        MultiplyMatrices4x4(base, product, expected);
+        MultiplyMatrices4x4f(as[i], bs[i], product);
+        MultiplyMatrices4x4f(base, product, expected);
         EXPECT_EQ(0, std::memcmp(separate[i].m_Data, expected.m_Data, sizeof(expected.m_Data))) << i;
     }
     MultiplyMatrixArrayWithBase4x4f(base, as, bs, as, 3);
