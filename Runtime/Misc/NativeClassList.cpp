@@ -1,6 +1,7 @@
 #include "Runtime/Misc/NativeClassList.h"
 
 #include "Runtime/Animation/AnimationModule.h"
+#include "Runtime/Animation/CurveBinding.h"
 #include "Runtime/Animation/LegacyAnimationManager.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/BaseClasses/ClassRegistry.h"
@@ -14,6 +15,9 @@
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Meshes/Asset/Mesh.h"
+#include "Runtime/Meshes/Renderers/MeshFilter.h"
+#include "Runtime/Meshes/Renderers/MeshRenderer.h"
+#include "Runtime/Meshes/Renderers/SkinnedMeshRenderer.h"
 #include "Runtime/Misc/AssetBundle.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/PlayerSettings.h"
@@ -43,6 +47,31 @@ void InitializeRenderSettingsClass()
 {
     RenderSettings::SetClassInitializeHook(&InitializeBuiltinTextures);
     RenderSettings::InitializeClass();
+}
+
+// Skinned renderers take the bones per vertex of the current quality level.
+int QualityBlendWeights()
+{
+    QualitySettings* settings = GetQualitySettingsPtr();
+    return settings ? settings->GetCurrent().blendWeights : 4;
+}
+
+// Animation curves reach skinned renderers' blend-shape weights ("blendShape.<channel name>").
+const AnimationRendererBindings kBlendShapeAnimationBindings = {nullptr, nullptr, &FindSkinnedMeshBlendShape,
+                                                                &SetSkinnedMeshBlendShapeWeight};
+
+void InitializeSkinnedMeshRendererClass()
+{
+    SetSkinQualityBlendWeightsFunc(&QualityBlendWeights);
+    SetAnimationRendererBindings(&kBlendShapeAnimationBindings);
+    SkinnedMeshRenderer::InitializeClass();
+}
+
+void CleanupSkinnedMeshRendererClass()
+{
+    SkinnedMeshRenderer::CleanupClass();
+    SetAnimationRendererBindings(nullptr);
+    SetSkinQualityBlendWeightsFunc(nullptr);
 }
 
 // The physics start-up also fills the player loop's physics words.
@@ -93,13 +122,13 @@ const NativeClassEntry kNativeClasses[] = {
     {18, "EditorExtension", &EditorExtension::RegisterClass, nullptr, nullptr, nullptr},
     {20, "Camera", nullptr, nullptr, nullptr, nullptr},
     {21, "Material", nullptr, nullptr, nullptr, nullptr},
-    {23, "MeshRenderer", nullptr, nullptr, nullptr, nullptr},
-    {25, "Renderer", nullptr, nullptr, nullptr, nullptr},
+    {23, "MeshRenderer", &MeshRenderer::RegisterClass, &MeshRenderer::InitializeClass, nullptr, nullptr},
+    {25, "Renderer", &Renderer::RegisterClass, &Renderer::InitializeClass, nullptr, &Renderer::CleanupClass},
     {26, "ParticleRenderer", nullptr, nullptr, nullptr, nullptr},
     {27, "Texture", &Texture::RegisterClass, nullptr, nullptr, nullptr},
     {28, "Texture2D", &Texture2D::RegisterClass, nullptr, nullptr, nullptr},
     {29, "SceneSettings", nullptr, nullptr, nullptr, nullptr},
-    {33, "MeshFilter", nullptr, nullptr, nullptr, nullptr},
+    {33, "MeshFilter", &MeshFilter::RegisterClass, &MeshFilter::InitializeClass, nullptr, nullptr},
     {43, "Mesh", &Mesh::RegisterClass, nullptr, nullptr, nullptr},
     {48, "Shader", nullptr, nullptr, nullptr, nullptr},
     {49, "TextAsset", nullptr, nullptr, nullptr, nullptr},
@@ -131,7 +160,8 @@ const NativeClassEntry kNativeClasses[] = {
     {130, "NamedObject", &NamedObject::RegisterClass, nullptr, nullptr, nullptr},
     {131, "GUITexture", nullptr, nullptr, nullptr, nullptr},
     {133, "GUIElement", nullptr, nullptr, nullptr, nullptr},
-    {137, "SkinnedMeshRenderer", nullptr, nullptr, nullptr, nullptr},
+    {137, "SkinnedMeshRenderer", &SkinnedMeshRenderer::RegisterClass, &InitializeSkinnedMeshRendererClass, nullptr,
+     &CleanupSkinnedMeshRendererClass},
     {157, "LightmapSettings", nullptr, nullptr, nullptr, nullptr},
     {180, "AudioBehaviour", &DeclareAudioClasses, nullptr, nullptr, nullptr},
     {196, "NavMeshSettings", nullptr, nullptr, nullptr, nullptr},

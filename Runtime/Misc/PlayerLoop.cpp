@@ -15,7 +15,7 @@
 #include "Runtime/IMGUI/InputManager.h"
 #include "Runtime/IMGUI/TimeManager.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
-#include "Runtime/Meshes/SkinnedMeshUpdate.h"
+#include "Runtime/Meshes/Renderers/SkinnedMeshRenderer.h"
 #include "Runtime/Misc/BuildSettingsAccess.h"
 #include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Particles/ParticleSystem.h"

@@ -138,6 +138,10 @@ public:
     int GetInternalID() const { return m_InternalID; }
     int GetOwnerID() const { return m_OwnerID; }
     void SetOwnerID(int owner) { m_OwnerID = owner; }
+    // The mesh a component edits as its own: the shared mesh when that already belongs to the owner, else a copy
+    // of it named "<name> Instance" (or, without a shared mesh or its vertex data, a reset mesh named after the
+    // owner), owned by the owner.
+    static Mesh* GetInstanceForOwner(Mesh* shared, Object* owner);
 
     // ---- stored settings ----
     int GetMeshCompression() const { return m_MeshCompression; }

@@ -1,0 +1,260 @@
+#include "Runtime/Meshes/Renderers/MeshRenderer.h"
+
+#include <cmath>
+#include <limits>
+
+#include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/GraphicsHelper.h"
+#include "Runtime/Math/TransformScaleKind.h"
+#include "Runtime/Meshes/Asset/Mesh.h"
+#include "Runtime/Meshes/Renderers/MeshFilter.h"
+#include "Runtime/Scene/Transform.h"
+#include "Runtime/GfxDevice/GpuProgram.h"
+
+VEXIL_IMPLEMENT_OBJECT(MeshRenderer)
+
+namespace
+{
+const int kHideAndDontSave = 13;
+
+void RendererTransformChanged(Object* receiver, int, MessageData& data)
+{
+    static_cast<MeshRenderer*>(receiver)->OnTransformChanged(int(data.data));
+}
+void RendererMeshBoundsChanged(Object* receiver, int, MessageData&)
+{
+    static_cast<MeshRenderer*>(receiver)->OnMeshBoundsChanged();
+}
+void RendererMeshDeleted(Object* receiver, int, MessageData&)
+{
+    static_cast<MeshRenderer*>(receiver)->OnMeshDeleted();
+}
+void RendererMeshChanged(Object* receiver, int, MessageData&)
+{
+    static_cast<MeshRenderer*>(receiver)->OnMeshChanged();
+}
+
+bool MeshFilterBounds(Component* filter, AABB& out);
+} // namespace
+
+MeshRenderer::MeshRenderer(MemoryLabel label, ObjectCreationMode mode) : Renderer(label, mode, kRendererMesh)
+{
+}
+
+MeshRenderer::~MeshRenderer()
+{
+    if (m_CachedMesh)
+        m_CachedMesh->RemoveUser(this);
+    m_CachedMesh = nullptr;
+    DropScaledMesh();
+}
+
+void MeshRenderer::InitializeClass()
+{
+    AddClassMessageHandler(kClassMeshRenderer, kOnTransformChanged, &RendererTransformChanged, kMessageParamInt);
+    AddClassMessageHandler(kClassMeshRenderer, kOnDidModifyMeshBounds, &RendererMeshBoundsChanged, 0);
+    AddClassMessageHandler(kClassMeshRenderer, kOnDidModifyMeshDelete, &RendererMeshDeleted, 0);
+    AddClassMessageHandler(kClassMeshRenderer, kOnDidModifyMesh, &RendererMeshChanged, 0);
+    SetMeshFilterBoundsFunc(&MeshFilterBounds);
+}
+
+void MeshRenderer::Awake(AwakeFromLoadMode mode)
+{
+    Super::Awake(mode);
+    RefreshMeshPointer();
+}
+
+void MeshRenderer::Deactivate(DeactivateOperation operation)
+{
+    Super::Deactivate(operation);
+    DropScaledMesh();
+}
+
+void MeshRenderer::SetSubsetIndex(int slot, int value)
+{
+    Super::SetSubsetIndex(slot, value);
+    DropScaledMesh();
+}
+
+void MeshRenderer::OnTransformChanged(int changes)
+{
+    if (changes & Transform::kScaleChanged)
+        m_ScaledMeshDirty = true;
+    SetTransformDirty();
+    SetBoundsDirty();
+}
+
+void MeshRenderer::OnMeshBoundsChanged()
+{
+    SetTransformDirty();
+    SetBoundsDirty();
+}
+
+void MeshRenderer::OnMeshDeleted()
+{
+    // The mesh empties its user list as it goes; the renderer resolves the reference again on the next change.
+    m_CachedMesh = nullptr;
+}
+
+void MeshRenderer::OnMeshChanged()
+{
+    m_MeshChanged = true;
+    m_ScaledMeshDirty = true;
+    SetTransformDirty();
+    SetBoundsDirty();
+}
+
+void MeshRenderer::SetSharedMesh(int meshInstanceID)
+{
+    m_Mesh = meshInstanceID;
+    RefreshMeshPointer();
+}
+
+void MeshRenderer::RefreshMeshPointer()
+{
+    Mesh* mesh = PPtr<Mesh>::FromInstanceID(m_Mesh).Get();
+    if (mesh == m_CachedMesh)
+        return;
+    // Leaving a mesh leaves any static batch; a first mesh keeps the subset indices it was loaded with.
+    if (m_CachedMesh)
+        ClearSubsetIndices();
+    m_ScaledMeshDirty = true;
+    m_MeshChanged = true;
+    if (m_CachedMesh)
+        m_CachedMesh->RemoveUser(this);
+    m_CachedMesh = mesh;
+    if (mesh)
+        mesh->AddUser(this);
+    SetTransformDirty();
+    SetBoundsDirty();
+}
+
+void MeshRenderer::DropScaledMesh()
+{
+    if (m_ScaledMesh)
+    {
+        DeleteObjectNow(m_ScaledMesh->mesh);
+        delete m_ScaledMesh;
+        m_ScaledMesh = nullptr;
+    }
+    m_ScaledMeshDirty = false;
+}
+
+Mesh* MeshRenderer::GetDrawMesh()
+{
+    if (!m_CachedMesh)
+        return nullptr;
+    if (!m_ScaledMeshDirty || !m_SubsetIndices.empty())
+        return m_ScaledMesh ? m_ScaledMesh->mesh : m_CachedMesh;
+
+    m_ScaledMeshDirty = false;
+    Transform* transform = QueryTransform();
+    Matrix4x4f world, scale;
+    float uniformScale = 1.0f;
+    int kind = 0;
+    if (transform)
+        kind = transform->GetWorldMatrixSplit(world, scale, uniformScale);
+    if ((kind & kScaleNonUniform) == 0 || m_CachedMesh->GetVertexData().GetDataPtr() == nullptr)
+    {
+        DropScaledMesh();
+        m_MeshChanged = false;
+        return m_CachedMesh;
+    }
+
+    if (m_ScaledMesh)
+    {
+        bool same = !m_MeshChanged;
+        for (int i = 0; i < 16 && same; ++i)
+            same = std::fabs(scale.m_Data[i] - m_ScaledMesh->scaleMatrix.m_Data[i]) < 1e-5f;
+        if (same)
+            return m_ScaledMesh->mesh;
+    }
+    else
+    {
+        Mesh* copy = CreateObjectFromCode<Mesh>(kMemGeometry);
+        if (!copy)
+            return m_CachedMesh;
+        copy->Reset();
+        copy->Awake(kInstantiateOrCreateFromCodeAwakeFromLoad);
+        copy->SetHideFlags(kHideAndDontSave);
+        m_ScaledMesh = new ScaledMeshCopy{scale, copy};
+    }
+    m_MeshChanged = false;
+    m_ScaledMesh->scaleMatrix = scale;
+    m_ScaledMesh->mesh->CopyTransformed(*m_CachedMesh, scale);
+    return m_ScaledMesh->mesh;
+}
+
+void MeshRenderer::RecomputeLocalBounds()
+{
+    if (!m_CachedMesh)
+    {
+        m_LocalAABB = AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0));
+        return;
+    }
+    if (m_SubsetIndices.empty())
+    {
+        m_LocalAABB = m_CachedMesh->GetBounds();
+        return;
+    }
+    const int subMeshes = m_CachedMesh->GetSubMeshCount();
+    auto subMeshBox = [&](int slot) -> const AABB& {
+        int index = GetSubsetIndex(slot);
+        // Callers keep subset indices within the mesh; an index outside it takes the last sub-mesh rather than
+        // reading past the list.
+        if (index < 0 || index >= subMeshes)
+            index = subMeshes - 1;
+        return m_CachedMesh->GetSubMesh(index).localAABB;
+    };
+    if (subMeshes == 0 || GetMaterialCount() == 0)
+    {
+        m_LocalAABB = m_CachedMesh->GetBounds();
+        return;
+    }
+    if (GetMaterialCount() == 1)
+    {
+        m_LocalAABB = subMeshBox(0);
+        return;
+    }
+    const float inf = std::numeric_limits<float>::infinity();
+    Vector3f lo(inf, inf, inf), hi(-inf, -inf, -inf);
+    for (int slot = 0; slot < GetMaterialCount(); ++slot)
+    {
+        const AABB& box = subMeshBox(slot);
+        lo = Min(lo, box.GetMin());
+        hi = Max(hi, box.GetMax());
+    }
+    m_LocalAABB = AABB((lo + hi) * 0.5f, (hi - lo) * 0.5f);
+}
+
+void MeshRenderer::Render(int subsetIndex, const ShaderChannelBindings* channels)
+{
+    Mesh* mesh = GetDrawMesh();
+    if (!mesh || !channels)
+        return;
+    DrawMesh(*channels, *mesh, subsetIndex);
+}
+
+int MeshRenderer::GetStaticBatchKey() const
+{
+    return m_CachedMesh && !m_SubsetIndices.empty() ? m_CachedMesh->GetInstanceID() : 0;
+}
+
+int MeshRenderer::GetMeshKey() const
+{
+    return m_CachedMesh ? m_CachedMesh->GetInternalID() : 0;
+}
+
+namespace
+{
+bool MeshFilterBounds(Component* filter, AABB& out)
+{
+    MeshFilter* meshFilter = dynamic_cast<MeshFilter*>(filter);
+    Mesh* mesh = meshFilter ? PPtr<Mesh>::FromInstanceID(meshFilter->GetSharedMesh()).Get() : nullptr;
+    if (!mesh)
+        return false;
+    out = mesh->GetBounds();
+    return true;
+}
+} // namespace

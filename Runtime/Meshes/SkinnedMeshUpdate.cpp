@@ -1,5 +1,0 @@
-#include "Runtime/Meshes/SkinnedMeshUpdate.h"
-
-void UpdateSkinnedMeshes(bool visibleOnly)
-{
-}

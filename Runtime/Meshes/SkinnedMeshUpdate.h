@@ -1,4 +1,0 @@
-#pragma once
-
-// The skinned-mesh update pass of the frame.
-void UpdateSkinnedMeshes(bool visibleOnly);
