@@ -1,5 +1,6 @@
 // Native bodies of VexilEngine.Object, VexilEngine.Component and VexilEngine.GameObject.
 
+#include "Runtime/Export/GameObjectScriptHelpers.h"
 #include "Runtime/BaseClasses/TagManager.h"
 #include "Runtime/Misc/LevelLoading.h"
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -421,28 +422,28 @@ static void GameObject_CUSTOM_BroadcastMessage(ScriptingObjectPtr self, Scriptin
     SendWith(&SendMessageToDescendants, ScriptingToGameObjectOrRaise(&self), methodName, parameter);
 }
 
-static ScriptingObjectPtr GameObject_CUSTOM_AddComponent(ScriptingObjectPtr self, ScriptingStringPtr className)
+GameObject* CreateGameObjectForScript(ScriptingStringPtr name)
 {
-    GameObject* go = ScriptingToGameObjectOrRaise(&self);
-    if (go == nullptr)
-        return nullptr;
+    const std::string text = name != nullptr ? ScriptingStringToUtf8(name) : std::string("New Game Object");
+    return CreateGameObject(text.c_str(), "Transform", nullptr);
+}
+
+ScriptingObjectPtr AddComponentByNameForScript(GameObject& go, ScriptingStringPtr className)
+{
     const std::string name = ScriptingStringToUtf8(className);
     std::string error;
-    Component* added = AddComponentByName(*go, name.c_str(), &error);
+    Component* added = AddComponentByName(go, name.c_str(), &error);
     if (added == nullptr)
     {
-        ReportMessage(error.c_str(), 0, "", __LINE__, kReportLog, go->GetInstanceID(), 0);
+        ReportMessage(error.c_str(), 0, "", __LINE__, kReportLog, go.GetInstanceID(), 0);
         return nullptr;
     }
     return GetScriptingWrapper(added);
 }
 
-static ScriptingObjectPtr GameObject_CUSTOM_Internal_AddComponentWithType(ScriptingObjectPtr self,
-                                                                         ScriptingObjectPtr componentType)
+ScriptingObjectPtr AddComponentByTypeForScript(GameObject& go, ScriptingObjectPtr componentType,
+                                               bool skipScriptCache)
 {
-    GameObject* go = ScriptingToGameObjectOrRaise(&self);
-    if (go == nullptr)
-        return nullptr;
     ScriptingManager& manager = GetScriptingManager();
     ScriptingClassPtr klass = GetScriptingClassForSystemType(componentType, manager.GetScriptingTypeRegistry());
     if (klass == nullptr)
@@ -452,29 +453,41 @@ static ScriptingObjectPtr GameObject_CUSTOM_Internal_AddComponentWithType(Script
     ScriptingClassPtr monoBehaviour = manager.GetCommonClasses().monoBehaviour;
     if (monoBehaviour != nullptr && ScriptingClassIsSubclassOf(klass, monoBehaviour))
     {
-        MonoScript* script = FindScriptByClass(klass);
+        MonoScript* script = skipScriptCache ? nullptr : FindScriptByClass(klass);
         if (script == nullptr)
             script = CreateScriptForClass(klass);
         if (script != nullptr)
-            added = AddComponent(*go, kClassMonoBehaviour, script, &error);
+            added = AddComponent(go, kClassMonoBehaviour, script, &error);
     }
     else
     {
         const int classID = FindClassIdByName(GetScriptingClassName(klass));
-        added = AddComponent(*go, classID, nullptr, &error);
+        added = AddComponent(go, classID, nullptr, &error);
     }
     if (added == nullptr)
     {
-        ReportMessage(error.c_str(), 0, "", __LINE__, kReportLog, go->GetInstanceID(), 0);
+        ReportMessage(error.c_str(), 0, "", __LINE__, kReportLog, go.GetInstanceID(), 0);
         return nullptr;
     }
     return GetScriptingWrapper(added);
 }
 
+static ScriptingObjectPtr GameObject_CUSTOM_AddComponent(ScriptingObjectPtr self, ScriptingStringPtr className)
+{
+    GameObject* go = ScriptingToGameObjectOrRaise(&self);
+    return go != nullptr ? AddComponentByNameForScript(*go, className) : nullptr;
+}
+
+static ScriptingObjectPtr GameObject_CUSTOM_Internal_AddComponentWithType(ScriptingObjectPtr self,
+                                                                         ScriptingObjectPtr componentType)
+{
+    GameObject* go = ScriptingToGameObjectOrRaise(&self);
+    return go != nullptr ? AddComponentByTypeForScript(*go, componentType, false) : nullptr;
+}
+
 static void GameObject_CUSTOM_Internal_CreateGameObject(ScriptingObjectPtr self, ScriptingStringPtr name)
 {
-    const std::string text = name != nullptr ? ScriptingStringToUtf8(name) : std::string("New Game Object");
-    GameObject* go = CreateGameObject(text.c_str(), "Transform", nullptr);
+    GameObject* go = CreateGameObjectForScript(name);
     if (go != nullptr && self != nullptr)
         BindScriptingWrapper(self, go);
 }

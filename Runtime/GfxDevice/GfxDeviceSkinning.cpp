@@ -39,14 +39,15 @@ struct DeviceSkinJobList
 
 void DestroyDeviceSkinJobList(DeviceSkinJobList*& list)
 {
-    delete list;
+    if (list)
+        VEXIL_DELETE(list, kMemGfxDevice);
     list = nullptr;
 }
 
 void GfxDevice::BeginSkinning(int jobCount)
 {
     if (m_SkinJobs == nullptr)
-        m_SkinJobs = new DeviceSkinJobList();
+        m_SkinJobs = VEXIL_NEW(DeviceSkinJobList, kMemGfxDevice)();
     m_SkinJobs->announced = jobCount > 0 ? jobCount : 0;
 }
 

@@ -1,6 +1,7 @@
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Mono/MonoHeaders.h"
+#include <algorithm>
 
 #include "Runtime/BaseClasses/ClassRegistry.h"
 #include "Runtime/Misc/NativeClassList.h"
@@ -32,6 +33,7 @@ namespace
     std::string g_DataFolder;
     std::vector<ScriptingStartupCallback> g_StartupCallbacks;
     ScriptBindingsRegistration g_ScriptBindingsRegistration = nullptr;
+    std::vector<ScriptBindingsRegistration> g_RuntimeBindingRegistrations;
 
     // The domain configuration file beside the assemblies; it enables the legacy unhandled-exception policy (an
     // exception on a thread other than the main thread does not end the process) and lets the class library's
@@ -59,6 +61,22 @@ namespace
 void SetScriptBindingsRegistration(ScriptBindingsRegistration registration)
 {
     g_ScriptBindingsRegistration = registration;
+}
+
+void AddScriptBindingsRegistration(ScriptBindingsRegistration registration)
+{
+    if (registration != nullptr &&
+        std::find(g_RuntimeBindingRegistrations.begin(), g_RuntimeBindingRegistrations.end(), registration) ==
+            g_RuntimeBindingRegistrations.end())
+        g_RuntimeBindingRegistrations.push_back(registration);
+}
+
+void RegisterAllScriptBindings()
+{
+    if (g_ScriptBindingsRegistration != nullptr)
+        g_ScriptBindingsRegistration();
+    for (ScriptBindingsRegistration registration : g_RuntimeBindingRegistrations)
+        registration();
 }
 
 namespace
@@ -187,8 +205,7 @@ bool InitializeScriptingRuntime(const std::vector<std::string>& searchFolders, c
     SetPreloadScriptingHooks(&kPreloadHooks);
     InstallAudioScriptingHooks();
 
-    if (g_ScriptBindingsRegistration != nullptr)
-        g_ScriptBindingsRegistration();
+    RegisterAllScriptBindings();
     for (ScriptingStartupCallback callback : g_StartupCallbacks)
         callback();
     return true;

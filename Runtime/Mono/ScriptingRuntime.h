@@ -43,3 +43,8 @@ enum { kMaxAttachedScriptingThreads = 4 };
 // installs itself here.
 typedef void (*ScriptBindingsRegistration)();
 void SetScriptBindingsRegistration(ScriptBindingsRegistration registration);
+// Enters a registration function into the run-time binding table (once; null is ignored); it runs at start-up after
+// the generated list.
+void AddScriptBindingsRegistration(ScriptBindingsRegistration registration);
+// The start-up step: the generated list, then every function of the run-time table in the order entered.
+void RegisterAllScriptBindings();

@@ -6,6 +6,7 @@
 #include "Runtime/Shaders/Asset/Shader.h"
 #include "Tools/DataBuilder/DataBuilderFonts.h"
 #include "Tools/DataBuilder/DataBuilderShaders.h"
+#include "Tools/DataBuilder/DataBuilderMeshes.h"
 #include "Tools/DataBuilder/DataBuilderTextures.h"
 
 #include "Runtime/Audio/AudioClip.h"
@@ -246,6 +247,8 @@ bool BuildData(const DataDescription& description, const std::string& outputFold
                 if (!ApplyFontSource(object, fields, description.folder, fieldError))
                     return fail(entry.line, fieldError);
                 if (!ApplyShaderSource(object, fields, description.folder, fieldError))
+                    return fail(entry.line, fieldError);
+                if (!ApplyMeshSource(object, fields, fieldError))
                     return fail(entry.line, fieldError);
                 for (auto& field : fields)
                     if (!ExpandByteFiles(field.second, description.folder, fieldError))

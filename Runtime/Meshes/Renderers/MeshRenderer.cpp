@@ -135,7 +135,7 @@ void MeshRenderer::DropScaledMesh()
     if (m_ScaledMesh)
     {
         DeleteObjectNow(m_ScaledMesh->mesh);
-        delete m_ScaledMesh;
+        VEXIL_DELETE(m_ScaledMesh, kMemRenderer);
         m_ScaledMesh = nullptr;
     }
     m_ScaledMeshDirty = false;
@@ -178,7 +178,7 @@ Mesh* MeshRenderer::GetDrawMesh()
         copy->Reset();
         copy->Awake(kInstantiateOrCreateFromCodeAwakeFromLoad);
         copy->SetHideFlags(kHideAndDontSave);
-        m_ScaledMesh = new ScaledMeshCopy{scale, copy};
+        m_ScaledMesh = VEXIL_NEW(ScaledMeshCopy, kMemRenderer){scale, copy};
     }
     m_MeshChanged = false;
     m_ScaledMesh->scaleMatrix = scale;
