@@ -27,7 +27,7 @@
 
 namespace playertest
 {
-// A concrete renderer under the mesh renderer's ID (the mesh module is not built yet).
+// A concrete renderer under the mesh renderer's ID, for a start-up list without the mesh module.
 class TestMeshRenderer : public Renderer
 {
     VEXIL_DECLARE_OBJECT(TestMeshRenderer, Renderer, kClassMeshRenderer)
@@ -86,7 +86,8 @@ class EngineEnvironment : public ::testing::Environment
 public:
     void SetUp() override
     {
-        AddClassRegistration(kClassMeshRenderer, &TestMeshRenderer::RegisterClass, nullptr, nullptr, nullptr);
+        if (!NativeListProvides(kClassMeshRenderer))
+            AddClassRegistration(kClassMeshRenderer, &TestMeshRenderer::RegisterClass, nullptr, nullptr, nullptr);
         if (!NativeListProvides(kClassAssetBundle))
             AddClassRegistration(kClassAssetBundle, &AssetBundle::RegisterClass, nullptr, nullptr, nullptr);
         PlayerPreInit();
