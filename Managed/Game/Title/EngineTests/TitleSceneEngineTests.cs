@@ -287,6 +287,25 @@ namespace GameEngineTests
         }
 
         [Test]
+        public void TheToTitleMenuScenarioRunsAFirstStartToCharacterCreation()
+        {
+            StartScene();
+            TitleRunDriver driver = sceneObject.AddComponent<TitleRunDriver>();
+            driver.scene = scene;
+            driver.dialogOpen = () => scene.OpenParam != null;
+            driver.answerDialog = scene.Press;
+            driver.steps.AddRange(TitleRunDriver.ReadScenario(
+                Path.Combine(Environment.GetEnvironmentVariable("VEXIL_TITLE_SCENARIOS"), "ToTitleMenu.txt")));
+            Assert.AreEqual(6, driver.steps.Count);
+            RunUntil(() => scene.Creation != null, "the scenario reaches character creation", 6000);
+            Assert.IsTrue(driver.Finished);
+            CollectionAssert.AreEqual(new[] { "GetServiceStateInfo", "notice.txt", "number.txt", TitleScene.PartName(0),
+                                              "DeviceDiscerment" }, Requests());
+            Assert.AreEqual(TitleNames.CharaCreateNew, scene.Creation);
+            Assert.AreEqual(1, GameRoot.Title.ResultCode);
+        }
+
+        [Test]
         public void SecondStartKeepsTheDataAndShowsTheNoticeOnce()
         {
             TouchToStart();
