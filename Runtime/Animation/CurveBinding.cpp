@@ -216,7 +216,7 @@ bool CurveBinder::ResolveTarget(int classID, Object& object, const std::string& 
     }
     // Generic serialized field, found through the class's type tree; a script behaviour's tree depends on its
     // script, so it is made for this call only.
-    std::unique_ptr<TypeTree> scriptTree;
+    LabelledPtr<TypeTree> scriptTree;
     uintptr_t instanceBegin = 0;
     size_t instanceSize = 0;
     if (classID == kClassMonoBehaviour)
@@ -224,7 +224,7 @@ bool CurveBinder::ResolveTarget(int classID, Object& object, const std::string& 
         if (gScriptBindings == nullptr || gScriptBindings->instanceRange == nullptr ||
             !gScriptBindings->instanceRange(object, instanceBegin, instanceSize))
             return false;
-        scriptTree.reset(new TypeTree());
+        scriptTree = MakeLabelled<TypeTree>(kMemAnimation);
         GenerateTypeTree(object, *scriptTree);
     }
     const TypeTree* node = scriptTree ? scriptTree.get() : GetTypeTree(classID, object);
