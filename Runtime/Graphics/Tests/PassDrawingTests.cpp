@@ -26,8 +26,6 @@ namespace
     return ::testing::AssertionSuccess();
 }
 
-const float kCorners[4][2] = {{-1, -1}, {-1, 1}, {1, 1}, {1, -1}};
-
 class PassDrawing : public GlesDeviceTest
 {
 protected:
@@ -113,20 +111,21 @@ TEST_F(PassDrawing, GrabPassesUnderATestCameraNamedTexturesGrabOncePerFrame)
     EXPECT_EQ(64, automatic->GetWidth());
     EXPECT_EQ(64, automatic->GetHeight());
     GetTempBufferPool()->ReleaseTempBuffer(automatic);
-    // The grab, projected back onto the screen over red: the stage's texture matrix maps eye positions (here the
-    // clip positions, fed as texture coordinates as eye-linear generation would) onto the grab.
+    // The grab, projected back onto the screen over red by a mesh that has positions only: eye-linear generation
+    // feeds the stage its vertex positions, and the stage's texture matrix maps them (here eye = clip) onto the grab.
     const TexEnv* env = GetGlobalPropertySheet().FindTexEnv(PropertyNameToId("_Shot"));
     ASSERT_TRUE(env);
     EXPECT_EQ(3, env->texGen);
     ClearTo(1, 0, 0, 1);
-    Apply(named, nullptr, 2);
-    m_Device->ImmediateBegin(kPrimitiveQuads);
-    for (const float* corner : {kCorners[0], kCorners[1], kCorners[2], kCorners[3]})
-    {
-        m_Device->ImmediateTexCoordAll(corner[0], corner[1], 0);
-        m_Device->ImmediateVertex(corner[0], corner[1], 0);
-    }
-    m_Device->ImmediateEnd();
+    const ShaderChannelBindings* channels = Apply(named, nullptr, 2);
+    ASSERT_TRUE(channels);
+    EXPECT_TRUE(m_Device->UnitTexGenNeedsPositions(0));
+    Mesh screen(kMemGeometry, kCreateObjectDefault);
+    const Vector3f positions[] = {Vector3f(-1, -1, 0), Vector3f(1, -1, 0), Vector3f(1, 1, 0), Vector3f(-1, 1, 0)};
+    screen.SetVertices(positions, 4);
+    const uint32_t quad[] = {0, 1, 2, 0, 2, 3};
+    screen.SetIndices(quad, 6, 0, 0);
+    DrawMeshWithMatrix(*channels, screen, Matrix4x4f::Identity(), 0, 0);
     Save("grab_pass.png");
     EXPECT_TRUE(Near(Pixel(16, 16), 0, 255, 0, 255));
     EXPECT_TRUE(Near(Pixel(48, 16), 0, 0, 255, 255));

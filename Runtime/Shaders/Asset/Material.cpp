@@ -296,6 +296,12 @@ void Material::DropProperties()
     m_Properties = nullptr;
 }
 
+void Material::ReleaseCachedPasses()
+{
+    DropProperties();
+    m_ShadowCasterHash = m_ShadowCollectorHash = m_StateKey = 0;
+}
+
 void Material::BuildProperties()
 {
     DropProperties();

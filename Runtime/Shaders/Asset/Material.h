@@ -80,6 +80,9 @@ public:
     const PropertySheet* GetPropertiesIfBuilt() const { return m_Properties; }
     void BuildProperties();
     void DropProperties();
+    // Forgets what was built from the shader's passes (property sheet and pass hashes); they are built again
+    // from the shader's next runtime shader on first use.
+    void ReleaseCachedPasses();
 
     VexilPropertySheet& GetSavedProperties() { return m_SavedProperties; }
     const VexilPropertySheet& GetSavedProperties() const { return m_SavedProperties; }

@@ -7,6 +7,7 @@
 #include "Runtime/BaseClasses/ClassRegistry.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Serialize/SerializeTransfer.h"
+#include "Runtime/Shaders/Asset/Material.h"
 #include "Runtime/Shaders/Asset/ScriptMapper.h"
 #include "Runtime/Shaders/Vitrel/RuntimeShader.h"
 #include "Runtime/Shaders/Vitrel/ShaderConversion.h"
@@ -50,6 +51,7 @@ void RegisterShaderClasses()
     added = true;
     RegisterScriptMapperClass();
     Vitrel::SetShaderLookup(&LookupForParse);
+    SetShaderModuleShutdownHook(&ShaderModuleShutdown);
 }
 
 Shader::Shader(MemoryLabel label, ObjectCreationMode mode) : TextAsset(label, mode)
@@ -272,6 +274,12 @@ void UnloadAllShaders()
         shader->DropRuntimeShader();
         shader->m_NeedsParse = true;
     }
+    // Materials built their sheets and pass hashes from the runtime shaders just destroyed.
+    std::vector<int> ids;
+    Object::FindAllDerivedObjects(kClassMaterial, &ids, false);
+    for (int id : ids)
+        if (Material* material = dynamic_cast<Material*>(FindLoadedObject(id)))
+            material->ReleaseCachedPasses();
 }
 
 void ReparseAllShaders()
@@ -299,7 +307,7 @@ void ShaderModuleShutdown()
         s_DefaultShader->m_ShadowCasterPass = nullptr;
         s_DefaultShader->m_ShadowCollectorPass = nullptr;
     }
-    CleanupShaders();
+    StopShaderLanguage();
 }
 
 void Shader::Awake(AwakeFromLoadMode mode)

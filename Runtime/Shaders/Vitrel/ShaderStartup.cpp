@@ -8,6 +8,7 @@
 namespace
 {
 bool s_Initialized = false;
+void (*s_ModuleShutdown)() = nullptr;
 } // namespace
 
 void InitializeShaderLanguage(JobScheduler* scheduler)
@@ -23,7 +24,20 @@ void CreateDefaultShader()
         Vitrel::GetDefaultRuntimeShader();
 }
 
+void SetShaderModuleShutdownHook(void (*shutdown)())
+{
+    s_ModuleShutdown = shutdown;
+}
+
 void CleanupShaders()
+{
+    if (s_ModuleShutdown)
+        s_ModuleShutdown();
+    else
+        StopShaderLanguage();
+}
+
+void StopShaderLanguage()
 {
     Vitrel::DestroyDefaultRuntimeShader();
     Vitrel::VitrelModuleStop();

@@ -14,6 +14,7 @@
 #include "Runtime/Shaders/Vitrel/ShaderTags.h"
 #include "Runtime/Shaders/Vitrel/RuntimeShader.h"
 #include "Runtime/Shaders/Vitrel/ShaderConversion.h"
+#include "Runtime/Shaders/Vitrel/ShaderStartup.h"
 
 namespace
 {
@@ -238,19 +239,40 @@ TEST_F(ShaderAsset, DependenciesShadowPassesTagsAndReload)
     EXPECT_EQ(13, fallback->GetHideFlags());
     EXPECT_EQ(Vitrel::GetDefaultRuntimeShader(), fallback->GetRuntimeShader());
 
-    // A lost context: every shader drops its runtime shader and parses its text again.
+    // A lost context: every shader drops its runtime shader and parses its text again; materials forget the
+    // sheets and pass hashes built from the old passes and build them again, keeping their values.
+    Shader* glowing = MakeShader("Shader \"Test/Glow\" { Properties { _Glow (\"Glow\", Float) = 0.25 } "
+                                 "SubShader { Pass { Tags { \"LightMode\" = \"ShadowCaster\" } } } }");
+    Material* material = MaterialCreateForShader(glowing, 0);
+    const FastPropertyName glow = PropertyNameToId("_Glow");
+    material->SetFloat(glow, 0.75f);
+    ASSERT_TRUE(material->GetPropertiesIfBuilt());
+    EXPECT_NE(0u, material->GetShadowCasterHash());
     UnloadAllShaders();
     EXPECT_TRUE(user->NeedsParse());
     EXPECT_EQ(nullptr, user->GetRuntimeShader());
+    EXPECT_EQ(nullptr, material->GetPropertiesIfBuilt());
+    EXPECT_EQ(0u, material->GetShadowCasterHash());
     ReparseAllShaders();
     EXPECT_FALSE(user->NeedsParse());
     EXPECT_TRUE(user->IsSupported());
     EXPECT_TRUE(caster->IsSupported());
     EXPECT_EQ(3, user->GetRuntimeShader()->GetSubShaderCount());
     EXPECT_EQ(Vitrel::GetDefaultRuntimeShader(), fallback->GetRuntimeShader());
+    EXPECT_EQ(0.75f, material->GetFloat(glow));
+    ASSERT_TRUE(material->GetPropertiesIfBuilt());
+    EXPECT_NE(0u, material->GetShadowCasterHash());
+    DeleteObjectNow(material);
+    DeleteObjectNow(glowing);
+
+    // Shutdown through the shader system's clean-up runs the shader module's: the default shader object lets go
+    // of the default runtime shader before it is destroyed, and the language stops.
+    InitializeShaderLanguage(nullptr);
+    CleanupShaders();
+    EXPECT_EQ(nullptr, fallback->GetRuntimeShader());
+    EXPECT_FALSE(IsShaderLanguageInitialized());
 
     DeleteObjectNow(user);
     DeleteObjectNow(caster);
     DeleteObjectNow(fallback);
-    Vitrel::DestroyDefaultRuntimeShader();
 }
