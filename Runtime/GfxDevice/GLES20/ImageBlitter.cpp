@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#define VEXIL_BLIT_SSE2 1
+#endif
 
 #include "Runtime/GfxDevice/TextureFormat.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -173,6 +177,84 @@ template <int N> inline void WritePixel(uint8_t* p, uint32_t v)
         std::memcpy(p, &v, 4);
 }
 
+#if VEXIL_BLIT_SSE2
+// Four pixels at a time in the 32-bit lanes of a vector. A 3-byte pixel is read as a 4-byte word and masked, so
+// the four-pixel read of 3-byte pixels touches one byte of the fifth pixel: the callers keep one pixel in hand.
+template <int N> constexpr int VectorSlack()
+{
+    return N == 3 ? 5 : 4;
+}
+
+template <int N> inline __m128i LoadPixels4(const uint8_t* p)
+{
+    if constexpr (N == 4)
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    else if constexpr (N == 2)
+        return _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), _mm_setzero_si128());
+    else if constexpr (N == 1)
+    {
+        uint32_t w;
+        std::memcpy(&w, p, 4);
+        const __m128i zero = _mm_setzero_si128();
+        return _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128((int)w), zero), zero);
+    }
+    else
+    {
+        uint32_t w[4];
+        for (int k = 0; k < 4; ++k)
+            std::memcpy(&w[k], p + 3 * k, 4);
+        return _mm_and_si128(_mm_set_epi32((int)w[3], (int)w[2], (int)w[1], (int)w[0]), _mm_set1_epi32(0xFFFFFF));
+    }
+}
+
+// Writes the low N bytes of each lane (values are truncated to the pixel size).
+template <int N> inline void StorePixels4(uint8_t* p, __m128i v)
+{
+    if constexpr (N == 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+    else if constexpr (N == 2)
+    {
+        // Sign-extend the low halves so that the saturating pack keeps them as they are.
+        const __m128i low = _mm_srai_epi32(_mm_slli_epi32(v, 16), 16);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_packs_epi32(low, low));
+    }
+    else if constexpr (N == 1)
+    {
+        const __m128i low = _mm_and_si128(v, _mm_set1_epi32(0xFF));
+        const __m128i words = _mm_packs_epi32(low, low);
+        const int w = _mm_cvtsi128_si32(_mm_packus_epi16(words, words));
+        std::memcpy(p, &w, 4);
+    }
+    else
+    {
+        alignas(16) uint32_t w[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(w), v);
+        const uint32_t out[3] = {(w[0] & 0xFFFFFF) | (w[1] << 24), ((w[1] >> 8) & 0xFFFF) | (w[2] << 16),
+                                 ((w[2] >> 16) & 0xFF) | (w[3] << 8)};
+        std::memcpy(p, out, 12);
+    }
+}
+
+// Packs four 3-byte pixels (the low three bytes of each lane) into the first 12 bytes of a vector; the last
+// four bytes are zero.
+inline __m128i PackPixels3(__m128i v)
+{
+    const __m128i x = _mm_and_si128(v, _mm_set1_epi32(0xFFFFFF));
+    const __m128i even = _mm_and_si128(x, _mm_set_epi32(0, -1, 0, -1));
+    const __m128i odd = _mm_andnot_si128(_mm_set_epi32(0, -1, 0, -1), x);
+    // Each 64-bit half: its first pixel in bytes 0-2, its second in bytes 3-5.
+    const __m128i pairs = _mm_or_si128(even, _mm_srli_epi64(odd, 8));
+    const __m128i lowHalf = _mm_and_si128(pairs, _mm_set_epi32(0, 0, -1, -1));
+    return _mm_or_si128(lowHalf, _mm_srli_si128(_mm_andnot_si128(_mm_set_epi32(0, 0, -1, -1), pairs), 2));
+}
+
+inline __m128i ApplyVector(const ChannelTransform& t, __m128i v)
+{
+    return _mm_and_si128(_mm_sll_epi32(_mm_srl_epi32(v, _mm_cvtsi32_si128((int)t.right)), _mm_cvtsi32_si128((int)t.left)),
+                         _mm_set1_epi32((int)t.mask));
+}
+#endif
+
 // --- kind 1: same layout, nearest sample
 template <int N> void ScaleSpanCopy(const BlitDescription&, const BlitSpan& span)
 {
@@ -192,7 +274,31 @@ template <int S, int D, bool Scale> void ConvertSpanGeneric(const BlitDescriptio
     const int count = span.count;
     uint32_t x = span.x;
     const uint32_t step = span.xStep;
-    for (int i = 0; i < count; ++i)
+    int i = 0;
+#if VEXIL_BLIT_SSE2
+    if (!Scale)
+    {
+        const __m128i fillVector = _mm_set1_epi32((int)fill);
+        for (; i + VectorSlack<S>() <= count; i += 4)
+        {
+            const __m128i p = LoadPixels4<S>(src + (size_t)i * S);
+            const __m128i out = _mm_or_si128(_mm_or_si128(fillVector, ApplyVector(r, p)),
+                                             _mm_or_si128(_mm_or_si128(ApplyVector(g, p), ApplyVector(bl, p)),
+                                                          ApplyVector(a, p)));
+            if constexpr (D == 3)
+            {
+                // 12 bytes of pixels and 4 of zeros, which the next four pixels or the last ones overwrite.
+                if (i + 6 <= count)
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + (size_t)i * 3), PackPixels3(out));
+                else
+                    StorePixels4<3>(dst + (size_t)i * 3, out);
+            }
+            else
+                StorePixels4<D>(dst + (size_t)i * D, out);
+        }
+    }
+#endif
+    for (; i < count; ++i)
     {
         const uint32_t p = ReadPixel<S>(src + (size_t)(Scale ? (x >> 16) : (uint32_t)i) * S);
         if (Scale)
@@ -282,8 +388,49 @@ template <int SI, int DI> inline uint32_t FastPixel(uint32_t p)
     return out;
 }
 
+#if VEXIL_BLIT_SSE2
+template <uint32_t S, uint32_t D> inline __m128i FastChannelVector(__m128i p)
+{
+    if constexpr (S == 0 || D == 0)
+        return _mm_setzero_si128();
+    else
+    {
+        constexpr int k = CBitLength(D) - CBitLength(S);
+        if constexpr (k >= 1)
+            return _mm_and_si128(_mm_slli_epi32(p, k), _mm_set1_epi32((int)(D & (S << k))));
+        else
+            return _mm_and_si128(_mm_srli_epi32(p, -k), _mm_set1_epi32((int)(D & (S >> -k))));
+    }
+}
+
+// FastPixel on four pixels.
+template <int SI, int DI> inline __m128i FastPixelVector(__m128i p)
+{
+    constexpr KnownMasks s = kKnownMasks[SI];
+    constexpr KnownMasks dm = kKnownMasks[DI];
+    constexpr uint32_t fill = s.a == 0 ? dm.a : 0;
+    __m128i out = _mm_or_si128(_mm_or_si128(_mm_set1_epi32((int)fill), FastChannelVector<s.r, dm.r>(p)),
+                               _mm_or_si128(FastChannelVector<s.g, dm.g>(p), FastChannelVector<s.b, dm.b>(p)));
+    if constexpr (SI == kKnown1555 && (DI == kKnown4444 || DI == kKnown8888))
+    {
+        // All ones where the alpha bit is set.
+        const __m128i alpha = _mm_srai_epi32(_mm_slli_epi32(p, 16), 31);
+        out = _mm_or_si128(out, _mm_and_si128(alpha, _mm_set1_epi32(DI == kKnown4444 ? 0xF000 : (int)0xFF000000u)));
+    }
+    else if constexpr (SI == kKnown4444 && DI == kKnown8888)
+    {
+        const __m128i nibble = _mm_and_si128(_mm_srli_epi32(p, 12), _mm_set1_epi32(0xF));
+        out = _mm_or_si128(out, _mm_slli_epi32(_mm_or_si128(nibble, _mm_slli_epi32(nibble, 4)), 24));
+    }
+    else
+        out = _mm_or_si128(out, FastChannelVector<s.a, dm.a>(p));
+    return out;
+}
+#endif
+
 // Fast paths: constant shifts and masks; the generic result except three alpha widenings. The span's fields are
-// copied into locals first: the byte stores could otherwise alias them and keep the loop from being vectorized.
+// copied into locals first: the byte stores could otherwise alias them. Without rescaling, four pixels go through
+// one vector at a time (all pairs, the 16-bit ones included), the rest one by one.
 template <int SI, int DI, bool Scale> void ConvertSpanFast(const BlitDescription&, const BlitSpan& span)
 {
     constexpr int SB = kKnownMasks[SI].bits / 8, DB = kKnownMasks[DI].bits / 8;
@@ -292,7 +439,26 @@ template <int SI, int DI, bool Scale> void ConvertSpanFast(const BlitDescription
     const int count = span.count;
     if (!Scale)
     {
-        for (int i = 0; i < count; ++i)
+        int i = 0;
+#if VEXIL_BLIT_SSE2
+        if constexpr (SI == kKnown8888 && DI == kKnown4444)
+        {
+            // The top nibble of every byte, then each nibble pair into one byte: blue and green make the low
+            // byte, red and alpha the high one. Eight pixels per store.
+            const __m128i nibbles = _mm_set1_epi32(0x0F0F0F0F), evenBytes = _mm_set1_epi32(0x00FF00FF);
+            for (; i + 8 <= count; i += 8)
+            {
+                __m128i lo = _mm_and_si128(_mm_srli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + (size_t)i * 4)), 4), nibbles);
+                __m128i hi = _mm_and_si128(_mm_srli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + (size_t)i * 4 + 16)), 4), nibbles);
+                lo = _mm_and_si128(_mm_or_si128(lo, _mm_srli_epi32(lo, 4)), evenBytes);
+                hi = _mm_and_si128(_mm_or_si128(hi, _mm_srli_epi32(hi, 4)), evenBytes);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + (size_t)i * 2), _mm_packus_epi16(lo, hi));
+            }
+        }
+        for (; i + VectorSlack<SB>() <= count; i += 4)
+            StorePixels4<DB>(dst + (size_t)i * DB, FastPixelVector<SI, DI>(LoadPixels4<SB>(src + (size_t)i * SB)));
+#endif
+        for (; i < count; ++i)
             WritePixel<DB>(dst + (size_t)i * DB, FastPixel<SI, DI>(ReadPixel<SB>(src + (size_t)i * SB)));
         return;
     }
@@ -318,6 +484,41 @@ template <int F> void BilinearSpanFast(const BlitDescription&, const BlitSpan& s
     const int count = span.count;
     const uint32_t step = span.xStep;
     uint8_t* d = span.destination;
+#if VEXIL_BLIT_SSE2
+    if constexpr (F == kKnown8888)
+    {
+        // The four bytes of the left and the right neighbour side by side in eight 16-bit lanes: one multiply
+        // weighs both, a shifted add sums them. Every intermediate stays below 65536 (255 x 256 at most).
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i upperWeight = _mm_set1_epi16((short)(N - fy)), lowerWeight = _mm_set1_epi16((short)fy);
+        for (int i = 0; i < count; ++i, d += B, x += step)
+        {
+            const uint32_t xi = x >> 16;
+            const int fx = (int)((x >> 8) & 255);
+            const size_t left = (size_t)xi * 4, right = left + ((x & 0xFFFF) ? 4 : 0);
+            uint32_t a, b, c, e;
+            std::memcpy(&a, upperRow + left, 4);
+            std::memcpy(&b, upperRow + right, 4);
+            std::memcpy(&c, lowerRow + left, 4);
+            std::memcpy(&e, lowerRow + right, 4);
+            const __m128i weights = _mm_set_epi16((short)fx, (short)fx, (short)fx, (short)fx, (short)(256 - fx),
+                                                  (short)(256 - fx), (short)(256 - fx), (short)(256 - fx));
+            const __m128i ab = _mm_mullo_epi16(
+                _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128((int)a), _mm_cvtsi32_si128((int)b)), zero),
+                weights);
+            const __m128i ce = _mm_mullo_epi16(
+                _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128((int)c), _mm_cvtsi32_si128((int)e)), zero),
+                weights);
+            const __m128i upper = _mm_srli_epi16(_mm_add_epi16(ab, _mm_srli_si128(ab, 8)), 8);
+            const __m128i lower = _mm_srli_epi16(_mm_add_epi16(ce, _mm_srli_si128(ce, 8)), 8);
+            const __m128i blended = _mm_srli_epi16(
+                _mm_add_epi16(_mm_mullo_epi16(upper, upperWeight), _mm_mullo_epi16(lower, lowerWeight)), 8);
+            const int out = _mm_cvtsi128_si32(_mm_packus_epi16(blended, blended));
+            std::memcpy(d, &out, 4);
+        }
+        return;
+    }
+#endif
     for (int i = 0; i < count; ++i, d += B, x += step)
     {
         const uint32_t xi = x >> 16;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -68,6 +69,90 @@ TEST(Blitter, ConversionKnownAnswers)
     };
     for (const Case& c : cases)
         EXPECT_EQ(ConvertOne(c.dst, c.src, c.in), c.out) << c.what;
+}
+
+TEST(Blitter, LongSpansConvertLikeSinglePixels)
+{
+    // Every pair of layouts: rows of 37 pixels at odd pitches and an odd destination start convert exactly as each
+    // pixel converted alone, and the bytes between the rows stay untouched.
+    const PixelFormatDesc formats[] = {F8888(), F565(), F4444(), F1555(), FL8(), F332(),
+                                       MakeMaskedPixelFormat(24, 0xFF0000, 0xFF00, 0xFF, 0, kInt),
+                                       BlitterFormatForTexture(kTexFormatRGBA32),
+                                       BlitterFormatForTexture(kTexFormatARGB32),
+                                       BlitterFormatForTexture(kTexFormatRGB24),
+                                       BlitterFormatForTexture(kTexFormatAlpha8),
+                                       BlitterFormatForTexture(kTexFormatRGBA4444)};
+    const int width = 37, rows = 2;
+    uint32_t seed = 12345;
+    for (const PixelFormatDesc& src : formats)
+        for (const PixelFormatDesc& dst : formats)
+        {
+            if (src == dst)
+                continue;
+            const int sb = src.BytesPerPixel(), db = dst.BytesPerPixel();
+            const int srcPitch = width * sb + 3, dstPitch = width * db + 1;
+            std::vector<uint8_t> from((size_t)srcPitch * rows), whole((size_t)dstPitch * rows + 1, 0xCD),
+                single(whole);
+            for (uint8_t& byte : from)
+                byte = (uint8_t)((seed = seed * 1103515245u + 12345u) >> 16);
+            BlitImagePixels(BlitSurface(width, rows, dstPitch, dst, whole.data() + 1),
+                            BlitSurface(width, rows, srcPitch, src, from.data()), kBlitNoScale);
+            for (int y = 0; y < rows; ++y)
+                for (int x = 0; x < width; ++x)
+                    BlitImagePixels(BlitSurface(1, 1, db, dst, single.data() + 1 + y * dstPitch + x * db),
+                                    BlitSurface(1, 1, sb, src, from.data() + y * srcPitch + x * sb), kBlitNoScale);
+            ASSERT_EQ(single, whole) << "bits " << src.BitsPerPixel() << " masks " << std::hex << src.redMask << " "
+                                     << src.alphaMask << " -> bits " << std::dec << dst.BitsPerPixel() << " masks "
+                                     << std::hex << dst.redMask << " " << dst.alphaMask;
+            EXPECT_EQ(0xCD, whole[0]);
+            EXPECT_EQ(0xCD, whole[(size_t)dstPitch]); // the pitch's spare byte after the first row
+        }
+}
+
+TEST(Blitter, Bilinear8888FollowsTheChannelFormula)
+{
+    // Minification by a ratio that is not a whole number and magnification (whose last column has fraction 0),
+    // against the per-channel rule with 8-bit weights.
+    const struct
+    {
+        int sw, sh, dw, dh;
+    } sizes[] = {{9, 5, 4, 2}, {5, 3, 11, 7}, {8, 8, 4, 4}, {6, 1, 6, 3}};
+    uint32_t seed = 777;
+    for (const auto& size : sizes)
+    {
+        std::vector<uint32_t> src((size_t)size.sw * size.sh), dst((size_t)size.dw * size.dh);
+        for (uint32_t& p : src)
+            p = (seed = seed * 1664525u + 1013904223u);
+        BlitImagePixels(BlitSurface(size.dw, size.dh, size.dw * 4, F8888(), dst.data()),
+                        BlitSurface(size.sw, size.sh, size.sw * 4, F8888(), src.data()), kBlitBilinear);
+        uint32_t xStart, xStep, yStart, yStep;
+        BlitAxisSteps(size.sw, size.dw, true, xStart, xStep);
+        BlitAxisSteps(size.sh, size.dh, true, yStart, yStep);
+        uint32_t y = yStart;
+        for (int row = 0; row < size.dh; ++row, y += yStep)
+        {
+            const int sy = (int)(y >> 16), sy1 = std::min(sy + 1, size.sh - 1);
+            const uint32_t fy = (y & 0xFFFF) >> 8;
+            uint32_t x = xStart;
+            for (int col = 0; col < size.dw; ++col, x += xStep)
+            {
+                const int sx = (int)(x >> 16), sx1 = (x & 0xFFFF) ? sx + 1 : sx;
+                const uint32_t fx = (x >> 8) & 255;
+                const uint32_t a = src[sy * size.sw + sx], b = src[sy * size.sw + sx1];
+                const uint32_t c = src[sy1 * size.sw + sx], d = src[sy1 * size.sw + sx1];
+                uint32_t want = 0;
+                for (int shift = 0; shift < 32; shift += 8)
+                {
+                    auto v = [shift](uint32_t p) { return (p >> shift) & 255; };
+                    const uint32_t upper = (v(a) * (256 - fx) + v(b) * fx) >> 8;
+                    const uint32_t lower = (v(c) * (256 - fx) + v(d) * fx) >> 8;
+                    want |= ((upper * (256 - fy) + lower * fy) >> 8) << shift;
+                }
+                ASSERT_EQ(want, dst[(size_t)row * size.dw + col])
+                    << size.sw << "x" << size.sh << " -> " << size.dw << "x" << size.dh << " at " << col << ", " << row;
+            }
+        }
+    }
 }
 
 TEST(Blitter, BilinearKnownAnswers)
