@@ -1,7 +1,8 @@
 // Texture work, each against a baseline measured in the same run; the counter "ratio" is engine time / baseline
 // time (1.0: as fast as the baseline).
 // 1. Blitter: 565 -> 8888, 8888 -> 4444 (fast paths; 8888 is BGRA32 in memory), RGBA32 -> RGB24 (generic
-//    converters) and bilinear halving of 8888, against memcpy of the destination's bytes.
+//    converters) against memcpy of the destination's bytes, and bilinear halving of 8888 against memcpy of the
+//    source's bytes, all of which the filter reads (its destination is a quarter of them).
 // 2. LoadImage of a PNG and a JPEG (null device: no upload) against bare libpng / libjpeg decoding of the file.
 // 3. Software decoding of DXT5, ETC2 RGBA8 and PVRTC 4 bpp against memcpy of the decoded bytes.
 // 4. UploadTexture2D of a 256 x 256 RGBA32 texture against glTexImage2D of the same pixels.
@@ -11,6 +12,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <jpeglib.h>
 #include <png.h>
 #include <vector>
@@ -51,28 +53,46 @@ void InitializeOnce()
     (void)done;
 }
 
-template <class F> double SecondsPerCall(F&& f, int count)
+// The clock of a comparison: this thread's processor time for work done on the calling thread (a busy machine
+// does not count against it), wall time for work that GL hands to other threads.
+enum class Clock
 {
-    const auto start = std::chrono::steady_clock::now();
+    kThread,
+    kWall
+};
+
+double Now(Clock clock)
+{
+    if (clock == Clock::kWall)
+        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return (double)t.tv_sec + (double)t.tv_nsec * 1e-9;
+}
+
+template <class F> double SecondsPerCall(F&& f, int count, Clock clock)
+{
+    const double start = Now(clock);
     for (int i = 0; i < count; ++i)
         f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / count;
+    return (Now(clock) - start) / count;
 }
 
 // Runs the engine work in the benchmark loop and times the baseline alongside; reports both and their ratio.
 template <class Engine, class Baseline>
-void Compare(benchmark::State& state, Engine&& engine, Baseline&& baseline, int baselineCount)
+void Compare(benchmark::State& state, Engine&& engine, Baseline&& baseline, int baselineCount,
+             Clock clock = Clock::kThread)
 {
     double total = 0;
     int64_t runs = 0;
     for (auto _ : state)
     {
-        const auto start = std::chrono::steady_clock::now();
+        const double start = Now(clock);
         engine();
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        total += Now(clock) - start;
         ++runs;
     }
-    const double base = SecondsPerCall(baseline, baselineCount);
+    const double base = SecondsPerCall(baseline, baselineCount, clock);
     const double mine = runs ? total / (double)runs : 0.0;
     state.counters["engine_us"] = mine * 1e6;
     state.counters["baseline_us"] = base * 1e6;
@@ -81,16 +101,21 @@ void Compare(benchmark::State& state, Engine&& engine, Baseline&& baseline, int 
 
 const int kSide = 512;
 
-void BlitBench(benchmark::State& state, int srcFormat, int dstFormat, int mode, int dstSide)
+// The baseline copies the destination's bytes, or with copySource the source's: a filter that reads every source
+// pixel (bilinear halving reads each one once) is held against a copy of what it reads, not of the quarter it
+// writes.
+void BlitBench(benchmark::State& state, int srcFormat, int dstFormat, int mode, int dstSide, bool copySource = false)
 {
     const int sb = TextureFormatBytesPerPixel(srcFormat), db = TextureFormatBytesPerPixel(dstFormat);
-    std::vector<uint8_t> src((size_t)kSide * kSide * sb), dst((size_t)dstSide * dstSide * db), copy(dst.size());
+    std::vector<uint8_t> src((size_t)kSide * kSide * sb), dst((size_t)dstSide * dstSide * db);
+    std::vector<uint8_t> copy(copySource ? src.size() : dst.size());
     for (size_t i = 0; i < src.size(); ++i)
         src[i] = (uint8_t)(i * 31);
     const BlitSurface to(dstSide, dstSide, dstSide * db, BlitterFormatForTexture(dstFormat), dst.data());
     const BlitSurface from(kSide, kSide, kSide * sb, BlitterFormatForTexture(srcFormat), src.data());
     Compare(state, [&] { BlitImagePixels(to, from, mode); benchmark::DoNotOptimize(dst.data()); },
             [&] { std::memcpy(copy.data(), src.data(), copy.size()); benchmark::DoNotOptimize(copy.data()); }, 200);
+    state.counters["baseline_bytes"] = (double)copy.size();
 }
 
 void BM_Blit565To8888(benchmark::State& state)
@@ -107,7 +132,7 @@ void BM_BlitRGBA32Generic(benchmark::State& state)
 }
 void BM_BlitBilinearHalving(benchmark::State& state)
 {
-    BlitBench(state, kTexFormatBGRA32, kTexFormatBGRA32, kBlitBilinear, kSide / 2);
+    BlitBench(state, kTexFormatBGRA32, kTexFormatBGRA32, kBlitBilinear, kSide / 2, true);
 }
 
 std::vector<uint8_t> TestPicture(int format)
@@ -262,7 +287,7 @@ void BM_UploadTexture2D(benchmark::State& state)
                 glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, side, side, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
                 glFinish();
             },
-            100);
+            100, Clock::kWall);
     glDeleteTextures(1, &bare);
     device->DeleteTexture(id);
     SetGfxDevice(nullptr);
