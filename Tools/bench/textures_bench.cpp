@@ -83,15 +83,14 @@ template <class Engine, class Baseline>
 void Compare(benchmark::State& state, Engine&& engine, Baseline&& baseline, int baselineCount,
              Clock clock = Clock::kThread)
 {
-    double total = 0;
     int64_t runs = 0;
+    const double start = Now(clock);
     for (auto _ : state)
     {
-        const double start = Now(clock);
         engine();
-        total += Now(clock) - start;
         ++runs;
     }
+    const double total = Now(clock) - start;
     const double base = SecondsPerCall(baseline, baselineCount, clock);
     const double mine = runs ? total / (double)runs : 0.0;
     state.counters["engine_us"] = mine * 1e6;

@@ -4,6 +4,7 @@
 #include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#include <tmmintrin.h>
 #define VEXIL_BLIT_SSE2 1
 #endif
 
@@ -120,6 +121,10 @@ struct BlitDescription
     PixelFormatDesc source;
     int kind = 0;
     SpanConverter converter = nullptr;
+    // When every transform moves whole bytes: the same conversion of four pixels as one byte shuffle (destination
+    // byte i = source byte byteShuffle[i], none at 0x80) ORed with byteFill.
+    uint8_t byteShuffle[16];
+    uint8_t byteFill[16];
 };
 
 uint8_t s_LuminanceWeights[256][4];
@@ -322,6 +327,79 @@ template <int S, int D, bool Scale> void ConvertSpanToLuminance(const BlitDescri
     }
 }
 
+#if VEXIL_BLIT_SSE2
+// The generic rule for layouts whose transforms move whole bytes, four pixels per shuffle; the rest of the row
+// through the generic converter. Reads and writes 16 bytes at a time, so 3-byte rows keep two pixels in hand.
+template <int S, int D> __attribute__((target("ssse3"))) void ConvertSpanBytes(const BlitDescription& b,
+                                                                                const BlitSpan& span)
+{
+    const __m128i control = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b.byteShuffle));
+    const __m128i fill = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b.byteFill));
+    const uint8_t* const src = span.sourceRow;
+    uint8_t* const dst = span.destination;
+    const int count = span.count;
+    constexpr int slack = (S == 3 || D == 3) ? 6 : 4;
+    int i = 0;
+    for (; i + slack <= count; i += 4)
+    {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + (size_t)i * S));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + (size_t)i * D), _mm_or_si128(_mm_shuffle_epi8(p, control), fill));
+    }
+    if (i < count)
+    {
+        BlitSpan rest = span;
+        rest.sourceRow += (size_t)i * S;
+        rest.destination += (size_t)i * D;
+        rest.count = count - i;
+        ConvertSpanGeneric<S, D, false>(b, rest);
+    }
+}
+
+// Fills the description's byte shuffle when its four transforms move whole bytes, each destination byte from at
+// most one source byte; false otherwise.
+bool BuildByteShuffle(BlitDescription& b, int S, int D)
+{
+    int from[4] = {-1, -1, -1, -1};
+    for (const ChannelTransform* t : {&b.red, &b.green, &b.blue, &b.alpha})
+    {
+        if (t->mask == 0)
+            continue;
+        if (t->left % 8 != 0 || t->right % 8 != 0)
+            return false;
+        for (int j = 0; j < D; ++j)
+        {
+            const uint32_t byteMask = (t->mask >> (8 * j)) & 0xFF;
+            if (byteMask == 0)
+                continue;
+            if (byteMask != 0xFF || from[j] != -1)
+                return false;
+            const int k = j + (int)(t->right / 8) - (int)(t->left / 8);
+            from[j] = k >= 0 && k < S ? k : 4; // 4: a byte beyond the source pixel, which reads as zero
+        }
+    }
+    std::memset(b.byteShuffle, 0x80, sizeof(b.byteShuffle));
+    std::memset(b.byteFill, 0, sizeof(b.byteFill));
+    for (int pixel = 0; pixel < 4; ++pixel)
+        for (int j = 0; j < D; ++j)
+        {
+            if (from[j] >= 0 && from[j] < S)
+                b.byteShuffle[pixel * D + j] = (uint8_t)(pixel * S + from[j]);
+            b.byteFill[pixel * D + j] = (uint8_t)(b.fill >> (8 * j));
+        }
+    return true;
+}
+
+SpanConverter ByteConverter(BlitDescription& b, int S, int D)
+{
+    static const bool ssse3 = __builtin_cpu_supports("ssse3");
+    if (!ssse3 || S < 3 || D < 3 || !BuildByteShuffle(b, S, D))
+        return nullptr;
+    static const SpanConverter table[4] = {ConvertSpanBytes<3, 3>, ConvertSpanBytes<3, 4>, ConvertSpanBytes<4, 3>,
+                                           ConvertSpanBytes<4, 4>};
+    return table[(S - 3) * 2 + (D - 3)];
+}
+#endif
+
 // The known formats: 8-bit luminance, then the colour layouts with fast paths.
 enum KnownFormat
 {
@@ -491,7 +569,48 @@ template <int F> void BilinearSpanFast(const BlitDescription&, const BlitSpan& s
         // weighs both, a shifted add sums them. Every intermediate stays below 65536 (255 x 256 at most).
         const __m128i zero = _mm_setzero_si128();
         const __m128i upperWeight = _mm_set1_epi16((short)(N - fy)), lowerWeight = _mm_set1_epi16((short)fy);
-        for (int i = 0; i < count; ++i, d += B, x += step)
+        int i = 0;
+        if (step == 0x20000 && (x & 0xFFFF) == 0x8000)
+        {
+            // Halving: every position lies half-way between two source pixels, so each horizontal blend is the
+            // truncated mean of an even and an odd pixel, done on bytes four destination pixels at a time.
+            const uint8_t* const up = upperRow + (size_t)(x >> 16) * 4;
+            const uint8_t* const low = lowerRow + (size_t)(x >> 16) * 4;
+            const __m128i ones = _mm_set1_epi8(1);
+            auto mean = [&](__m128i p, __m128i q) {
+                return _mm_sub_epi8(_mm_avg_epu8(p, q), _mm_and_si128(_mm_xor_si128(p, q), ones));
+            };
+            auto halve = [&](const uint8_t* row) {
+                const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row));
+                const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 16));
+                const __m128i even = _mm_unpacklo_epi64(_mm_shuffle_epi32(first, _MM_SHUFFLE(2, 0, 2, 0)),
+                                                        _mm_shuffle_epi32(second, _MM_SHUFFLE(2, 0, 2, 0)));
+                const __m128i odd = _mm_unpacklo_epi64(_mm_shuffle_epi32(first, _MM_SHUFFLE(3, 1, 3, 1)),
+                                                       _mm_shuffle_epi32(second, _MM_SHUFFLE(3, 1, 3, 1)));
+                return mean(even, odd);
+            };
+            for (; i + 4 <= count; i += 4, d += 4 * B, x += 4 * step)
+            {
+                const __m128i upper = halve(up + (size_t)i * 8), lower = halve(low + (size_t)i * 8);
+                __m128i out;
+                if (fy == 128)
+                    out = mean(upper, lower);
+                else
+                {
+                    const __m128i first = _mm_srli_epi16(
+                        _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(upper, zero), upperWeight),
+                                      _mm_mullo_epi16(_mm_unpacklo_epi8(lower, zero), lowerWeight)),
+                        8);
+                    const __m128i second = _mm_srli_epi16(
+                        _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(upper, zero), upperWeight),
+                                      _mm_mullo_epi16(_mm_unpackhi_epi8(lower, zero), lowerWeight)),
+                        8);
+                    out = _mm_packus_epi16(first, second);
+                }
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(d), out);
+            }
+        }
+        for (; i < count; ++i, d += B, x += step)
         {
             const uint32_t xi = x >> 16;
             const int fx = (int)((x >> 8) & 255);
@@ -730,6 +849,11 @@ void BuildBlitDescription(BlitDescription& b, const PixelFormatDesc& dst, const 
             b.converter = scale ? GenericConverter<true>(sBytes, dBytes) : GenericConverter<false>(sBytes, dBytes);
         }
         b.fill = src.alphaMask == 0 ? dst.alphaMask : 0;
+#if VEXIL_BLIT_SSE2
+        if (!scale && !IsLuminanceClass(dst))
+            if (SpanConverter bytes = ByteConverter(b, sBytes, dBytes))
+                b.converter = bytes;
+#endif
         return;
     }
     case 5: {

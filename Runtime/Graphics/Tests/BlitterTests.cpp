@@ -111,12 +111,13 @@ TEST(Blitter, LongSpansConvertLikeSinglePixels)
 
 TEST(Blitter, Bilinear8888FollowsTheChannelFormula)
 {
-    // Minification by a ratio that is not a whole number and magnification (whose last column has fraction 0),
-    // against the per-channel rule with 8-bit weights.
+    // Minification by a ratio that is not a whole number, magnification (whose last column has fraction 0) and
+    // halving (alone, with other vertical fractions, with a remainder), against the per-channel rule with 8-bit
+    // weights.
     const struct
     {
         int sw, sh, dw, dh;
-    } sizes[] = {{9, 5, 4, 2}, {5, 3, 11, 7}, {8, 8, 4, 4}, {6, 1, 6, 3}};
+    } sizes[] = {{9, 5, 4, 2}, {5, 3, 11, 7}, {8, 8, 4, 4}, {6, 1, 6, 3}, {16, 5, 8, 3}, {18, 4, 9, 2}};
     uint32_t seed = 777;
     for (const auto& size : sizes)
     {
