@@ -95,6 +95,10 @@ void GpuProgramParameters::AddMatrixParameter(int location, const char* name, in
         m_Builtins.matrices[builtin].location = location;
         m_Builtins.matrices[builtin].rows = (int16_t)rows;
         m_Builtins.matrices[builtin].cols = (int16_t)cols;
+        if (location >= 0)
+            m_Builtins.usedMatrices |= 1u << builtin;
+        else
+            m_Builtins.usedMatrices &= ~(1u << builtin);
         return;
     }
     const FastPropertyName id = PropertyNameToId(name);

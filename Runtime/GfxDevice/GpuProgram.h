@@ -89,6 +89,8 @@ public:
     {
         BuiltinMatrixParam matrices[kPerObjectMatrixCount];
         BuiltinVectorParam scale;
+        // Bit i: the program reads per-object matrix i (its location is 0 or more).
+        uint32_t usedMatrices = 0;
     };
     // Bytes per property of a pass: the ordinary property ids the program reads and their byte total.
     struct PropertyNames

@@ -1099,6 +1099,27 @@ void GfxDeviceGLES20::UseProgramCached(unsigned program)
     m_State.activeGLProgram = (int)program;
 }
 
+namespace
+{
+// A pass's value buffer against the one applied last: usually a few dozen bytes, compared in place.
+inline bool SameValueBytes(const uint8_t* a, const uint8_t* b, size_t size)
+{
+    size_t i = 0;
+    for (; i + 8 <= size; i += 8)
+    {
+        uint64_t x, y;
+        std::memcpy(&x, a + i, 8);
+        std::memcpy(&y, b + i, 8);
+        if (x != y)
+            return false;
+    }
+    for (; i < size; ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+} // namespace
+
 void GfxDeviceGLES20::SetShadersThreadable(GpuProgram* programs[], GpuProgramParameters* params[],
                                            const uint8_t* values[])
 {
@@ -1111,7 +1132,7 @@ void GfxDeviceGLES20::SetShadersThreadable(GpuProgram* programs[], GpuProgramPar
         const size_t size = (size_t)params[1]->GetValueBufferSize();
         if (program != m_State.activeProgram || params[1] != m_State.activeParams ||
             size != m_State.activeValues.size() ||
-            (size != 0 && std::memcmp(m_State.activeValues.data(), values[1], size) != 0))
+            !SameValueBytes(m_State.activeValues.data(), values[1], size))
         {
             m_State.activeProgram = program;
             m_State.activeParams = params[1];
@@ -1164,12 +1185,8 @@ void GfxDeviceGLES20::SendBuiltinMatrices(const GpuProgramParameters::BuiltinInd
     const Matrix4x4f& P = m_BuiltinParams.GetMatrix(kMatProjection);
     const float s = m_BuiltinParams.scale.w;
     const int norm = m_State.normalization;
-    auto send = [&](int index, const Matrix4x4f& m) {
-        const int location = indices.matrices[index].location;
-        if (location >= 0)
-            gGles.glUniformMatrix4fv(location, 1, GL_FALSE, m.GetPtr());
-    };
-    if (indices.matrices[kObjMatrixMVP].location >= 0)
+    const uint32_t used = indices.usedMatrices;
+    if (used & (1u << kObjMatrixMVP))
     {
         // Recomputed only after the world, view or projection matrix changed.
         if (m_State.matrixDirty & 8)
@@ -1177,8 +1194,16 @@ void GfxDeviceGLES20::SendBuiltinMatrices(const GpuProgramParameters::BuiltinInd
             MultiplyMatrices4x4f(P, WV, m_State.mvpMatrix);
             m_State.matrixDirty &= ~8;
         }
-        send(kObjMatrixMVP, m_State.mvpMatrix);
+        gGles.glUniformMatrix4fv(indices.matrices[kObjMatrixMVP].location, 1, GL_FALSE, m_State.mvpMatrix.GetPtr());
     }
+    // Most programs read the model-view-projection matrix alone.
+    if ((used & ~(1u << kObjMatrixMVP)) == 0 && !(indices.scale.location >= 0 && cache))
+        return;
+    auto send = [&](int index, const Matrix4x4f& m) {
+        const int location = indices.matrices[index].location;
+        if (location >= 0)
+            gGles.glUniformMatrix4fv(location, 1, GL_FALSE, m.GetPtr());
+    };
     send(kObjMatrixModelView, WV);
     if (indices.matrices[kObjMatrixTransposeModelView].location >= 0)
     {
@@ -1210,11 +1235,10 @@ void GfxDeviceGLES20::SendBuiltinMatrices(const GpuProgramParameters::BuiltinInd
         const float f[4] = {v.x, v.y, v.z, v.w};
         cache->Set(std::min<int>(std::max<int>(indices.scale.components, 1), 4), false, indices.scale.location, f);
     }
-    for (int i = 0; i < 8; ++i)
+    for (uint32_t textures = (used >> kObjMatrixTexture0) & 0xFFu; textures != 0; textures &= textures - 1)
     {
+        const int i = __builtin_ctz(textures);
         const int location = indices.matrices[kObjMatrixTexture0 + i].location;
-        if (location < 0)
-            continue;
         Matrix4x4f m;
         m.SetIdentity();
         if (i < m_State.textureCount)
