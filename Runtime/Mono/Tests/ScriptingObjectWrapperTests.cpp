@@ -75,8 +75,12 @@ TEST_F(WrapperTest, ClassWithoutManagedCounterpartUsesItsNearestEngineBase)
 {
     ScriptingManager& manager = GetScriptingManager();
     ScriptingClassPtr component = GetMonoManager().FindClass("VexilEngine", "Component");
-    // MeshRenderer and Renderer have no managed class here: both map to Component.
-    EXPECT_EQ(manager.ClassIDToScriptingClass(kClassMeshRenderer), component);
+    // A renderer kind maps to its own managed class or, without one, to the nearest base that has one.
+    ScriptingClassPtr renderer = GetMonoManager().FindClass("VexilEngine", "Renderer");
+    ASSERT_NE(renderer, nullptr);
+    ScriptingClassPtr meshRenderer = manager.ClassIDToScriptingClass(kClassMeshRenderer);
+    ASSERT_NE(meshRenderer, nullptr);
+    EXPECT_TRUE(meshRenderer == renderer || mono_class_is_subclass_of(meshRenderer, renderer, false));
     EXPECT_EQ(manager.ScriptingClassToClassID(component), kClassComponent);
     EXPECT_EQ(manager.ScriptingClassToClassID(GetMonoManager().FindClass("VexilEngine", "Transform")), kClassTransform);
     EXPECT_EQ(manager.ScriptingClassToClassID(TestScriptClass("Calls")), -1);

@@ -20,6 +20,7 @@
 #include "Runtime/Cameras/Camera.h"
 #include "Runtime/Cameras/RenderManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Graphics/Tests/TestRenderer.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Download/iPhoneWWW.h"
 #include "Runtime/Export/ScriptInputSources.h"
@@ -320,6 +321,25 @@ void OpenPreferencesFile(ScriptingStringPtr path)
     SetPlayerPrefsStore(s_FileStore.get());
 }
 
+// The renderer base, and a mesh renderer standing in for the real one while the player's class list has none.
+void RegisterRenderersWhereMissing()
+{
+    int count = 0;
+    const NativeClassEntry* list = GetNativeClassList(count);
+    bool hasRenderer = false, hasMeshRenderer = false;
+    for (int i = 0; i < count; ++i)
+    {
+        hasRenderer |= list[i].classID == kClassRenderer && list[i].registerFunc != nullptr;
+        hasMeshRenderer |= list[i].classID == kClassMeshRenderer && list[i].registerFunc != nullptr;
+    }
+    if (!hasRenderer)
+        AddClassRegistration(kClassRenderer, &Renderer::RegisterClass, &Renderer::InitializeClass, nullptr,
+                             &Renderer::CleanupClass);
+    if (!hasMeshRenderer)
+        AddClassRegistration(kClassMeshRenderer, &TestRenderer::RegisterClass, &TestRenderer::InitializeClass,
+                             nullptr, nullptr);
+}
+
 class ExportEngineEnvironment : public ::testing::Environment
 {
 public:
@@ -339,6 +359,7 @@ public:
             Camera::RegisterClass();
         RegisterShaderClasses();
         RegisterMaterialClass();
+        RegisterRenderersWhereMissing();
         InitializeClassTable();
         InitializeManagerClassIds();
         InitializeMessageRegistry();

@@ -1,0 +1,53 @@
+using System.Runtime.CompilerServices;
+
+namespace VexilEngine
+{
+    // The base of every component that draws: its switch, its materials and the box it covers in the world.
+    public class Renderer : Component
+    {
+        public Renderer()
+        {
+        }
+
+        public extern bool enabled
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
+        // The renderer's own material: the first slot's shared material is copied for this renderer on first use.
+        // Setting stores the material in the first slot as it is.
+        public extern Material material
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
+        // The first slot's material as shared by every renderer that uses it (null without slots).
+        public extern Material sharedMaterial
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
+        // The renderer's own copies of every slot's material.
+        public extern Material[] materials
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
+        // The world box of what the renderer's game object draws.
+        public extern Bounds bounds
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+    }
+}
