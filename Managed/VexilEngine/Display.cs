@@ -74,6 +74,26 @@ namespace VexilEngine
             }
         }
 
+        public RenderBuffer colorBuffer
+        {
+            get
+            {
+                RenderBuffer color, depth;
+                GetRenderingBuffersImpl(nativeDisplay, out color, out depth);
+                return color;
+            }
+        }
+
+        public RenderBuffer depthBuffer
+        {
+            get
+            {
+                RenderBuffer color, depth;
+                GetRenderingBuffersImpl(nativeDisplay, out color, out depth);
+                return depth;
+            }
+        }
+
         public void SetRenderingResolution(int w, int h)
         {
             SetRenderingResolutionImpl(nativeDisplay, w, h);
@@ -103,6 +123,9 @@ namespace VexilEngine
 
         [MethodImpl(MethodImplOptions.InternalCall)]
         static extern void GetRenderingExtImpl(IntPtr nativeDisplay, out int w, out int h);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void GetRenderingBuffersImpl(IntPtr nativeDisplay, out RenderBuffer color, out RenderBuffer depth);
 
         [MethodImpl(MethodImplOptions.InternalCall)]
         static extern void SetRenderingResolutionImpl(IntPtr nativeDisplay, int w, int h);

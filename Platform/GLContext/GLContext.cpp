@@ -15,6 +15,7 @@ struct ContextState
 {
     EGLDisplay display = EGL_NO_DISPLAY;
     EGLContext context = EGL_NO_CONTEXT;
+    EGLConfig config = nullptr;
     int api = 0;
     GLuint framebuffer = 0;
     GLuint color = 0;
@@ -72,6 +73,7 @@ bool CreateMainGLContext(const GLContextSettings& settings)
     eglQueryContext(display, context, EGL_CONTEXT_CLIENT_VERSION, &version);
     s_State.display = display;
     s_State.context = context;
+    s_State.config = config;
     s_State.api = version;
     s_State.width = settings.width;
     s_State.height = settings.height;
@@ -137,4 +139,42 @@ void DestroyMainGLContext()
     eglDestroyContext(s_State.display, s_State.context);
     eglTerminate(s_State.display);
     s_State = ContextState();
+}
+
+GLContextHandle GetMainGLContext()
+{
+    return s_State.context == EGL_NO_CONTEXT ? nullptr : (GLContextHandle)s_State.context;
+}
+
+GLContextHandle CreateSharedGLContext(GLContextHandle shared)
+{
+    if (s_State.context == EGL_NO_CONTEXT)
+        return nullptr;
+    EGLContext group = shared ? (EGLContext)shared : s_State.context;
+    const EGLint attributes[] = {EGL_CONTEXT_CLIENT_VERSION, s_State.api >= 3 ? 3 : 2, EGL_NONE};
+    EGLContext context = eglCreateContext(s_State.display, s_State.config, group, attributes);
+    return context == EGL_NO_CONTEXT ? nullptr : (GLContextHandle)context;
+}
+
+bool MakeGLContextCurrent(GLContextHandle context)
+{
+    if (s_State.display == EGL_NO_DISPLAY)
+        return context == nullptr;
+    EGLContext egl = context ? (EGLContext)context : EGL_NO_CONTEXT;
+    return eglMakeCurrent(s_State.display, EGL_NO_SURFACE, EGL_NO_SURFACE, egl) == EGL_TRUE;
+}
+
+GLContextHandle GetCurrentGLContext()
+{
+    EGLContext context = eglGetCurrentContext();
+    return context == EGL_NO_CONTEXT ? nullptr : (GLContextHandle)context;
+}
+
+void DestroySharedGLContext(GLContextHandle context)
+{
+    if (context == nullptr || (EGLContext)context == s_State.context || s_State.display == EGL_NO_DISPLAY)
+        return;
+    if (eglGetCurrentContext() == (EGLContext)context)
+        eglMakeCurrent(s_State.display, EGL_NO_SURFACE, EGL_NO_SURFACE, s_State.context);
+    eglDestroyContext(s_State.display, (EGLContext)context);
 }

@@ -24,3 +24,15 @@ int GetMainScreenHeight();
 void PresentMainScreen();
 // Releases the screen's buffers and the context.
 void DestroyMainGLContext();
+
+// Further contexts for other displays' surfaces, all in the main context's share group (so framebuffers, textures
+// and renderbuffers made in one are seen by all). Handles are opaque; null is no context.
+typedef void* GLContextHandle;
+GLContextHandle GetMainGLContext();
+// A new context of the same API sharing with the given one (the main context when null); null on failure.
+GLContextHandle CreateSharedGLContext(GLContextHandle shared);
+// Makes the context current (null: none); false when EGL refuses.
+bool MakeGLContextCurrent(GLContextHandle context);
+GLContextHandle GetCurrentGLContext();
+// Destroys a context made by CreateSharedGLContext (the main context is left alone).
+void DestroySharedGLContext(GLContextHandle context);

@@ -126,3 +126,15 @@ Vector3f Camera::ScreenToWorldPoint(const Vector3f& point) const
         return local;
     return transform->GetLocalToWorldMatrixNoScale().MultiplyPoint3(local);
 }
+
+void Camera::SetTargetBuffers(RenderSurfaceHandle color, RenderSurfaceHandle depth)
+{
+    m_TargetColorBuffer = color;
+    m_TargetDepthBuffer = depth;
+}
+
+void Camera::ResetTargetBuffers()
+{
+    m_TargetColorBuffer = nullptr;
+    m_TargetDepthBuffer = nullptr;
+}

@@ -7,6 +7,9 @@
 #include <cstdint>
 #include "Runtime/Scene/Behaviour.h"
 
+struct RenderSurfaceBase;
+typedef RenderSurfaceBase* RenderSurfaceHandle;
+
 // A camera: its normalized viewport, projection parameters and an optional explicit projection matrix. While it is
 // enabled and active it is in the render manager's list.
 class Camera : public Behaviour
@@ -56,6 +59,14 @@ public:
     // Renders this camera (nothing to draw until the render loops exist).
     void Render() {}
 
+    // The colour and depth surfaces the camera draws into when it has no target texture; none means the device's
+    // back buffer. Displays other than the main one hand their engine surfaces to the cameras that draw on them.
+    RenderSurfaceHandle GetTargetColorBuffer() const { return m_TargetColorBuffer; }
+    RenderSurfaceHandle GetTargetDepthBuffer() const { return m_TargetDepthBuffer; }
+    void SetTargetBuffers(RenderSurfaceHandle color, RenderSurfaceHandle depth);
+    // Back to the back buffer (used when the display whose surfaces the camera drew into goes away).
+    void ResetTargetBuffers();
+
 private:
     Rectf m_NormalizedViewPortRect;
     float m_FieldOfView;
@@ -70,4 +81,6 @@ private:
     bool m_ImplicitWorldToCamera;
     bool m_ImplicitAspect;
     Matrix4x4f m_ProjectionMatrix;
+    RenderSurfaceHandle m_TargetColorBuffer = nullptr;
+    RenderSurfaceHandle m_TargetDepthBuffer = nullptr;
 };

@@ -126,6 +126,7 @@ ScriptingClassPtr GetScriptingStringClass() { return mono_get_string_class(); }
 ScriptingClassPtr GetScriptingInt32Class() { return mono_get_int32_class(); }
 ScriptingClassPtr GetScriptingSingleClass() { return mono_get_single_class(); }
 ScriptingClassPtr GetScriptingByteClass() { return mono_get_byte_class(); }
+ScriptingClassPtr GetScriptingIntPtrClass() { return mono_get_intptr_class(); }
 
 ScriptingClassPtr GetScriptingArrayClass(ScriptingClassPtr elementClass)
 {

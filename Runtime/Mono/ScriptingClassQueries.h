@@ -34,6 +34,7 @@ ScriptingClassPtr GetScriptingStringClass();
 ScriptingClassPtr GetScriptingInt32Class();
 ScriptingClassPtr GetScriptingSingleClass();
 ScriptingClassPtr GetScriptingByteClass();
+ScriptingClassPtr GetScriptingIntPtrClass();
 // The class of one-dimensional arrays of the element class.
 ScriptingClassPtr GetScriptingArrayClass(ScriptingClassPtr elementClass);
 // Boxed primitives, and the value inside a boxed struct or primitive.

@@ -280,6 +280,13 @@ unsigned GfxDeviceGLES20::GetFramebufferName(int which)
     return m_State.framebuffers[which];
 }
 
+void GfxDeviceGLES20::SetDefaultFramebuffer(unsigned framebuffer)
+{
+    gGles.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    m_DefaultFramebuffer = -1;
+    GetDefaultFramebuffer();
+}
+
 int GfxDeviceGLES20::GetDefaultFramebuffer()
 {
     if (m_DefaultFramebuffer < 0)

@@ -278,6 +278,8 @@ public:
     static void GetFixedFunctionCacheSizes(size_t& vertex, size_t& fragment, size_t& programs);
     unsigned GetFramebufferName(int which);
     int GetDefaultFramebuffer();
+    // Binds the framebuffer a display renders into and makes it the back buffer the device returns to.
+    void SetDefaultFramebuffer(unsigned framebuffer);
 
     friend class GLES2VBO;
     friend class DynamicGLES2VBO;

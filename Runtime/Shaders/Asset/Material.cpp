@@ -2,6 +2,7 @@
 
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/BaseClasses/ClassRegistry.h"
+#include "Runtime/Cameras/ImageBlit.h"
 #include "Runtime/Graphics/Renderer.h"
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
@@ -654,6 +655,54 @@ int InstantiateForRendererHook(int materialID, Renderer* renderer, bool quiet)
 }
 
 const RendererMaterialHooks kRendererHooks = {&InstantiateForRendererHook};
+
+// The copy blit's material, made once from "Hidden/BlitCopy" (the shader of the built-in resource
+// "Internal-BlitCopy.shader") and kept for the life of the process.
+PPtr<Material> s_CopyMaterial;
+
+Shader* FindCopyShader()
+{
+    if (Shader* shader = ScriptMapperFindShader(GetScriptMapperPtr(), "Hidden/BlitCopy"))
+        return shader;
+    std::vector<int> shaders;
+    Object::FindAllDerivedObjects(kClassShader, &shaders, true);
+    for (int id : shaders)
+    {
+        Shader* shader = dynamic_cast<Shader*>(FindLoadedObject(id));
+        if (shader != nullptr && std::string(shader->GetName()) == "Hidden/BlitCopy")
+            return shader;
+    }
+    return nullptr;
+}
+
+int PrepareCopyMaterial(int textureInstanceID)
+{
+    Material* material = s_CopyMaterial.Get();
+    // The shader is looked for again only when the one the material was made from is gone.
+    if (material == nullptr || FindLoadedObject(material->GetShaderInstanceID()) == nullptr)
+    {
+        Shader* shader = FindCopyShader();
+        if (shader == nullptr)
+            return 0;
+        if (material == nullptr)
+        {
+            material = MaterialCreateForShader(shader, 13);
+            s_CopyMaterial = material;
+        }
+        else
+            material->SetShader(shader);
+    }
+    material->SetTexture(PropertyNameToId("_MainTex"), dynamic_cast<Texture*>(FindLoadedObject(textureInstanceID)));
+    return material->GetPassCount();
+}
+
+void SetCopyMaterialPass(int pass)
+{
+    if (Material* material = s_CopyMaterial.Get())
+        material->SetPass(pass);
+}
+
+const CopyMaterialHooks kCopyHooks = {&PrepareCopyMaterial, &SetCopyMaterialPass};
 } // namespace
 
 void RegisterMaterialClass()
@@ -663,6 +712,7 @@ void RegisterMaterialClass()
         AddClassRegistration(kClassMaterial, &Material::RegisterClass, nullptr, nullptr, nullptr);
     added = true;
     SetRendererMaterialHooks(&kRendererHooks);
+    SetCopyMaterialHooks(&kCopyHooks);
     InitializeRendererAnimationBindings();
 }
 
