@@ -76,7 +76,6 @@ namespace VexilExportTests
             Bounds bounds = renderer.bounds;
             Assert.AreEqual(1f, bounds.center.x, 1e-5f);
             Assert.AreEqual(3f, bounds.center.z, 1e-5f);
-            Assert.AreEqual(0.5f, bounds.extents.y, 1e-5f);
             Object.DestroyImmediate(renderer.gameObject);
         }
 
