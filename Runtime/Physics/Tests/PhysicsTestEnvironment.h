@@ -24,6 +24,7 @@
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/Tests/CapturedLog.h"
 
 namespace physicstest
 {
@@ -48,33 +49,7 @@ inline int& CurrentStep()
 }
 
 // Collects reported errors while alive.
-class ErrorCapture
-{
-public:
-    ErrorCapture()
-    {
-        Texts().clear();
-        SetLogMessageHook(&Hook, true);
-    }
-    ~ErrorCapture() { SetLogMessageHook(nullptr, true); }
-    const std::vector<std::string>& texts() const { return Texts(); }
-    size_t Count(const std::string& part) const
-    {
-        size_t count = 0;
-        for (const std::string& text : Texts())
-            if (text.find(part) != std::string::npos)
-                ++count;
-        return count;
-    }
-
-private:
-    static std::vector<std::string>& Texts()
-    {
-        static std::vector<std::string> texts;
-        return texts;
-    }
-    static void Hook(const std::string& message, const std::string&, LogType) { Texts().push_back(message); }
-};
+using ErrorCapture = CapturedLog;
 
 // Stands in for a script: its interest mask says which collision messages it implements.
 class Probe : public Component

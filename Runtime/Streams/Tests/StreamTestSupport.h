@@ -8,6 +8,7 @@
 #include "Runtime/Streams/VexilWebStream.h"
 #include "Runtime/Streams/WebStreamHeader.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/Tests/CapturedLog.h"
 
 #include <gtest/gtest.h>
 
@@ -111,47 +112,9 @@ namespace streamtest
         std::string path;
     };
 
-    struct CapturedMessages
+    // Reports and printed text, collected while it lives.
+    struct CapturedMessages : CapturedLog
     {
-        static std::vector<std::string>& List()
-        {
-            static std::vector<std::string> list;
-            return list;
-        }
-        static std::mutex& Lock()
-        {
-            static std::mutex mutex;
-            return mutex;
-        }
-        static void Hook(const std::string& message, const std::string&, LogType)
-        {
-            std::lock_guard<std::mutex> lock(Lock());
-            List().push_back(message);
-        }
-        CapturedMessages()
-        {
-            List().clear();
-            SetLogMessageHook(Hook, true);
-            SetLogOutputHook([](int, const char* format, va_list args) {
-                char buffer[4096];
-                vsnprintf(buffer, sizeof(buffer), format, args);
-                std::lock_guard<std::mutex> lock(Lock());
-                List().push_back(buffer);
-                return 0;
-            });
-        }
-        ~CapturedMessages()
-        {
-            SetLogMessageHook(nullptr);
-            SetLogOutputHook(nullptr);
-        }
-        bool Contains(const std::string& text) const
-        {
-            std::lock_guard<std::mutex> lock(Lock());
-            for (const auto& m : List())
-                if (m.find(text) != std::string::npos)
-                    return true;
-            return false;
-        }
+        CapturedMessages() : CapturedLog(kPrintedCollected) {}
     };
 }

@@ -11,6 +11,7 @@
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Text/Font.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/Tests/CapturedLog.h"
 
 #include <fstream>
 #include <iterator>
@@ -75,26 +76,5 @@ inline Font* MakeStaticFont()
 }
 
 // Collects the texts of reports.
-class LogRecorder
-{
-public:
-    LogRecorder()
-    {
-        s_Messages.clear();
-        SetLogMessageHook(&LogRecorder::Hook, true);
-    }
-    ~LogRecorder() { SetLogMessageHook(nullptr, true); }
-    bool Contains(const std::string& text) const
-    {
-        for (const std::string& m : s_Messages)
-            if (m.find(text) != std::string::npos)
-                return true;
-        return false;
-    }
-    const std::vector<std::string>& Messages() const { return s_Messages; }
-
-private:
-    static void Hook(const std::string& message, const std::string&, LogType) { s_Messages.push_back(message); }
-    static inline std::vector<std::string> s_Messages;
-};
+using LogRecorder = CapturedLog;
 } // namespace TextTests

@@ -14,6 +14,7 @@
 #include "Runtime/GfxDevice/GLES20/GlesCallRecorder.h"
 #include "Runtime/GfxDevice/GLES20/GlesFunctions.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/Tests/CapturedLog.h"
 
 // Where a test leaves a file for looking at: beside the test program in the build tree, whatever the working
 // folder is.
@@ -26,51 +27,9 @@ inline std::string TestOutputPath(const char* name)
 }
 
 // Everything printed or reported while it lives.
-class GlesLog
+struct GlesLog : CapturedLog
 {
-public:
-    GlesLog()
-    {
-        Lines().clear();
-        SetLogOutputHook(&GlesLog::Output);
-        SetLogMessageHook(&GlesLog::Message, true);
-    }
-    ~GlesLog()
-    {
-        SetLogOutputHook(nullptr);
-        SetLogMessageHook(nullptr);
-    }
-    bool Contains(const std::string& text) const
-    {
-        for (const std::string& line : Lines())
-            if (line.find(text) != std::string::npos)
-                return true;
-        return false;
-    }
-    size_t Count(const std::string& text) const
-    {
-        size_t n = 0;
-        for (const std::string& line : Lines())
-            n += line.find(text) != std::string::npos ? 1 : 0;
-        return n;
-    }
-    const std::vector<std::string>& All() const { return Lines(); }
-    void Clear() { Lines().clear(); }
-
-private:
-    static std::vector<std::string>& Lines()
-    {
-        static std::vector<std::string> lines;
-        return lines;
-    }
-    static int Output(int, const char* format, va_list args)
-    {
-        char text[4096];
-        std::vsnprintf(text, sizeof(text), format, args);
-        Lines().push_back(text);
-        return 0;
-    }
-    static void Message(const std::string& message, const std::string&, LogType) { Lines().push_back(message); }
+    GlesLog() : CapturedLog(kPrintedCollected) {}
 };
 
 // The headless 64 x 64 screen, made once per test program.
