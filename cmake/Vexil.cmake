@@ -57,11 +57,15 @@ function(vexil_module_use_pch target)
   endif()
 endfunction()
 
-# The engine libraries compile their C++ sources in batches (unity build): most of a source's compile time goes to the
-# engine and standard headers it includes, which a batch parses once. A batch's sources share one translation unit, so
-# names with internal linkage must not repeat within a module. C sources (the LZMA SDK's) compile one by one.
-option(VEXIL_UNITY_BUILD "Engine libraries compile their sources in batches" ON)
-set(VEXIL_UNITY_BATCH 8 CACHE STRING "Sources per batch of an engine library's unity build")
+# The engine libraries and the test programs compile their C++ sources in batches (unity build): most of a source's
+# compile time goes to the engine and standard headers it includes, which a batch parses once. A batch's sources share
+# one translation unit, so names with internal linkage must not repeat within a module or a test program
+# (scripts/unity-check compiles each as one unit to find any such pair). C sources (the LZMA SDK's) compile one by one.
+option(VEXIL_UNITY_BUILD "Engine libraries and test programs compile their sources in batches" ON)
+# The instrumented tree (the asan preset) sets the batch size to 0: every module and every test program is then one
+# batch, so a name repeated anywhere within one fails that build at once, whichever files the normal tree's batches of
+# eight happen to group.
+set(VEXIL_UNITY_BATCH 8 CACHE STRING "Sources per batch of a unity build (0: the whole target in one batch)")
 function(vexil_module_use_unity target)
   if(NOT VEXIL_UNITY_BUILD)
     return()
@@ -174,6 +178,12 @@ function(vexil_test name)
   endforeach()
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
   vexil_test_use_pch(${name})
+  vexil_module_use_unity(${name})
+  if(VEXIL_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # In a batch every test file is an included one, and g++ then warns about each fixture of an anonymous namespace
+    # that a test derives from; the fixtures stay file-local all the same.
+    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+  endif()
   # Programs that start the managed runtime (once per process) pay that start once per suite.
   if(T_SUITES OR "VexilMonoTestSupport" IN_LIST T_LIBS)
     vexil_add_suite_tests(${name} PREFIX "${name}." LABELS unit ${T_LABELS} LOCKS ${T_LOCKS})

@@ -20,7 +20,7 @@ void RecordPhase(const char* phase)
     s_Timeline.push_back(phase);
 }
 
-void RecordEvent(const char* className, const char* methodName)
+void RecordFrameEvent(const char* className, const char* methodName)
 {
     s_Timeline.push_back(std::string("event:") + methodName);
 }
@@ -47,7 +47,7 @@ TEST(FrameDelivery, MessagesAfterLateUpdateAndEventsBeforeTheFixedStepsOncePerFr
     InstallPlayerServices();
     TimelineReceiver receiver;
     SetScriptMessageReceiver(&receiver);
-    SetDeferredScriptEventInvoker(RecordEvent);
+    SetDeferredScriptEventInvoker(RecordFrameEvent);
     SetPlayerLoopPhaseObserver(RecordPhase);
 
     QueueScriptMessage("World2D", "Battery", "a");

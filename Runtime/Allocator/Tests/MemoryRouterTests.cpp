@@ -17,7 +17,7 @@
 
 namespace
 {
-    bool IsAligned(const void* p, size_t alignment)
+    bool IsRouterAligned(const void* p, size_t alignment)
     {
         return reinterpret_cast<uintptr_t>(p) % alignment == 0;
     }
@@ -99,7 +99,7 @@ namespace
                 {
                     void* p = AllocForLabel(24 + i, label, c.requested, "", __LINE__);
                     ASSERT_NE(nullptr, p);
-                    EXPECT_TRUE(IsAligned(p, c.served)) << "label " << label << " alignment " << c.requested;
+                    EXPECT_TRUE(IsRouterAligned(p, c.served)) << "label " << label << " alignment " << c.requested;
                     Fill(p, 24 + i, 1);
                     blocks.push_back(p);
                 }
@@ -153,7 +153,7 @@ namespace
             char bytes[200];
         };
         std::unique_ptr<Wide> wide(new Wide());
-        EXPECT_TRUE(IsAligned(wide.get(), 128));
+        EXPECT_TRUE(IsRouterAligned(wide.get(), 128));
         EXPECT_EQ(newDelete, GetAllocatorContainingPtr(wide.get()));
 
         LogCapture capture;
@@ -227,7 +227,7 @@ namespace
         ASSERT_NE(nullptr, p);
         Fill(p, 40, 9);
         p = ReallocForLabel(p, 100000, 64, kMemDefault, 0, "", __LINE__);
-        EXPECT_TRUE(IsAligned(p, 64));
+        EXPECT_TRUE(IsRouterAligned(p, 64));
         EXPECT_TRUE(Holds(p, 40, 9));
         FreeForLabel(p, kMemDefault);
     }

@@ -10,7 +10,7 @@ using namespace animtest;
 
 namespace
 {
-std::vector<std::string>& Fired()
+std::vector<std::string>& StateEventsFired()
 {
     static std::vector<std::string> fired;
     return fired;
@@ -18,17 +18,17 @@ std::vector<std::string>& Fired()
 float gSpeedAtEvent = 1;
 bool gSetSpeedInHandler = false;
 
-int RecordEvent(AnimationEvent& event, AnimationState* state, Component&)
+int RecordStateEvent(AnimationEvent& event, AnimationState* state, Component&)
 {
     char text[64];
     std::snprintf(text, sizeof(text), "%g", event.time);
-    Fired().push_back(text);
+    StateEventsFired().push_back(text);
     if (gSetSpeedInHandler && state != nullptr && event.functionName == "pause")
         state->SetSpeed(gSpeedAtEvent);
     return 1;
 }
 
-AnimationEvent Event(float time, const char* name = "e")
+AnimationEvent StateEvent(float time, const char* name = "e")
 {
     AnimationEvent e;
     e.time = time;
@@ -41,9 +41,9 @@ struct StateFixture : HierarchyFixture
     void SetUp() override
     {
         HierarchyFixture::SetUp();
-        Fired().clear();
+        StateEventsFired().clear();
         gSetSpeedInHandler = false;
-        SetAnimationEventInvoker(&RecordEvent);
+        SetAnimationEventInvoker(&RecordStateEvent);
     }
     void TearDown() override
     {
@@ -73,20 +73,20 @@ TEST_F(StateFixture, LoopCrossingTheEndFiresInOrder)
 {
     AnimationClip* clip = MakeMoveClip("loop", 0, 1, 1.0f, kWrapLoop);
     for (float t : {0.0f, 0.1f, 0.95f, 1.0f})
-        clip->AddEvent(Event(t));
+        clip->AddEvent(StateEvent(t));
     AnimationState state;
     state.Init("loop", clip, 0, kWrapLoop, false);
     state.SetEnabled(true);
     state.SetTime(0.9);
     state.UpdateTime(0.0, *animation);
-    Fired().clear();
+    StateEventsFired().clear();
     state.UpdateTime(0.3, *animation);
     EXPECT_NEAR(state.GetWrappedTime(), 0.2f, 1e-5f);
-    EXPECT_EQ(Fired(), (std::vector<std::string>{"0.95", "1", "0", "0.1"}));
+    EXPECT_EQ(StateEventsFired(), (std::vector<std::string>{"0.95", "1", "0", "0.1"}));
     // The next update neither repeats nor skips.
-    Fired().clear();
+    StateEventsFired().clear();
     state.UpdateTime(0.4, *animation);
-    EXPECT_TRUE(Fired().empty());
+    EXPECT_TRUE(StateEventsFired().empty());
 }
 
 TEST_F(StateFixture, OnceClampsAndFadesOutAtTheEnd)
@@ -139,8 +139,8 @@ TEST_F(StateFixture, FadesKeepTheFasterRunningFade)
 TEST_F(StateFixture, SpeedZeroInAHandlerPausesAtTheEvent)
 {
     AnimationClip* clip = MakeMoveClip("pause", 0, 1, 1.0f, kWrapLoop);
-    clip->AddEvent(Event(0.3f, "pause"));
-    clip->AddEvent(Event(0.6f, "after"));
+    clip->AddEvent(StateEvent(0.3f, "pause"));
+    clip->AddEvent(StateEvent(0.6f, "after"));
     AnimationState state;
     state.Init("pause", clip, 0, kWrapLoop, false);
     state.SetEnabled(true);
@@ -150,10 +150,10 @@ TEST_F(StateFixture, SpeedZeroInAHandlerPausesAtTheEvent)
     EXPECT_EQ(state.GetCursorState(), uint32_t(AnimationState::kCursorPaused));
     EXPECT_FLOAT_EQ(state.GetWrappedTime(), 0.3f);
     gSetSpeedInHandler = false;
-    Fired().clear();
+    StateEventsFired().clear();
     state.SetSpeed(1);
     state.UpdateTime(1.0, *animation);
-    EXPECT_EQ(Fired(), (std::vector<std::string>{"0.6"}));
+    EXPECT_EQ(StateEventsFired(), (std::vector<std::string>{"0.6"}));
 }
 
 TEST_F(StateFixture, ClipDestructionLeavesStatesWithoutClip)

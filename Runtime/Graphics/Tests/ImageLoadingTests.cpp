@@ -39,7 +39,7 @@ std::vector<uint8_t> MakeJpeg(int width, int height, int components, const std::
     return out;
 }
 
-Texture2D* NewTexture()
+Texture2D* NewImageTexture()
 {
     return CreateTexture2DFromCode(kInstantiateOrCreateFromCodeAwakeFromLoad, kMemTexture);
 }
@@ -61,7 +61,7 @@ TEST_F(ImageLoading, PngBecomesARGB32WithItsFirstRowOnTop)
     std::vector<uint8_t> png;
     ASSERT_TRUE(EncodeImageToPNG(source, png));
     EXPECT_EQ(png[25], 2); // colour type RGB
-    Texture2D* t = NewTexture();
+    Texture2D* t = NewImageTexture();
     ASSERT_TRUE(LoadImage(*t, png.data(), png.size()));
     EXPECT_EQ(t->GetTextureFormat(), kTexFormatARGB32);
     EXPECT_EQ(t->GetDataWidth(), 3);
@@ -73,7 +73,7 @@ TEST_F(ImageLoading, PngBecomesARGB32WithItsFirstRowOnTop)
     // Encoding the loaded texture gives the same picture back.
     std::vector<uint8_t> again;
     ASSERT_TRUE(t->EncodeToPNG(again));
-    Texture2D* u = NewTexture();
+    Texture2D* u = NewImageTexture();
     ASSERT_TRUE(LoadImage(*u, again.data(), again.size()));
     EXPECT_EQ(0, std::memcmp(u->GetRawImageData(), t->GetRawImageData(), 24));
     DeleteObjectNow(t);
@@ -94,7 +94,7 @@ TEST_F(ImageLoading, JpegGreyAndRGB)
         for (int x = 0; x < 16; ++x)
             grey[y * 16 + x] = y < 4 ? 40 : 220; // top half dark
     const std::vector<uint8_t> jpeg = MakeJpeg(16, 8, 1, grey);
-    Texture2D* t = NewTexture();
+    Texture2D* t = NewImageTexture();
     ASSERT_TRUE(LoadImage(*t, jpeg.data(), jpeg.size()));
     EXPECT_EQ(t->GetTextureFormat(), kTexFormatRGB24);
     EXPECT_EQ(GetLastJPEGEndOfFileWarnings(), 0);
@@ -120,7 +120,7 @@ TEST_F(ImageLoading, JpegGreyAndRGB)
 TEST_F(ImageLoading, OtherDataGivesTheQuestionMark)
 {
     const uint8_t junk[7] = {1, 2, 3, 4, 5, 6, 7};
-    Texture2D* t = NewTexture();
+    Texture2D* t = NewImageTexture();
     EXPECT_TRUE(LoadImage(*t, junk, sizeof(junk)));
     EXPECT_EQ(t->GetDataWidth(), 8);
     EXPECT_EQ(t->GetTextureFormat(), kTexFormatRGB24);

@@ -10,7 +10,7 @@
 
 namespace
 {
-    bool Contains(const std::string& text, const std::string& part)
+    bool TextContains(const std::string& text, const std::string& part)
     {
         return text.find(part) != std::string::npos;
     }
@@ -158,7 +158,7 @@ TEST(ScriptingInvocation, CheckRejectsMissingMethodAndWrongTarget)
     ScopedLogCapture capture;
     ScriptingInvocation none;
     EXPECT_FALSE(none.Check());
-    EXPECT_TRUE(Contains(capture.Text(), "Failed to call function because it was null"));
+    EXPECT_TRUE(TextContains(capture.Text(), "Failed to call function because it was null"));
     // Calling it anyway answers null instead of crashing.
     ScriptingExceptionPtr noException = nullptr;
     EXPECT_EQ(none.Invoke(&noException), nullptr);
@@ -166,12 +166,12 @@ TEST(ScriptingInvocation, CheckRejectsMissingMethodAndWrongTarget)
 
     ScriptingInvocation instanceWithoutObject(TestScriptMethod("Calls", "Empty"));
     EXPECT_FALSE(instanceWithoutObject.Check());
-    EXPECT_TRUE(Contains(capture.Text(), "Failed to call instance function Empty because the no object was provided"));
+    EXPECT_TRUE(TextContains(capture.Text(), "Failed to call instance function Empty because the no object was provided"));
 
     ScriptingInvocation staticWithObject(TestScriptMethod("Calls", "StaticEmpty"));
     staticWithObject.object = CreateScriptingObject(TestScriptClass("Calls"));
     EXPECT_FALSE(staticWithObject.Check());
-    EXPECT_TRUE(Contains(capture.Text(), "Failed to call static function StaticEmpty because an object was provided"));
+    EXPECT_TRUE(TextContains(capture.Text(), "Failed to call static function StaticEmpty because an object was provided"));
 
     // Calling without the check still calls.
     ScriptingInvocation unchecked(TestScriptMethod("Calls", "StaticEmpty"));
@@ -241,14 +241,14 @@ TEST(ScriptingInvocation, ManagedExceptionIsLoggedWithFileAndLineAndAnswersNull)
     ASSERT_NE(exception, nullptr);
     EXPECT_EQ(invocation.exception, exception);
     const std::string& log = capture.Text();
-    EXPECT_TRUE(Contains(log, "InvalidOperationException: thrown on purpose")) << log;
-    EXPECT_TRUE(Contains(log, "Tests/Scripts/Thrower.cs Line: 9)")) << log;
-    EXPECT_TRUE(Contains(log, "VexilMonoTests.Thrower.Throw () (at ")) << log;
+    EXPECT_TRUE(TextContains(log, "InvalidOperationException: thrown on purpose")) << log;
+    EXPECT_TRUE(TextContains(log, "Tests/Scripts/Thrower.cs Line: 9)")) << log;
+    EXPECT_TRUE(TextContains(log, "VexilMonoTests.Thrower.Throw () (at ")) << log;
 
     ScriptingExceptionInfo info;
     ASSERT_TRUE(ExtractExceptionInfo(exception, info));
     EXPECT_EQ(info.line, 9);
-    EXPECT_TRUE(Contains(info.file, "Tests/Scripts/Thrower.cs")) << info.file;
+    EXPECT_TRUE(TextContains(info.file, "Tests/Scripts/Thrower.cs")) << info.file;
     EXPECT_EQ(info.message, "InvalidOperationException: thrown on purpose");
 
     // The engine goes on: the next call works.
@@ -283,7 +283,7 @@ TEST(ScriptingInvocation, InvokeReturningBool)
     throws.object = calls;
     EXPECT_FALSE(throws.InvokeReturningBool(&exception));
     EXPECT_NE(exception, nullptr);
-    EXPECT_TRUE(Contains(capture.Text(), "step failed"));
+    EXPECT_TRUE(TextContains(capture.Text(), "step failed"));
 
     // A coroutine's step: the interface method resolved on the object, through the direct entry and, with direct
     // calls off, through the runtime's invoke with its boxed result.
@@ -333,15 +333,15 @@ TEST(ScriptingInvocation, StaticCallsByNameReportWhatIsMissing)
 {
     ScopedLogCapture capture;
     EXPECT_EQ(CallStaticMethod(TestScriptClass("Calls"), "Nope", nullptr), nullptr);
-    EXPECT_TRUE(Contains(capture.Text(), "Couldn't call method Nope in class Calls because it wasn't found."));
+    EXPECT_TRUE(TextContains(capture.Text(), "Couldn't call method Nope in class Calls because it wasn't found."));
     EXPECT_EQ(CallStaticMethodByClassName("NoSuchClass", "Run", nullptr), nullptr);
-    EXPECT_TRUE(Contains(capture.Text(), "Couldn't call method Run because the class NoSuchClass couldn't be found."));
+    EXPECT_TRUE(TextContains(capture.Text(), "Couldn't call method Run because the class NoSuchClass couldn't be found."));
 
     capture.Clear();
     ScriptingExceptionPtr exception = nullptr;
     EXPECT_EQ(CallStaticMethod(TestScriptClass("Thrower"), "ThrowStatic", nullptr, &exception), nullptr);
     EXPECT_NE(exception, nullptr);
-    EXPECT_TRUE(Contains(capture.Text(), "thrown on purpose"));
+    EXPECT_TRUE(TextContains(capture.Text(), "thrown on purpose"));
 }
 
 TEST(ScriptingRuntime, FloatArithmeticIsDoubleRoundedAtStores)
@@ -392,8 +392,8 @@ TEST(ScriptingExceptionLog, HelperThatThrowsIsReportedInsteadOfTheException)
     ScriptingObjectPtr notAnException = CreateScriptingObject(TestScriptClass("Calls"));
     ScopedLogCapture capture;
     LogScriptingException(reinterpret_cast<ScriptingExceptionPtr>(notAnException), 0, "prefix ");
-    EXPECT_TRUE(Contains(capture.Text(), "Couldn't extract exception string from exception (another exception of class "
+    EXPECT_TRUE(TextContains(capture.Text(), "Couldn't extract exception string from exception (another exception of class "
                                          "'ArgumentException' was thrown while processing the stack trace)"))
         << capture.Text();
-    EXPECT_FALSE(Contains(capture.Text(), "prefix "));
+    EXPECT_FALSE(TextContains(capture.Text(), "prefix "));
 }

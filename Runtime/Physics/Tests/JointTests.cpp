@@ -12,7 +12,7 @@ using Vexil::SpringJoint;
 
 namespace
 {
-const float kDegrees = 3.14159265f / 180.0f;
+const float kJointDegrees = 3.14159265f / 180.0f;
 
 class Joints : public PhysicsTest
 {
@@ -29,7 +29,7 @@ protected:
     }
     // Loads the joint again, which makes or updates its kit joint.
     static void Reload(Vexil::Joint& joint) { joint.Awake(kDefaultAwakeFromLoad); }
-    static float AngleDegrees(Vexil::Joint& joint) { return joint.GetKitJoint()->GetAngle() / kDegrees; }
+    static float AngleDegrees(Vexil::Joint& joint) { return joint.GetKitJoint()->GetAngle() / kJointDegrees; }
 };
 } // namespace
 
@@ -67,8 +67,8 @@ TEST_F(Joints, HingeMotorTurnsAtItsVelocityAndASpringSettlesAtItsTarget)
     motor.m_Motor.force = 1000;
     Reload(motor);
     Step(50);
-    EXPECT_NEAR(std::fabs(wheel->GetComponent<Rigidbody>().GetAngularVelocity().y), 90 * kDegrees,
-                0.05f * 90 * kDegrees);
+    EXPECT_NEAR(std::fabs(wheel->GetComponent<Rigidbody>().GetAngularVelocity().y), 90 * kJointDegrees,
+                0.05f * 90 * kJointDegrees);
 
     GameObject* door = Body("Door", Vector3f(5, 0, 0), "HingeJoint", false);
     HingeJoint& spring = door->GetComponent<HingeJoint>();
@@ -109,9 +109,9 @@ TEST_F(Joints, HingeLimitConversion)
         hinge.m_Limits.maxBounce = c.maxBounce;
         PhysicsKit::JointLimit low, high;
         hinge.ConvertLimits(low, high);
-        EXPECT_NEAR(low.value, c.low * kDegrees, 1e-5f) << c.min;
+        EXPECT_NEAR(low.value, c.low * kJointDegrees, 1e-5f) << c.min;
         EXPECT_EQ(low.restitution, c.lowBounce) << c.min;
-        EXPECT_NEAR(high.value, c.high * kDegrees, 1e-5f) << c.min;
+        EXPECT_NEAR(high.value, c.high * kJointDegrees, 1e-5f) << c.min;
         EXPECT_EQ(high.restitution, c.highBounce) << c.min;
         EXPECT_EQ(errors.Count("Joint limits for hinge joint out of bounds. Limits need to be between -360 and 360 "
                                "degrees."),

@@ -36,7 +36,7 @@ std::map<Component*, FakeClass*>& Attached()
     return attached;
 }
 
-const ComponentScriptHooks kHooks = {
+const ComponentScriptHooks kScriptHooks = {
     [](Object* script) { return Scripts()[script].status; },
     [](Object* script) { return Scripts()[script].editor; },
     [](Object* script) -> const char* { return Scripts()[script].klass->name.c_str(); },
@@ -82,7 +82,7 @@ struct ScriptFixture : ::testing::Test
     {
         if (!IsClassDeclared(kClassMonoBehaviour) || ClassIDToName(kClassMonoBehaviour) != std::string("MonoBehaviour"))
             GTEST_SKIP();
-        SetComponentScriptHooks(&kHooks);
+        SetComponentScriptHooks(&kScriptHooks);
         go = MakeGameObject("Scripted", {});
     }
     void TearDown() override

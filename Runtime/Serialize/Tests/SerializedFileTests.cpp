@@ -59,7 +59,7 @@ bool Open(const std::vector<uint8_t>& bytes, SerializedFile& file, uint32_t opti
     return ok;
 }
 
-void Put32(std::vector<uint8_t>& b, size_t at, uint32_t v)
+void PutWord32(std::vector<uint8_t>& b, size_t at, uint32_t v)
 {
     std::memcpy(&b[at], &v, 4);
 }
@@ -143,7 +143,7 @@ TEST(SerializedFile, Version8KeepsMetadataAtTheEnd)
     const size_t rowsAt = bytes.size() - metadataSize + 1 + 8 + 12 + 4;
     uint32_t start;
     std::memcpy(&start, &bytes[rowsAt + 4], 4);
-    Put32(bytes, rowsAt + 8, uint32_t(bytes.size() - metadataSize - start + 1));
+    PutWord32(bytes, rowsAt + 8, uint32_t(bytes.size() - metadataSize - start + 1));
     LogCapture log;
     SerializedFile bad;
     EXPECT_FALSE(Open(bytes, bad));
@@ -170,23 +170,23 @@ const Mutation kMutations[] = {
     {"file size past stream", [](std::vector<uint8_t>& b) { PutBE32(b, 4, uint32_t(b.size() + 1)); }, nullptr, 0},
     {"data offset past file", [](std::vector<uint8_t>& b) { PutBE32(b, 12, uint32_t(b.size() + 1)); }, nullptr, 0},
     {"endianness 2", [](std::vector<uint8_t>& b) { b[16] = 2; }, nullptr, 0},
-    {"wrong platform", [](std::vector<uint8_t>& b) { Put32(b, 28, 5); },
+    {"wrong platform", [](std::vector<uint8_t>& b) { PutWord32(b, 28, 5); },
      "created for another build target that is not compatible with this platform.\nPlease make sure to build "
      "asset bundles using the build target platform that it is used by.\nFile's Build target is: 5\n",
      1},
     {"wrong engine version", [](std::vector<uint8_t>& b) { b[26] = '2'; },
      "Invalid serialized file version. File: \"", 1},
-    {"object past data end", [](std::vector<uint8_t>& b) { Put32(b, kFirstRowAt + 8, 0x1000); },
+    {"object past data end", [](std::vector<uint8_t>& b) { PutWord32(b, kFirstRowAt + 8, 0x1000); },
      "because it is corrupted.", 1},
-    {"negative byte start", [](std::vector<uint8_t>& b) { Put32(b, kFirstRowAt + 4, 0x80000000u); },
+    {"negative byte start", [](std::vector<uint8_t>& b) { PutWord32(b, kFirstRowAt + 4, 0x80000000u); },
      "because it is corrupted.", 1},
-    {"negative object count", [](std::vector<uint8_t>& b) { Put32(b, kObjectCountAt, 0xFFFFFFFFu); },
+    {"negative object count", [](std::vector<uint8_t>& b) { PutWord32(b, kObjectCountAt, 0xFFFFFFFFu); },
      "because it is corrupted.", 1},
-    {"huge object count", [](std::vector<uint8_t>& b) { Put32(b, kObjectCountAt, 0x7FFFFFFFu); },
+    {"huge object count", [](std::vector<uint8_t>& b) { PutWord32(b, kObjectCountAt, 0x7FFFFFFFu); },
      "because it is corrupted.", 1},
-    {"huge external count", [](std::vector<uint8_t>& b) { Put32(b, kExternalCountAt, 0x10000000u); },
+    {"huge external count", [](std::vector<uint8_t>& b) { PutWord32(b, kExternalCountAt, 0x10000000u); },
      "because it is corrupted.", 1},
-    {"negative external count", [](std::vector<uint8_t>& b) { Put32(b, kExternalCountAt, 0x80000000u); },
+    {"negative external count", [](std::vector<uint8_t>& b) { PutWord32(b, kExternalCountAt, 0x80000000u); },
      "because it is corrupted.", 1},
     {"unterminated string",
      [](std::vector<uint8_t>& b) {

@@ -30,8 +30,8 @@ namespace
     int g_Frame = 0;
     const DelayedCallClock kClock = {[] { return g_Time; }, [] { return g_Frame; }};
 
-    const char* const kNamespace = "VexilBehaviourTests";
-    const char* const kAssembly = "VexilBehaviourTestScripts.dll";
+    const char* const kBehaviourNamespace = "VexilBehaviourTests";
+    const char* const kBehaviourAssembly = "VexilBehaviourTestScripts.dll";
 
     class BehaviourEnvironment : public ::testing::Environment
     {
@@ -40,9 +40,9 @@ namespace
         {
             InitializeObjectSystem();
             ScriptingTestSetup setup;
-            setup.assemblyFiles = {BuiltEngineAssembly(), BuiltTestAssembly(kAssembly)};
+            setup.assemblyFiles = {BuiltEngineAssembly(), BuiltTestAssembly(kBehaviourAssembly)};
             // Slot 1 is never loaded by the manager.
-            setup.assemblyNames = {"VexilEngine.dll", "Unloaded.dll", kAssembly};
+            setup.assemblyNames = {"VexilEngine.dll", "Unloaded.dll", kBehaviourAssembly};
             ASSERT_TRUE(ScriptingTestEnvironment::Start(setup)) << ScriptingTestEnvironment::StartupLog();
             // The script classes joined the registry while the runtime started; the class table follows.
             RegisterNativeClasses();
@@ -63,7 +63,7 @@ namespace
 
     ScriptingClassPtr ScriptClass(const char* name)
     {
-        return GetMonoManager().FindClassInAssembly(kAssembly, kNamespace, name);
+        return GetMonoManager().FindClassInAssembly(kBehaviourAssembly, kBehaviourNamespace, name);
     }
 
     std::string TakeLog()
@@ -117,13 +117,13 @@ namespace
 
         static MonoScript* Script(const char* className)
         {
-            if (MonoScript* existing = FindScriptByFullName(className, kNamespace, kAssembly))
+            if (MonoScript* existing = FindScriptByFullName(className, kBehaviourNamespace, kBehaviourAssembly))
                 return existing;
             MonoScript* script = CreateObjectFromCode<MonoScript>();
             script->SetName(className);
             script->m_ClassName = className;
-            script->m_Namespace = kNamespace;
-            script->m_AssemblyName = kAssembly;
+            script->m_Namespace = kBehaviourNamespace;
+            script->m_AssemblyName = kBehaviourAssembly;
             AddScript(script);
             script->Awake(kInstantiateOrCreateFromCodeAwakeFromLoad);
             return script;
