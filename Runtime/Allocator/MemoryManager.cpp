@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 #if defined(VEXIL_SANITIZE)
 #include <sanitizer/lsan_interface.h>
@@ -314,7 +315,10 @@ void MemoryRouter::ThreadInitializeTempAllocator(size_t size)
     size_t stackSize = 64 * 1024;
     if (IsMainThread() && !m_AllocatorsCreated)
     {
-        CreateAllocators();
+        // Until a program marks its main thread every thread counts as the main one, so the first threads a
+        // program starts may get here together: the allocators are made exactly once.
+        static std::once_flag s_AllocatorsOnce;
+        std::call_once(s_AllocatorsOnce, [this] { CreateAllocators(); });
         stackSize = 128 * 1024;
     }
     TempAllocator* temp = static_cast<TempAllocator*>(m_TempAllocator);
