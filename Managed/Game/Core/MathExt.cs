@@ -100,4 +100,18 @@ public static class MathExt
         return new[] { new Vector2(uLeft, vBottom), new Vector2(uRight, vBottom), new Vector2(uLeft, vTop),
                        new Vector2(uRight, vTop) };
     }
+
+    // Gives a quad mesh the texture coordinates of a pixel rectangle of the main texture of the component's shared
+    // material (all zeros: the whole texture). False, and nothing changed, without a renderer, material, texture or
+    // mesh.
+    public static bool SetQuadUV(Component component, Mesh mesh, int x0, int y0, int x1, int y1)
+    {
+        Renderer renderer = component != null ? component.GetComponent<Renderer>() : null;
+        Material material = renderer != null ? renderer.sharedMaterial : null;
+        Texture texture = material != null ? material.mainTexture : null;
+        if (texture == null || mesh == null)
+            return false;
+        mesh.uv = QuadUV(x0, y0, x1, y1, texture.width, texture.height);
+        return true;
+    }
 }

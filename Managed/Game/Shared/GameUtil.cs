@@ -57,6 +57,103 @@ public static class GameUtil
             Object.Destroy(component, t);
     }
 
+    // Cross-fades to a clip over fadeFrames frames of 50 a second and starts it from its beginning; wrap mode 1 plays
+    // it clamped for ever. None when the animation has no state for the clip.
+    public static AnimationState CrossFadeAnimation(Animation animation, string clip, float fadeFrames, int wrapMode)
+    {
+        AnimationState state = animation != null ? animation[clip] : null;
+        if (state == null)
+            return null;
+        state.wrapMode = wrapMode == 1 ? WrapMode.ClampForever : (WrapMode)wrapMode;
+        animation.CrossFade(clip, fadeFrames / FramesPerSecond, PlayMode.StopSameLayer);
+        state.time = 0f;
+        return state;
+    }
+
+    // A looping state always plays; otherwise an enabled state plays until its time reaches its length (a time that
+    // is not a number counts as playing).
+    public static bool IsAnimationPlaying(AnimationState state)
+    {
+        if (state == null)
+            return false;
+        if (state.wrapMode == WrapMode.Loop)
+            return true;
+        if (!state.enabled)
+            return false;
+        return !(state.time >= state.length);
+    }
+
+    // The suffix the engine gives a material it instanced for one renderer.
+    public const string InstanceSuffix = " (Instance)";
+
+    // The first material, renderers and their materials in order, named name with or without instance suffixes.
+    public static Material FindMaterial(Renderer[] renderers, string name)
+    {
+        if (renderers == null)
+            return null;
+        foreach (Renderer renderer in renderers)
+        {
+            if (renderer == null)
+                continue;
+            foreach (Material material in renderer.materials)
+            {
+                if (material == null)
+                    continue;
+                string own = material.name;
+                if (own == name || own.Replace(InstanceSuffix, "") == name)
+                    return material;
+            }
+        }
+        return null;
+    }
+
+    public static void SetRenderQueueOfObject(GameObject go, int queue)
+    {
+        if (go != null)
+            SetRenderQueue(go.GetComponentsInChildren<Renderer>(), queue);
+    }
+
+    public static void SetRenderQueue(Renderer[] renderers, int queue)
+    {
+        if (renderers != null)
+            foreach (Renderer renderer in renderers)
+                SetRenderQueue(renderer, queue);
+    }
+
+    public static void SetRenderQueue(Renderer renderer, int queue)
+    {
+        if (renderer != null)
+            foreach (Material material in renderer.materials)
+                SetRenderQueue(material, queue);
+    }
+
+    public static void SetRenderersColor(Renderer[] renderers, Color color)
+    {
+        if (renderers != null)
+            foreach (Renderer renderer in renderers)
+                SetRendererColor(renderer, color);
+    }
+
+    public static void SetRendererColor(Renderer renderer, Color color)
+    {
+        if (renderer != null)
+            foreach (Material material in renderer.materials)
+                SetMaterialColor(material, color);
+    }
+
+    public static void SetRenderersEnabled(Renderer[] renderers, bool enabled)
+    {
+        if (renderers != null)
+            foreach (Renderer renderer in renderers)
+                SetRendererEnabled(renderer, enabled);
+    }
+
+    public static void SetRendererEnabled(Renderer renderer, bool enabled)
+    {
+        if (renderer != null)
+            renderer.enabled = enabled;
+    }
+
     // The colour property the colour helpers set.
     public const string ColorProperty = "_Color";
 

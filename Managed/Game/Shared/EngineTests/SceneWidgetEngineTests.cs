@@ -459,7 +459,7 @@ namespace GameEngineTests
                 Assert.AreEqual(0.5f, material.GetColor(GameUtil.ColorProperty).g, 1e-6f);
                 GameUtil.SetRenderQueue(material, 3100);
                 GameUtil.SetMaterialColor(null, Color.red);
-                GameUtil.SetRenderQueue(null, 1);
+                GameUtil.SetRenderQueue((Material)null, 1);
             }
             finally
             {
