@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "Runtime/Animation/AnimationCurveUtility.h"
+#include "Runtime/Animation/Kinetra/ClipSampling.h"
 #include "Runtime/Animation/CompressedAnimationCurve.h"
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/Serialize/SerializeTransfer.h"
@@ -442,7 +443,40 @@ void AnimationClip::TransferRead(StreamReadTransfer& transfer)
                               .c_str(),
                           GetInstanceID());
         ClearAfterFailedRead();
+        return;
     }
+    CheckMuscleClip();
+}
+
+uint32_t AnimationClip::GetBindingCurveCount() const
+{
+    uint64_t curves = 0;
+    for (const GenericBinding& binding : m_ClipBindingConstant.genericBindings)
+    {
+        if (binding.classID == kTransformBindingClassID && binding.attribute == kGenericBindingRotation)
+            curves += 4;
+        else if (binding.classID == kTransformBindingClassID &&
+                 (binding.attribute == kGenericBindingPosition || binding.attribute == kGenericBindingScale))
+            curves += 3;
+        else
+            curves += 1;
+    }
+    return curves > UINT32_MAX ? UINT32_MAX : uint32_t(curves);
+}
+
+void AnimationClip::CheckMuscleClip()
+{
+    if (m_MuscleClip == nullptr)
+        return;
+    std::string reason;
+    if (kinetra::CheckClipMuscleConstant(*m_MuscleClip, GetBindingCurveCount(), reason))
+        return;
+    // Its curves stay playable by the legacy component; state machines see a clip without a muscle clip.
+    ErrorStringObject((std::string("The AnimationClip '") + GetName() + "' has a muscle clip that does not hold together (" +
+                       reason + ") and loses it.")
+                          .c_str(),
+                      GetInstanceID());
+    DiscardMuscleClip();
 }
 
 void AnimationClip::TransferRemap(RemapTransfer& transfer)

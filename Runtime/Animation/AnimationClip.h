@@ -99,6 +99,15 @@ struct PPtrCurve
 };
 
 // One animated value of a state-machine clip.
+// A generic binding of a transform (class 4) names its channel in `attribute`: 1 position, 2 rotation, 3 scale.
+enum
+{
+    kTransformBindingClassID = 4,
+    kGenericBindingPosition = 1,
+    kGenericBindingRotation = 2,
+    kGenericBindingScale = 3
+};
+
 struct GenericBinding
 {
     uint32_t path = 0;
@@ -241,6 +250,10 @@ public:
 
 private:
     void DiscardMuscleClip();
+    // Checks a muscle clip just read; one that does not hold together is dropped with one error.
+    void CheckMuscleClip();
+    // The curves the binding constant covers: transform rotations four, positions and scales three, others one.
+    uint32_t GetBindingCurveCount() const;
     template<class TransferFunction>
     void TransferMuscleClip(TransferFunction& transfer);
     void ClearAfterFailedRead();

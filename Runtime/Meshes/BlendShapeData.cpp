@@ -4,25 +4,11 @@
 #include <cstring>
 
 #include "Runtime/Meshes/SkinJob.h"
+#include "Runtime/Utilities/CRC32.h"
 
 uint32_t BlendShapeNameHash(const char* text)
 {
-    static uint32_t table[256];
-    static bool ready = [] {
-        for (uint32_t i = 0; i < 256; ++i)
-        {
-            uint32_t c = i;
-            for (int k = 0; k < 8; ++k)
-                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            table[i] = c;
-        }
-        return true;
-    }();
-    (void)ready;
-    uint32_t crc = 0xFFFFFFFFu;
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p)
-        crc = table[(crc ^ *p) & 0xFF] ^ (crc >> 8);
-    return crc ^ 0xFFFFFFFFu;
+    return ComputeCRC32(text);
 }
 
 const char* BlendShapeData::GetChannelName(int index) const

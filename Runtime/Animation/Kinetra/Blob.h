@@ -250,3 +250,53 @@ struct SerializeTraits<kinetra::xform>
     static constexpr bool IsBasicType() { return false; }
     static constexpr size_t MinimumStoredSize() { return 48; }
 };
+
+namespace kinetra
+{
+// An array of offset pointers: a count and an offset pointer to count offset pointers, each to its own record. The
+// stream holds a signed 32-bit count, then each record inline; a reader bounds the count by the bytes that remain
+// (every record takes at least minimumRecordSize bytes) and gives each element a new record before reading it.
+template<class TransferFunction, class T>
+void TransferOffsetPtrArray(TransferFunction& transfer, OffsetPtr<OffsetPtr<T>>& data, uint32_t& count,
+                            const char* name, size_t minimumRecordSize = 4)
+{
+    if constexpr (TransferFunction::IsTypeTreeTransfer())
+    {
+        transfer.BeginField(name, "vector", &data, 0);
+        transfer.BeginArray("Array", "Array", &data, 0);
+        OffsetPtr<T> element;
+        TransferOffsetPtr(transfer, element, "data");
+        transfer.EndArray();
+        transfer.EndField();
+    }
+    else if constexpr (TransferFunction::IsRemapPPtrTransfer())
+    {
+    }
+    else if constexpr (TransferFunction::IsReading())
+    {
+        const size_t stored = transfer.ReadCount(minimumRecordSize);
+        memory::Allocator* allocator = detail::TransferAllocator(transfer);
+        OffsetPtr<T>* elements = stored && allocator ? allocator->template ConstructArray<OffsetPtr<T>>(stored) : nullptr;
+        data.Set(elements);
+        count = elements ? uint32_t(stored) : 0;
+        for (size_t i = 0; i < stored && !transfer.HasFailed(); ++i)
+        {
+            if (elements)
+                TransferOffsetPtr(transfer, elements[i], "data");
+            else
+            {
+                T temporary{};
+                transfer.Transfer(temporary, "data");
+            }
+        }
+    }
+    else
+    {
+        int32_t stored = data.IsNull() ? 0 : int32_t(count);
+        transfer.TransferBasicData(stored);
+        OffsetPtr<T>* elements = data.Get();
+        for (int32_t i = 0; i < stored; ++i)
+            TransferOffsetPtr(transfer, elements[i], "data");
+    }
+}
+} // namespace kinetra

@@ -318,3 +318,27 @@ TEST_F(ClipFixture, MutatedStoredClipsLoadEmpty)
         DeleteObjectNow(copy);
     }
 }
+
+TEST_F(ClipFixture, AMuscleClipThatDoesNotHoldTogetherIsDroppedAndTheCurvesStay)
+{
+    AnimationClip* clip = MakeClip("broken");
+    AnimationCurve y = Linear(0, 0, 1, 2);
+    clip->SetCurve("Bone0", kClassTransform, PPtr<Object>(), "m_LocalPosition.y", &y);
+    WriteObject(*clip);
+    // The written muscle clip has no curves: an index array entry naming curve 7 cannot hold.
+    clip->GetMuscleClipAlways()->m_IndexArray[3] = 7;
+    SerializeByteArray bytes = WriteObject(*clip);
+
+    AnimationClip* copy = MakeClip("copy");
+    testobjects::ErrorCapture errors;
+    ReadObject(*copy, bytes);
+    EXPECT_EQ(copy->GetMuscleClipAlways(), nullptr);
+    EXPECT_EQ(copy->m_PositionCurves.size(), 1u);
+    EXPECT_EQ(errors.Count("muscle clip"), 1u);
+
+    clip->GetMuscleClipAlways()->m_IndexArray[3] = -1;
+    bytes = WriteObject(*clip);
+    AnimationClip* sound = MakeClip("sound");
+    ReadObject(*sound, bytes);
+    EXPECT_NE(sound->GetMuscleClipAlways(), nullptr);
+}
