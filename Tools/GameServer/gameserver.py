@@ -366,10 +366,13 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.server.state.data["devices"].setdefault(device, {"notify": proto.role(form, "notifyText")})
         given = self.settings("device")
         if given.get("title"):
-            # The title's view: a first launch for a new device; a known one has its identifier, is a device
-            # account and gets the notice address.
+            # The title's view: a first launch for a new device; a known one has its identifier and gets the notice
+            # address. A device bound to a player identifier (by its identifier log-in) is on the identifier route
+            # and is told its identifier; any other known device is a device account.
+            bound = self.server.state.data["devices"][device].get("identifier")
             return fields(("flag1", not known), ("flag2", False), ("flag3", known), ("value4", Fmt("int32", 1)),
-                          ("value5", 1 if known else 0), ("text6", ""), ("text7", Fmt("raw32", "welcome")),
+                          ("value5", 0 if bound or not known else 1), ("text6", ""),
+                          ("text7", Fmt("raw32", bound or "welcome")),
                           ("text8", given.get("notice", "") if known else ""))
         return fields(("flag1", known), ("flag2", False), ("flag3", True), ("value4", Fmt("int32", 1)),
                       ("value5", 0), ("text6", ""), ("text7", Fmt("raw32", "welcome")), ("text8", ""))
@@ -393,7 +396,20 @@ class Handler(http.server.BaseHTTPRequestHandler):
     op_LoginAlternate = op_Login
 
     def op_QoLogin(self, form):
-        account = self.account_for(form)
+        # An identifier log-in names its account by the player identifier and binds the device to it.
+        proto = self.server.protocol
+        data = self.server.state.data
+        identifier = proto.role(form, "linkedId")
+        if identifier:
+            account = data["accounts"].get(identifier)
+            if account is None:
+                account = {"user": data["nextUser"], "name": "", "passPhrase": ""}
+                data["nextUser"] += 1
+                data["accounts"][identifier] = account
+            device = proto.role(form, "clientText1")
+            data["devices"].setdefault(device, {})["identifier"] = identifier
+        else:
+            account = self.account_for(form)
         return fields(("value1", Fmt("uint32", account["user"])), ("value2", 0), ("flag3", True))
 
     def op_CreateQoID(self, form):

@@ -62,6 +62,12 @@ public partial class CommHandler : CommManager
     public float TimerMark;
     public Vector3 IndicatorPosition = new Vector3(0, 0, 0);
     public bool FadeMode;
+    // Set while the character information is to be fetched again; cleared when it arrived.
+    public bool CharaInfoPending;
+    // The character list cache's refresh values, given after character information arrived.
+    public int CharaListCacheA;
+    public int CharaListCacheB;
+    public int CharaListCacheC;
     public FadeParams FadeOutParams;
     public FadeParams FadeInParams;
 
@@ -100,6 +106,13 @@ public partial class CommHandler : CommManager
         foreach (CharaLookParam chara in characters)
             if (chara != null)
                 LinkedCharacters[chara.UInt1.ToString(CultureInfo.InvariantCulture)] = chara.Code3 == 0;
+    }
+
+    public void RefreshCharaListCache(int a, int b, int c)
+    {
+        CharaListCacheA = a;
+        CharaListCacheB = b;
+        CharaListCacheC = c;
     }
 
     public string UpdateSessionKey(CommResult result)

@@ -39,6 +39,10 @@ public class GameRoot : MonoBehaviour
     public static GlobalItem Item { get; set; }
     public static GlobalChip Chip { get; set; }
     public static bool SharedFlag1 { get; set; }
+    // One byte of the character information, kept from the last log-in.
+    public static byte CharaInfoFlag { get; set; }
+    // Set once a log-in of this run has succeeded.
+    public static bool LoginDone { get; set; }
     public static GlobalDebug Debug { get; set; }
     public static PreloadedAssets Preloaded { get; set; }
     public static GlobalAccount Account { get; set; }

@@ -117,6 +117,9 @@ public class GlobalSystem
             SystemStorage.Save();
     }
 
+    // The user record is loaded and bound for the logged-in user.
+    public bool UserDataReady { get; set; }
+
     public void LoadUserStorage()
     {
         if (UserStorage.Exists())

@@ -29,21 +29,14 @@ public class GlobalTitle
         public bool rememberPassword;
     }
 
-    // The character lists of a character-information answer.
-    public class CharaInfoRecord
-    {
-        public List<object> first = new List<object>();
-        public Response response = new Response();
-        public List<object> second = new List<object>();
-        public List<object> third = new List<object>();
-        public List<object> fourth = new List<object>();
-    }
-
     public IdentifierRecord Identifier = new IdentifierRecord();
     public string LoginValueB;
-    public List<object> CharaList = new List<object>();
-    public object SelectedChara;
-    public CharaInfoRecord CharaInfo = new CharaInfoRecord();
+    // The characters the server listed, the one chosen and its full information.
+    public List<CharaLookParam> CharaList = new List<CharaLookParam>();
+    public CharaLookParam SelectedChara;
+    public CharaInfoParam CharaInfo;
+    // What character creation chose for the new character, sent when the account's first character is added.
+    public MobileCharaParam CreationRecord;
     public LoginInputRecord LoginInput = new LoginInputRecord();
     public readonly string[] SavedLoginValues = new string[6];
     // 0 identifier log-in, 1 identifier-and-password log-in, -1 none.
@@ -53,6 +46,8 @@ public class GlobalTitle
     public byte ChosenClass;
     public int UserNumber;
     public bool Redirected;
+    // The log-in answer's own text and number (log-in value B is the text).
+    public int LoginNumber;
     // Left by the character creation scene: 0 backed out, 1 created, -1 nothing set.
     public int ResultCode = -1;
     public bool loggedIn;
@@ -61,9 +56,10 @@ public class GlobalTitle
     {
         Identifier = new IdentifierRecord();
         LoginValueB = null;
-        CharaList = new List<object>();
+        CharaList = new List<CharaLookParam>();
         SelectedChara = null;
-        CharaInfo = new CharaInfoRecord();
+        CharaInfo = null;
+        CreationRecord = null;
         LoginInput = new LoginInputRecord();
         for (int i = 0; i < SavedLoginValues.Length; ++i)
             SavedLoginValues[i] = null;
@@ -73,6 +69,7 @@ public class GlobalTitle
         ChosenClass = 0;
         UserNumber = 0;
         Redirected = false;
+        LoginNumber = 0;
         ResultCode = -1;
         loggedIn = false;
     }

@@ -19,6 +19,7 @@ public class MainAudio : AudioTablePlayer
     const int kMusicChannel = 0;
     const int kSeChannel = 4;
     const int kSeSet = 1;
+    const int kTitleSeSet = 2;
     const int kTitleSet = 2;
     // The title's music, a clip of the built-in resources, looped on the music channel.
     public const string TitleMusicName = "Sound/title";
@@ -156,6 +157,9 @@ public class MainAudio : AudioTablePlayer
 
     public void PlaySe(int cue) { PlayOneShot(kSeChannel, kSeSet, cue); }
     public void StopSe() { Stop(kSeChannel); }
+
+    // The log-in sound: effect 2 of the title's sound set.
+    public void PlayLoginSound() { PlayOneShot(kSeChannel, kTitleSeSet, 2); }
 
     public void PlaySeCue0() { PlayOneShot(kSeChannel, kSeSet, 0); }
     public void PlaySeCue1() { PlayOneShot(kSeChannel, kSeSet, 1); }

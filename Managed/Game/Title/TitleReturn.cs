@@ -13,7 +13,7 @@ public partial class TitleScene
         SetActive(curtain, false);
         if (helpBarHolder != null)
             SetActive(helpBarHolder.gameObject, false);
-        Title.CharaInfo = new GlobalTitle.CharaInfoRecord();
+        Title.CharaInfo = null;
         if (System != null && System.AccountStorage != null && AccountStorageHolder.Exists())
         {
             System.AccountStorage.Load();
@@ -84,25 +84,5 @@ public partial class TitleScene
             PlaySe(0);
             returnStep = 4;
         }
-    }
-
-    // The remembered log-in values of the account storage, into the title's record.
-    public void RestoreLoginValues()
-    {
-        SaveData.AccountStorage record = System != null && System.AccountStorage != null ? System.AccountStorage.Record : null;
-        if (record == null)
-            return;
-        string[] values = { record.LoginValue1, record.LoginValue2, record.LoginValue3, record.LoginValue4,
-                            record.LoginValue5, record.LoginValue6 };
-        for (int i = 0; i < values.Length; ++i)
-            Title.SavedLoginValues[i] = values[i];
-    }
-
-    public bool HasStoredLogin()
-    {
-        foreach (string value in Title.SavedLoginValues)
-            if (!string.IsNullOrEmpty(value))
-                return true;
-        return false;
     }
 }

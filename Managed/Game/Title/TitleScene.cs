@@ -126,6 +126,8 @@ public partial class TitleScene : SceneHelper
         {
             if (state == MainMenu)
                 stateMachine.AddState(EnterMainMenu, UpdateMainMenu, Nothing, EventMainMenu);
+            else if (state == NewAccount)
+                stateMachine.AddState(EnterNewAccount, UpdateNewAccount, LeaveNewAccount, (name, sender) => { });
             else
                 AddAccountState(state);
         }

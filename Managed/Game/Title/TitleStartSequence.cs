@@ -193,7 +193,7 @@ public partial class TitleScene
             break;
         case 20:
             RequestStep(21);
-            CheckDevice();
+            RequestDeviceCheck(null);
             break;
         case 22:
             RequestStep(27);
@@ -405,77 +405,6 @@ public partial class TitleScene
             return;
         storage.DataVersion = startSteps.serverDataVersion;
         SaveSystemStorage();
-    }
-
-    void CheckDevice()
-    {
-        OfferWallHandler offerWall = OfferWall();
-        if (offerWall != null)
-            offerWall.SetGuid(UserIdentifier);
-        PushNotifier notifier = PushNotifier.GetInstance();
-        string token = notifier != null ? notifier.GetDeviceTokenText() : "";
-        SaveData.SystemStorage storage = Storage;
-        int flags = 0;
-        if (storage != null)
-        {
-            if ((storage.StartFlags & 1) == 0)
-            {
-                storage.StartFlags |= 3;
-                SaveSystemStorage();
-            }
-            flags = storage.StartFlags;
-        }
-        Comm.DeviceDiscerment(UserIdentifier, VersionText(), token, flags, OnDeviceChecked, true);
-    }
-
-    void OnDeviceChecked(CommResult result, DeviceDiscermentResponse answer)
-    {
-        int code = result.StatusCode;
-        if (code == 0 && answer != null && !string.IsNullOrEmpty(answer.text8) && !ServerUrls.IsAcceptable(answer.text8))
-        {
-            Debug.LogError("Title start: the notice address is not allowed");
-            code = 3000;
-        }
-        if (code == 0 && answer != null)
-        {
-            GlobalTitle.IdentifierRecord record = Title.Identifier;
-            record.firstLaunch = answer.flag1;
-            record.returnPanel = answer.flag2;
-            record.hasIdentifier = answer.flag3;
-            record.number = answer.value4;
-            record.sessionText = result.SessionValue;
-            record.firstText = answer.text6;
-            record.accountText = answer.text7;
-            Title.LoginInput.texts[1] = answer.text7;
-            switch (answer.value5)
-            {
-            case 0: record.mode = 0; break;
-            case 1: record.mode = 1; break;
-            case 2: record.mode = -1; break;
-            default:
-                Debug.Log("Title start: unknown device mode " + answer.value5);
-                record.mode = -1;
-                break;
-            }
-            startSteps.noticeAddress = answer.text8;
-            if (answer.flag1 && GameRoot.AdMeasure != null)
-                GameRoot.AdMeasure.ReportFirstLaunch();
-            RequestStep(22);
-            return;
-        }
-        if (code == 7)
-        {
-            OpenOneButtonDialog("", ContentsDatabase.GetText(TitleNames.ForwardNoticeKey), () => RequestStep(25));
-            return;
-        }
-        if (code == 3002)
-        {
-            RequestStep(24);
-            Comm.ShowErrorDialogWithChoices(3002, () => RequestStep(20), BackToOpening);
-            return;
-        }
-        RequestStep(23);
-        Comm.ShowErrorDialog(code, BackToOpening);
     }
 
     void OnForward(CommResult result, ForwardQoDataResponse answer)

@@ -45,6 +45,13 @@ public class TitleUI
     public GameObject rememberIdTick;
     public GameObject rememberPasswordTick;
     public GameObject windowButton;
+    // The transfer panels' fields: the identifier of the identifier route, and the four pass-phrase parts of the
+    // identifier route (A) and of the password route (B).
+    public UITextField transferIdField;
+    public UITextField[] passPhraseFieldsA;
+    public UITextField[] passPhraseFieldsB;
+    // A log-in into an existing account: no identifier and no character are created.
+    public bool transferMode;
     public byte inputEnabled;
     public byte returning;
     public byte deviceCheckPending;

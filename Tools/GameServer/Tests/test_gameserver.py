@@ -161,6 +161,23 @@ class AnswerTests(unittest.TestCase):
             os.remove(os.path.join(contents, "service.json"))
             os.remove(os.path.join(contents, "device.json"))
 
+    def test_identifier_log_in_binds_the_device_to_its_account(self):
+        contents = os.path.join(self.folder, "contents")
+        with open(os.path.join(contents, "device.json"), "w") as f:
+            json.dump({"title": True}, f)
+        try:
+            device = [(ROLE["clientText1"], "bound-dev")]
+            self.server.post("DeviceDiscerment", device)
+            identifier = self.server.post("CreateQoID", device)[K(1)]
+            first = self.server.post("QoLogin", device + [(ROLE["linkedId"], identifier)])[K(1)]
+            again = self.server.post("QoLogin", [(ROLE["clientText1"], "other"), (ROLE["linkedId"], identifier)])[K(1)]
+            self.assertEqual(first, again, "the identifier names the account")
+            answer = self.server.post("DeviceDiscerment", device)
+            # Known, identifier route (mode 0), told its identifier.
+            self.assertEqual((True, 0, identifier), (answer[K(3)], answer[K(5)], answer[K(7)]))
+        finally:
+            os.remove(os.path.join(contents, "device.json"))
+
     def test_log_keeps_field_order_masks_secrets_and_records_headers(self):
         fields = [(ROLE["user"], "5"), (ROLE["passPhrase"], "hunter2"), (ROLE["session"], "s"),
                   (ROLE["clientText1"], "")]

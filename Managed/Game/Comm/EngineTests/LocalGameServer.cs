@@ -21,6 +21,8 @@ namespace GameEngineTests
             public List<KeyValuePair<string, string>> Headers = new List<KeyValuePair<string, string>>();
             public string Status;
             public string Fault;
+            // The session the server answered with.
+            public string Session;
             // The date-time fields as the server read them (ISO text, or null when it could not).
             public List<KeyValuePair<string, string>> Times = new List<KeyValuePair<string, string>>();
 
@@ -107,6 +109,7 @@ namespace GameEngineTests
                     case "operation": entry.Operation = (string)pair.Value; break;
                     case "status": entry.Status = pair.Value as string; break;
                     case "fault": entry.Fault = pair.Value as string; break;
+                    case "session": entry.Session = pair.Value as string; break;
                     case "fields":
                         foreach (object field in (List<object>)pair.Value)
                         {
@@ -127,6 +130,12 @@ namespace GameEngineTests
                 entries.Add(entry);
             }
             return entries;
+        }
+
+        // The server's stored state (accounts, devices, characters) as parsed JSON: objects are lists of pairs.
+        public List<KeyValuePair<string, object>> State()
+        {
+            return (List<KeyValuePair<string, object>>)new Json(File.ReadAllText(Path.Combine(Folder, "state.json"))).Value();
         }
 
         public void Fault(string operation, string kind, int count = 1)

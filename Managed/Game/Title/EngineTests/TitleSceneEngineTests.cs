@@ -16,6 +16,7 @@ namespace GameEngineTests
         public DialogParam OpenParam;
         public int Reloads;
         public string Creation;
+        public int Lobbies;
 
         protected override void OpenDialog(DialogParam param)
         {
@@ -28,6 +29,7 @@ namespace GameEngineTests
         protected override void CloseDialog() { OpenParam = null; }
         protected override bool DialogReady { get { return OpenParam == null; } }
         public override void ReturnToTitle() { ++Reloads; }
+        public override void GoToLobby() { ++Lobbies; }
 
         public override void OpenCharacterCreation(bool newPlayer)
         {
@@ -47,7 +49,7 @@ namespace GameEngineTests
     // The title scene from its first frame against the local game server: the opening, the start sequence with the
     // master data, the device check, and the menus that follow; its faults and bad answers.
     [TestFixture]
-    public class TitleSceneEngineTests
+    public partial class TitleSceneEngineTests
     {
         const float kFrame = 1f / 60f;
         const string kNotice = "https://notice.vexil.invalid/news";
