@@ -22,6 +22,7 @@ OPERATION:KIND[*COUNT] where OPERATION is the address's last segment or "*" and 
 COUNT (default 1) is the number of requests the fault applies to; 0 means every request."""
 import argparse
 import datetime
+import hashlib
 import http.server
 import json
 import os
@@ -127,6 +128,10 @@ class State:
         os.replace(tmp, self.path)
 
 
+def session_digest(session):
+    return hashlib.sha256(session.encode("utf-8")).hexdigest()[:16]
+
+
 def append_line(path, record):
     with open(path, "a", encoding="utf-8") as f:
         f.write(json.dumps(record, ensure_ascii=False) + "\n")
@@ -215,7 +220,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
         base = BASE_FOLDERS.get(segments[0]) if segments else None
         form = urllib.parse.parse_qsl(body.decode("utf-8", "replace"), keep_blank_values=True)
         fault = server.take_fault(operation)
+        # The session a request sends is a secret: the log keeps only a digest that tests compare with the digest
+        # of a session the server answered.
+        sent = server.protocol.role(form, "session")
         record = {"method": self.command, "path": url.path, "operation": operation,
+                  "sentSessionDigest": session_digest(sent) if sent else None,
                   "fields": [[k, "***" if k in server.protocol.secret_keys and v else v] for k, v in form],
                   "headers": {k: v for k, v in self.headers.items() if k.lower().startswith("x-")},
                   "fault": fault}
@@ -480,11 +489,18 @@ class Handler(http.server.BaseHTTPRequestHandler):
         return Rec("CharaLookParam", fields(*values))
 
     def info(self, chara):
+        # One status entry per class (level 1), and the item and chip capacities a new character has.
+        status = [Rec("CharaStatusParam", fields(("Short1", Fmt("int16", 1)), ("Int2", Fmt("int32", 0)),
+                                                 ("Int3", Fmt("int32", 0)), ("Int4", Fmt("int32", 0)),
+                                                 *[("UShort%d" % n, Fmt("uint16", 1 if n == 5 else 0))
+                                                   for n in range(5, 14)],
+                                                 ("Int14", Fmt("int32", 0)), ("Int15", Fmt("int32", 0))))
+                  for _ in range(8)]
         return Rec("CharaInfoParam", fields(
-            ("Long1", Fmt("int64", chara["number"])), ("Code2", int(chara["class"]) & 0xFF), ("List3", []),
+            ("Long1", Fmt("int64", chara["number"])), ("Code2", int(chara["class"]) & 0xFF), ("List3", status),
             ("Words4", Rec("CharaWordsParam", [])), ("Byte5", 1), ("List6", []), ("Byte7", 0), ("Int8", 100),
             ("UShort9", 1), ("UShort10", 2), ("UShort11", 3), ("UShort12", 4), ("List13", []), ("List14", []),
-            ("Byte15", 0), ("Int16", 0), ("Flag17", False)))
+            ("Byte15", 100), ("Int16", 100), ("Flag17", False)))
 
     def op_GetCharaList(self, form):
         return fields(("charas", [self.look(c) for c in self.characters(form)]))

@@ -43,6 +43,24 @@ public static class TitleNames
     public const string MenuBack = "MenuBack";
     public const string MenuOptions = "MenuOptions";
 
+    // Buttons of the account states: the log-in panel, the numbered entries, the character slots (template name and
+    // index), the class buttons (offered, previewed), the options and the push switches.
+    public const string LoginButton = "LoginButton";
+    public const string RememberIdBox = "RememberIdBox";
+    public const string RememberPasswordBox = "RememberPasswordBox";
+    public const string LoginEntryPrefix = "LoginEntry";
+    public const string CharaSlotPrefix = "CharaSlot";
+    public const string ClassOfferPrefix = "ClassOffer";
+    public const string ClassPickPrefix = "ClassPick";
+    public const string OptionA = "OptionWeb";
+    public const string OptionB = "OptionInfo";
+    public const string OptionC = "OptionPush";
+    public const string PushSwitchPrefix = "PushSwitch";
+    // The buttons the dialogs post: yes, no and the second no.
+    public const string DialogYes = "DialogButton1";
+    public const string DialogNo = "DialogButton2";
+    public const string DialogNo2 = "DialogCancel";
+
     // The back button, as the scene base and the dialog manager post it.
     public const string BackKey = Scene.CommandCancel;
 
@@ -98,4 +116,29 @@ public static class TitleNames
     public const string PartExtension = ".bin";
 
     public const string NewsAddress = "https://news.vexil.invalid/title";
+    // The page the options menu offers to open in the browser.
+    public const string OptionsPageAddress = "https://support.vexil.invalid/";
+
+    // Text keys of the account states.
+    public const string LoginHelpKey = "TITLE_LOGIN_HELP";
+    public const string InvalidInputTitleKey = "TITLE_INVALID_INPUT_TITLE";
+    public const string InvalidInputMessageKey = "TITLE_INVALID_INPUT_MESSAGE";
+    public const string TransferNoticeTitleKey = "TITLE_TRANSFER_NOTICE_TITLE";
+    public const string TransferNoticeMessageKey = "TITLE_TRANSFER_NOTICE_MESSAGE";
+    public const string LoginMenuHelpKey = "TITLE_LOGIN_MENU_HELP";
+    public const string LoginMenuNoticeKey = "TITLE_LOGIN_MENU_NOTICE";
+    public const string CharaListHelpKey = "TITLE_CHARA_LIST_HELP";
+    public const string NoCharaTitleKey = "TITLE_NO_CHARA_TITLE";
+    public const string NoCharaMessageKey = "TITLE_NO_CHARA_MESSAGE";
+    public const string ClassHelpKey = "TITLE_CLASS_HELP";
+    public const string ClassLabelPrefix = "TITLE_CLASS_LABEL_";
+    public const string ClassNoticeKeys = "TITLE_CLASS_NOTICE_";
+    public const string ClassConfirmTitleKey = "TITLE_CLASS_CONFIRM_TITLE";
+    public const string ClassConfirmFormatKey = "TITLE_CLASS_CONFIRM_FORMAT";
+    public const string OptionsHelpKey = "TITLE_OPTIONS_HELP";
+    public const string OptionsWebTitleKey = "TITLE_OPTIONS_WEB_TITLE";
+    public const string OptionsWebMessageKey = "TITLE_OPTIONS_WEB_MESSAGE";
+    public const string OptionsInfoTitleKey = "TITLE_OPTIONS_INFO_TITLE";
+    public const string OptionsInfoMessageKey = "TITLE_OPTIONS_INFO_MESSAGE";
+    public const string PushHelpKey = "TITLE_PUSH_HELP";
 }

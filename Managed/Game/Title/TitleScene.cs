@@ -128,6 +128,10 @@ public partial class TitleScene : SceneHelper
                 stateMachine.AddState(EnterMainMenu, UpdateMainMenu, Nothing, EventMainMenu);
             else if (state == NewAccount)
                 stateMachine.AddState(EnterNewAccount, UpdateNewAccount, LeaveNewAccount, (name, sender) => { });
+            else if (state == Login)
+                stateMachine.AddState(EnterLogin, UpdateLogin, Nothing, EventLogin);
+            else if (state == LoginMenu)
+                stateMachine.AddState(EnterLoginMenu, UpdateLoginMenu, Nothing, EventLoginMenu);
             else
                 AddAccountState(state);
         }

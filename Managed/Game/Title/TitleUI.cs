@@ -52,6 +52,15 @@ public class TitleUI
     public UITextField[] passPhraseFieldsB;
     // A log-in into an existing account: no identifier and no character are created.
     public bool transferMode;
+    // The character list's slot template, the class buttons with the classes they offer, the class panel's view,
+    // the push settings' view and the options panel's two alternative objects.
+    public GameObject charaSlotTemplate;
+    public GameObject[] classButtons;
+    public System.Collections.Generic.List<int> classChoices = new System.Collections.Generic.List<int>();
+    public ClassInfoView classInfoView;
+    public PushSettingsView pushSettingsView;
+    public GameObject optionsAltA;
+    public GameObject optionsAltB;
     public byte inputEnabled;
     public byte returning;
     public byte deviceCheckPending;
@@ -66,4 +75,6 @@ public class TitleUI2
     public LayoutGroup loginMenuList;
     public LayoutGroup charaList;
     public GameObject selectedButton;
+    // The object that carries the slot painter.
+    public CharaSlotView slotView;
 }

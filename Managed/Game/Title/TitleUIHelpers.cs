@@ -71,7 +71,7 @@ public partial class TitleScene
     public const string LoginListTitleKey = "TITLE_LOGIN_LIST";
     public const string LoginListKeyPrefix = "TITLE_LOGIN_ENTRY_";
     public const string LoginListKeyFormat = "00";
-    public const string LoginEntryPrefix = "LoginEntry";
+    public const string LoginEntryPrefix = TitleNames.LoginEntryPrefix;
     public const string LoginEntryLabel = "Label";
     public const string SlotSprite = "SlotFrame";
     public const string SlotNormalCell = "slot_normal";

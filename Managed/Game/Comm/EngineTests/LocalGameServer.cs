@@ -21,8 +21,18 @@ namespace GameEngineTests
             public List<KeyValuePair<string, string>> Headers = new List<KeyValuePair<string, string>>();
             public string Status;
             public string Fault;
-            // The session the server answered with.
+            // The session the server answered with, and the digest of the one the request sent.
             public string Session;
+            public string SentSessionDigest;
+
+            public static string Digest(string session)
+            {
+                using (var sha = System.Security.Cryptography.SHA256.Create())
+                {
+                    byte[] hash = sha.ComputeHash(System.Text.Encoding.UTF8.GetBytes(session));
+                    return BitConverter.ToString(hash).Replace("-", "").ToLowerInvariant().Substring(0, 16);
+                }
+            }
             // The date-time fields as the server read them (ISO text, or null when it could not).
             public List<KeyValuePair<string, string>> Times = new List<KeyValuePair<string, string>>();
 
@@ -110,6 +120,7 @@ namespace GameEngineTests
                     case "status": entry.Status = pair.Value as string; break;
                     case "fault": entry.Fault = pair.Value as string; break;
                     case "session": entry.Session = pair.Value as string; break;
+                    case "sentSessionDigest": entry.SentSessionDigest = pair.Value as string; break;
                     case "fields":
                         foreach (object field in (List<object>)pair.Value)
                         {

@@ -62,19 +62,25 @@ namespace GameEngineTests
             CreateCharacter("Aki");
             StartScene();
             RunUntil(() => scene.Lobbies == 1, "the lobby");
+            Assert.IsFalse(GameRoot.ErrorRecorded, GameRoot.ErrorMessage);
             CollectionAssert.AreEqual(kFirstStart.Concat(new[] { "CreateQoID", "QoLogin", "AddQoChara", "GetQoCharaInfo" }),
                                       Requests());
             List<LocalGameServer.Entry> log = server.Log().Skip(logStart).ToList();
             // Every request that sends a session sends the one of the latest typed answer.
             string latest = null;
+            int sending = 0;
             foreach (LocalGameServer.Entry entry in log)
             {
-                string sent = Field(entry, "sid");
-                if (sent != null)
-                    Assert.AreEqual(latest, sent, entry.Operation + " sends the latest session");
+                if (entry.SentSessionDigest != null)
+                {
+                    ++sending;
+                    Assert.AreEqual(LocalGameServer.Entry.Digest(latest), entry.SentSessionDigest,
+                                    entry.Operation + " sends the latest session");
+                }
                 if (entry.Session != null)
                     latest = entry.Session;
             }
+            Assert.AreEqual(2, sending, "AddQoChara and GetQoCharaInfo send a session");
             string installId = GameRoot.System.InstallId;
             foreach (LocalGameServer.Entry entry in log.Where(e => Field(e, "cid") != null))
                 Assert.AreEqual(installId, Field(entry, "cid"), entry.Operation + " names the installation");
@@ -206,9 +212,17 @@ namespace GameEngineTests
         }
 
         // The identifier log-in's account text: this start's identifier, else the device check's, else none.
+        void UseServerAddresses()
+        {
+            ServerUrls.ServerA = server.BaseUrl + ServerUrls.SuffixA;
+            ServerUrls.ServerB = server.BaseUrl + ServerUrls.SuffixB;
+            ServerUrls.ContentServer = server.BaseUrl + ServerUrls.SuffixContent;
+        }
+
         [Test]
         public void TheIdentifierLogInSendsTheNewestAccountText()
         {
+            UseServerAddresses();
             StartScene();
             var cases = new[] {
                 new { text1 = "qo-new", account = "qo-device", sent = "qo-new" },
@@ -236,6 +250,7 @@ namespace GameEngineTests
         [Test]
         public void ADeviceCheckFailureOutsideTheStartSequenceReturnsToTheOpening()
         {
+            UseServerAddresses();
             foreach (string status in new[] { "7", "150" })
             {
                 DestroyScene();
