@@ -398,9 +398,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
         return account
 
     def op_Login(self, form):
+        # value3: the redirect to the one-time pass, for accounts marked so.
         account = self.account_for(form)
-        return fields(("value1", Fmt("uint32", account["user"])), ("text2", account["name"]), ("value3", 1),
-                      ("value4", Fmt("int32", 0)))
+        return fields(("value1", Fmt("uint32", account["user"])), ("text2", account["name"]),
+                      ("value3", 1 if account.get("redirect") else 0), ("value4", Fmt("int32", 0)))
 
     op_LoginAlternate = op_Login
 
@@ -473,6 +474,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         for chara in self.characters(form):
             if str(chara["number"]) == proto.role(form, "character"):
                 chara["class"] = proto.role(form, "classNumber", "0")
+                chara["setUp"] = True
         return []
 
     def look(self, chara):
@@ -482,7 +484,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         values = [("UInt1", Fmt("uint32", chara["number"])), ("Text2", chara["name"]), ("Code3", int(chara["class"]) & 0xFF),
                   ("Short4", Fmt("int16", -2)), ("Code5", 1), ("Code6", 0), ("UShort7", Fmt("uint16", 300))]
         values += [("Code%d" % n, n) for n in range(8, 12)]
-        values += [("UShort12", 7), ("Code13", 0), ("Code14", 1)]
+        # Code13: the first set-up is done; Code14: the state (1: the character may not be chosen).
+        values += [("UShort12", 7), ("Code13", 1 if chara.get("setUp", True) else 0), ("Code14", chara.get("state", 0))]
         values += [("UTriple%d" % n, triple("UShortTripleParam", "UShort")) for n in range(15, 22)]
         values += [("UShort%d" % n, n) for n in range(22, 38)]
         values += [("STriple%d" % n, triple("ShortTripleParam", "Short")) for n in range(38, 54)]
@@ -510,7 +513,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         for chara in self.characters(form):
             if str(chara["number"]) == number:
                 return chara
-        return {"number": int(number) if number.isdigit() else 0, "name": "", "class": "0"}
+        return {"number": int(number) if number.isdigit() else 0, "name": "", "class": "0", "setUp": True}
 
     def op_GetCharaInfo(self, form):
         return fields(("charaInfo", self.info(self.chara(form))))

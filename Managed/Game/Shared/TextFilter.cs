@@ -91,6 +91,12 @@ public static class TextFilter
         return HasOnlyWordCharacters(text != null ? text.Trim() : null);
     }
 
+    // The wider check of pass phrases and passes: trimmed, word or extra characters only.
+    public static bool IsAllowedTextExtended(string text)
+    {
+        return HasOnlyWordOrExtraCharacters(text != null ? text.Trim() : null);
+    }
+
     public static bool HasOnlyWordOrExtraCharacters(string text)
     {
         return HasOnly(text, true);

@@ -65,6 +65,9 @@ public class UIButton : UIPressable
 
     public bool IsEnabled() { return Enabled; }
 
+    // The look of a click, kept on the target (the title's remembered selected button).
+    public void ApplyClickColor() { SetColor(ClickColor); }
+
     public void SetNormalColor(Color color) { NormalColor = color; }
 
     protected void OnApplicationPause(bool paused) { OnApplicationStateChange(paused); }

@@ -19,5 +19,4 @@ public class UIColorButton : UIButton
     }
 
     public void ApplyBaseColor() { SetColor(BaseColor); }
-    public void ApplyClickColor() { SetColor(ClickColor); }
 }

@@ -28,10 +28,10 @@ public partial class TitleScene
             ShowHelpText(TitleNames.LoginHelpKey);
             ShowLoginPanel(true);
             loginStep = 1;
-            SwitchPanel(new[] { ui.loginPanel }, () => {
+            SwitchTo(ui.loginPanel, () => {
                 ui.inputEnabled = 1;
                 PlaySe(5);
-            }, false);
+            });
             break;
         case 2:
             loginStep = 1;

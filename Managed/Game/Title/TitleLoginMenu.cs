@@ -35,7 +35,7 @@ public partial class TitleScene
                 BuildLoginMenuList();
             ShowHelpText(TitleNames.LoginMenuHelpKey);
             loginMenuStep = 2;
-            SwitchPanel(new[] { ui.loginMenuPanel }, () => {
+            SwitchTo(ui.loginMenuPanel, () => {
                 if (ui.returning != 0)
                     loginMenuStep = 1;
                 else
@@ -44,7 +44,7 @@ public partial class TitleScene
                     ui.inputEnabled = 1;
                     loginMenuStep = 2;
                 }
-            }, false);
+            });
             break;
         case 1:
             loginMenuStep = 2;

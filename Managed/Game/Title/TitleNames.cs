@@ -56,6 +56,16 @@ public static class TitleNames
     public const string OptionB = "OptionInfo";
     public const string OptionC = "OptionPush";
     public const string PushSwitchPrefix = "PushSwitch";
+    public const string StartNewButton = "StartNew";
+    public const string StartLoginButton = "StartLogin";
+    public const string StartTransferButton = "StartTransfer";
+    public const string TransferIdRoute = "TransferIdRoute";
+    public const string TransferPasswordRoute = "TransferPasswordRoute";
+    public const string IdInputButton = "IdInput";
+    public const string PassPhraseInputButton = "PassPhraseInput";
+    public const string SendButton = "SendButton";
+    public const string RequestPassPhraseButton = "RequestPassPhrase";
+    public const string PassInputButton = "PassInput";
     // The buttons the dialogs post: yes, no and the second no.
     public const string DialogYes = "DialogButton1";
     public const string DialogNo = "DialogButton2";
@@ -141,4 +151,16 @@ public static class TitleNames
     public const string OptionsInfoTitleKey = "TITLE_OPTIONS_INFO_TITLE";
     public const string OptionsInfoMessageKey = "TITLE_OPTIONS_INFO_MESSAGE";
     public const string PushHelpKey = "TITLE_PUSH_HELP";
+    public const string StartMenuHelpKey = "TITLE_START_HELP";
+    public const string TransferHelpKey = "TITLE_TRANSFER_HELP";
+    public const string EntryHelpKey = "TITLE_ENTRY_HELP";
+    public const string OneTimePassHelpKey = "TITLE_ONE_TIME_PASS_HELP";
+    public const string TransferDoneTitleKey = "TITLE_TRANSFER_DONE_TITLE";
+    public const string TransferDoneMessageKey = "TITLE_TRANSFER_DONE_MESSAGE";
+    public const string PassPhraseQuestionKey = "TITLE_PASS_PHRASE_QUESTION";
+    public const string PassPhraseIssuedKey = "TITLE_PASS_PHRASE_ISSUED";
+    public const string InvalidPassTitleKey = "TITLE_INVALID_PASS_TITLE";
+    public const string InvalidPassMessageKey = "TITLE_INVALID_PASS_MESSAGE";
+    public const string TransferCaptionA = "caption_transfer_id";
+    public const string TransferCaptionB = "caption_transfer_password";
 }

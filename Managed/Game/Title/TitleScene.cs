@@ -114,6 +114,7 @@ public partial class TitleScene : SceneHelper
         if (!Application.isPlaying)
             return;
         DispatchPendingEvents();
+        RefreshSelectedButton();
     }
 
     void RegisterStates()
@@ -122,28 +123,23 @@ public partial class TitleScene : SceneHelper
         stateMachine.AddState(EnterStartSequence, UpdateStartSequence, LeaveStartSequence, EventStartSequence);
         stateMachine.AddState(EnterReturnFromLobby, UpdateReturnFromLobby, Nothing, EventReturnFromLobby);
         stateMachine.AddState(EnterTitleMenu, UpdateTitleMenu, LeaveTitleMenu, EventTitleMenu);
-        for (int state = TransferMenu; state < StateCount; ++state)
-        {
-            if (state == MainMenu)
-                stateMachine.AddState(EnterMainMenu, UpdateMainMenu, Nothing, EventMainMenu);
-            else if (state == NewAccount)
-                stateMachine.AddState(EnterNewAccount, UpdateNewAccount, LeaveNewAccount, (name, sender) => { });
-            else if (state == Login)
-                stateMachine.AddState(EnterLogin, UpdateLogin, Nothing, EventLogin);
-            else if (state == LoginMenu)
-                stateMachine.AddState(EnterLoginMenu, UpdateLoginMenu, Nothing, EventLoginMenu);
-            else
-                AddAccountState(state);
-        }
+        stateMachine.AddState(EnterTransferMenu, UpdateTransferMenu, LeaveTransferMenu, EventTransferMenu);
+        stateMachine.AddState(EnterPassPhraseEntry, UpdatePassPhraseEntry, LeavePassPhraseEntry, EventPassPhraseEntry);
+        stateMachine.AddState(EnterPassPhraseTransfer, UpdatePassPhraseTransfer, LeavePassPhraseTransfer,
+                              EventPassPhraseTransfer);
+        stateMachine.AddState(EnterMainMenu, UpdateMainMenu, Nothing, EventMainMenu);
+        stateMachine.AddState(EnterLoginMenu, UpdateLoginMenu, Nothing, EventLoginMenu);
+        stateMachine.AddState(EnterLogin, UpdateLogin, Nothing, EventLogin);
+        stateMachine.AddState(EnterOneTimePass, UpdateOneTimePass, Nothing, EventOneTimePass);
+        stateMachine.AddState(EnterCharacterList, UpdateCharacterList, LeaveCharacterList, EventCharacterList);
+        stateMachine.AddState(EnterMainCharacter, UpdateMainCharacter, Nothing, EventMainCharacter);
+        stateMachine.AddState(EnterStartMenu, UpdateStartMenu, Nothing, EventStartMenu);
+        stateMachine.AddState(EnterNewAccount, UpdateNewAccount, LeaveNewAccount, (name, sender) => { });
+        stateMachine.AddState(EnterOptionsMenu, UpdateOptionsMenu, Nothing, EventOptionsMenu);
+        stateMachine.AddState(EnterPushSettings, UpdatePushSettings, Nothing, EventPushSettings);
     }
 
     static void Nothing() { }
-
-    // The account states, until their own behaviour is added: they log their entry and wait.
-    void AddAccountState(int state)
-    {
-        stateMachine.AddState(() => Debug.Log("Title: state " + state), Nothing, Nothing, (name, sender) => { });
-    }
 
     void PrepareWorld()
     {

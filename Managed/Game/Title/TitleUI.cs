@@ -48,6 +48,9 @@ public class TitleUI
     // The transfer panels' fields: the identifier of the identifier route, and the four pass-phrase parts of the
     // identifier route (A) and of the password route (B).
     public UITextField transferIdField;
+    public UITextField oneTimePassField;
+    // The start menu's log-in button, locked unless the device is a device account.
+    public GameObject startLoginButton;
     public UITextField[] passPhraseFieldsA;
     public UITextField[] passPhraseFieldsB;
     // A log-in into an existing account: no identifier and no character are created.

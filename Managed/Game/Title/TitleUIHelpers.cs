@@ -28,6 +28,15 @@ public partial class TitleScene
     public void ShowPushSettingsPanel(bool show) { SetActive(ui.pushSettingsPanel, show); }
     public void ShowMainMenuPanel(bool show) { SetActive(ui.mainMenuPanel, show); }
 
+    // Brings one panel in; without the panel the shown ones leave and the completion still runs.
+    public void SwitchTo(GameObject panel, global::System.Action done)
+    {
+        if (panel != null)
+            SwitchPanel(new[] { panel }, done, false);
+        else
+            PlayHideMotion(done, false);
+    }
+
     public void ShowChoicePanel(bool show)
     {
         ShowChoiceDecoration(show);

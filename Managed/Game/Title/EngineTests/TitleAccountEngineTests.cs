@@ -256,7 +256,7 @@ namespace GameEngineTests
                 DestroyScene();
                 StartScene();
                 Frame();
-                scene.RequestState(TitleScene.OptionsMenu);
+                scene.RequestState(TitleScene.TransferMenu);
                 Frame();
                 server.Fault("DeviceDiscerment", "status=" + status);
                 handler.Dialogs.Clear();
