@@ -78,6 +78,7 @@ public class TitleUI2
     public LayoutGroup loginMenuList;
     public LayoutGroup charaList;
     public GameObject selectedButton;
-    // The object that carries the slot painter.
+    // The object that carries the slot painter, and the character profile view.
     public CharaSlotView slotView;
+    public CharaProfileView profileView;
 }

@@ -448,5 +448,50 @@ namespace GameEngineTests
                 CommonUtils.TextInputOpener = opener;
             }
         }
+
+        [Test]
+        public void TheAccountShortcutsWriteTheirRecordsAndRequestNothing()
+        {
+            StartScene();
+            Frame();
+            int state = scene.CurrentState;
+            int requests = server.Log().Count;
+            var chara = new CharaLookParam { UInt1 = 5, Text2 = "Mio", Code3 = 2, Code6 = 1, Code13 = 0 };
+            scene.UseSingleChara(9, chara);
+            Assert.AreEqual(1, GameRoot.System.LoginKind);
+            Assert.AreEqual(9, GameRoot.System.SelectedCharacter);
+            Assert.AreSame(chara, GameRoot.Title.SelectedChara);
+            Assert.AreEqual(9u, chara.UInt1, "the value");
+            Assert.AreEqual("Mio", chara.Text2, "copied onto itself: unchanged");
+            CollectionAssert.AreEqual(new[] { 1, 1, 1, 0 }, new[] { chara.Code10, chara.Code11, chara.Code13, chara.Code14 });
+            Assert.AreEqual(1, GameRoot.Title.CharaList.Count);
+
+            var cases = new[] { new { cls = 7, stored = 0, resolved = 7 }, new { cls = 6, stored = 6, resolved = 6 },
+                                new { cls = 9, stored = 0, resolved = 0 } };
+            foreach (var c in cases)
+            {
+                GameRoot.Title.CharaList[0].Code13 = 0;
+                Assert.AreEqual(c.resolved, scene.ResolveClassIndex(0, c.cls), "resolved " + c.cls);
+                scene.SetCharaClass(0, c.cls);
+                Assert.AreEqual(c.stored, GameRoot.Title.CharaList[0].Code3, "stored " + c.cls);
+                Assert.AreEqual(c.stored, scene.ResolveClassIndex(0, 1), "a set-up character keeps its class");
+            }
+
+            scene.SetIdLogin("qo-7", 1234, 3, true);
+            Assert.AreEqual(new object[] { "qo-7", 0, 3, 1234, "", false, 1 },
+                            new object[] { GameRoot.Title.LoginInput.texts[1], GameRoot.System.LoginKind,
+                                           GameRoot.System.SelectedCharacter, GameRoot.Title.UserNumber,
+                                           GameRoot.Title.LoginValueB, GameRoot.Title.Redirected, GameRoot.Title.LoginNumber });
+            scene.SetPasswordRoute(77, null, true, 4);
+            Assert.AreEqual(new object[] { 1, 77, "", true, 4 },
+                            new object[] { GameRoot.System.LoginKind, GameRoot.Title.UserNumber, GameRoot.Title.LoginValueB,
+                                           GameRoot.Title.Redirected, GameRoot.Title.LoginNumber });
+            scene.SetLoginValues(88, true, "b");
+            Assert.AreEqual(77, GameRoot.Title.UserNumber, "skipped");
+            Assert.AreEqual("b", GameRoot.Title.LoginValueB);
+            Frame();
+            Assert.AreEqual(state, scene.CurrentState, "no state requested");
+            Assert.AreEqual(requests, server.Log().Count, "nothing sent");
+        }
     }
 }
