@@ -40,7 +40,7 @@ namespace GameEngineTests
             var go = new GameObject(name);
             made.Add(go);
             UITextField field = go.AddComponent<UITextField>();
-            field.text = text;
+            field.SetText(text);
             return field;
         }
 
@@ -67,6 +67,8 @@ namespace GameEngineTests
         {
             RunUntil(() => scene.ui.inputEnabled != 0, "input for " + button);
             Post(button);
+            // The event reaches the state at the end of this frame, the state acts on the next.
+            Frame();
             Frame();
         }
 
@@ -75,8 +77,8 @@ namespace GameEngineTests
         {
             ForgetAccount();
             string identifier = "ident" + (++s_Account) + Guid.NewGuid().ToString("N").Substring(0, 6);
-            int user = SeedAccount(identifier, "pw-1", "Mio");
-            StartAccountScene(identifier, "pw-1");
+            int user = SeedAccount(identifier, "pw1", "Mio");
+            StartAccountScene(identifier, "pw1");
             logStart = server.Log().Count;
             scene.RequestState(TitleScene.Login);
             Press(TitleNames.RememberIdBox);
@@ -97,7 +99,7 @@ namespace GameEngineTests
             CollectionAssert.AreEqual(new[] { null, null, identifier, null, "1", chara },
                                       new[] { stored.Record.LoginValue1, stored.Record.LoginValue2, stored.Record.LoginValue3,
                                               stored.Record.LoginValue4, stored.Record.LoginValue5, stored.Record.LoginValue6 });
-            Assert.AreEqual("pw-1", KeychainAccess.Get(TitleScene.PasswordKey), "the password in the keychain only");
+            Assert.AreEqual("pw1", KeychainAccess.Get(TitleScene.PasswordKey), "the password in the keychain only");
             Assert.AreEqual(user, GameRoot.Title.UserNumber);
 
             DestroyScene();
@@ -175,7 +177,7 @@ namespace GameEngineTests
                 Press(TitleNames.OptionA);
                 RunUntil(() => scene.OpenParam != null, "the web question again");
                 Post(TitleNames.DialogYes);
-                RunUntil(() => scene.optionsStep == 1, "the panel comes back");
+                RunUntil(() => pages.Count > 0 && scene.optionsStep == 1 && scene.ui.inputEnabled != 0, "the panel comes back");
                 CollectionAssert.AreEqual(new[] { TitleNames.OptionsPageAddress }, pages, "opened once, on yes");
 
                 // The push settings left unchanged, then with one switch toggled.
