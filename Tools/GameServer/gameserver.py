@@ -463,8 +463,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
         data = self.server.state.data
         number = data["nextCharacter"]
         data["nextCharacter"] += 1
+        # A character created with its class has its first set-up done; one without waits for MainCharaInitSet.
+        class_key = proto.request["keys"]["classNumber"]
         self.characters(form).append({"number": number, "name": proto.role(form, "creationName"),
-                                      "class": proto.role(form, "classNumber", "0")})
+                                      "class": proto.role(form, "classNumber", "0"),
+                                      "setUp": any(key == class_key for key, _ in form)})
         return fields(("Int1", Fmt("int32", number)))
 
     op_AddMobileChara = op_AddQoChara

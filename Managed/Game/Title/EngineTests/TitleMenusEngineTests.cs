@@ -24,13 +24,16 @@ namespace GameEngineTests
                 client.UploadValues(server.BaseUrl + "/account/Login", new NameValueCollection { { "ac1", identifier }, { "ac2", password } });
             }
             int user = Convert.ToInt32(Member(Member(Member(server.State(), "accounts"), identifier), "user"));
+            // A name starting with "+" is a character whose first set-up is still to be done.
             foreach (string name in characters)
                 using (var client = new WebClient())
                 {
                     client.Headers.Add("X-Vexil-Client", "vexil-phone");
                     client.Headers.Add("X-Vexil-Form", "xml");
-                    client.UploadValues(server.BaseUrl + "/game/AddQoChara",
-                                        new NameValueCollection { { "uid", user.ToString() }, { "cnm", name }, { "cls", "2" } });
+                    var form = new NameValueCollection { { "uid", user.ToString() }, { "cnm", name.TrimStart('+') } };
+                    if (!name.StartsWith("+", StringComparison.Ordinal))
+                        form.Add("cls", "2");
+                    client.UploadValues(server.BaseUrl + "/game/AddQoChara", form);
                 }
             return user;
         }
@@ -494,6 +497,44 @@ namespace GameEngineTests
             Frame();
             Assert.AreEqual(state, scene.CurrentState, "no state requested");
             Assert.AreEqual(requests, server.Log().Count, "nothing sent");
+        }
+
+        // A character without its first set-up: the class is previewed, picked, confirmed and sent, then the
+        // character's information follows.
+        [Test]
+        public void ANewMainCharacterChoosesItsClassBeforeItsInformation()
+        {
+            string identifier = "fresh" + Guid.NewGuid().ToString("N").Substring(0, 8);
+            SeedAccount(identifier, "pw", "+Rei");
+            StartAccountScene(identifier, "pw");
+            scene.ui.classButtons = Enumerable.Range(0, 5).Select(i => Panel("ClassButton" + i)).ToArray();
+            foreach (GameObject button in scene.ui.classButtons)
+                button.SetActive(true);
+            GameRoot.Title.Identifier.hasIdentifier = true;
+            logStart = server.Log().Count;
+            scene.RequestState(TitleScene.Login);
+            Press(TitleNames.LoginButton);
+            RunUntil(() => scene.CurrentState == TitleScene.CharacterList && scene.ui.inputEnabled != 0, "the list");
+            Post(TitleNames.CharaSlotPrefix + "0");
+            RunUntil(() => scene.CurrentState == TitleScene.MainCharacter && scene.ui.inputEnabled != 0, "the class choice");
+            CollectionAssert.AreEqual(new[] { "ClassOffer0", "ClassOffer1", "ClassOffer2", "ClassOffer6", "ClassOffer7" },
+                                      scene.ui.classButtons.Select(b => b.name));
+            Press(TitleNames.ClassOfferPrefix + "6");
+            CollectionAssert.AreEqual(new[] { "ClassOffer0", "ClassOffer1", "ClassOffer2", "ClassPick6", "ClassOffer7" },
+                                      scene.ui.classButtons.Select(b => b.name), "a preview only");
+            Assert.AreEqual(0, Count("MainCharaInitSet"));
+            Press(TitleNames.ClassPickPrefix + "6");
+            RunUntil(() => scene.OpenParam != null && scene.ui.inputEnabled != 0, "the confirmation");
+            Post(TitleNames.DialogNo);
+            RunUntil(() => scene.ui.inputEnabled != 0 && scene.mainCharaStep == 1, "the choice again");
+            Assert.IsTrue(scene.ui.classButtons.All(b => b.name.StartsWith("ClassOffer", StringComparison.Ordinal)));
+            Press(TitleNames.ClassOfferPrefix + "6");
+            Press(TitleNames.ClassPickPrefix + "6");
+            RunUntil(() => scene.OpenParam != null && scene.ui.inputEnabled != 0, "the confirmation again");
+            Post(TitleNames.DialogYes);
+            RunUntil(() => scene.Lobbies == 1, "the lobby");
+            CollectionAssert.AreEqual(new[] { "Login", "GetCharaList", "MainCharaInitSet", "GetCharaInfo" }, Requests());
+            Assert.AreEqual("6", Field(server.Log().Last(e => e.Operation == "MainCharaInitSet"), "cls"));
         }
     }
 }
