@@ -18,7 +18,13 @@ endif()
 
 # Objects name their sources relative to the build folder ("../../Runtime/..."), and the build folder itself is
 # written as ".": stack traces and debuggers keep file and line, and an object does not depend on the clone's folder.
-add_compile_options(-fdebug-prefix-map=${CMAKE_BINARY_DIR}=.)
+# Batched sources are included by absolute path, so the source folder is mapped too, in debug information and in
+# __FILE__ (which GoogleTest's assertions expand: without the map no test object is shared between clones). The
+# build folder's map comes last, so it wins for the build folder inside the source folder.
+file(RELATIVE_PATH vexil_source_from_build ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
+string(REGEX REPLACE "/$" "" vexil_source_from_build "${vexil_source_from_build}")
+add_compile_options(-ffile-prefix-map=${CMAKE_SOURCE_DIR}/=${vexil_source_from_build}/
+                    -fdebug-prefix-map=${CMAKE_BINARY_DIR}=.)
 
 # Linking: LLVM's lld when the system has it (several times faster than the default linker on the test programs).
 find_program(VEXIL_LLD ld.lld)
