@@ -12,61 +12,23 @@ namespace GameEngineTests
     [TestFixture]
     public class AssetCacheEngineTests
     {
-        LocalHttpServer server;
-        GameObject go;
-        ResourceDownloader cache;
-        List<int> failures;
-        string savedContentServer;
+        readonly DownloaderRig rig = new DownloaderRig();
+        ResourceDownloader cache => rig.Downloader;
+        LocalHttpServer server => rig.Server;
+        List<int> failures => rig.Failures;
 
         [SetUp]
         public void SetUp()
         {
-            Native.UseTestLevels();
-            server = new LocalHttpServer();
-            go = new GameObject("downloader");
-            GameRoot.BundleLoader = go.AddComponent<AssetBundleLoader>();
-            cache = go.AddComponent<ResourceDownloader>();
-            cache.Init();
-            GameRoot.Cache = cache;
-            GameRoot.System = new GlobalSystem("/nonexistent", "/nonexistent");
-            GameRoot.Debug = new GlobalDebug();
-            GameRoot.Settings = null;
-            GameRoot.ErrorRecorded = false;
-            failures = new List<int>();
-            GameRoot.FailureObserver = failures.Add;
-            savedContentServer = ServerUrls.ContentServer;
-            ServerUrls.ContentServer = server.Url("/");
-            ContentsDatabase.ClearTables();
+            rig.SetUp();
         }
 
         [TearDown]
-        public void TearDown()
-        {
-            GameRoot.FailureObserver = null;
-            GameRoot.ErrorRecorded = false;
-            ServerUrls.ContentServer = savedContentServer;
-            ContentsDatabase.ClearTables();
-            if (go != null)
-                VexilEngine.Object.DestroyImmediate(go);
-            GameRoot.BundleLoader = null;
-            GameRoot.Cache = null;
-            server.Dispose();
-        }
+        public void TearDown() { rig.TearDown(); }
 
-        void Frame()
-        {
-            Native.PumpDownloads(0.02f);
-            Native.RunFrame(0.01f);
-        }
-
-        void FramesUntil(Func<bool> done, int limit = 3000)
-        {
-            for (int i = 0; i < limit && !done(); ++i)
-            {
-                Frame();
-                System.Threading.Thread.Sleep(1);
-            }
-        }
+        void Frame() { rig.Frame(); }
+        void FramesUntil(Func<bool> done, int limit = 3000) { rig.FramesUntil(done, limit); }
+        string ServeHero(string folder) { return rig.ServeHero(folder); }
 
         static AssetLoadInfo Info(int source, string folder, string file, int key1, int key2)
         {
@@ -76,18 +38,6 @@ namespace GameEngineTests
         }
 
         static AssetLoadInfo Missing(int key2) { return Info((int)AssetSource.Resources, "none/", "x" + key2, 1, key2); }
-
-        // Serves the hero bundle under a fresh file name (the download cache outlives the process and keys bundles
-        // by name); returns the name.
-        string ServeHero(string folder)
-        {
-            string file = "hero" + Guid.NewGuid().ToString("N");
-            string bundle = Path.Combine(Environment.GetEnvironmentVariable("VEXIL_EXPORT_TEST_LEVELS"), "hero.vexil3d");
-            string url = AssetLoader.BuildBundleUrl(folder, file);
-            server.Answer(url.Substring(server.Url("").Length),
-                          new LocalHttpServer.Response { Body = File.ReadAllBytes(bundle) });
-            return file;
-        }
 
         [Test]
         public void PositionsAreReusedTrimmedAndShared()

@@ -13,60 +13,26 @@ namespace GameEngineTests
     [TestFixture]
     public class ResourceDownloaderEngineTests
     {
-        LocalHttpServer server;
-        GameObject go;
-        ResourceDownloader downloader;
-        List<int> failures;
-        string savedContentServer;
+        readonly DownloaderRig rig = new DownloaderRig();
+        ResourceDownloader downloader => rig.Downloader;
+        LocalHttpServer server => rig.Server;
+        List<int> failures => rig.Failures;
         int ends;
         List<RD.DLInfo> items;
 
         [SetUp]
         public void SetUp()
         {
-            Native.UseTestLevels();
-            server = new LocalHttpServer();
-            go = new GameObject("downloader");
-            GameRoot.BundleLoader = go.AddComponent<AssetBundleLoader>();
-            downloader = go.AddComponent<ResourceDownloader>();
-            downloader.Init();
-            GameRoot.Cache = downloader;
-            GameRoot.System = new GlobalSystem("/nonexistent", "/nonexistent");
-            GameRoot.Debug = new GlobalDebug();
-            GameRoot.Settings = null;
-            GameRoot.ErrorRecorded = false;
-            failures = new List<int>();
-            GameRoot.FailureObserver = failures.Add;
-            savedContentServer = ServerUrls.ContentServer;
-            ServerUrls.ContentServer = server.Url("/");
-            ContentsDatabase.ClearTables();
+            rig.SetUp();
             ends = 0;
             items = new List<RD.DLInfo>();
         }
 
         [TearDown]
-        public void TearDown()
-        {
-            GameRoot.FailureObserver = null;
-            GameRoot.ErrorRecorded = false;
-            ServerUrls.ContentServer = savedContentServer;
-            ContentsDatabase.ClearTables();
-            if (go != null)
-                VexilEngine.Object.DestroyImmediate(go);
-            GameRoot.BundleLoader = null;
-            GameRoot.Cache = null;
-            server.Dispose();
-        }
+        public void TearDown() { rig.TearDown(); }
 
-        void FramesUntil(Func<bool> done)
-        {
-            for (int i = 0; i < 3000 && !done(); ++i)
-            {
-                Native.PumpDownloads(0.02f);
-                Native.RunFrame(0.01f);
-                System.Threading.Thread.Sleep(1);
-            }
-        }
+        void FramesUntil(Func<bool> done, int limit = 3000) { rig.FramesUntil(done, limit); }
+        string ServeHero(string folder) { return rig.ServeHero(folder); }
 
         static RD.DLInfoList List(RD.DLType type, params RD.DLInfo[] infos)
         {
@@ -87,18 +53,6 @@ namespace GameEngineTests
             for (int i = 0; i < idAndName.Length; i += 2)
                 rows.Add(new Table16Record { Value1 = 8, Id = (uint)(int)idAndName[i], Name = (string)idAndName[i + 1], Value4 = 1 });
             ContentsDatabase.RegisterTable(C.Table16, new Table16 { Label = folder, Rows = rows.ToArray() });
-        }
-
-        // Serves the hero bundle under a fresh file name (the download cache outlives the process and keys bundles
-        // by name); returns the name.
-        string ServeHero(string folder)
-        {
-            string file = "hero" + Guid.NewGuid().ToString("N");
-            string bundle = Path.Combine(Environment.GetEnvironmentVariable("VEXIL_EXPORT_TEST_LEVELS"), "hero.vexil3d");
-            string url = AssetLoader.BuildBundleUrl(folder, file);
-            server.Answer(url.Substring(server.Url("").Length),
-                          new LocalHttpServer.Response { Body = File.ReadAllBytes(bundle) });
-            return file;
         }
 
         [Test]
