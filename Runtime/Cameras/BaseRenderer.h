@@ -41,10 +41,16 @@ public:
     // The instance ID of the material in the slot.
     virtual int GetMaterialID(int index) const = 0;
     virtual int GetSubsetIndex(int slot) const { return slot; }
-    virtual int GetStaticBatchIndex() const { return 0; }
-    virtual uint32_t GetMeshIDSmall() const { return 0; }
+    // The combined mesh's instance ID for a statically batched renderer, else 0.
+    virtual int GetStaticBatchKey() const { return 0; }
+    // A key of the drawn mesh's geometry, 0 when none.
+    virtual int GetMeshKey() const { return 0; }
     // The renderer scene moved this renderer's node.
     virtual void SetSceneHandle(int handle) {}
+    // The renderer's node in the renderer scene, -1 when it is not in it.
+    virtual int GetSceneHandle() const { return -1; }
+    // Sends "OnWillRenderObject" to the renderer's game object (culling calls it for nodes that asked).
+    virtual void SendWillRenderObject() {}
 
     RendererKind GetRendererKind() const { return (RendererKind)m_RendererKind; }
     // The world bounds, the transform info recomputed first when it is out of date.

@@ -11,6 +11,8 @@
 #include <vector>
 
 static_assert(sizeof(Rectf) == 4 * sizeof(float), "Rect crosses as four floats");
+static_assert(sizeof(Matrix4x4f) == 16 * sizeof(float), "Matrix4x4 crosses as sixteen floats");
+static_assert(sizeof(Ray) == 6 * sizeof(float), "Ray crosses as six floats");
 
 namespace
 {
@@ -124,6 +126,62 @@ static ScriptingBool Camera_CUSTOM_get_orthographic(ScriptingObjectPtr self)
     return camera != nullptr && camera->GetOrthographic();
 }
 
+static float Camera_CUSTOM_get_fieldOfView(ScriptingObjectPtr self)
+{
+    Camera* camera = Self(self);
+    return camera ? camera->GetFov() : 0.0f;
+}
+
+static void Camera_CUSTOM_set_fieldOfView(ScriptingObjectPtr self, float value)
+{
+    if (Camera* camera = Self(self))
+        camera->SetFov(value);
+}
+
+static float Camera_CUSTOM_get_farClipPlane(ScriptingObjectPtr self)
+{
+    Camera* camera = Self(self);
+    return camera ? camera->GetFar() : 0.0f;
+}
+
+static int Camera_CUSTOM_get_eventMask(ScriptingObjectPtr self)
+{
+    Camera* camera = Self(self);
+    return camera ? (int)camera->GetEventMask() : 0;
+}
+
+static int Camera_CUSTOM_get_clearFlags(ScriptingObjectPtr self)
+{
+    Camera* camera = Self(self);
+    return camera ? camera->GetClearFlags() : 0;
+}
+
+static ScriptingObjectPtr Camera_CUSTOM_get_targetTexture(ScriptingObjectPtr self)
+{
+    Camera* camera = Self(self);
+    if (camera == nullptr || camera->GetTargetTexture() == 0)
+        return SCRIPTING_NULL;
+    return GetScriptingWrapper(ResolveObjectPPtr(camera->GetTargetTexture()));
+}
+
+static void Camera_CUSTOM_INTERNAL_get_cameraToWorldMatrix(ScriptingObjectPtr self, Matrix4x4f* value)
+{
+    if (Camera* camera = Self(self))
+        *value = camera->GetCameraToWorldMatrix();
+}
+
+static void Camera_CUSTOM_INTERNAL_get_worldToCameraMatrix(ScriptingObjectPtr self, Matrix4x4f* value)
+{
+    if (Camera* camera = Self(self))
+        *value = camera->GetWorldToCameraMatrix();
+}
+
+static void Camera_CUSTOM_INTERNAL_CALL_ScreenPointToRay(ScriptingObjectPtr self, const Vector3f* position, Ray* value)
+{
+    if (Camera* camera = Self(self))
+        *value = camera->ScreenPointToRay(Vector2f(position->x, position->y));
+}
+
 void Register_VexilEngine_Camera_get_orthographic()
 {
     ScriptingAddInternalCall("VexilEngine.Camera::get_orthographic", (const void*)&Camera_CUSTOM_get_orthographic);
@@ -202,4 +260,52 @@ void Register_VexilEngine_Camera_INTERNAL_CALL_ScreenToWorldPoint()
 void Register_VexilEngine_Camera_set_orthographic()
 {
     ScriptingAddInternalCall("VexilEngine.Camera::set_orthographic", (const void*)&Camera_CUSTOM_set_orthographic);
+}
+
+void Register_VexilEngine_Camera_get_fieldOfView()
+{
+    ScriptingAddInternalCall("VexilEngine.Camera::get_fieldOfView", (const void*)&Camera_CUSTOM_get_fieldOfView);
+}
+
+void Register_VexilEngine_Camera_set_fieldOfView()
+{
+    ScriptingAddInternalCall("VexilEngine.Camera::set_fieldOfView", (const void*)&Camera_CUSTOM_set_fieldOfView);
+}
+
+void Register_VexilEngine_Camera_get_farClipPlane()
+{
+    ScriptingAddInternalCall("VexilEngine.Camera::get_farClipPlane", (const void*)&Camera_CUSTOM_get_farClipPlane);
+}
+
+void Register_VexilEngine_Camera_get_eventMask()
+{
+    ScriptingAddInternalCall("VexilEngine.Camera::get_eventMask", (const void*)&Camera_CUSTOM_get_eventMask);
+}
+
+void Register_VexilEngine_Camera_get_clearFlags()
+{
+    ScriptingAddInternalCall("VexilEngine.Camera::get_clearFlags", (const void*)&Camera_CUSTOM_get_clearFlags);
+}
+
+void Register_VexilEngine_Camera_get_targetTexture()
+{
+    ScriptingAddInternalCall("VexilEngine.Camera::get_targetTexture", (const void*)&Camera_CUSTOM_get_targetTexture);
+}
+
+void Register_VexilEngine_Camera_INTERNAL_get_cameraToWorldMatrix()
+{
+    ScriptingAddInternalCall("VexilEngine.Camera::INTERNAL_get_cameraToWorldMatrix",
+                             (const void*)&Camera_CUSTOM_INTERNAL_get_cameraToWorldMatrix);
+}
+
+void Register_VexilEngine_Camera_INTERNAL_get_worldToCameraMatrix()
+{
+    ScriptingAddInternalCall("VexilEngine.Camera::INTERNAL_get_worldToCameraMatrix",
+                             (const void*)&Camera_CUSTOM_INTERNAL_get_worldToCameraMatrix);
+}
+
+void Register_VexilEngine_Camera_INTERNAL_CALL_ScreenPointToRay()
+{
+    ScriptingAddInternalCall("VexilEngine.Camera::INTERNAL_CALL_ScreenPointToRay",
+                             (const void*)&Camera_CUSTOM_INTERNAL_CALL_ScreenPointToRay);
 }

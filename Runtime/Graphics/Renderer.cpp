@@ -3,6 +3,7 @@
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Cameras/RenderManager.h"
 #include "Runtime/Graphics/GeometryHelpers.h"
+#include "Runtime/Graphics/LODGroup.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Serialize/SerializeMathTraits.h"
 #include "Runtime/Serialize/SerializeTransfer.h"
@@ -77,6 +78,8 @@ Renderer::Renderer(MemoryLabel label, ObjectCreationMode mode, RendererKind kind
 
 Renderer::~Renderer()
 {
+    if (LODGroup* group = dynamic_pptr_cast<LODGroup>(FindLoadedObject(m_LODGroup)))
+        group->RemoveRenderer(*this);
     LeavePendingList();
     if (m_SceneHandle != -1)
         GetRendererScene().RemoveRenderer(m_SceneHandle);
@@ -86,6 +89,7 @@ void Renderer::InitializeClass()
 {
     AddClassMessageHandler(kClassRenderer, kOnTransformChanged, &OnTransformChanged, kMessageParamInt);
     AddClassMessageHandler(kClassRenderer, kOnLayersChanged, &OnLayersChanged, 0);
+    SetRendererListChangesHook(&Renderer::UpdatePendingRenderers);
 }
 
 void Renderer::CleanupClass()
@@ -380,6 +384,16 @@ void Renderer::UpdateSceneNode()
     node.layer = (uint32_t)GetLayer();
     node.lodGroupIndex = m_LODGroup ? m_LODGroupIndex : 0;
     node.lodMask = m_LODGroup ? m_LODMask : 0;
+    node.wantsWillRender = go && (go->GetMessageInterestMask() & Vexil::kInterestWillRenderObject) != 0;
+}
+
+void Renderer::SendWillRenderObject()
+{
+    if (GetGameObjectPtr())
+    {
+        MessageData data;
+        SendMessageToGameObject(kOnWillRenderObject, data);
+    }
 }
 
 void Renderer::RemoveFromScene()

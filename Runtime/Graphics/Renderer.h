@@ -57,6 +57,7 @@ public:
     int GetMaterialID(int index) const override;
     int GetSubsetIndex(int slot) const override;
     void SetSceneHandle(int handle) override { m_SceneHandle = handle; }
+    void SendWillRenderObject() override;
 
     // The local bounds of what the renderer kind draws (nothing here).
     virtual void UpdateLocalAABB() {}
@@ -94,7 +95,7 @@ public:
     bool GetVisibilitySwitch() const { return m_VisibilitySwitch; }
     void SetVisibilitySwitch(bool on);
     bool ShouldBeInScene() const;
-    int GetSceneHandle() const { return m_SceneHandle; }
+    int GetSceneHandle() const override { return m_SceneHandle; }
     bool IsInScene() const { return m_SceneHandle != -1; }
     bool IsVisibleInScene() const { return m_IsVisibleInScene; }
 

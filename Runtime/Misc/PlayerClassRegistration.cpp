@@ -4,7 +4,9 @@
 #include "Runtime/Misc/NativeClassList.h"
 #include "Runtime/Cameras/Camera.h"
 #include "Runtime/Cameras/GraphicsSettings.h"
+#include "Runtime/Cameras/SceneSettings.h"
 #include "Runtime/Graphics/LightmapSettings.h"
+#include "Runtime/Graphics/LODGroup.h"
 #include "Runtime/Graphics/Renderer.h"
 #include "Runtime/IMGUI/InputManager.h"
 #include "Runtime/IMGUI/TimeManager.h"
@@ -33,9 +35,11 @@ const PlayerClassEntry kPlayerClasses[] = {
     {kClassInputManager, &InputManager::RegisterClass, nullptr, nullptr},
     {kClassGraphicsSettings, &GraphicsSettings::RegisterClass, &GraphicsSettings::InitializeClass,
      &GraphicsSettings::CleanupClass},
-    {kClassCamera, &Camera::RegisterClass, nullptr, nullptr},
+    {kClassCamera, &Camera::RegisterClass, &Camera::InitializeClass, nullptr},
+    {kClassSceneSettings, &SceneSettings::RegisterClass, nullptr, nullptr},
     {kClassRenderer, &Renderer::RegisterClass, &Renderer::InitializeClass, &Renderer::CleanupClass},
     {kClassLightmapSettings, &LightmapSettings::RegisterClass, nullptr, nullptr},
+    {kClassLODGroup, &LODGroup::RegisterClass, &LODGroup::InitializeClass, &LODGroup::CleanupClass},
     {kClassPreloadData, &PreloadData::RegisterClass, nullptr, nullptr},
     {kClassBoxCollider, &BoxCollider::RegisterClass, nullptr, nullptr},
     {kClassCapsuleCollider, &CapsuleCollider::RegisterClass, nullptr, nullptr},

@@ -1,5 +1,7 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 
+#include "Runtime/Cameras/RenderManager.h"
+
 #include "Runtime/Audio/AudioCustomFilter.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/Allocator/MemoryManager.h"
@@ -60,8 +62,28 @@ ManagerList& GetGUIBehaviourList()
     return *g_GUIList;
 }
 
+namespace
+{
+// The render manager's "OnRenderObject" walk: each script moves to a private list before its call, so that a
+// script may remove itself or others; the walked ones go back afterwards.
+void InvokeRenderObjectBehaviours()
+{
+    if (g_RenderObjectList == nullptr || g_RenderObjectList->Empty())
+        return;
+    ManagerList done;
+    while (ManagerListLink* node = g_RenderObjectList->Front())
+    {
+        done.PushBack(*node);
+        if (MonoBehaviour* behaviour = dynamic_cast<MonoBehaviour*>(node->GetOwner()))
+            behaviour->CallOnRenderObject();
+    }
+    g_RenderObjectList->SpliceBack(done);
+}
+} // namespace
+
 void MonoBehaviour::InitializeClass()
 {
+    RenderManager::SetOnRenderObjectHook(&InvokeRenderObjectBehaviours);
     // Older data stores a skin's custom styles under their script name.
     RegisterFieldNameConversion("GUISkin", "customStyles", "m_CustomStyles");
     SetClassDefaultMessageHandler(kClassMonoBehaviour, &HandleNotifyMessage, &CanHandleNotifyMessage);
@@ -69,6 +91,7 @@ void MonoBehaviour::InitializeClass()
 
 void MonoBehaviour::CleanupClass()
 {
+    RenderManager::SetOnRenderObjectHook(nullptr);
     VEXIL_DELETE(g_RenderObjectList, kMemManager);
     g_RenderObjectList = nullptr;
     VEXIL_DELETE(g_GUIList, kMemManager);

@@ -5,6 +5,7 @@
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Scene/Tests/SceneTestClasses.h"
+#include "Runtime/Cameras/Camera.h"
 #include "Runtime/Cameras/GraphicsSettings.h"
 #include "Runtime/Cameras/RenderManager.h"
 #include "Runtime/Serialize/CacheReaders.h"
@@ -23,6 +24,8 @@ public:
         if (!IsClassDeclared(kClassGraphicsSettings))
             AddClassRegistration(kClassGraphicsSettings, &GraphicsSettings::RegisterClass,
                                  &GraphicsSettings::InitializeClass, nullptr, &GraphicsSettings::CleanupClass);
+        if (!IsClassDeclared(kClassCamera))
+            AddClassRegistration(kClassCamera, &Camera::RegisterClass, &Camera::InitializeClass, nullptr, nullptr);
         InitializeClassTable();
         InitializeManagerClassIds();
         InitializeMessageRegistry();

@@ -1,3 +1,5 @@
+#include "Runtime/Cameras/Camera.h"
+#include "Runtime/Graphics/LODGroup.h"
 #include "Runtime/Graphics/Tests/GraphicsTestSupport.h"
 
 #include "Runtime/BaseClasses/ClassRegistry.h"
@@ -26,6 +28,9 @@ public:
         AddClassRegistration(kClassTexture2D, &Texture2D::RegisterClass, nullptr, nullptr, nullptr);
         AddClassRegistration(kClassCubemap, &Cubemap::RegisterClass, nullptr, nullptr, nullptr);
         AddClassRegistration(kClassRenderTexture, &RenderTexture::RegisterClass, nullptr, nullptr, nullptr);
+        AddClassRegistration(kClassCamera, &Camera::RegisterClass, &Camera::InitializeClass, nullptr, nullptr);
+        AddClassRegistration(kClassLODGroup, &LODGroup::RegisterClass, &LODGroup::InitializeClass, nullptr,
+                             &LODGroup::CleanupClass);
         InitializeClassTable();
         InitializeManagerClassIds();
         InitializeMessageRegistry();

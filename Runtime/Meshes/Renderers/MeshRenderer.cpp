@@ -207,7 +207,13 @@ void MeshRenderer::RecomputeLocalBounds()
             index = subMeshes - 1;
         return m_CachedMesh->GetSubMesh(index).localAABB;
     };
-    if (subMeshes == 0 || GetMaterialCount() == 0)
+    // Subset indices without material slots name nothing: zero bounds.
+    if (GetMaterialCount() == 0)
+    {
+        m_LocalAABB = AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0));
+        return;
+    }
+    if (subMeshes == 0)
     {
         m_LocalAABB = m_CachedMesh->GetBounds();
         return;

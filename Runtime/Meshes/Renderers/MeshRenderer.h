@@ -37,8 +37,8 @@ public:
     Mesh* GetDrawMesh();
     void RecomputeLocalBounds();
     // The instance ID of the combined mesh for statically batched renderers, else 0.
-    int GetStaticBatchKey() const;
-    int GetMeshKey() const;
+    int GetStaticBatchKey() const override;
+    int GetMeshKey() const override;
     bool HasScaledMesh() const { return m_ScaledMesh != nullptr; }
 
     // Message handlers.

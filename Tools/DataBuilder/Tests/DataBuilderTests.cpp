@@ -9,7 +9,9 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "Platform/OcclusionKit/OcclusionKit.h"
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Cameras/SceneSettings.h"
 #include "Runtime/Scene/ManagerLoading.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/BaseClasses/TagManager.h"
@@ -528,3 +530,36 @@ object 2 "AudioClip"
     EXPECT_NE(error.find("inside the description's folder"), std::string::npos) << error;
 }
 } // namespace
+
+TEST_F(DataBuilderTest, SceneSettingsCarryOcclusionDataAndRefuseCorruptBytes)
+{
+    std::vector<OcclusionData::Object> objects = {{0, OcclusionBox{{-1, -1, -1}, {1, 1, 1}}}};
+    std::vector<OcclusionData::Cell> cells(1);
+    cells[0].box = OcclusionBox{{-10, -10, -10}, {10, 10, 10}};
+    cells[0].objects = {0};
+    const std::vector<uint8_t> blob = OcclusionData::Write(objects, {}, cells);
+    auto list = [](const std::vector<uint8_t>& bytes) {
+        std::string text = "[";
+        for (size_t i = 0; i < bytes.size(); ++i)
+            text += (i ? ", " : "") + std::to_string(bytes[i]);
+        return text + "]";
+    };
+    std::vector<uint8_t> corrupt = blob;
+    corrupt.pop_back();
+    BuildAndRestart("file \"level0\"\n"
+                    "object 1 \"SceneSettings\"\n"
+                    "  m_PVSData: " + list(blob) + "\n"
+                    "  m_PVSObjectsArray: [ref(3)]\n");
+    SceneSettings* good = Load<SceneSettings>("level0", 1);
+    ASSERT_TRUE(good);
+    ASSERT_TRUE(good->GetOcclusionData());
+    EXPECT_EQ(1, good->GetOcclusionData()->GetObjectCount());
+    EXPECT_EQ(blob, good->GetOcclusionData()->GetBytes());
+    ASSERT_EQ(1u, good->GetPVSObjects().size());
+
+    // Bytes the occlusion reader refuses leave the level without occlusion data (culled by planes), with an error.
+    LogCapture log;
+    EXPECT_FALSE(good->SetOcclusionBytes(corrupt.data(), corrupt.size()));
+    EXPECT_EQ(nullptr, good->GetOcclusionData());
+    EXPECT_TRUE(log.Contains("corrupt"));
+}

@@ -57,6 +57,11 @@ namespace VexilExportTests
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void RunFrame(float seconds);
 
+        // The render step of one frame: pending renderers join the scene, every camera culls and renders, and the
+        // scene tells the renderers no camera saw.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void RenderCameras();
+
         // The data folder and build settings of the test levels (level 1 is "Arrival").
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void UseTestLevels();

@@ -132,6 +132,16 @@ void SetWindowRect(float x, float y, float width, float height)
     GetRenderManager().SetWindowRect(Rectf(x, y, width, height));
 }
 
+void RenderCameras()
+{
+    if (GetRenderManagerPtr() == nullptr)
+        CreateRenderManager();
+    Renderer::UpdatePendingRenderers();
+    GetRenderManager().RenderOffscreenCameras();
+    GetRenderManager().RenderCameras();
+    GetRendererScene().EndFrameVisibility();
+}
+
 void SetKey(int code, ScriptingBool down)
 {
     GetInputManager().SetKeyState(code, down != 0);
@@ -388,6 +398,7 @@ public:
         ScriptingAddInternalCall("VexilExportTests.Native::RunFrame", (const void*)&RunFrame);
         ScriptingAddInternalCall("VexilExportTests.Native::UseTestLevels", (const void*)&UseTestLevels);
         ScriptingAddInternalCall("VexilExportTests.Native::SetKey", (const void*)&SetKey);
+        ScriptingAddInternalCall("VexilExportTests.Native::RenderCameras", (const void*)&RenderCameras);
         ScriptingAddInternalCall("VexilExportTests.Native::SetWindowRect", (const void*)&SetWindowRect);
         ScriptingAddInternalCall("VexilExportTests.Native::NextInputFrame", (const void*)&NextInputFrame);
         ScriptingAddInternalCall("VexilExportTests.Native::CreateAsset", (const void*)&CreateAsset);

@@ -145,6 +145,11 @@ TEST_F(MeshRendererFixture, LocalBoundsComeFromTheMeshOrFromTheSubMeshesTheSlots
     EXPECT_EQ(renderer->GetLocalAABB().GetMin(), Vector3f(0, 0, 0));
     EXPECT_EQ(renderer->GetLocalAABB().GetMax(), Vector3f(11, 2, 1));
 
+    // Outside input: an index past the sub-meshes bounds the last one, as drawing clamps.
+    renderer->SetSubsetIndices({1, 7});
+    renderer->RecomputeLocalBounds();
+    EXPECT_EQ(renderer->GetLocalAABB().GetMin(), Vector3f(10, 0, 0));
+
     // Changed mesh bounds reach the renderer's world bounds.
     renderer->SetSubsetIndices({});
     renderer->SetMaterialCount(1);

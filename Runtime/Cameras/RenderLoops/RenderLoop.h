@@ -1,0 +1,116 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "Runtime/Cameras/CullResults.h"
+#include "Runtime/Math/Matrix4x4.h"
+#include "Runtime/Math/Rect.h"
+#include "Runtime/Math/Vector3.h"
+
+class Camera;
+class Material;
+class RenderTexture;
+class Shader;
+struct ActiveLights;
+
+// Render queues up to this value draw in the opaque phase, above it in the transparent phase.
+enum
+{
+    kQueueIndexMin = 0,
+    kGeometryQueueIndexMax = 2500,
+    kQueueIndexMax = 5000,
+    kMaxRenderLoopTemporaries = 8
+};
+
+// Rendering paths of a camera.
+enum RenderingPath
+{
+    kRenderPathVertex = 0,
+    kRenderPathForward = 1,
+    kRenderPathPrePass = 2
+};
+
+// One material slot of one visible renderer, as the render loops draw it.
+struct RenderQueueEntry
+{
+    Material* material = nullptr;
+    int16_t queueIndex = 0;
+    int16_t subsetIndex = 0;
+    // The replacement shader's sub-shader, -1 to draw with the material's own shader.
+    int16_t subShaderIndex = -1;
+    int16_t materialIndex = 0;
+    int16_t lightmapIndex = 255;
+    int32_t staticBatchKey = 0;
+    float sortDistance = 0.0f;
+    float viewDepth = 0.0f;
+    const VisibleNode* node = nullptr;
+    Shader* shader = nullptr;
+    int16_t sortingLayer = 0;
+    int16_t sortingOrder = 0;
+};
+
+typedef std::vector<RenderQueueEntry> RenderQueue;
+
+// A camera's working state for one render: its snapshot, the two queues and the temporaries the loops took.
+class RenderLoopContext
+{
+public:
+    explicit RenderLoopContext(Camera* camera) : m_Camera(camera) {}
+    ~RenderLoopContext();
+    RenderLoopContext(const RenderLoopContext&) = delete;
+    RenderLoopContext& operator=(const RenderLoopContext&) = delete;
+
+    // Takes the camera's matrices, rectangle and position and empties both queues.
+    void SetupForCamera(int callerFlag, bool replacement);
+    // Keeps a temporary render texture to give back after the render; false when the table is full.
+    bool RegisterTemporary(RenderTexture* texture);
+    void ReleaseTemporaries();
+
+    Camera* m_Camera;
+    CullResults* m_CullResults = nullptr;
+    ShadowCullData* m_ShadowCullData = nullptr;
+    Matrix4x4f m_WorldToCamera = Matrix4x4f::Identity();
+    Rectf m_RenderRect;
+    Vector3f m_CameraPosition = Vector3f(0, 0, 0);
+    bool m_SortOrthographic = false;
+    int m_CallerFlag = 0;
+    bool m_Replacement = false;
+    int m_FirstQueue = 0;
+    int m_EndQueue = 0;
+    RenderQueue m_OpaqueQueue;
+    RenderQueue m_TransparentQueue;
+    RenderTexture* m_Temporaries[kMaxRenderLoopTemporaries] = {};
+    int m_TemporaryCount = 0;
+};
+
+// Turns a camera's visible nodes into its opaque and transparent queues and runs the loop of the rendering path on
+// each, with the skybox in between.
+void RenderLoopDispatch(RenderLoopContext& context, int renderingPath, CullResults& cullResults, int callerFlag);
+// Fills the queues from the visible nodes (the first part of the dispatch; exposed for the loops' tests).
+void BuildRenderQueues(RenderLoopContext& context, CullResults& cullResults);
+
+// The forward loop: a base pass per object with the main light and one additive pass per further pixel light.
+void RenderForwardQueue(RenderLoopContext& context, RenderQueue& queue, bool opaque, bool fromPrePass,
+                        RenderTexture* prePassShadowTexture, const ActiveLights* lights, bool linearOutput,
+                        bool clearFirst);
+// The vertex-lit loop: the vertex-lit sub-shader's passes, lit per vertex.
+void RenderVertexLitQueue(RenderLoopContext& context, RenderQueue& queue, bool opaque, const ActiveLights* lights,
+                          bool linearOutput, bool clearFirst);
+
+// Draws the visible nodes with a replacement shader chosen per material by the tag (every material when empty).
+void RenderWithReplacement(const std::vector<VisibleNode>& nodes, Shader* shader, const char* tag);
+// Hands the matrix and transform type to the device.
+void SetWorldMatrixAndType(const Matrix4x4f& matrix, int transformType);
+
+// Gives cameras their render-loop contexts and dispatch (once; later calls do nothing).
+void InstallRenderLoops();
+
+// Draws the camera's skybox between the opaque and transparent queues (installed by the render settings).
+typedef void (*RenderLoopSkyboxHook)(Camera& camera);
+void SetRenderLoopSkyboxHook(RenderLoopSkyboxHook hook);
+RenderLoopSkyboxHook GetRenderLoopSkyboxHook();
+
+// Draws every entry with every pass of its sub-shader, unlit, in queue order (first clearing the camera's target
+// when asked).
+void DrawQueueUnlit(RenderLoopContext& context, RenderQueue& queue, bool clearFirst);

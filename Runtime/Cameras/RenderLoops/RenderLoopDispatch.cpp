@@ -1,0 +1,255 @@
+#include "Runtime/Cameras/RenderLoops/RenderLoop.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "Runtime/Allocator/MemoryManager.h"
+#include "Runtime/Cameras/BaseRenderer.h"
+#include "Runtime/Cameras/Camera.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/RenderBufferManager.h"
+#include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Shaders/Asset/Material.h"
+#include "Runtime/Shaders/Asset/Shader.h"
+#include "Runtime/Shaders/Vitrel/RuntimeShader.h"
+#include "Runtime/Shaders/Vitrel/ShaderTags.h"
+
+namespace
+{
+bool IsFiniteScale(float value)
+{
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof(bits));
+    return (bits & 0x7F800000u) != 0x7F800000u;
+}
+
+Material* MaterialOrDefault(int instanceID)
+{
+    Material* material = dynamic_pptr_cast<Material>(ResolveObjectPPtr(instanceID));
+    return material ? material : GetDefaultMaterial();
+}
+
+// The sub-shader of the replacement shader that draws this material: 0 with an empty tag; with a tag, the
+// replacement's sub-shader whose tag value equals the material shader's; -1 when none.
+int ReplacementSubShader(Shader* materialShader, Shader* replacement, int tag, bool tagSet)
+{
+    if (!tagSet)
+        return 0;
+    if (!materialShader || !materialShader->GetRuntimeShader())
+        return -1;
+    const int value = materialShader->GetRuntimeShader()->GetTag(tag, true);
+    if (value < 0)
+        return -1;
+    return replacement->FindSubShaderWithTag(tag, value);
+}
+
+RenderLoopContext* CreateContext(Camera& camera)
+{
+    return VEXIL_NEW(RenderLoopContext, kMemRenderer)(&camera);
+}
+
+void DestroyContext(RenderLoopContext* context)
+{
+    VEXIL_DELETE(context, kMemRenderer);
+}
+
+void ReleaseContextTemporaries(RenderLoopContext& context)
+{
+    context.ReleaseTemporaries();
+}
+
+const CameraRenderLoopHooks kLoopHooks = {&CreateContext, &DestroyContext, &RenderLoopDispatch,
+                                          &ReleaseContextTemporaries};
+} // namespace
+
+void InstallRenderLoops()
+{
+    SetCameraRenderLoopHooks(&kLoopHooks);
+}
+
+RenderLoopContext::~RenderLoopContext()
+{
+    ReleaseTemporaries();
+}
+
+void RenderLoopContext::SetupForCamera(int callerFlag, bool replacement)
+{
+    Camera& camera = *m_Camera;
+    m_WorldToCamera = camera.GetWorldToCameraMatrix();
+    m_RenderRect = camera.GetRenderRectangle();
+    m_CameraPosition = camera.GetPosition();
+    const int sortMode = camera.GetTransparencySortMode();
+    m_SortOrthographic = sortMode == 2 || (sortMode != 1 && camera.GetOrthographic());
+    m_CallerFlag = callerFlag;
+    m_Replacement = replacement;
+    m_OpaqueQueue.clear();
+    m_TransparentQueue.clear();
+    m_TemporaryCount = 0;
+}
+
+bool RenderLoopContext::RegisterTemporary(RenderTexture* texture)
+{
+    if (m_TemporaryCount >= kMaxRenderLoopTemporaries)
+        return false;
+    m_Temporaries[m_TemporaryCount++] = texture;
+    return true;
+}
+
+void RenderLoopContext::ReleaseTemporaries()
+{
+    for (int i = 0; i < m_TemporaryCount; ++i)
+        if (m_Temporaries[i])
+            if (TempBufferPool* pool = GetTempBufferPool())
+                pool->ReleaseTempBuffer(m_Temporaries[i]);
+    m_TemporaryCount = 0;
+}
+
+void BuildRenderQueues(RenderLoopContext& context, CullResults& cullResults)
+{
+    Shader* replacement = cullResults.replacementShader
+                              ? dynamic_pptr_cast<Shader>(ResolveObjectPPtr(cullResults.replacementShader))
+                              : nullptr;
+    const int tag = cullResults.replacementTag;
+    const bool tagSet = cullResults.replacementTagSet;
+    const Matrix4x4f& view = context.m_WorldToCamera;
+    for (const VisibleNode& node : cullResults.nodes)
+    {
+        if (!IsFiniteScale(node.invScale))
+            continue;
+        BaseRenderer* renderer = node.renderer;
+        const Vector3f& c = node.worldAABB.m_Center;
+        const float t = view.Get(2, 0) * c.x + view.Get(2, 1) * c.y + view.Get(2, 2) * c.z + view.Get(2, 3);
+        float v;
+        if (context.m_SortOrthographic)
+            v = t;
+        else
+        {
+            const Vector3f d = c - context.m_CameraPosition;
+            v = -(d.x * d.x + d.y * d.y + d.z * d.z);
+        }
+        const float fudge = renderer->GetSortingFudge();
+        const int count = renderer->GetMaterialCount();
+        const int key = (int)renderer->GetStaticBatchKey();
+        const uint32_t sorting = renderer->GetSortingKey();
+        for (int slot = 0; slot < count; ++slot)
+        {
+            Material* material = MaterialOrDefault(renderer->GetMaterialID(slot));
+            if (!material)
+                continue;
+            Shader* shader = material->GetShader();
+            int subShader = -1;
+            if (replacement)
+            {
+                subShader = ReplacementSubShader(shader, replacement, tag, tagSet);
+                if (subShader < 0)
+                    continue;
+            }
+            int queue = material->GetCustomRenderQueue();
+            if (queue < 0)
+            {
+                if (replacement && replacement->GetRuntimeShader())
+                    queue = replacement->GetRuntimeShader()->GetSubShaderQueue(subShader);
+                else
+                    queue = material->GetActualRenderQueue();
+            }
+            RenderQueueEntry entry;
+            entry.material = material;
+            entry.queueIndex = (int16_t)queue;
+            entry.subsetIndex = (int16_t)renderer->GetSubsetIndex(slot);
+            entry.subShaderIndex = (int16_t)subShader;
+            entry.materialIndex = (int16_t)slot;
+            entry.lightmapIndex = (int16_t)renderer->GetLightmapIndexInt();
+            entry.staticBatchKey = key;
+            entry.sortDistance = v - fudge;
+            entry.viewDepth = -t;
+            entry.node = &node;
+            entry.shader = replacement ? replacement : shader;
+            entry.sortingLayer = (int16_t)(sorting & 0xFFFF);
+            entry.sortingOrder = (int16_t)(sorting >> 16);
+            (queue > kGeometryQueueIndexMax ? context.m_TransparentQueue : context.m_OpaqueQueue).push_back(entry);
+        }
+    }
+}
+
+void RenderLoopDispatch(RenderLoopContext& context, int renderingPath, CullResults& cullResults, int callerFlag)
+{
+    context.m_CullResults = &cullResults;
+    context.m_ShadowCullData = cullResults.shadowCullData;
+    context.SetupForCamera(callerFlag, cullResults.replacementShader != 0);
+    BuildRenderQueues(context, cullResults);
+
+    const bool linear = false;
+    context.m_FirstQueue = kQueueIndexMin;
+    context.m_EndQueue = kGeometryQueueIndexMax + 1;
+    // The GLES2 device has no light pre-pass: the deferred path draws as forward.
+    if (renderingPath == kRenderPathVertex)
+        RenderVertexLitQueue(context, context.m_OpaqueQueue, true, cullResults.activeLights, linear, true);
+    else
+        RenderForwardQueue(context, context.m_OpaqueQueue, true, false, nullptr, cullResults.activeLights, linear,
+                           true);
+
+    if (const RenderLoopSkyboxHook skybox = GetRenderLoopSkyboxHook())
+        skybox(*context.m_Camera);
+
+    context.m_FirstQueue = kGeometryQueueIndexMax + 1;
+    context.m_EndQueue = kQueueIndexMax;
+    if (renderingPath == kRenderPathVertex)
+        RenderVertexLitQueue(context, context.m_TransparentQueue, false, cullResults.activeLights, linear, false);
+    else
+        RenderForwardQueue(context, context.m_TransparentQueue, false, false, nullptr, cullResults.activeLights,
+                           linear, false);
+
+    context.m_CullResults = nullptr;
+    context.m_ShadowCullData = nullptr;
+}
+
+void SetWorldMatrixAndType(const Matrix4x4f& matrix, int transformType)
+{
+    if (GfxDevice* device = GetGfxDevicePtr())
+        device->SetWorldMatrixAndType(matrix.GetPtr(), transformType);
+}
+
+namespace
+{
+RenderLoopSkyboxHook s_SkyboxHook = nullptr;
+}
+
+void SetRenderLoopSkyboxHook(RenderLoopSkyboxHook hook)
+{
+    s_SkyboxHook = hook;
+}
+
+RenderLoopSkyboxHook GetRenderLoopSkyboxHook()
+{
+    return s_SkyboxHook;
+}
+
+void DrawQueueUnlit(RenderLoopContext& context, RenderQueue& queue, bool clearFirst)
+{
+    if (clearFirst)
+        context.m_Camera->Clear();
+    GfxDevice* device = GetGfxDevicePtr();
+    if (!device)
+        return;
+    device->SetViewMatrix(context.m_WorldToCamera.GetPtr());
+    for (const RenderQueueEntry& entry : queue)
+    {
+        BaseRenderer* renderer = entry.node->renderer;
+        Shader* shader = entry.shader;
+        Vitrel::RuntimeShader* runtime = shader ? shader->GetRuntimeShader() : nullptr;
+        const int subShader = entry.subShaderIndex >= 0 ? entry.subShaderIndex
+                                                        : (runtime ? runtime->GetActiveSubShaderIndex() : -1);
+        if (!runtime || subShader < 0 || subShader >= runtime->GetSubShaderCount())
+            continue;
+        const int passes = runtime->GetSubShader(subShader).GetPassCount();
+        for (int pass = 0; pass < passes; ++pass)
+        {
+            const ShaderChannelBindings* channels = entry.material->SetPassWithShader(pass, shader, subShader);
+            if (!channels)
+                continue;
+            SetWorldMatrixAndType(entry.node->worldMatrix, entry.node->transformType);
+            renderer->Render(entry.subsetIndex, channels);
+        }
+    }
+}

@@ -1,0 +1,108 @@
+// The camera-side stored classes read from untrusted bytes (the first byte picks the class): Camera, RenderSettings,
+// SceneSettings (with its occlusion data), LODGroup, MeshFilter and MeshRenderer. Each is checked, awakened on a
+// game object in front of a camera, and the cameras are culled and rendered once.
+
+#include <cstdarg>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/BaseClasses/ClassRegistry.h"
+#include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/Cameras/Camera.h"
+#include "Runtime/Cameras/RenderManager.h"
+#include "Runtime/Cameras/SceneSettings.h"
+#include "Runtime/Graphics/Renderer.h"
+#include "Runtime/Misc/NativeClassList.h"
+#include "Runtime/Misc/PlayerClassRegistration.h"
+#include "Runtime/Scene/GameObjectUtility.h"
+#include "Runtime/Scene/Transform.h"
+#include "Runtime/Serialize/CacheReaders.h"
+#include "Runtime/Serialize/SerializeByteArray.h"
+#include "Runtime/Serialize/SerializeTransfer.h"
+#include "Runtime/Threads/CurrentThread.h"
+#include "Runtime/Utilities/LogAssert.h"
+
+namespace
+{
+int Quiet(int, const char*, va_list)
+{
+    return 0;
+}
+
+const int kClasses[] = {kClassCamera, kClassRenderSettings, kClassSceneSettings, kClassLODGroup, kClassMeshFilter,
+                        kClassMeshRenderer};
+
+void Initialize()
+{
+    SetLogOutputHook(&Quiet);
+    SetMainThread();
+    InitializeObjectSystem();
+    RegisterNativeClasses();
+    RegisterPlayerModuleClasses();
+    InitializeClassTable();
+    InitializeManagerClassIds();
+    InitializeMessageRegistry();
+    RunClassStaticInits();
+    BuildMessageSupport();
+    if (GetRenderManagerPtr() == nullptr)
+        CreateRenderManager();
+}
+
+void Read(Object& object, const uint8_t* data, size_t size)
+{
+    SerializeByteArray bytes(data, data + size);
+    MemoryCacheReader reader(bytes);
+    StreamReadTransfer transfer(0);
+    transfer.GetCachedReader().InitRead(reader, 0, bytes.size());
+    object.TransferRead(transfer);
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static bool initialized = (Initialize(), true);
+    (void)initialized;
+    if (size < 1)
+        return 0;
+    const int classID = kClasses[data[0] % (sizeof(kClasses) / sizeof(kClasses[0]))];
+
+    GameObject* eye = CreateGameObjectWithComponents("Eye", true, 0, {"Transform", "Camera"});
+    GameObject* host = CreateGameObjectWithComponents("Host", true, 0, {"Transform"});
+    host->GetTransform().SetPosition(Vector3f(0, 0, 5));
+
+    Object* object = CreateObjectOfClass(classID, 0, kMemBaseObject, kCreateObjectDefault);
+    if (object == nullptr)
+        return 0;
+    Read(*object, data + 1, size - 1);
+    object->CheckConsistency();
+    Component* component = dynamic_pptr_cast<Component>(object);
+    if (component)
+    {
+        // The stored game object reference is replaced by the host.
+        component->SetGameObjectInternal(nullptr);
+        host->AddComponentInternal(component);
+    }
+    else
+        SetManagerSlot(classID == kClassSceneSettings ? kSceneSettings : kRenderSettings, object);
+    object->Awake(kDefaultAwakeFromLoad);
+    Renderer::UpdatePendingRenderers();
+
+    RenderManager& manager = GetRenderManager();
+    manager.RenderOffscreenCameras();
+    manager.RenderCameras();
+    GetRendererScene().EndFrameVisibility();
+
+    if (!component)
+    {
+        SetManagerSlot(classID == kClassSceneSettings ? kSceneSettings : kRenderSettings, nullptr);
+        DeleteObjectNow(object);
+    }
+    DestroyGameObjectHierarchy(*host);
+    DestroyGameObjectHierarchy(*eye);
+    Renderer::UpdatePendingRenderers();
+    GetRendererScene().ApplyDeferredRemovals();
+    return 0;
+}
