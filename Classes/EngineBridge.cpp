@@ -21,6 +21,7 @@
 #include "Runtime/IMGUI/TimeManager.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/LevelLoading.h"
+#include "Runtime/Cameras/RenderLoops/RenderLoop.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/PlayerLoop.h"
 #include "Runtime/Misc/PlayerServices.h"
@@ -247,6 +248,7 @@ public:
     {
         if (!PlayerInitEngineGraphics())
             return false;
+        InstallRenderLoops();
         if (RenderManager* renderManager = GetRenderManagerPtr())
             renderManager->SetWindowRect(Rectf(0, 0, (float)GetMainScreenWidth(), (float)GetMainScreenHeight()));
         return true;

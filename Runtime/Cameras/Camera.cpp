@@ -72,26 +72,13 @@ void SetCameraTextureHooks(const CameraTextureHooks* hooks)
     s_TextureHooks = hooks;
 }
 
-RectInt RoundRect(const Rectf& r)
-{
-    const int x0 = (int)std::floor(r.x + 0.5f);
-    const int y0 = (int)std::floor(r.y + 0.5f);
-    const int x1 = (int)(r.x + r.width + 0.5f);
-    const int y1 = (int)(r.y + r.height + 0.5f);
-    return RectInt(x0, y0, x1 - x0, y1 - y0);
-}
-
 Camera::Camera(MemoryLabel label, ObjectCreationMode mode)
     : Behaviour(label, mode), m_BackGroundColor(kDefaultBackground), m_NormalizedViewPortRect(0, 0, 1, 1)
 {
     m_WorldToCamera.SetIdentity();
     m_Projection.SetIdentity();
     m_WorldToClip.SetIdentity();
-    if (GfxDevice* device = GetGfxDevicePtr())
-    {
-        m_TargetColorBuffers[0] = device->GetBackBufferColorSurface();
-        m_TargetDepthBuffer = device->GetBackBufferDepthSurface();
-    }
+    // Target surfaces of none stand for the device's back buffer.
     if (s_LoopHooks)
         m_RenderLoop = s_LoopHooks->createContext(*this);
 }
@@ -654,9 +641,8 @@ void Camera::SetTargetTexture(int renderTextureInstanceID)
         SetTargetBuffers(renderTextureInstanceID, 1, &color, depth, 0);
         return;
     }
-    GfxDevice* device = GetGfxDevicePtr();
-    color = device ? device->GetBackBufferColorSurface() : nullptr;
-    depth = device ? device->GetBackBufferDepthSurface() : nullptr;
+    // The back buffer, as none.
+    color = depth = nullptr;
     SetTargetBuffers(renderTextureInstanceID, 1, &color, depth, 0);
 }
 

@@ -271,6 +271,3 @@ private:
     Vector3f m_Velocity = Vector3f(0, 0, 0);
     bool m_IsRendering = false;
 };
-
-// Rounds a float rectangle to whole pixels: the near edges to the nearest pixel, the far edges likewise.
-RectInt RoundRect(const Rectf& rect);

@@ -7,6 +7,7 @@
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/Cameras/Camera.h"
 #include "Runtime/Cameras/Culling.h"
+#include "Runtime/Cameras/ImageBlit.h"
 #include "Runtime/Cameras/IntermediateRenderers.h"
 #include "Runtime/Cameras/RenderManager.h"
 #include "Runtime/Cameras/RendererScene.h"
@@ -143,11 +144,16 @@ void Camera::SetupRender(int setupFlags)
         RenderSurfaceHandle colors[4];
         for (int i = 0; i < 4; ++i)
             colors[i] = m_TargetColorBuffers[i];
-        if (colors[0] || m_TargetDepthBuffer)
-            device->SetRenderTargets(m_TargetColorBufferCount, colors, m_TargetDepthBuffer, 0, -1);
+        // None stands for the back buffer: bound again when another target is active.
+        if (colors[0])
+            device->SetRenderTargets(m_TargetColorBufferCount > 0 ? m_TargetColorBufferCount : 1, colors,
+                                     m_TargetDepthBuffer, 0, -1);
+        else if (device->GetBackBufferColorSurface() &&
+                 device->GetActiveRenderColorSurface(0) != device->GetBackBufferColorSurface())
+            device->SetRenderTarget(device->GetBackBufferColorSurface(), device->GetBackBufferDepthSurface());
         m_CurrentTargetTexture = m_TargetTexture;
     }
-    const RectInt viewport = RoundRect(GetRenderRectangle());
+    const RectInt viewport = RectToViewport(GetRenderRectangle());
     device->SetViewport(viewport.x, viewport.y, viewport.width, viewport.height);
     if (RenderManager* manager = GetRenderManagerPtr())
         manager->SetCurrentViewport(viewport);

@@ -19,7 +19,8 @@ RectInt RectToViewport(const Rectf& rect)
 {
     const int x = NearestPixel(rect.x);
     const int y = NearestPixel(rect.y);
-    return RectInt(x, y, NearestPixel(rect.x + rect.width) - x, NearestPixel(rect.y + rect.height) - y);
+    // The far edges are truncated after the half is added (as the near ones are floored).
+    return RectInt(x, y, (int)(rect.x + rect.width + 0.5f) - x, (int)(rect.y + rect.height + 0.5f) - y);
 }
 
 void SetViewportFromRect(const Rectf& rect)

@@ -128,7 +128,10 @@ bool CaptureSupersampled(const Rectf& rect, int s, Image& image)
         }
 
     for (size_t k = 0; k < cameras.size(); ++k)
+    {
         cameras[k]->SetNormalizedViewportRect(viewports[k]);
+        cameras[k]->ResetProjectionMatrix();
+    }
     return ok;
 }
 } // namespace

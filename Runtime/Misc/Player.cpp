@@ -160,6 +160,22 @@ bool RenderManagerWindowViewport(int rect[4])
 }
 } // namespace
 
+namespace
+{
+// What cameras need of the player: the settings' rendering path and the frame's delta time.
+int PlayerSettingsRenderingPath()
+{
+    PlayerSettings* settings = GetPlayerSettingsPtr();
+    return settings ? settings->m_RenderingPath : 1;
+}
+float FrameDeltaTime()
+{
+    TimeManager* time = GetTimeManagerPtr();
+    return time ? time->GetDeltaTime() : 0.0f;
+}
+const CameraServiceHooks kCameraServices = {&PlayerSettingsRenderingPath, &FrameDeltaTime, nullptr};
+} // namespace
+
 bool InitializeEngine()
 {
     SetMainThread();
@@ -173,6 +189,7 @@ bool InitializeEngine()
     InitializeManagerClassIds();
     CreateTempBufferPool();
     SetBackBufferViewportQuery(&RenderManagerWindowViewport);
+    SetCameraServiceHooks(&kCameraServices);
     CreateScreenManager();
     CreateGUIManager();
     SetActiveColorSpaceSources(&GetPlayerSettingsActiveColorSpace, &DeviceSupportsLinearColorSpace);

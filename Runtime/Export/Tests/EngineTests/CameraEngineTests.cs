@@ -33,14 +33,14 @@ namespace VexilExportTests
         public void MainSkipsADisabledMainCamera()
         {
             GameObject first = new GameObject("First");
-            first.tag = "MainCamera";
-            Camera disabled = (Camera)first.AddComponent("Camera");
+            Native.TagAsMainCamera(first);
+            Camera disabled = first.AddComponent<Camera>();
             disabled.enabled = false;
             Assert.IsNull(Camera.main);
 
             GameObject second = new GameObject("Second");
-            second.tag = "MainCamera";
-            Camera enabled = (Camera)second.AddComponent("Camera");
+            Native.TagAsMainCamera(second);
+            Camera enabled = second.AddComponent<Camera>();
             Assert.AreEqual(enabled.GetInstanceID(), Camera.main.GetInstanceID());
             Assert.AreEqual(CameraClearFlags.Skybox, enabled.clearFlags);
             Assert.AreEqual(60f, enabled.fieldOfView, 1e-5f);
@@ -57,7 +57,7 @@ namespace VexilExportTests
         {
             GameObject go = new GameObject("Eye");
             go.transform.position = new Vector3(1f, 2f, 3f);
-            Camera camera = (Camera)go.AddComponent("Camera");
+            Camera camera = go.AddComponent<Camera>();
             Vector3 world = new Vector3(1.5f, 1.5f, 10f);
             Vector3 screen = camera.WorldToScreenPoint(world);
             Assert.AreEqual(7f, screen.z, 1e-3f);
@@ -79,12 +79,12 @@ namespace VexilExportTests
         public void CameraMessagesArriveInRenderOrder()
         {
             GameObject eye = new GameObject("Eye");
-            Camera camera = (Camera)eye.AddComponent("Camera");
-            eye.AddComponent("CameraMessageRecorder");
+            Camera camera = eye.AddComponent<Camera>();
+            eye.AddComponent<CameraMessageRecorder>();
             GameObject drawn = new GameObject("Drawn");
             drawn.transform.position = new Vector3(0f, 0f, 5f);
-            drawn.AddComponent("WillRenderRecorder");
-            drawn.AddComponent("MeshRenderer");
+            drawn.AddComponent<WillRenderRecorder>();
+            drawn.AddComponent<MeshRenderer>();
             Native.RenderCameras();
             Assert.AreEqual(new[] {"OnPreCull", "OnWillRenderObject", "OnPreRender", "OnPostRender", "OnRenderObject"},
                             CameraMessageRecorder.log.ToArray());

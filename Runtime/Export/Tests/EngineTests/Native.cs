@@ -62,6 +62,10 @@ namespace VexilExportTests
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void RenderCameras();
 
+        // Gives the game object the main-camera tag (number 5).
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void TagAsMainCamera(VexilEngine.GameObject gameObject);
+
         // The data folder and build settings of the test levels (level 1 is "Arrival").
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void UseTestLevels();

@@ -17,6 +17,7 @@
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Misc/NativeClassList.h"
+#include "Runtime/BaseClasses/TagManager.h"
 #include "Runtime/Cameras/Camera.h"
 #include "Runtime/Cameras/RenderManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
@@ -140,6 +141,13 @@ void RenderCameras()
     GetRenderManager().RenderOffscreenCameras();
     GetRenderManager().RenderCameras();
     GetRendererScene().EndFrameVisibility();
+}
+
+// The engine tests run without a tag manager: the main-camera tag is set by its number.
+void TagAsMainCamera(ScriptingObjectPtr gameObject)
+{
+    if (GameObject* go = ScriptingToNative<GameObject>(&gameObject))
+        go->SetTag(kMainCameraTag);
 }
 
 void SetKey(int code, ScriptingBool down)
@@ -399,6 +407,7 @@ public:
         ScriptingAddInternalCall("VexilExportTests.Native::UseTestLevels", (const void*)&UseTestLevels);
         ScriptingAddInternalCall("VexilExportTests.Native::SetKey", (const void*)&SetKey);
         ScriptingAddInternalCall("VexilExportTests.Native::RenderCameras", (const void*)&RenderCameras);
+        ScriptingAddInternalCall("VexilExportTests.Native::TagAsMainCamera", (const void*)&TagAsMainCamera);
         ScriptingAddInternalCall("VexilExportTests.Native::SetWindowRect", (const void*)&SetWindowRect);
         ScriptingAddInternalCall("VexilExportTests.Native::NextInputFrame", (const void*)&NextInputFrame);
         ScriptingAddInternalCall("VexilExportTests.Native::CreateAsset", (const void*)&CreateAsset);
