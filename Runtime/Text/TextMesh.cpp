@@ -3,6 +3,7 @@
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Meshes/Asset/Mesh.h"
+#include "Runtime/Meshes/Renderers/MeshRenderer.h"
 #include "Runtime/Serialize/SerializeTransfer.h"
 #include "Runtime/Text/Font.h"
 #include "Runtime/Text/TextLayout.h"
@@ -145,7 +146,15 @@ Mesh& TextMesh::GetMesh()
 
 void TextMesh::AttachMeshToRenderer()
 {
-    // The mesh renderer takes the mesh once renderers draw meshes; until then the mesh is only built.
+    GameObject* go = GetGameObjectPtr();
+    if (go == nullptr || !go->IsActive())
+        return;
+    if (MeshRenderer* renderer = static_cast<MeshRenderer*>(go->FindComponentByClass(kClassMeshRenderer)))
+    {
+        const int mesh = GetMesh().GetInstanceID();
+        if (renderer->GetSharedMesh() != mesh || renderer->GetCachedMesh() == nullptr)
+            renderer->SetSharedMesh(mesh);
+    }
 }
 
 void TextMesh::ApplyToMesh()

@@ -1,6 +1,9 @@
 #include "Runtime/Text/Tests/TextTestSupport.h"
 
+#include "Runtime/Cameras/RenderManager.h"
 #include "Runtime/Meshes/Asset/Mesh.h"
+#include "Runtime/Meshes/Renderers/MeshRenderer.h"
+#include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Text/TextLayoutCache.h"
 #include "Runtime/Text/TextMesh.h"
 
@@ -91,4 +94,41 @@ TEST_F(TextMeshTest, NoUsableFontBuildsAnEmptyMesh)
     gBuiltinFont = nullptr;
     m_Text->SetText("x");
     EXPECT_EQ(0, m_Text->GetMesh().GetVertexCount());
+}
+
+TEST_F(TextMeshTest, TheGameObjectsMeshRendererDrawsTheTextMesh)
+{
+    // A text mesh brings its mesh renderer along; the renderer draws the text's own mesh.
+    GameObject* go = CreateGameObjectWithComponents("Label", true, 0, {"Transform"});
+    std::string error;
+    TextMesh* text = static_cast<TextMesh*>(AddComponent(*go, kClassTextMesh, nullptr, &error));
+    ASSERT_NE(nullptr, text) << error;
+    MeshRenderer* renderer = static_cast<MeshRenderer*>(go->FindComponentByClass(kClassMeshRenderer));
+    ASSERT_NE(nullptr, renderer);
+    text->SetText("Hi");
+    EXPECT_EQ(&text->GetMesh(), renderer->GetCachedMesh());
+    EXPECT_EQ(text->GetMesh().GetInstanceID(), renderer->GetSharedMesh());
+
+    // Every rebuild hands the mesh over again, and the renderer's bounds follow the text.
+    renderer->SetSharedMesh(0);
+    text->SetText("Hello");
+    EXPECT_EQ(&text->GetMesh(), renderer->GetCachedMesh());
+    renderer->RecomputeLocalBounds();
+    EXPECT_NEAR(text->GetMeshBounds().m_Extent.x, renderer->GetLocalAABB().m_Extent.x, 1e-4f);
+
+    // An inactive object's text mesh is not handed over; activating it awakes the text, which attaches.
+    GameObject* inactive = CreateGameObjectWithComponents("Hidden", false, 0, {"Transform", "TextMesh"});
+    MeshRenderer* hiddenRenderer = static_cast<MeshRenderer*>(inactive->FindComponentByClass(kClassMeshRenderer));
+    TextMesh* hiddenText = static_cast<TextMesh*>(inactive->FindComponentByClass(kClassTextMesh));
+    ASSERT_NE(nullptr, hiddenRenderer);
+    EXPECT_EQ(nullptr, hiddenRenderer->GetCachedMesh());
+    hiddenText->AttachMeshToRenderer();
+    EXPECT_EQ(nullptr, hiddenRenderer->GetCachedMesh());
+    inactive->Activate();
+    EXPECT_EQ(&hiddenText->GetMesh(), hiddenRenderer->GetCachedMesh());
+
+    DestroyGameObjectHierarchy(*go);
+    DestroyGameObjectHierarchy(*inactive);
+    Renderer::UpdatePendingRenderers();
+    GetRendererScene().EndFrame();
 }

@@ -2,6 +2,8 @@
 
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Meshes/Asset/Mesh.h"
+#include "Runtime/Meshes/Renderers/MeshRenderer.h"
+#include "Runtime/Scene/Tests/SceneTestClasses.h"
 #include "Runtime/Text/TextLayoutCache.h"
 #include "Runtime/Text/TextMesh.h"
 
@@ -43,6 +45,11 @@ public:
     void SetUp() override
     {
         InitializeObjectSystem();
+        RegisterSceneClassesForTests();
+        AddClassRegistration(kClassRenderer, &Renderer::RegisterClass, &Renderer::InitializeClass, nullptr,
+                             &Renderer::CleanupClass);
+        AddClassRegistration(kClassMeshRenderer, &MeshRenderer::RegisterClass, &MeshRenderer::InitializeClass,
+                             nullptr, nullptr);
         AddClassRegistration(kClassTexture, &Texture::RegisterClass, nullptr, nullptr, nullptr);
         AddClassRegistration(kClassTexture2D, &Texture2D::RegisterClass, nullptr, nullptr, nullptr);
         AddClassRegistration(kClassFont, &Font::RegisterClass, &FontBackend::Initialize, nullptr,
