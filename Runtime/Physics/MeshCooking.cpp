@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "Runtime/Allocator/MemoryManager.h"
+#include "Runtime/Meshes/Asset/Mesh.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 namespace
@@ -227,4 +228,69 @@ void ReleaseKitTriangleMesh(void* mesh)
 void ReleaseKitConvexMesh(void* mesh)
 {
     PhysicsKit::ReleaseConvexMesh(static_cast<PhysicsKit::ConvexMesh*>(mesh));
+}
+
+CollisionMeshSource MakeCollisionMeshSource(const Mesh& mesh)
+{
+    CollisionMeshSource source;
+    source.instanceID = mesh.GetInstanceID();
+    source.readable = mesh.CanAccess();
+    if (!source.readable)
+        return source;
+    source.vertices.resize(size_t(mesh.GetVertexCount()));
+    if (!source.vertices.empty())
+        mesh.ExtractVertices(source.vertices.data());
+    source.submeshes.resize(size_t(mesh.GetSubMeshCount()));
+    for (int i = 0; i < mesh.GetSubMeshCount(); ++i)
+    {
+        mesh.GetIndices(source.submeshes[size_t(i)].indices, i);
+        source.submeshes[size_t(i)].topology = mesh.GetSubMesh(i).topology;
+    }
+    return source;
+}
+
+namespace
+{
+void* CollisionShapeOfMesh(Mesh& mesh, bool convex)
+{
+    return CreateKitMeshFromMesh(MakeCollisionMeshSource(mesh), convex, Matrix4x4f::Identity(), 0);
+}
+
+void* CollisionStreamOfMesh(Mesh& mesh, bool convex)
+{
+    MemoryStream* stream = VEXIL_NEW(MemoryStream, kMemPhysics)();
+    if (!CookMesh(MakeCollisionMeshSource(mesh), convex, Matrix4x4f::Identity(), 0, *stream))
+    {
+        VEXIL_DELETE(stream, kMemPhysics);
+        return nullptr;
+    }
+    return stream;
+}
+
+void* CollisionShapeOfStream(bool convex, void* stream)
+{
+    if (stream == nullptr)
+        return nullptr;
+    MemoryStream& cooked = *static_cast<MemoryStream*>(stream);
+    cooked.Rewind();
+    return CreateKitMeshFromStream(convex, cooked);
+}
+
+void DeleteCollisionStream(void* stream)
+{
+    if (stream != nullptr)
+        VEXIL_DELETE(static_cast<MemoryStream*>(stream), kMemPhysics);
+}
+} // namespace
+
+void InstallMeshCollisionServices()
+{
+    const MeshCollisionServices services = {&CollisionShapeOfMesh,  &CollisionStreamOfMesh, &CollisionShapeOfStream,
+                                            &DeleteCollisionStream, &ReleaseKitTriangleMesh, &ReleaseKitConvexMesh};
+    SetMeshCollisionServices(&services);
+}
+
+void RemoveMeshCollisionServices()
+{
+    SetMeshCollisionServices(nullptr);
 }

@@ -74,3 +74,10 @@ void* CreateKitMeshFromStream(bool convex, MemoryStream& stream);
 void* CreateKitMeshFromMesh(const CollisionMeshSource& mesh, bool convex, const Matrix4x4f& matrix, int flags);
 void ReleaseKitTriangleMesh(void* mesh);
 void ReleaseKitConvexMesh(void* mesh);
+
+class Mesh;
+// The cooking source of a mesh asset: its positions (none when it is not readable) and every sub-mesh's indices.
+CollisionMeshSource MakeCollisionMeshSource(const Mesh& mesh);
+// Installs the meshes' collision services over the kit (the physics module's start-up), or removes them.
+void InstallMeshCollisionServices();
+void RemoveMeshCollisionServices();

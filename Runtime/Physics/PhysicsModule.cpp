@@ -3,6 +3,7 @@
 #include "Runtime/BaseClasses/ClassRegistry.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/Physics/Collider.h"
+#include "Runtime/Physics/MeshCooking.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/PhysicsQueries.h"
 #include "Runtime/Physics/PrimitiveColliders.h"
@@ -87,10 +88,12 @@ void InstallPhysicsModule()
     if (gRaycast == nullptr)
         gRaycast = CreateRaycastService();
     SetIRaycast(gRaycast);
+    InstallMeshCollisionServices();
 }
 
 void RemovePhysicsModule()
 {
+    RemoveMeshCollisionServices();
     SetIRaycast(nullptr);
     DestroyRaycastService(gRaycast);
     gRaycast = nullptr;

@@ -67,10 +67,28 @@ Mesh::~Mesh()
     m_Users.clear();
 }
 
+namespace
+{
+MeshCollisionServices g_MeshCollisionServices;
+bool g_HasMeshCollisionServices = false;
+} // namespace
+
+void SetMeshCollisionServices(const MeshCollisionServices* services)
+{
+    g_HasMeshCollisionServices = services != nullptr;
+    g_MeshCollisionServices = services != nullptr ? *services : MeshCollisionServices();
+}
+
+const MeshCollisionServices* GetMeshCollisionServices()
+{
+    return g_HasMeshCollisionServices ? &g_MeshCollisionServices : nullptr;
+}
+
 bool Mesh::ReleaseSharedResources()
 {
     WaitForDeviceFence();
     NotifyUsers(kOnDidModifyMeshDelete);
+    ReleaseCollisionShapes();
     DestroyVBO();
     FreeMeshInternalID(m_InternalID);
     m_InternalID = 0;
@@ -87,11 +105,91 @@ void Mesh::DestroyVBO()
     m_VerticesDirty = m_IndicesDirty = true;
 }
 
+void Mesh::ReleaseCollisionShapes()
+{
+    const MeshCollisionServices* services = GetMeshCollisionServices();
+    if (services != nullptr)
+    {
+        if (m_CollisionTriangle != nullptr && services->releaseTriangleMesh != nullptr)
+            services->releaseTriangleMesh(m_CollisionTriangle);
+        if (m_CollisionConvex != nullptr && services->releaseConvexMesh != nullptr)
+            services->releaseConvexMesh(m_CollisionConvex);
+        for (void* stream : {m_CollisionStreamTriangle, m_CollisionStreamConvex})
+            if (stream != nullptr && services->deleteStream != nullptr)
+                services->deleteStream(stream);
+    }
+    m_CollisionTriangle = m_CollisionConvex = nullptr;
+    m_CollisionStreamTriangle = m_CollisionStreamConvex = nullptr;
+}
+
+void* Mesh::GetCollisionShape(bool convex)
+{
+    const MeshCollisionServices* services = GetMeshCollisionServices();
+    if (services == nullptr || services->createMeshFromMesh == nullptr)
+        return nullptr;
+    // Shapes cooked from older geometry are dropped; each is cooked again when asked for.
+    if (m_CollisionStale)
+    {
+        if (m_CollisionTriangle != nullptr && services->releaseTriangleMesh != nullptr)
+            services->releaseTriangleMesh(m_CollisionTriangle);
+        if (m_CollisionConvex != nullptr && services->releaseConvexMesh != nullptr)
+            services->releaseConvexMesh(m_CollisionConvex);
+        m_CollisionTriangle = m_CollisionConvex = nullptr;
+        m_CollisionStale = false;
+    }
+    void*& shape = convex ? m_CollisionConvex : m_CollisionTriangle;
+    if (shape == nullptr)
+        shape = services->createMeshFromMesh(*this, convex);
+    return shape;
+}
+
+void* Mesh::GetCollisionTriangleMesh()
+{
+    return GetCollisionShape(false);
+}
+
+void* Mesh::GetCollisionConvexMesh()
+{
+    return GetCollisionShape(true);
+}
+
+void Mesh::AwakeFromLoadThreaded()
+{
+    const MeshCollisionServices* services = GetMeshCollisionServices();
+    if (services == nullptr || services->createStreamFromMesh == nullptr)
+        return;
+    if ((m_MeshUsageFlags & 4) && m_CollisionStreamTriangle == nullptr)
+        m_CollisionStreamTriangle = services->createStreamFromMesh(*this, false);
+    if ((m_MeshUsageFlags & 2) && m_CollisionStreamConvex == nullptr)
+        m_CollisionStreamConvex = services->createStreamFromMesh(*this, true);
+}
+
 void Mesh::AwakeFromLoad(int mode)
 {
-    // No physics module: collision shapes are neither prepared nor built here.
-    if (m_CollisionStale && !(mode & 1))
+    // Collision shapes: an awake other than a load from disk makes held shapes stale; after a threaded load the
+    // streams cooked on the loading thread become the shapes.
+    if ((m_CollisionTriangle != nullptr || m_CollisionConvex != nullptr) && !(mode & 1))
         m_CollisionStale = true;
+    if (mode & 2)
+    {
+        const MeshCollisionServices* services = GetMeshCollisionServices();
+        void** streams[2] = {&m_CollisionStreamTriangle, &m_CollisionStreamConvex};
+        for (int convex = 0; convex < 2; ++convex)
+        {
+            void*& stream = *streams[convex];
+            if (stream == nullptr || services == nullptr)
+                continue;
+            void*& shape = convex ? m_CollisionConvex : m_CollisionTriangle;
+            if (shape == nullptr && services->createMeshFromStream != nullptr)
+            {
+                shape = services->createMeshFromStream(convex != 0, stream);
+                m_CollisionStale = false;
+            }
+            if (services->deleteStream != nullptr)
+                services->deleteStream(stream);
+            stream = nullptr;
+        }
+    }
     UploadMeshData(!m_IsReadable);
     if (m_InternalID == 0)
         m_InternalID = AllocateMeshInternalID();

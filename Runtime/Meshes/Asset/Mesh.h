@@ -17,7 +17,25 @@
 #include "Runtime/Meshes/VertexData.h"
 
 class VBO;
+class Mesh;
 struct CompressedMesh;
+
+// What meshes ask of the physics module to build their collision shapes. The module installs its services at start-up;
+// without them meshes build no shapes. Shapes and streams are the module's own handles.
+struct MeshCollisionServices
+{
+    // A cooked shape of the mesh (convex hull or triangle mesh), or null when the mesh cannot be cooked.
+    void* (*createMeshFromMesh)(Mesh& mesh, bool convex);
+    // The cooked stream of a shape (may run on a loading thread), and the shape read from such a stream.
+    void* (*createStreamFromMesh)(Mesh& mesh, bool convex);
+    void* (*createMeshFromStream)(bool convex, void* stream);
+    void (*deleteStream)(void* stream);
+    void (*releaseTriangleMesh)(void* shape);
+    void (*releaseConvexMesh)(void* shape);
+};
+// Installs the services (null removes them); the table is copied.
+void SetMeshCollisionServices(const MeshCollisionServices* services);
+const MeshCollisionServices* GetMeshCollisionServices();
 
 // Triangles 0, TriangleStrip 1, Quads 2, Lines 3, LineStrip 4, Points 5: the device's primitive codes.
 typedef GfxPrimitiveType MeshTopology;
@@ -75,8 +93,17 @@ public:
     void Awake(AwakeFromLoadMode mode) override { AwakeFromLoad(int(mode)); }
     bool CleanupExternalResources() override { return ReleaseSharedResources(); }
 
+    void ThreadAwake() override { AwakeFromLoadThreaded(); }
+    // On the loading thread: the collision streams the usage flags ask for (bit 2 triangles, bit 1 convex).
+    void AwakeFromLoadThreaded();
     void AwakeFromLoad(int mode);
     bool ReleaseSharedResources();
+
+    // The cached collision shapes, built on first request (again after the geometry changed); null without a physics
+    // module or when the mesh cannot be cooked.
+    void* GetCollisionTriangleMesh();
+    void* GetCollisionConvexMesh();
+    bool IsCollisionStale() const { return m_CollisionStale; }
 
     // ---- vertex channels ----
     void SetVertices(const Vector3f* positions, size_t count);
@@ -199,6 +226,8 @@ private:
     void DropSkinCaches();
     void DropGeometryAfterBadRead(const char* reason);
     void DestroyVBO();
+    void ReleaseCollisionShapes();
+    void* GetCollisionShape(bool convex);
 
     VertexData m_VertexData;
     uint8_t m_MeshCompression = 0;
@@ -221,6 +250,10 @@ private:
     BlendShapeData m_Shapes;
     AABB m_LocalAABB = AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0));
     bool m_CollisionStale = false;
+    void* m_CollisionTriangle = nullptr;
+    void* m_CollisionConvex = nullptr;
+    void* m_CollisionStreamTriangle = nullptr;
+    void* m_CollisionStreamConvex = nullptr;
     std::vector<Object*> m_Users;
     uint32_t m_DeviceFence = 0;
     bool m_FencePending = false;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "Runtime/Meshes/Asset/Mesh.h"
 #include "Runtime/Physics/MeshCooking.h"
 
 using namespace physicstest;
@@ -213,4 +214,62 @@ TEST_F(Cooking, BodiesRestOnTriangleMeshesAndConvexHullsFall)
     EXPECT_NEAR(hit.distance, 5.0f, 1e-3f);
     scene->ReleaseActor(box);
     scene->ReleaseActor(ground);
+}
+
+TEST_F(Cooking, MeshesCookTheirShapesOnceUntilTheirGeometryChanges)
+{
+    ASSERT_NE(GetMeshCollisionServices(), nullptr); // the physics module is installed
+    Mesh* mesh = CreateObjectFromCode<Mesh>(kMemGeometry);
+    mesh->Reset();
+    mesh->Awake(kInstantiateOrCreateFromCodeAwakeFromLoad);
+    const CollisionMeshSource floor = Floor();
+    mesh->SetVertices(floor.vertices.data(), floor.vertices.size());
+    mesh->SetSubMeshCount(1);
+    mesh->SetIndices(floor.submeshes[0].indices.data(), floor.submeshes[0].indices.size(), 0, kPrimitiveTriangles);
+
+    auto* triangles = static_cast<PhysicsKit::TriangleMesh*>(mesh->GetCollisionTriangleMesh());
+    ASSERT_NE(triangles, nullptr);
+    EXPECT_EQ(triangles->GetTriangleCount(), 2u);
+    EXPECT_EQ(mesh->GetCollisionTriangleMesh(), triangles); // cached
+
+    // Moved vertices: the next request cooks the new geometry.
+    std::vector<Vector3f> raised = floor.vertices;
+    for (Vector3f& v : raised)
+        v.y = 3.0f;
+    mesh->SetVertices(raised.data(), raised.size());
+    EXPECT_TRUE(mesh->IsCollisionStale());
+    triangles = static_cast<PhysicsKit::TriangleMesh*>(mesh->GetCollisionTriangleMesh());
+    ASSERT_NE(triangles, nullptr);
+    EXPECT_EQ(triangles->vertices[1], 3.0f);
+
+    // A mesh scripts may not read cooks nothing.
+    Mesh* locked = CreateObjectFromCode<Mesh>(kMemGeometry);
+    locked->Reset();
+    locked->SetVertices(floor.vertices.data(), floor.vertices.size());
+    locked->SetIsReadable(false);
+    {
+        ErrorCapture errors;
+        EXPECT_EQ(locked->GetCollisionTriangleMesh(), nullptr);
+    }
+    DeleteObjectNow(locked);
+    DeleteObjectNow(mesh); // releases its shapes (checked by the instrumented build)
+}
+
+TEST_F(Cooking, AThreadedLoadTurnsTheCookedStreamsIntoShapes)
+{
+    Mesh* mesh = CreateObjectFromCode<Mesh>(kMemGeometry);
+    mesh->Reset();
+    const CollisionMeshSource cube = Cube();
+    mesh->SetVertices(cube.vertices.data(), cube.vertices.size());
+    mesh->SetSubMeshCount(1);
+    mesh->SetIndices(cube.submeshes[0].indices.data(), cube.submeshes[0].indices.size(), 0, kPrimitiveTriangles);
+    mesh->SetMeshUsageFlags(2 | 4);
+    mesh->ThreadAwake();
+    mesh->Awake(kDidLoadFromDiskThreaded);
+    EXPECT_FALSE(mesh->IsCollisionStale());
+    auto* hull = static_cast<PhysicsKit::ConvexMesh*>(mesh->GetCollisionConvexMesh());
+    ASSERT_NE(hull, nullptr);
+    EXPECT_EQ(hull->GetVertexCount(), 8u);
+    ASSERT_NE(mesh->GetCollisionTriangleMesh(), nullptr);
+    DeleteObjectNow(mesh);
 }
