@@ -6,6 +6,7 @@
 
 #include "Runtime/Meshes/Asset/CombineMeshes.h"
 #include "Runtime/Meshes/Asset/Mesh.h"
+#include "Runtime/Shaders/TriangleStripBuilder.h"
 #include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Mono/ScriptingBinding.h"
 #include "Runtime/Mono/ScriptingManager.h"
@@ -337,9 +338,8 @@ static void Mesh_CUSTOM_SetTriangleStrip(ScriptingObjectPtr self, ScriptingArray
         return;
     size_t count = 0;
     const uint32_t* elements = Elements<uint32_t>(values, count);
-    std::vector<uint16_t> strip(elements, elements + count);
     std::vector<uint32_t> triangles;
-    StripToTriangles(strip.data(), strip.size(), triangles);
+    AppendStripTriangles32(elements, int(count), triangles);
     mesh->SetIndices(triangles.data(), triangles.size(), subMesh, kPrimitiveTriangles);
 }
 
@@ -350,7 +350,9 @@ static ScriptingArrayPtr Mesh_CUSTOM_GetTriangleStrip(ScriptingObjectPtr self, i
         return nullptr;
     std::vector<uint32_t> triangles, strip;
     mesh->GetSubMeshTriangles(triangles, subMesh);
-    TrianglesToStrip(triangles, strip);
+    // Lists the strip builder cannot take (an edge of three triangles) still give a strip, one triangle per piece.
+    if (!StripifyTriangles(triangles.data(), uint32_t(triangles.size()), strip))
+        TrianglesToStrip(triangles, strip);
     return IntArray(strip);
 }
 

@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "Runtime/GfxDevice/DeviceSkinJobList.h"
+#include "Runtime/GfxDevice/DeviceBatchState.h"
 #include "Runtime/GfxDevice/VBO.h"
 #include "Runtime/Utilities/LogAssert.h"
 
@@ -38,6 +39,7 @@ GfxDevice::~GfxDevice()
 {
     EndSkinning();
     DestroyDeviceSkinJobList(m_SkinJobs);
+    DestroyDeviceBatchState(m_Batching);
     // Vertex buffers still listed are unlinked, not destroyed: their owners delete them.
     while (m_VBOList)
     {

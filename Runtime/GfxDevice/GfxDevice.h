@@ -20,6 +20,9 @@ class PropertySheet;
 class GpuSkinningInfo;
 struct SkinJob;
 struct DeviceSkinJobList;
+struct DeviceBatchState;
+struct SpriteGeometry;
+struct VertexBufferData;
 struct ShaderLab_TextureStage;
 
 // The values of the built-in shader parameters, indexed like the built-in name lists.
@@ -171,6 +174,25 @@ public:
     bool SkinMesh(const SkinJob& job, VBO* vertexBuffer);
     // Waits for every queued job, unmaps the buffers and frees the jobs' memory blocks.
     void EndSkinning();
+
+    // --- batching: several meshes drawn with one call
+    // Static batches draw sub-meshes of one combined buffer from the device's shared index buffer.
+    bool BeginStaticBatching(const ShaderChannelBindings& channels, int topology);
+    // Appends indexCount indices starting firstIndexByte bytes into indexData; returns the batch's mesh count.
+    int StaticBatchMesh(uint32_t firstVertex, uint32_t vertexCount, const uint16_t* indexData, size_t firstIndexByte,
+                        int indexCount);
+    void EndStaticBatching(VBO& vbo, const Matrix4x4f& matrix, int transformType);
+    int GetStaticBatchIndexCapacity() const { return 0xC000; }
+    // Dynamic batches transform small meshes into one chunk of the dynamic buffer. False (and the batch draws
+    // nothing) when no chunk could be had.
+    bool BeginDynamicBatching(const ShaderChannelBindings& channels, uint32_t channelMask, int vertexLimit,
+                              int indexLimit, int topology);
+    int DynamicBatchMesh(const Matrix4x4f& matrix, const VertexBufferData& vertices, int firstVertex,
+                         int vertexCount, const uint16_t* indexData, size_t firstIndexByte, int indexCount);
+    int DynamicBatchSprite(const Matrix4x4f* matrix, const SpriteGeometry& sprite, uint32_t packedColor);
+    void EndDynamicBatching(int transformType);
+    // What the open batches hold (tests and drivers).
+    const DeviceBatchState* GetBatchState() const { return m_Batching; }
 
     // --- render targets
     // Surfaces of render textures: null when the format or size cannot be rendered into.
@@ -351,6 +373,7 @@ protected:
     RenderSurfaceHandle m_ActiveDepth = nullptr;
     VBO* m_VBOList = nullptr;
     DeviceSkinJobList* m_SkinJobs = nullptr;
+    DeviceBatchState* m_Batching = nullptr;
     int m_Viewport[4] = {0, 0, 0, 0};
     int m_Scissor[4] = {0, 0, 0, 0};
     bool m_ScissorOn = false;

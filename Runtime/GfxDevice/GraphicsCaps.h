@@ -71,6 +71,8 @@ struct GraphicsCaps
     bool hasGLSL = false;
     bool dropTrivialAlphaTest = false;
     bool useClientMemoryForDynamicGeometry = false;
+    // Meshes with tangents are not batched dynamically.
+    bool restrictTangentBatching = false;
     bool useClientIndexArrays = false;
     bool hasDepth24 = false;
     bool hasMapBuffer = false;

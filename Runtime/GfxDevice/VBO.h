@@ -38,6 +38,12 @@ public:
                                     int topology, int vertexCount) = 0;
     virtual void DrawWithIndices(const ShaderChannelBindings& channels, const uint16_t* indices, int indexCount,
                                  int topology, int vertexCount) = 0;
+    // Draws indices kept by the caller that reach only vertices firstVertex .. vertexEnd - 1.
+    virtual void DrawCustomIndexed(const ShaderChannelBindings& channels, const uint16_t* indices, int indexCount,
+                                   int topology, uint32_t firstVertex, uint32_t vertexEnd, int vertexCount)
+    {
+        DrawWithIndices(channels, indices, indexCount, topology, vertexCount);
+    }
     // Recreates the device buffers after a context loss from the CPU copy and the indices.
     virtual void RestoreAfterLoss() {}
     virtual bool MapStream(VertexStreamMapping& out, int stream) = 0;

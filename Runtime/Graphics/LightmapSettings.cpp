@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "Runtime/Graphics/Texture.h"
 #include "Runtime/Serialize/SerializeTransfer.h"
 #include "Runtime/Utilities/LogAssert.h"
 
@@ -51,6 +52,32 @@ void LightmapSettings::AppendLightmaps(const std::vector<LightmapData>& lightmap
     if (k <= 0)
         return;
     m_Lightmaps.insert(m_Lightmaps.end(), lightmaps.begin(), lightmaps.begin() + k);
+    RebuildTextureIds();
+}
+
+void LightmapSettings::Awake(AwakeFromLoadMode mode)
+{
+    Super::Awake(mode);
+    RebuildTextureIds();
+}
+
+namespace
+{
+int LightmapTextureId(int instanceID)
+{
+    Texture* texture = dynamic_pptr_cast<Texture>(PPtr<Object>::FromInstanceID(instanceID).Get());
+    return texture ? texture->GetTextureID() : 0;
+}
+} // namespace
+
+void LightmapSettings::RebuildTextureIds()
+{
+    m_TextureIds.assign(m_Lightmaps.size() * 3, 0);
+    for (size_t i = 0; i < m_Lightmaps.size(); ++i)
+    {
+        m_TextureIds[i * 3] = LightmapTextureId(m_Lightmaps[i].lightmap);
+        m_TextureIds[i * 3 + 1] = LightmapTextureId(m_Lightmaps[i].indirectLightmap);
+    }
 }
 
 LightmapSettings* GetLightmapSettingsPtr()

@@ -29,14 +29,30 @@ public:
 
     LightmapSettings(MemoryLabel label, ObjectCreationMode mode) : LevelGameManager(label, mode) {}
 
+    void Awake(AwakeFromLoadMode mode) override;
+
     const std::vector<LightmapData>& GetLightmaps() const { return m_Lightmaps; }
-    void SetLightmaps(const std::vector<LightmapData>& lightmaps) { m_Lightmaps = lightmaps; }
+    void SetLightmaps(const std::vector<LightmapData>& lightmaps)
+    {
+        m_Lightmaps = lightmaps;
+        RebuildTextureIds();
+    }
+    // Three device texture IDs per lightmap entry (lightmap, indirect lightmap, an unused third slot), 0 for a
+    // reference that does not resolve.
+    const std::vector<int>& GetTextureIds() const { return m_TextureIds; }
+    void RebuildTextureIds();
+    // The light probes object (instance ID), 0 when unset.
+    int GetLightProbes() const { return m_LightProbes; }
+    void SetLightProbes(int instanceID) { m_LightProbes = instanceID; }
+    bool UseDualLightmapsInForward() const { return m_LightmapsMode == 1 && m_UseDualLightmapsInForward; }
+    void SetUseDualLightmapsInForward(bool on) { m_UseDualLightmapsInForward = on; }
     // Appends up to the 254-lightmap limit, reporting what does not fit.
     void AppendLightmaps(const std::vector<LightmapData>& lightmaps);
     int GetLightmapsMode() const { return m_LightmapsMode; }
     void SetLightmapsMode(int mode) { m_LightmapsMode = mode; }
 
 private:
+    std::vector<int> m_TextureIds;
     int m_LightProbes = 0;
     std::vector<LightmapData> m_Lightmaps;
     int m_LightmapsMode = 1;

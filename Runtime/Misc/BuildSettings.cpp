@@ -1,4 +1,5 @@
 #include "Runtime/Misc/BuildSettings.h"
+#include "Runtime/Graphics/DrawBatchCollector.h"
 
 #include "Runtime/Serialize/SerializeTransfer.h"
 #include "Runtime/Utilities/PathNameUtility.h"
@@ -30,6 +31,7 @@ template <class TransferFunction> void BuildSettings::Transfer(TransferFunction&
 
 void BuildSettings::Awake(AwakeFromLoadMode mode)
 {
+    SetDynamicBatchingEnabled(enableDynamicBatching);
     levelFileNames = levels;
     if (levels.empty())
     {

@@ -5,12 +5,14 @@
 
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/DrawBatchCollector.h"
 #include "Runtime/Graphics/GraphicsHelper.h"
 #include "Runtime/Math/TransformScaleKind.h"
 #include "Runtime/Meshes/Asset/Mesh.h"
 #include "Runtime/Meshes/Renderers/MeshFilter.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
+#include "Runtime/GfxDevice/VBO.h"
 
 VEXIL_IMPLEMENT_OBJECT(MeshRenderer)
 
@@ -57,6 +59,7 @@ void MeshRenderer::InitializeClass()
     AddClassMessageHandler(kClassMeshRenderer, kOnDidModifyMeshDelete, &RendererMeshDeleted, 0);
     AddClassMessageHandler(kClassMeshRenderer, kOnDidModifyMesh, &RendererMeshChanged, 0);
     SetMeshFilterBoundsFunc(&MeshFilterBounds);
+    RegisterDrawBatchRun(kRendererMesh, &MeshRenderer::DrawBatchRun);
 }
 
 void MeshRenderer::Awake(AwakeFromLoadMode mode)
@@ -264,3 +267,197 @@ bool MeshFilterBounds(Component* filter, AABB& out)
     return true;
 }
 } // namespace
+
+namespace
+{
+const SubMesh& ClampedSubMesh(const Mesh& mesh, int index)
+{
+    const int last = mesh.GetSubMeshCount() - 1;
+    return mesh.GetSubMesh(uint32_t(index) < uint32_t(last) ? index : last);
+}
+
+uint32_t ChannelsHeldByVBO(const VBO& vbo)
+{
+    uint32_t mask = 0;
+    for (int s = 0; s < kMaxVertexStreams; ++s)
+        mask |= vbo.GetStream(s).channelMask;
+    return mask;
+}
+
+int CountMaskChannels(uint32_t mask)
+{
+    int n = 0;
+    for (int c = 0; c < kShaderChannelCount; ++c)
+        n += (mask >> c) & 1;
+    return n;
+}
+
+bool IsDynamicBatchCandidate(const Mesh& mesh, uint32_t channelMask, uint32_t vertexCount)
+{
+    if (mesh.GetStreamCompression() != 0 || mesh.GetIndexBuffer().empty())
+        return false;
+    return vertexCount <= 300 && vertexCount * uint32_t(CountMaskChannels(channelMask)) <= 900;
+}
+
+// What the run loop knows of one entry.
+struct BatchItem
+{
+    MeshRenderer* renderer = nullptr;
+    Mesh* mesh = nullptr;
+    VBO* vbo = nullptr;
+    const SubMesh* subMesh = nullptr;
+    uint32_t held = 0;
+    int key = 0;
+};
+
+BatchItem DescribeBatchEntry(const DrawBatchEntry& entry, uint32_t channelMask)
+{
+    BatchItem item;
+    item.renderer = static_cast<MeshRenderer*>(entry.renderer);
+    item.mesh = item.renderer->GetDrawMesh();
+    if (item.mesh == nullptr || item.mesh->GetSubMeshCount() == 0)
+        return BatchItem();
+    item.vbo = item.mesh->GetSharedVBO(channelMask);
+    if (item.vbo == nullptr)
+        return BatchItem();
+    item.held = ChannelsHeldByVBO(*item.vbo) & channelMask;
+    item.key = item.renderer->GetStaticBatchKey();
+    item.subMesh = &ClampedSubMesh(*item.mesh, entry.subMeshIndex);
+    return item;
+}
+
+void DrawBatchEntriesSingly(const DrawBatchEntry* entries, int begin, int end, const ShaderChannelBindings& channels,
+                            float inverseScale)
+{
+    GfxDevice& device = GetGfxDevice();
+    for (int i = begin; i < end; ++i)
+    {
+        MeshRenderer* renderer = static_cast<MeshRenderer*>(entries[i].renderer);
+        Mesh* mesh = renderer->GetDrawMesh();
+        VBO* vbo = mesh ? mesh->GetSharedVBO(channels.GetSourceMask()) : nullptr;
+        if (vbo == nullptr)
+            continue;
+        device.SetInverseScale(inverseScale);
+        device.SetWorldMatrixAndType(entries[i].worldMatrix.GetPtr(), entries[i].transformType);
+        DrawMeshRaw(vbo, *mesh, channels, entries[i].subMeshIndex);
+    }
+}
+} // namespace
+
+void MeshRenderer::DrawBatchRun(const DrawBatchEntry* entries, int count, const ShaderChannelBindings& channels)
+{
+    GfxDevice& device = GetGfxDevice();
+    const uint32_t channelMask = channels.GetSourceMask();
+    const float inverseScale = device.GetBuiltinParamValues().scale.w;
+    const bool dynamicBatching = IsDynamicBatchingEnabled();
+    const int staticCapacity = device.GetStaticBatchIndexCapacity();
+
+    int i = 0;
+    while (i < count)
+    {
+        const BatchItem first = DescribeBatchEntry(entries[i], channelMask);
+        if (first.vbo == nullptr)
+        {
+            ++i;
+            continue;
+        }
+        const int type = entries[i].transformType;
+        const int topology = first.subMesh->topology;
+        const bool strip = topology == kPrimitiveTriangleStrip;
+        int indexTotal = int(first.subMesh->indexCount) + (strip ? 1 : 0);
+        int end = i + 1;
+
+        if (first.key != 0)
+        {
+            for (; end < count; ++end)
+            {
+                if (entries[end].transformType != type)
+                    break;
+                const BatchItem next = DescribeBatchEntry(entries[end], channelMask);
+                if (next.vbo == nullptr || next.key != first.key || next.subMesh->topology != topology ||
+                    next.vbo != first.vbo || next.held != first.held)
+                    break;
+                const int grown = indexTotal + int(next.subMesh->indexCount) + (strip ? 3 : 0);
+                if (grown > staticCapacity)
+                    break;
+                indexTotal = grown;
+            }
+            if (end - i < 2 || first.mesh->GetIndexBuffer().empty())
+            {
+                DrawBatchEntriesSingly(entries, i, end, channels, inverseScale);
+                i = end;
+                continue;
+            }
+            device.BeginStaticBatching(channels, topology);
+            const IndexBufferData indexInfo = first.mesh->GetIndexBufferInfo();
+            for (int k = i; k < end; ++k)
+            {
+                const SubMesh& sub = ClampedSubMesh(*first.mesh, entries[k].subMeshIndex);
+                device.StaticBatchMesh(sub.firstVertex, sub.vertexCount, indexInfo.indices, sub.firstByte,
+                                       int(sub.indexCount));
+            }
+            device.EndStaticBatching(*first.vbo, entries[i].worldMatrix, type);
+            first.mesh->SetDeviceFence(device.InsertCpuFence());
+            i = end;
+            continue;
+        }
+
+        if (!dynamicBatching || topology == kPrimitiveLineStrip ||
+            !IsDynamicBatchCandidate(*first.mesh, channelMask, first.subMesh->vertexCount) || indexTotal >= 32000)
+        {
+            DrawBatchEntriesSingly(entries, i, i + 1, channels, inverseScale);
+            ++i;
+            continue;
+        }
+        int vertexTotal = int(first.subMesh->vertexCount);
+        for (; end < count; ++end)
+        {
+            if (entries[end].transformType != type)
+                break;
+            const BatchItem next = DescribeBatchEntry(entries[end], channelMask);
+            if (next.vbo == nullptr || next.key != 0 || next.subMesh->topology != topology ||
+                !IsDynamicBatchCandidate(*next.mesh, channelMask, next.subMesh->vertexCount) ||
+                next.held != first.held)
+                break;
+            const int vertices = vertexTotal + int(next.subMesh->vertexCount);
+            const int indices = indexTotal + int(next.subMesh->indexCount) + (strip ? 3 : 0);
+            if (vertices >= 65536 || indices > 32000)
+                break;
+            vertexTotal = vertices;
+            indexTotal = indices;
+        }
+        if (vertexTotal == 0 || indexTotal == 0)
+        {
+            i = end;
+            continue;
+        }
+        if (end - i < 2 || (GetGraphicsCaps().restrictTangentBatching && (channelMask & (1u << kShaderChannelTangent))))
+        {
+            DrawBatchEntriesSingly(entries, i, end, channels, inverseScale);
+            i = end;
+            continue;
+        }
+        const uint32_t fence = device.GetNextCpuFence();
+        if (device.BeginDynamicBatching(channels, first.held, vertexTotal, indexTotal, topology))
+        {
+            for (int k = i; k < end; ++k)
+            {
+                MeshRenderer* renderer = static_cast<MeshRenderer*>(entries[k].renderer);
+                Mesh* mesh = renderer->GetDrawMesh();
+                if (mesh == nullptr)
+                    continue;
+                const SubMesh& sub = ClampedSubMesh(*mesh, entries[k].subMeshIndex);
+                const VertexBufferData layout = mesh->GetChannelLayout(first.held);
+                const IndexBufferData indexInfo = mesh->GetIndexBufferInfo();
+                mesh->SetDeviceFence(fence);
+                device.DynamicBatchMesh(entries[k].worldMatrix, layout, int(sub.firstVertex), int(sub.vertexCount),
+                                        indexInfo.indices, sub.firstByte, int(sub.indexCount));
+            }
+            device.SetInverseScale(1.0f);
+            const int batchType = (type & 1) ? ((type & ~1) | 2) : type;
+            device.EndDynamicBatching(batchType);
+            device.InsertCpuFence();
+        }
+        i = end;
+    }
+}

@@ -4,6 +4,7 @@
 #include "Runtime/Math/Matrix4x4.h"
 
 class Mesh;
+struct DrawBatchEntry;
 
 // A private copy of a renderer's mesh with the transform's residual non-uniform scale baked in.
 struct ScaledMeshCopy
@@ -27,6 +28,9 @@ public:
     void SetSubsetIndex(int slot, int value) override;
     void UpdateLocalAABB() override { RecomputeLocalBounds(); }
     void Render(int subsetIndex, const ShaderChannelBindings* channels) override;
+    // Draws collected entries of mesh renderers: runs of one static-batch mesh with one draw each, runs of small
+    // meshes through the device's dynamic batches, the rest one by one.
+    static void DrawBatchRun(const DrawBatchEntry* entries, int count, const ShaderChannelBindings& channels);
 
     // The mesh reference; setting it resolves the mesh and joins its user list.
     void SetSharedMesh(int meshInstanceID);

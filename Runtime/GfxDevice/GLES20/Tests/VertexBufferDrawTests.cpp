@@ -102,3 +102,68 @@ TEST_F(GLES20BufferDraws, DynamicChunkOfManyQuads)
     dynamic.DrawChunk(PositionAndColor());
     EXPECT_EQ(PixelText(Pixel(48, 48)), "0,0,255,255");
 }
+
+// Three quads of one mesh layout at three places, batched through the dynamic buffer: one draw, each quad where its
+// matrix puts it. Then two sub-meshes of one buffer as a static batch: one draw of both.
+TEST_F(GLES20BufferDraws, BatchedQuadsDrawOnceAtTheirPlaces)
+{
+    const uint8_t colours[3][4] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}};
+    std::vector<ColoredVertex> vertices;
+    for (int q = 0; q < 3; ++q)
+    {
+        const float o = -1.0f + 0.75f * float(q);
+        const float corners[4][2] = {{o, o}, {o, o + 0.25f}, {o + 0.25f, o + 0.25f}, {o + 0.25f, o}};
+        for (const auto& c : corners)
+        {
+            ColoredVertex v{{c[0], c[1], 0}, {colours[q][0], colours[q][1], colours[q][2], colours[q][3]}};
+            vertices.push_back(v);
+        }
+    }
+    VertexBufferData data;
+    data.vertexCount = 12;
+    data.channels[kShaderChannelVertex].dimension = 3;
+    data.channels[kShaderChannelColor].offset = 12;
+    data.channels[kShaderChannelColor].format = kChannelFormatColor;
+    data.channels[kShaderChannelColor].dimension = 1;
+    data.streams[0].channelMask = (1u << kShaderChannelVertex) | (1u << kShaderChannelColor);
+    data.streams[0].stride = sizeof(ColoredVertex);
+    data.data = reinterpret_cast<const uint8_t*>(vertices.data());
+    data.dataSize = vertices.size() * sizeof(ColoredVertex);
+    const uint16_t indices[18] = {0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7, 8, 9, 10, 8, 10, 11};
+
+    ClearTo(0, 0, 0, 1);
+    const int drawsBefore = m_Device->GetFrameStats().Frame().drawCalls;
+    // Moves of the quads at (-1, -1), (-0.25, -0.25) and (0.5, 0.5), each 0.25 wide.
+    const float places[3][2] = {{0, 0}, {0.25f, 0.25f}, {0, -1.25f}};
+    ASSERT_TRUE(m_Device->BeginDynamicBatching(PositionAndColor(), data.streams[0].channelMask, 12, 18,
+                                               kPrimitiveTriangles));
+    for (int q = 0; q < 3; ++q)
+    {
+        Matrix4x4f m = Matrix4x4f::Identity();
+        m.m_Data[12] = places[q][0];
+        m.m_Data[13] = places[q][1];
+        m_Device->DynamicBatchMesh(m, data, q * 4, 4, indices, size_t(q) * 12, 6);
+    }
+    m_Device->EndDynamicBatching(0);
+    EXPECT_EQ(m_Device->GetFrameStats().Frame().drawCalls - drawsBefore, 1);
+    // Quad corners in pixels: (0, 0), (32, 32), (48, 8), each 8 pixels wide.
+    EXPECT_EQ(PixelText(Pixel(4, 4)), "255,0,0,255");
+    EXPECT_EQ(PixelText(Pixel(36, 36)), "0,255,0,255");
+    EXPECT_EQ(PixelText(Pixel(52, 12)), "0,0,255,255");
+    EXPECT_EQ(PixelText(Pixel(28, 28)), "0,0,0,255");
+
+    VBO* vbo = m_Device->CreateVBO();
+    vbo->UploadVertexData(data);
+    vbo->UploadIndexData(indices, 18);
+    ClearTo(0, 0, 0, 1);
+    const int staticBefore = m_Device->GetFrameStats().Frame().drawCalls;
+    m_Device->BeginStaticBatching(PositionAndColor(), kPrimitiveTriangles);
+    m_Device->StaticBatchMesh(0, 4, indices, 0, 6);
+    m_Device->StaticBatchMesh(8, 4, indices, 24, 6);
+    m_Device->EndStaticBatching(*vbo, Matrix4x4f::Identity(), 0);
+    EXPECT_EQ(m_Device->GetFrameStats().Frame().drawCalls - staticBefore, 1);
+    EXPECT_EQ(PixelText(Pixel(4, 4)), "255,0,0,255");
+    EXPECT_EQ(PixelText(Pixel(52, 52)), "0,0,255,255");
+    EXPECT_EQ(PixelText(Pixel(28, 28)), "0,0,0,255");
+    m_Device->DeleteVBO(vbo);
+}

@@ -4,6 +4,7 @@
 
 #include "Runtime/BaseClasses/AwakeQueue.h"
 #include "Runtime/Graphics/LightmapSettings.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/LevelLoading.h"
 #include "Runtime/Misc/Tests/Player/PlayerTestEnvironment.h"
@@ -185,6 +186,33 @@ TEST(LightmapSettingsLimit, AppendingPastTheLimitKeepsWhatFits)
     EXPECT_EQ(capture.Count("Can't append 10 lightmaps, since that would exceed the 254 lightmaps limit. Appending "
                             "only 4 lightmaps."),
               1u);
+    // Full: nothing more fits.
+    settings->AppendLightmaps(std::vector<LightmapData>(3));
+    EXPECT_EQ(settings->GetLightmaps().size(), 254u);
+    EXPECT_EQ(capture.Count("Can't append 3 lightmaps, since that would exceed the 254 lightmaps limit. Appending "
+                            "only 0 lightmaps."),
+              1u);
+    EXPECT_EQ(settings->GetTextureIds().size(), 254u * 3);
     DeleteObjectNow(settings);
+}
+
+TEST(LightmapSettingsLimit, TextureIdTableHoldsThreeIdsPerEntry)
+{
+    Texture2D* texture = CreateObjectFromCode<Texture2D>();
+    LightmapSettings* settings = CreateObjectFromCode<LightmapSettings>();
+    LightmapData data;
+    data.lightmap = texture->GetInstanceID();
+    data.indirectLightmap = 123456789; // resolves to nothing
+    settings->SetLightmaps({data, LightmapData()});
+    EXPECT_EQ(settings->GetTextureIds(),
+              (std::vector<int>{texture->GetTextureID(), 0, 0, 0, 0, 0}));
+    EXPECT_NE(texture->GetTextureID(), 0);
+    settings->SetLightmapsMode(1);
+    settings->SetUseDualLightmapsInForward(true);
+    EXPECT_TRUE(settings->UseDualLightmapsInForward());
+    settings->SetLightmapsMode(0);
+    EXPECT_FALSE(settings->UseDualLightmapsInForward());
+    DeleteObjectNow(settings);
+    DeleteObjectNow(texture);
 }
 } // namespace
