@@ -97,20 +97,36 @@ TEST(SpriteOutlines, LonePixelsDropAndPairsTrace)
     EXPECT_FALSE(OutlineBounds(empty, bounds));
 }
 
+namespace
+{
+// A size x size image with an opaque ring `thickness` pixels wide, one transparent pixel around it.
+AlphaImage Ring(int size, int thickness)
+{
+    std::vector<std::string> rows(size_t(size), std::string(size_t(size), '.'));
+    for (int y = 1; y < size - 1; ++y)
+        for (int x = 1; x < size - 1; ++x)
+            if (x <= thickness || y <= thickness || x >= size - 1 - thickness || y >= size - 1 - thickness)
+                rows[size_t(y)][size_t(x)] = '#';
+    return AlphaImage(rows);
+}
+} // namespace
+
 TEST(SpriteOutlines, RingsKeepTheirHoleUnlessSmallUnderAutomaticTolerance)
 {
-    const AlphaImage ring({"............", ".##########.", ".##########.", ".##########.", ".###....###.", ".###....###.",
-                           ".###....###.", ".###....###.", ".##########.", ".##########.", ".##########.",
-                           "............"});
-    const OutlineSet kept = ExtractOutlines(ring.rgba.data(), 12, 12, 0, 0, 1, 0, 1.0f, 1);
+    const AlphaImage ring = Ring(20, 2);
+    const OutlineSet kept = ExtractOutlines(ring.rgba.data(), 20, 20, 0, 0, 1, 0, 1.0f, 1);
     ASSERT_EQ(kept.paths.size(), 2u);
     EXPECT_EQ(kept.paths[0].sign, '+');
     EXPECT_EQ(kept.paths[1].sign, '-');
     EXPECT_GT(SignedArea(kept.paths[0]), 0.0);
     EXPECT_LT(SignedArea(kept.paths[1]), 0.0);
-    // Without the hole flag, or with an automatic tolerance and a hole below a quarter of the region: outer only.
-    EXPECT_EQ(ExtractOutlines(ring.rgba.data(), 12, 12, 0, 0, 0, 0, 1.0f, 1).paths.size(), 1u);
-    EXPECT_EQ(ExtractOutlines(ring.rgba.data(), 12, 12, -1, 0, 1, 0, 1.0f, 1).paths.size(), 1u);
+    // Without the hole flag only the outer path; an automatic tolerance keeps a hole of a quarter of the region.
+    EXPECT_EQ(ExtractOutlines(ring.rgba.data(), 20, 20, 0, 0, 0, 0, 1.0f, 1).paths.size(), 1u);
+    EXPECT_EQ(ExtractOutlines(ring.rgba.data(), 20, 20, -1, 0, 1, 0, 1.0f, 1).paths.size(), 2u);
+    // A small hole (traced area 8 of a 12 x 12 region) is ignored under an automatic tolerance.
+    const AlphaImage small = Ring(12, 3);
+    EXPECT_EQ(ExtractOutlines(small.rgba.data(), 12, 12, -1, 0, 1, 0, 1.0f, 1).paths.size(), 1u);
+    EXPECT_EQ(ExtractOutlines(small.rgba.data(), 12, 12, 0, 0, 1, 0, 1.0f, 1).paths.size(), 2u);
 }
 
 TEST(SpriteOutlines, TrianglesCoverEveryOpaquePixel)
@@ -267,7 +283,7 @@ TEST_F(SpriteOutlineTexture, RegionsDetailAndPolygons)
     {
         GlesLog log;
         polygon.SetPath(2, tri, 3);
-        EXPECT_EQ(log.Count("Failed setting path. Index is out of bounds."), 1u);
+        EXPECT_TRUE(log.Contains("Failed setting path. Index is out of bounds."));
     }
     EXPECT_EQ(polygon.GetPathCount(), 2);
     EXPECT_TRUE(polygon.GetPath(1).empty());

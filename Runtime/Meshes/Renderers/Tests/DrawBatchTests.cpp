@@ -80,7 +80,7 @@ VBO* BatchCountingDevice::CreateVBO()
     return vbo;
 }
 
-// A grid of vertexCount vertices (positions, normals, uv) drawn as triangles over its first vertices.
+// A grid of vertexCount vertices (positions, normals, uv) whose triangles reach the first and last vertex.
 Mesh* MakeSmallMesh(int vertexCount, int triangles = 1)
 {
     Mesh* mesh = CreateObjectFromCode<Mesh>(kMemGeometry);
@@ -96,7 +96,7 @@ Mesh* MakeSmallMesh(int vertexCount, int triangles = 1)
     mesh->SetUV(0, uv.data(), uv.size());
     std::vector<uint32_t> indices;
     for (int t = 0; t < triangles; ++t)
-        indices.insert(indices.end(), {0, 1, 2});
+        indices.insert(indices.end(), {0, 1, uint32_t(vertexCount - 1)});
     mesh->SetIndices(indices.data(), indices.size(), 0, kPrimitiveTriangles);
     return mesh;
 }
