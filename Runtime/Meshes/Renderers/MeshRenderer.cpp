@@ -270,7 +270,7 @@ bool MeshFilterBounds(Component* filter, AABB& out)
 
 namespace
 {
-const SubMesh& ClampedSubMesh(const Mesh& mesh, int index)
+const SubMesh& BatchClampedSubMesh(const Mesh& mesh, int index)
 {
     const int last = mesh.GetSubMeshCount() - 1;
     return mesh.GetSubMesh(uint32_t(index) < uint32_t(last) ? index : last);
@@ -322,7 +322,7 @@ BatchItem DescribeBatchEntry(const DrawBatchEntry& entry, uint32_t channelMask)
         return BatchItem();
     item.held = ChannelsHeldByVBO(*item.vbo) & channelMask;
     item.key = item.renderer->GetStaticBatchKey();
-    item.subMesh = &ClampedSubMesh(*item.mesh, entry.subMeshIndex);
+    item.subMesh = &BatchClampedSubMesh(*item.mesh, entry.subMeshIndex);
     return item;
 }
 
@@ -392,7 +392,7 @@ void MeshRenderer::DrawBatchRun(const DrawBatchEntry* entries, int count, const 
             const IndexBufferData indexInfo = first.mesh->GetIndexBufferInfo();
             for (int k = i; k < end; ++k)
             {
-                const SubMesh& sub = ClampedSubMesh(*first.mesh, entries[k].subMeshIndex);
+                const SubMesh& sub = BatchClampedSubMesh(*first.mesh, entries[k].subMeshIndex);
                 device.StaticBatchMesh(sub.firstVertex, sub.vertexCount, indexInfo.indices, sub.firstByte,
                                        int(sub.indexCount));
             }
@@ -446,7 +446,7 @@ void MeshRenderer::DrawBatchRun(const DrawBatchEntry* entries, int count, const 
                 Mesh* mesh = renderer->GetDrawMesh();
                 if (mesh == nullptr)
                     continue;
-                const SubMesh& sub = ClampedSubMesh(*mesh, entries[k].subMeshIndex);
+                const SubMesh& sub = BatchClampedSubMesh(*mesh, entries[k].subMeshIndex);
                 const VertexBufferData layout = mesh->GetChannelLayout(first.held);
                 const IndexBufferData indexInfo = mesh->GetIndexBufferInfo();
                 mesh->SetDeviceFence(fence);
