@@ -235,6 +235,9 @@ public:
     void FireEvents(float from, float to, Component& receiver);
 
     void NotifyChanged(bool discardMuscleClip);
+    // Compiles the keyframed curves into the muscle clip and its binding constant: constant bindings to the constant
+    // store, the others streamed, or sampled at denseSampleRate when dense is set.
+    void BuildMuscleClip(bool dense = false, float denseSampleRate = 30.0f);
 
     // Curve editing: assigns or (without a curve) removes one curve.
     void SetCurve(const std::string& path, int classID, PPtr<Object> script, const std::string& property,

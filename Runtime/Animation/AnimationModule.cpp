@@ -2,6 +2,8 @@
 
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/AnimatorController.h"
+#include "Runtime/Animation/AnimatorOverrideController.h"
 #include "Runtime/Animation/CurveBinding.h"
 #include "Runtime/Animation/Motion.h"
 #include "Runtime/BaseClasses/ClassRegistry.h"
@@ -23,6 +25,9 @@ void RegisterAnimationClasses()
     Declare<Animation>();
     Declare<AnimationClip>();
     Declare<Motion>();
+    Declare<RuntimeAnimatorController>();
+    Declare<AnimatorController>();
+    Declare<AnimatorOverrideController>();
 }
 
 void RegisterAnimationModule()

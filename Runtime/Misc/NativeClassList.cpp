@@ -1,6 +1,8 @@
 #include "Runtime/Misc/NativeClassList.h"
 
 #include "Runtime/Animation/AnimationModule.h"
+#include "Runtime/Animation/AnimatorController.h"
+#include "Runtime/Animation/AnimatorOverrideController.h"
 #include "Runtime/Animation/CurveBinding.h"
 #include "Runtime/Animation/LegacyAnimationManager.h"
 #include "Runtime/Audio/AudioManager.h"
@@ -141,9 +143,9 @@ const NativeClassEntry kNativeClasses[] = {
     {87, "MeshParticleEmitter", nullptr, nullptr, nullptr, nullptr},
     {88, "ParticleEmitter", nullptr, nullptr, nullptr, nullptr},
     {90, "Avatar", nullptr, nullptr, nullptr, nullptr},
-    {91, "AnimatorController", nullptr, nullptr, nullptr, nullptr},
+    {91, "AnimatorController", &RegisterAnimationClasses, &AnimatorController::InitializeClass, nullptr, nullptr},
     {92, "GUILayer", nullptr, nullptr, nullptr, nullptr},
-    {93, "RuntimeAnimatorController", nullptr, nullptr, nullptr, nullptr},
+    {93, "RuntimeAnimatorController", &RegisterAnimationClasses, nullptr, nullptr, nullptr},
     {95, "Animator", nullptr, nullptr, nullptr, nullptr},
     {96, "TrailRenderer", &TrailRenderer::RegisterClass, &TrailRenderer::InitializeClass, nullptr, nullptr},
     {102, "TextMesh", &TextMesh::RegisterClass, &TextMesh::InitializeClass, nullptr, nullptr},
@@ -200,6 +202,8 @@ const NativeClassEntry kNativeClasses[] = {
     {149, "NetworkManager", nullptr, nullptr, nullptr, nullptr},
     {19, "Physics2DSettings", nullptr, nullptr, nullptr, nullptr},
     {50, "Rigidbody2D", nullptr, nullptr, nullptr, nullptr},
+    {221, "AnimatorOverrideController", &RegisterAnimationClasses, &AnimatorOverrideController::InitializeClass, nullptr,
+     nullptr},
     {230, "Joint2D", nullptr, nullptr, nullptr, nullptr},
     {62, "PhysicsMaterial2D", nullptr, nullptr, nullptr, nullptr},
 };
