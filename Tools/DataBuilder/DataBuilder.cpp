@@ -6,6 +6,7 @@
 #include "Runtime/Shaders/Asset/Shader.h"
 #include "Tools/DataBuilder/DataBuilderFonts.h"
 #include "Tools/DataBuilder/DataBuilderShaders.h"
+#include "Tools/DataBuilder/DataBuilderAnimation.h"
 #include "Tools/DataBuilder/DataBuilderMeshes.h"
 #include "Tools/DataBuilder/DataBuilderTextures.h"
 
@@ -250,11 +251,20 @@ bool BuildData(const DataDescription& description, const std::string& outputFold
                     return fail(entry.line, fieldError);
                 if (!ApplyMeshSource(object, fields, fieldError))
                     return fail(entry.line, fieldError);
+                MuscleClipSource muscleClip;
+                if (!TakeMuscleClipSource(object, fields, muscleClip, fieldError))
+                    return fail(entry.line, fieldError);
+                const auto resolveValue = [&context](const DataValue& value) {
+                    return ResolveReference(value.text, value.pathID, &context);
+                };
+                if (!ApplyControllerSource(object, fields, resolveValue, fieldError))
+                    return fail(entry.line, fieldError);
                 for (auto& field : fields)
                     if (!ExpandByteFiles(field.second, description.folder, fieldError))
                         return fail(entry.line, fieldError);
                 if (!fields.empty() && !SetObjectFields(object, fields, context, fieldError))
                     return fail(entry.line, fieldError);
+                ApplyMuscleClipSource(object, muscleClip);
                 if (script && !BindBuiltScript(object, fieldError))
                     return fail(entry.line, fieldError);
             }

@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <unistd.h>
+
+#include "Runtime/Animation/AnimatorController.h"
+#include "Runtime/Animation/Kinetra/ClipSampling.h"
+#include "Runtime/Animation/Kinetra/StateMachine.h"
+#include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/Serialize/PersistentManager/PersistentManager.h"
+#include "Runtime/Utilities/CRC32.h"
+#include "Tools/DataBuilder/DataBuilder.h"
+
+namespace
+{
+class DataBuilderAnimatorTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        InitializeDataBuilderEngine();
+        m_Folder = std::string(::testing::TempDir()) + "/vexil_builder_animator_" + std::to_string(::getpid());
+        ASSERT_EQ(std::system(("rm -rf '" + m_Folder + "' && mkdir -p '" + m_Folder + "'").c_str()), 0);
+    }
+    void TearDown() override { std::system(("rm -rf '" + m_Folder + "'").c_str()); }
+    void Restart()
+    {
+        std::vector<Object*> objects;
+        Object::FindAllDerivedObjectPtrs(kClassObject, objects, false);
+        for (Object* object : objects)
+            DeleteObjectLocked(object);
+        for (int i = 0; i < kManagerCount; ++i)
+            SetManagerSlot(i, nullptr);
+        ReleasePersistentManager();
+        CreatePathNamePersistentManager();
+        GetPersistentManager()->SetDataFolder(m_Folder);
+    }
+    bool Build(const std::string& text, std::string& error)
+    {
+        DataDescription description;
+        if (!ParseDescription(text, description, error))
+            return false;
+        description.folder = m_Folder;
+        return BuildData(description, m_Folder, error);
+    }
+    template<class T>
+    T* Load(const std::string& file, int32_t pathID)
+    {
+        return dynamic_pptr_cast<T>(
+            ResolveObjectPPtr(GetPersistentManager()->GetInstanceIDFromPathAndPathID(file, pathID)));
+    }
+    std::string m_Folder;
+};
+
+std::string Clip(int pathID, const char* name, float to, const char* muscle)
+{
+    return "object " + std::to_string(pathID) + " \"AnimationClip\"\n  m_Name: \"" + name +
+           "\"\n  m_WrapMode: 2\n"
+           "  m_FloatCurves: [{curve: {m_Curve: [{time: 0, value: 0, inSlope: 0, outSlope: 0}, {time: 1, value: " +
+           std::to_string(to) +
+           ", inSlope: 0, outSlope: 0}], m_PreInfinity: 2, m_PostInfinity: 2}, attribute: \"m_Intensity\", "
+           "path: \"Lamp\", classID: 108, script: null}]\n"
+           "  muscleClip: " + muscle + "\n";
+}
+
+const char* kController =
+    "object 10 \"AnimatorController\"\n"
+    "  m_Name: \"hero\"\n"
+    "  controller: {parameters: [{name: \"Speed\", type: \"float\", default: 0}, {name: \"Jump\", type: \"trigger\"}],\n"
+    "    layers: [{name: \"Base Layer\", machine: {default: \"Idle\", states: [\n"
+    "      {name: \"Idle\", tag: \"Ground\", motion: ref(1), loop: true,\n"
+    "       transitions: [{to: \"Move\", duration: 0.25, conditions: [{mode: \"greater\", parameter: \"Speed\", threshold: 0.1}]}]},\n"
+    "      {name: \"Move\", motion: {type: 0, parameter: \"Speed\", children: [{threshold: 0, motion: ref(2)},\n"
+    "                                                                   {threshold: 1, motion: ref(3), mirror: true}]}},\n"
+    "      {name: \"Jump\", motion: ref(1), transitions: [{to: \"Idle\", exitTime: 0.9, duration: 0.1}]}],\n"
+    "      anyTransitions: [{to: \"Jump\", conditions: [{mode: \"if\", parameter: \"Jump\"}]}]}},\n"
+    "     {name: \"Upper\", syncedLayer: 0, syncedTiming: true, weight: 0.5, motions: [ref(3), ref(2), null]}]}\n";
+} // namespace
+
+TEST_F(DataBuilderAnimatorTest, ControllersCompileFromTheirDescription)
+{
+    std::string error;
+    ASSERT_TRUE(Build("file \"anim.assets\"\n" + Clip(1, "idle", 1, "\"streamed\"") + Clip(2, "walk", 2, "\"dense\"") +
+                          Clip(3, "run", 3, "{dense: true, rate: 60}") + kController,
+                      error))
+        << error;
+    Restart();
+    AnimatorController* controller = Load<AnimatorController>("anim.assets", 10);
+    ASSERT_NE(controller, nullptr);
+    kinetra::ControllerConstant* constant = controller->GetAsset();
+    ASSERT_NE(constant, nullptr);
+    ASSERT_EQ(constant->m_LayerCount, 2u);
+    EXPECT_EQ(constant->m_LayerArray[1]->m_StateMachineIndex, 0u);
+    EXPECT_EQ(constant->m_LayerArray[1]->m_StateMachineMotionSetIndex, 1u);
+    EXPECT_TRUE(constant->m_LayerArray[1]->m_SyncedLayerAffectsTiming);
+    const kinetra::StateMachineConstant& machine = *constant->m_StateMachineArray[0];
+    EXPECT_EQ(machine.m_MotionSetCount, 2u);
+    ASSERT_EQ(machine.m_StateConstantCount, 3u);
+    EXPECT_EQ(machine.m_StateConstantArray[1]->m_NameID, ComputeCRC32("Move"));
+    EXPECT_EQ(machine.m_StateConstantArray[1]->m_PathID, ComputeCRC32("Base Layer.Move"));
+    EXPECT_EQ(kinetra::FindStateIndex(machine, ComputeCRC32("Base Layer.Jump")), 2);
+    // Every name is in the table.
+    for (const char* name : {"Speed", "Jump", "Base Layer", "Upper", "Idle", "Base Layer.Idle", "Ground"})
+        EXPECT_EQ(controller->StringFromID(ComputeCRC32(name)), name);
+    // Clips in the layers' clip order: base layer idle, walk, run, idle; then the synced layer's run, walk.
+    const std::vector<PPtr<AnimationClip>> clips = controller->GetAnimationClips();
+    ASSERT_EQ(clips.size(), 6u);
+    EXPECT_EQ(clips[2]->GetName(), std::string("run"));
+    EXPECT_EQ(clips[4]->GetName(), std::string("run"));
+    // Awake built the bindings over the clips' compiled muscle clips.
+    ASSERT_NE(controller->GetAnimationSetBindings(), nullptr);
+    EXPECT_EQ(controller->GetAnimationSetBindings()->floatBindingCount, 1u);
+
+    // Compiled clips sample like their curves: the dense clip at 60 frames per second reaches 3 at its end.
+    AnimationClip* run = Load<AnimationClip>("anim.assets", 3);
+    ASSERT_NE(run->GetMuscleClip(), nullptr);
+    const kinetra::Clip& data = *run->GetMuscleClip()->m_Clip;
+    EXPECT_EQ(data.m_DenseClip.m_SampleRate, 60.0f);
+    kinetra::memory::ChainedAllocator allocator;
+    kinetra::ClipMemory* memory = kinetra::CreateClipMemory(data, 1, allocator);
+    EXPECT_NEAR(kinetra::SampleClipCurve(data, 1.0f, *memory, 0), 3.0f, 1e-5f);
+    EXPECT_TRUE(run->GetMuscleClip()->m_LoopTime);
+
+    // The state machine runs: Speed above 0.1 leaves Idle for Move.
+    kinetra::StateMachineMemory* state = kinetra::CreateStateMachineMemory(machine, allocator);
+    kinetra::StateMachineWorkspace* workspace = kinetra::CreateStateMachineWorkspace(machine, 4, allocator);
+    kinetra::StateMachineOutput* output = kinetra::CreateStateMachineOutput(machine, 4, allocator);
+    kinetra::ValueArray* values = kinetra::CreateValueArray(constant->m_Values.Get(), allocator);
+    workspace->m_Values = constant->m_Values.Get();
+    values->m_FloatValues[0] = 0.5f;
+    const float timing[] = {1.0f, 1.0f};
+    kinetra::GotoStateInfo info;
+    kinetra::StateMachineInput input;
+    input.m_DeltaTime = 0.1f;
+    input.m_Values = values;
+    input.m_TimingWeights = timing;
+    input.m_GotoStateInfo = &info;
+    kinetra::EvaluateStateMachine(machine, input, *output, *state, *workspace);
+    EXPECT_TRUE(state->m_InTransition);
+    EXPECT_EQ(state->m_NextStateIndex, 1u);
+}
+
+TEST_F(DataBuilderAnimatorTest, BadControllerDescriptionsNameTheirProblem)
+{
+    struct Case
+    {
+        const char* controller;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"{layers: [{name: \"L\", machine: {states: [{name: \"A\", transitions: [{to: \"B\"}]}]}}]}", "'B'"},
+        {"{layers: [{name: \"L\", machine: {default: \"Z\", states: [{name: \"A\"}]}}]}", "'Z'"},
+        {"{parameters: [{name: \"P\", type: \"text\"}]}", "float, int, bool or trigger"},
+        {"{layers: [{name: \"L\", machine: {states: [{name: \"A\", motion: {type: 0, parameter: \"Nope\"}}]}}]}",
+         "'Nope'"},
+        {"{layers: [{name: \"L\", syncedLayer: 3}]}", "synchronized"},
+        {"5", "controller is a record"},
+    };
+    for (const Case& c : cases)
+    {
+        std::string error;
+        EXPECT_FALSE(Build(std::string("file \"bad.assets\"\nobject 1 \"AnimatorController\"\n  controller: ") +
+                               c.controller + "\n",
+                           error))
+            << c.controller;
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
+    std::string error;
+    EXPECT_FALSE(Build("file \"c.assets\"\n" + Clip(1, "x", 1, "\"sideways\""), error));
+    EXPECT_NE(error.find("muscleClip"), std::string::npos) << error;
+}
