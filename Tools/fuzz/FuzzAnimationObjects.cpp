@@ -9,6 +9,10 @@
 
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/AnimatorController.h"
+#include "Runtime/Animation/AnimatorOverrideController.h"
+#include "Runtime/Animation/Kinetra/ClipSampling.h"
+#include "Runtime/Animation/Kinetra/StateMachine.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/ClassRegistry.h"
 #include "Runtime/BaseClasses/GameManager.h"
@@ -59,13 +63,94 @@ void Read(Object& object, const uint8_t* data, size_t size)
 }
 } // namespace
 
+namespace
+{
+// Runs every layer's state machine of a checked controller for 30 steps with parameters taken from the input.
+void RunControllerSteps(kinetra::ControllerConstant& constant, const uint8_t* data, size_t size)
+{
+    kinetra::memory::ChainedAllocator allocator;
+    for (uint32_t l = 0; l < constant.m_LayerCount; ++l)
+    {
+        const kinetra::LayerConstant& layer = *constant.m_LayerArray[l];
+        if (layer.m_StateMachineIndex == kinetra::kNoStateMachine)
+            continue;
+        const kinetra::StateMachineConstant& machine = *constant.m_StateMachineArray[layer.m_StateMachineIndex];
+        kinetra::StateMachineMemory* memory = kinetra::CreateStateMachineMemory(machine, allocator);
+        kinetra::StateMachineWorkspace* workspace = kinetra::CreateStateMachineWorkspace(machine, 8, allocator);
+        kinetra::StateMachineOutput* output = kinetra::CreateStateMachineOutput(machine, 8, allocator);
+        kinetra::ValueArray* values = kinetra::CreateValueArray(constant.m_Values.Get(), allocator);
+        kinetra::CopyValueArray(*constant.m_DefaultValues, *values);
+        workspace->m_Values = constant.m_Values.Get();
+        std::vector<float> timing(machine.m_MotionSetCount, 1.0f);
+        kinetra::GotoStateInfo info;
+        for (int step = 0; step < 30; ++step)
+        {
+            const uint8_t byte = data[size_t(step) % size];
+            for (uint32_t i = 0; i < values->m_FloatCount; ++i)
+                values->m_FloatValues[i] = float(byte) / 64.0f - 1.0f;
+            for (uint32_t i = 0; i < values->m_BoolCount; ++i)
+                values->m_BoolValues[i] = (byte >> (i % 8)) & 1;
+            kinetra::StateMachineInput input;
+            input.m_DeltaTime = float(byte % 8) * 0.02f;
+            input.m_Values = values;
+            input.m_TimingWeights = timing.data();
+            input.m_GotoStateInfo = &info;
+            kinetra::EvaluateStateMachine(machine, input, *output, *memory, *workspace);
+        }
+    }
+}
+} // namespace
+
+namespace
+{
+void SampleMuscleClip(AnimationClip& clip, const uint8_t* data, size_t size)
+{
+    const kinetra::ClipMuscleConstant* muscle = clip.GetMuscleClipAlways();
+    if (muscle == nullptr || muscle->m_Clip.IsNull())
+        return;
+    const kinetra::Clip& curves = *muscle->m_Clip;
+    kinetra::memory::ChainedAllocator allocator;
+    const uint32_t count = kinetra::GetClipCurveCount(curves);
+    kinetra::ClipMemory* memory = kinetra::CreateClipMemory(curves, count, allocator);
+    kinetra::ClipOutput* output = kinetra::CreateClipOutput(count, allocator);
+    for (size_t i = 0; i + 4 <= size && i < 32; i += 4)
+    {
+        float time;
+        std::memcpy(&time, data + i, 4);
+        kinetra::SampleClip(curves, time, *memory, *output);
+    }
+}
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static bool initialized = (Initialize(), true);
     (void)initialized;
     if (size < 2)
         return 0;
-    const uint8_t kind = data[0] % 3;
+    const uint8_t kind = data[0] % 5;
+    if (kind == 3 || kind == 4)
+    {
+        // A controller (checked on read, bindings built on awake, its machines run), or an override controller of
+        // one read from the same bytes.
+        AnimatorController* controller = CreateObjectFromCode<AnimatorController>(kMemAnimation);
+        Read(*controller, data + 1, size - 1);
+        controller->Awake(kDefaultAwakeFromLoad);
+        if (kind == 4)
+        {
+            AnimatorOverrideController* override = CreateObjectFromCode<AnimatorOverrideController>(kMemAnimation);
+            Read(*override, data + 1, size - 1);
+            override->m_Controller = controller;
+            override->Awake(kDefaultAwakeFromLoad);
+            override->GetAnimationSetBindings();
+            override->GetAnimationClips();
+            DeleteObjectNow(override);
+        }
+        if (kinetra::ControllerConstant* constant = controller->GetAsset())
+            RunControllerSteps(*constant, data, size);
+        DeleteObjectNow(controller);
+        return 0;
+    }
     AnimationClip* clip = CreateObjectFromCode<AnimationClip>(kMemAnimation);
     if (kind == 2)
     {
@@ -104,6 +189,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             Read(*clip, bytes.data(), bytes.size());
         }
         clip->GetRange();
+        SampleMuscleClip(*clip, data, size);
         for (float t : {0.0f, 0.5f, 3.0f})
             SampleAnimation(*gRoot, *clip, t, clip->GetWrapMode());
     }
