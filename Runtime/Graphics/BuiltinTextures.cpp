@@ -95,7 +95,7 @@ uint8_t HaloPixel(int x, int y, int width, int height)
     return (uint8_t)RoundTowardZero(value);
 }
 
-float LightAttenuation(float d)
+float LightAttenuationCurve(float d)
 {
     if (d > 1.0f)
         return 0.0f;
@@ -107,7 +107,7 @@ float LightAttenuation(float d)
 
 uint8_t LightFalloffPixel(int x)
 {
-    const float value = LightAttenuation((float)x / 1024.0f) * 255.0f + 0.5f;
+    const float value = LightAttenuationCurve((float)x / 1024.0f) * 255.0f + 0.5f;
     return (uint8_t)RoundTowardZero(value);
 }
 

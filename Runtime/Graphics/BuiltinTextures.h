@@ -40,5 +40,5 @@ uint8_t LightFalloffPixel(int x);
 // The next random-rotation pixel (advances the pattern's generator).
 void NextRandomRotationPixel(uint8_t rgba[4]);
 void ResetRandomRotationGenerator();
-// The light attenuation curve.
-float LightAttenuation(float distance);
+// The light attenuation curve at a normalised squared distance: 1 / (1 + 25 x), faded to 0 over the last 36 %.
+float LightAttenuationCurve(float distance);

@@ -14,6 +14,8 @@
 #include "Runtime/Cameras/RenderSettings.h"
 #include "Runtime/Graphics/BuiltinTextures.h"
 #include "Runtime/Graphics/Cubemap.h"
+#include "Runtime/Graphics/Light.h"
+#include "Runtime/Graphics/LightingModule.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Meshes/Asset/Mesh.h"
@@ -43,11 +45,18 @@
 
 namespace
 {
-// The render settings' class initialisation makes the engine's built-in textures; it runs with the graphics
-// initialisations, once the device exists.
+// The default spot cookie of the built-in resources.
+int BuiltinSpotCookie()
+{
+    Object* cookie = GetBuiltinResourceManager().GetBuiltinResource(kClassTexture2D, "Soft.psd");
+    return cookie ? cookie->GetInstanceID() : 0;
+}
+
+// The render settings' class initialisation makes the light manager; their post-initialisation the engine's
+// built-in textures (with the graphics initialisations, once the device exists).
 void InitializeRenderSettingsClass()
 {
-    RenderSettings::SetClassInitializeHook(&InitializeBuiltinTextures);
+    InstallLightingHooks(&BuiltinSpotCookie);
     RenderSettings::InitializeClass();
 }
 
@@ -149,8 +158,9 @@ const NativeClassEntry kNativeClasses[] = {
     {95, "Animator", nullptr, nullptr, nullptr, nullptr},
     {96, "TrailRenderer", &TrailRenderer::RegisterClass, &TrailRenderer::InitializeClass, nullptr, nullptr},
     {102, "TextMesh", &TextMesh::RegisterClass, &TextMesh::InitializeClass, nullptr, nullptr},
-    {104, "RenderSettings", &RenderSettings::RegisterClass, nullptr, &InitializeRenderSettingsClass, nullptr},
-    {108, "Light", nullptr, nullptr, nullptr, nullptr},
+    {104, "RenderSettings", &RenderSettings::RegisterClass, &InitializeRenderSettingsClass,
+     &RenderSettings::PostInitializeClass, &RenderSettings::CleanupClass},
+    {108, "Light", &Light::RegisterClass, &Light::InitializeClass, nullptr, nullptr},
     {111, "Animation", &RegisterAnimationClasses, &InitializeAnimationModule, nullptr, &CleanupAnimationModule},
     {114, "MonoBehaviour", nullptr, nullptr, nullptr, nullptr},
     {115, "MonoScript", nullptr, nullptr, nullptr, nullptr},

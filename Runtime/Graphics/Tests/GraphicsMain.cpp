@@ -5,7 +5,9 @@
 #include "Runtime/BaseClasses/ClassRegistry.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/Cameras/RenderSettings.h"
 #include "Runtime/Graphics/Cubemap.h"
+#include "Runtime/Graphics/Light.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/Tests/TestRenderer.h"
@@ -31,6 +33,9 @@ public:
         AddClassRegistration(kClassCamera, &Camera::RegisterClass, &Camera::InitializeClass, nullptr, nullptr);
         AddClassRegistration(kClassLODGroup, &LODGroup::RegisterClass, &LODGroup::InitializeClass, nullptr,
                              &LODGroup::CleanupClass);
+        AddClassRegistration(kClassLight, &Light::RegisterClass, &Light::InitializeClass, nullptr, nullptr);
+        AddClassRegistration(kClassRenderSettings, &RenderSettings::RegisterClass, &RenderSettings::InitializeClass,
+                             nullptr, &RenderSettings::CleanupClass);
         InitializeClassTable();
         InitializeManagerClassIds();
         InitializeMessageRegistry();
