@@ -13,7 +13,9 @@
 #include "Runtime/BaseClasses/TagManager.h"
 #include "Runtime/Cameras/RenderSettings.h"
 #include "Runtime/Graphics/BuiltinTextures.h"
+#include "Runtime/Cameras/GUILayer.h"
 #include "Runtime/Graphics/Cubemap.h"
+#include "Runtime/Graphics/GUITexture.h"
 #include "Runtime/Graphics/Light.h"
 #include "Runtime/Graphics/LightingModule.h"
 #include "Runtime/Graphics/RenderTexture.h"
@@ -153,7 +155,7 @@ const NativeClassEntry kNativeClasses[] = {
     {88, "ParticleEmitter", nullptr, nullptr, nullptr, nullptr},
     {90, "Avatar", nullptr, nullptr, nullptr, nullptr},
     {91, "AnimatorController", &RegisterAnimationClasses, &AnimatorController::InitializeClass, nullptr, nullptr},
-    {92, "GUILayer", nullptr, nullptr, nullptr, nullptr},
+    {92, "GUILayer", &GUILayer::RegisterClass, &GUILayer::InitializeClass, nullptr, &GUILayer::CleanupClass},
     {93, "RuntimeAnimatorController", &RegisterAnimationClasses, nullptr, nullptr, nullptr},
     {95, "Animator", nullptr, nullptr, nullptr, nullptr},
     {96, "TrailRenderer", &TrailRenderer::RegisterClass, &TrailRenderer::InitializeClass, nullptr, nullptr},
@@ -170,8 +172,8 @@ const NativeClassEntry kNativeClasses[] = {
     {127, "HaloManager", nullptr, nullptr, nullptr, nullptr},
     {128, "Font", &Font::RegisterClass, &FontBackend::Initialize, nullptr, &FontBackend::Shutdown},
     {130, "NamedObject", &NamedObject::RegisterClass, nullptr, nullptr, nullptr},
-    {131, "GUITexture", nullptr, nullptr, nullptr, nullptr},
-    {133, "GUIElement", nullptr, nullptr, nullptr, nullptr},
+    {131, "GUITexture", &GUITexture::RegisterClass, nullptr, nullptr, nullptr},
+    {133, "GUIElement", &GUIElement::RegisterClass, nullptr, nullptr, nullptr},
     {137, "SkinnedMeshRenderer", &SkinnedMeshRenderer::RegisterClass, &InitializeSkinnedMeshRendererClass, nullptr,
      &CleanupSkinnedMeshRendererClass},
     {157, "LightmapSettings", nullptr, nullptr, nullptr, nullptr},

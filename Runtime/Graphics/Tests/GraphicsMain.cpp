@@ -5,7 +5,10 @@
 #include "Runtime/BaseClasses/ClassRegistry.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/Cameras/Camera.h"
+#include "Runtime/Cameras/GUILayer.h"
 #include "Runtime/Cameras/RenderSettings.h"
+#include "Runtime/Graphics/GUITexture.h"
 #include "Runtime/Graphics/Cubemap.h"
 #include "Runtime/Graphics/Light.h"
 #include "Runtime/Graphics/RenderTexture.h"
@@ -33,6 +36,10 @@ public:
         AddClassRegistration(kClassCamera, &Camera::RegisterClass, &Camera::InitializeClass, nullptr, nullptr);
         AddClassRegistration(kClassLODGroup, &LODGroup::RegisterClass, &LODGroup::InitializeClass, nullptr,
                              &LODGroup::CleanupClass);
+        AddClassRegistration(kClassGUIElement, &GUIElement::RegisterClass, nullptr, nullptr, nullptr);
+        AddClassRegistration(kClassGUILayer, &GUILayer::RegisterClass, &GUILayer::InitializeClass, nullptr,
+                             &GUILayer::CleanupClass);
+        AddClassRegistration(kClassGUITexture, &GUITexture::RegisterClass, nullptr, nullptr, nullptr);
         AddClassRegistration(kClassLight, &Light::RegisterClass, &Light::InitializeClass, nullptr, nullptr);
         AddClassRegistration(kClassRenderSettings, &RenderSettings::RegisterClass, &RenderSettings::InitializeClass,
                              nullptr, &RenderSettings::CleanupClass);

@@ -16,6 +16,8 @@
 #include "Runtime/Shaders/Vitrel/ShaderStartup.h"
 #include "Runtime/Shaders/Vitrel/VitrelModule.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Graphics/GUITexture.h"
+#include "Runtime/Misc/ResourceManager.h"
 
 VEXIL_IMPLEMENT_OBJECT(Shader)
 const int Shader::kClassID;
@@ -41,6 +43,19 @@ std::vector<Shader*> LoadedShaders()
             shaders.push_back(shader);
     return shaders;
 }
+// The built-in GUI texture shader ("Internal-GUITexture.shader"), looked up once.
+Vitrel::RuntimeShader* BuiltinGUITextureShader()
+{
+    static int s_ShaderID = 0;
+    Shader* shader = s_ShaderID ? dynamic_cast<Shader*>(FindLoadedObject(s_ShaderID)) : nullptr;
+    if (!shader)
+    {
+        shader = dynamic_cast<Shader*>(
+            GetBuiltinResourceManager().GetBuiltinResource(kClassShader, "Internal-GUITexture.shader"));
+        s_ShaderID = shader ? shader->GetInstanceID() : 0;
+    }
+    return shader ? shader->GetRuntimeShader() : nullptr;
+}
 } // namespace
 
 void RegisterShaderClasses()
@@ -52,6 +67,9 @@ void RegisterShaderClasses()
     RegisterScriptMapperClass();
     Vitrel::SetShaderLookup(&LookupForParse);
     SetShaderModuleShutdownHook(&ShaderModuleShutdown);
+    GUITextureHooks gui;
+    gui.builtinShader = &BuiltinGUITextureShader;
+    SetGUITextureHooks(gui);
 }
 
 Shader::Shader(MemoryLabel label, ObjectCreationMode mode) : TextAsset(label, mode)
