@@ -1,5 +1,7 @@
 #include "Tools/DataBuilder/DataBuilderTextures.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -74,7 +76,7 @@ bool ApplyTextureSources(Object* object, std::vector<std::pair<std::string, Data
     Texture2D* texture = dynamic_cast<Texture2D*>(object);
     if (texture == nullptr)
         return true;
-    const DataValue *image = nullptr, *faces = nullptr, *blocks = nullptr;
+    const DataValue *image = nullptr, *faces = nullptr, *blocks = nullptr, *generated = nullptr;
     int format = 0, width = 0, height = 0;
     bool mipmaps = false;
     std::vector<std::pair<std::string, DataValue>> rest;
@@ -88,6 +90,8 @@ bool ApplyTextureSources(Object* object, std::vector<std::pair<std::string, Data
             faces = &value;
         else if (name == "blocks")
             blocks = &value;
+        else if (name == "generated")
+            generated = &value;
         else if (name == "format")
         {
             if (!IntegerField(value, "format", format, error))
@@ -117,6 +121,34 @@ bool ApplyTextureSources(Object* object, std::vector<std::pair<std::string, Data
             rest.push_back(field);
             continue;
         }
+    }
+    if (generated)
+    {
+        // The default spot cookie: an 8-bit disc that fades from full at the centre to nothing at the edge.
+        if (generated->kind != DataValue::kString || generated->text != "soft spot" || image || faces || blocks)
+        {
+            error = "generated names \"soft spot\" and takes no image, faces or blocks";
+            return false;
+        }
+        if (width <= 0)
+            width = 64;
+        if (height <= 0)
+            height = width;
+        if (width > 4096 || height > 4096 || !texture->InitTexture(width, height, kTexFormatAlpha8, 0, 1, 0))
+        {
+            error = "a soft spot of that size cannot be made";
+            return false;
+        }
+        uint8_t* pixels = texture->GetRawImageData();
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+            {
+                const float u = (x + 0.5f) / width * 2.0f - 1.0f, v = (y + 0.5f) / height * 2.0f - 1.0f;
+                const float t = std::max(0.0f, 1.0f - std::sqrt(u * u + v * v));
+                pixels[y * width + x] = (uint8_t)(255.0f * t * t * (3.0f - 2.0f * t) + 0.5f);
+            }
+        fields.swap(rest);
+        return true;
     }
     if (image == nullptr && faces == nullptr && blocks == nullptr)
     {

@@ -8,6 +8,8 @@
 
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/Graphics/BuiltinTextures.h"
+#include "Runtime/Graphics/GUITexture.h"
 #include "Runtime/Graphics/GraphicsHelper.h"
 #include "Runtime/Graphics/Image.h"
 #include "Runtime/Graphics/Texture.h"
@@ -355,5 +357,61 @@ TEST_F(DataBuilderShaderTest, BuiltinFontDrawsTextMeshes)
     DeleteObjectNow(mesh);
     s_BuiltinFontForTest = nullptr;
     SetFontHooks(saved);
+    DestroyBuiltinResourceManager();
+}
+
+// The built-in GUI texture shader draws a DrawGUITexture rectangle in pixels (a tint of 0.5 shows the texture as it
+// is); the built-in "Soft.psd" is a soft spot, full at its centre and empty in its corners.
+TEST_F(DataBuilderShaderTest, BuiltinGUITextureShaderDrawsAPixelRectangle)
+{
+    std::ifstream in(std::string(VEXIL_SOURCE_DIR) + "/Tools/DataBuilder/Samples/builtin.txt");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    DataDescription description;
+    std::string error;
+    ASSERT_TRUE(ParseDescription(text, description, error)) << error;
+    description.folder = std::string(VEXIL_SOURCE_DIR) + "/Tools/DataBuilder/Samples";
+    ASSERT_TRUE(BuildData(description, m_Folder, error)) << error;
+    Restart();
+    GetPersistentManager()->SetPathRemap("library/vexil default resources", m_Folder + "/vexil default resources");
+    CreateBuiltinResourceManager();
+    GetBuiltinResourceManager().InitializeResources();
+
+    Texture2D* soft =
+        dynamic_cast<Texture2D*>(GetBuiltinResourceManager().GetBuiltinResource(kClassTexture2D, "Soft.psd"));
+    ASSERT_TRUE(soft);
+    ASSERT_EQ(64, soft->GetDataWidth());
+    EXPECT_GE(soft->GetRawImageData()[32 * 64 + 32], 240);
+    EXPECT_EQ(0, soft->GetRawImageData()[0]);
+
+    Shader* gui =
+        dynamic_cast<Shader*>(GetBuiltinResourceManager().GetBuiltinResource(kClassShader, "Internal-GUITexture.shader"));
+    ASSERT_TRUE(gui);
+    ASSERT_TRUE(gui->IsSupported());
+    Texture2D* white = CreateBuiltinTexture2D(
+        4, 4, kTexFormatRGBA32, [](uint8_t* p, int, int, int, int) { p[0] = p[1] = p[2] = p[3] = 255; }, false);
+    ASSERT_TRUE(white);
+
+    ClearTo(0, 0, 0, 1);
+    Matrix4x4f ortho;
+    ortho.SetOrtho(0, 64, 0, 64, -1, 100);
+    m_Device->SetProjectionMatrix(ortho);
+    const Matrix4x4f identity = Matrix4x4f::Identity();
+    m_Device->SetViewMatrix(identity.GetPtr());
+    m_Device->SetWorldMatrix(identity.GetPtr());
+    DrawGUITexture(Rectf(16, 16, 32, 32), white, Rectf(0, 0, 1, 1), 0, 0, 0, 0, 0x80808080u, nullptr, nullptr);
+    std::vector<uint8_t> pixels(64 * 64 * 4);
+    m_Device->CaptureScreenshot(0, 0, 64, 64, pixels.data());
+    Image frame(64, 64, kImageFormatRGBA32);
+    std::memcpy(frame.GetImageData(), pixels.data(), pixels.size());
+    EncodeImageToPNGFile(frame, TestOutputPath("builtin_gui_texture.png"));
+    const struct
+    {
+        int x, y;
+        bool inside;
+    } cases[] = {{16, 16, true}, {47, 47, true}, {32, 32, true}, {15, 32, false}, {48, 32, false}, {32, 15, false},
+                 {32, 48, false}};
+    for (const auto& c : cases)
+        EXPECT_TRUE(Near(Pixel(c.x, c.y), c.inside ? 255 : 0, c.inside ? 255 : 0, c.inside ? 255 : 0, 255))
+            << c.x << "," << c.y;
     DestroyBuiltinResourceManager();
 }
