@@ -5,7 +5,6 @@
 #include "Runtime/BaseClasses/ClassRegistry.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
-#include "Runtime/Cameras/Camera.h"
 #include "Runtime/Cameras/GUILayer.h"
 #include "Runtime/Cameras/RenderSettings.h"
 #include "Runtime/Graphics/GUITexture.h"
