@@ -27,6 +27,7 @@ ITerrainManager* GetITerrainManager() { return s_Terrain; }
 void SetITerrainManager(ITerrainManager* terrain) { s_Terrain = terrain; }
 IAudio* GetIAudio() { return s_Audio; }
 void SetIAudio(IAudio* audio) { s_Audio = audio; }
+IPhysics2D* GetIPhysics2D() { return s_Physics2D; }
 void SetIPhysics2D(IPhysics2D* physics2D) { s_Physics2D = physics2D; }
 IAnimation* GetIAnimation() { return s_Animation; }
 void SetIAnimation(IAnimation* animation) { s_Animation = animation; }

@@ -127,10 +127,20 @@ class ITerrainManager
 public:
     virtual ~ITerrainManager() = default;
 };
+struct Collision2D;
+// The 2D physics module as the player loop and the script-message dispatch reach it.
 class IPhysics2D
 {
 public:
     virtual ~IPhysics2D() = default;
+    // One fixed step: the world step, the write-back of moved bodies and the contact messages.
+    virtual void FixedUpdate() = 0;
+    // Smooths interpolated bodies between fixed steps (once per frame).
+    virtual void InterpolatePoses() = 0;
+    // Puts the simulated poses back before the first fixed step of a frame.
+    virtual void RestorePoses() = 0;
+    // The managed Collision2D of a record for the side that is receiving it; null without a converter.
+    virtual void* ConvertCollision2DToScript(Collision2D* collision) = 0;
 };
 
 IAnimationStateNetworkProvider* GetIAnimationStateNetworkProvider();
@@ -143,6 +153,7 @@ ITerrainManager* GetITerrainManager();
 void SetITerrainManager(ITerrainManager* terrain);
 IAudio* GetIAudio();
 void SetIAudio(IAudio* audio);
+IPhysics2D* GetIPhysics2D();
 void SetIPhysics2D(IPhysics2D* physics2D);
 IAnimation* GetIAnimation();
 void SetIAnimation(IAnimation* animation);

@@ -38,6 +38,11 @@
 #include "Runtime/Physics/PhysicsModule.h"
 #include "Runtime/Physics/PrimitiveColliders.h"
 #include "Runtime/Physics/Rigidbody.h"
+#include "Runtime/Physics2D/Collider2D.h"
+#include "Runtime/Physics2D/Joint2D.h"
+#include "Runtime/Physics2D/Physics2DManager.h"
+#include "Runtime/Physics2D/Physics2DSettings.h"
+#include "Runtime/Physics2D/Rigidbody2D.h"
 #include "Runtime/Scene/Behaviour.h"
 #include "Runtime/Particles/TrailRenderer.h"
 #include "Runtime/Scene/DelayedCallManager.h"
@@ -110,6 +115,22 @@ void CleanupAnimationModule()
 {
     SetModuleHook(kHookLegacyAnimation, nullptr);
     CleanupLegacyAnimation();
+}
+
+// The 2D physics start-up also fills the player loop's 2D physics words.
+void InitializePhysics2DModule()
+{
+    InitializePhysics2D();
+    SetModuleHook(kHookPhysics2DBeforeFixedLoop, &Physics2DRestoreHook);
+    SetModuleHook(kHookPhysics2DFixedStep, &Physics2DFixedStepHook);
+    SetModuleHook(kHookPhysics2DAfterFixedLoop, &Physics2DInterpolateHook);
+}
+
+void CleanupPhysics2DModule()
+{
+    for (int word : {kHookPhysics2DBeforeFixedLoop, kHookPhysics2DFixedStep, kHookPhysics2DAfterFixedLoop})
+        SetModuleHook(word, nullptr);
+    CleanupPhysics2D();
 }
 
 void CleanupPhysics()
@@ -205,19 +226,19 @@ const NativeClassEntry kNativeClasses[] = {
     {155, "MasterServerInterface", nullptr, nullptr, nullptr, nullptr},
     {142, "AssetBundle", &AssetBundle::RegisterClass, nullptr, nullptr, nullptr},
     {143, "CharacterController", &CharacterController::RegisterClass, nullptr, nullptr, nullptr},
-    {53, "Collider2D", nullptr, nullptr, nullptr, nullptr},
+    {53, "Collider2D", &Collider2D::RegisterClass, &Collider2D::InitializeClass, nullptr, nullptr},
     {135, "SphereCollider", &SphereCollider::RegisterClass, nullptr, nullptr, nullptr},
     {75, "ConstantForce", &ConstantForce::RegisterClass, nullptr, nullptr, nullptr},
     {132, "GUIText", nullptr, nullptr, nullptr, nullptr},
     {148, "NetworkView", nullptr, nullptr, nullptr, nullptr},
     {59, "HingeJoint", &Vexil::HingeJoint::RegisterClass, nullptr, nullptr, nullptr},
     {149, "NetworkManager", nullptr, nullptr, nullptr, nullptr},
-    {19, "Physics2DSettings", nullptr, nullptr, nullptr, nullptr},
-    {50, "Rigidbody2D", nullptr, nullptr, nullptr, nullptr},
+    {19, "Physics2DSettings", &RegisterPhysics2DClasses, &InitializePhysics2DModule, nullptr, &CleanupPhysics2DModule},
+    {50, "Rigidbody2D", &Rigidbody2D::RegisterClass, &Rigidbody2D::InitializeClass, nullptr, nullptr},
     {221, "AnimatorOverrideController", &RegisterAnimationClasses, &AnimatorOverrideController::InitializeClass, nullptr,
      nullptr},
-    {230, "Joint2D", nullptr, nullptr, nullptr, nullptr},
-    {62, "PhysicsMaterial2D", nullptr, nullptr, nullptr, nullptr},
+    {230, "Joint2D", &Joint2D::RegisterClass, nullptr, nullptr, nullptr},
+    {62, "PhysicsMaterial2D", &PhysicsMaterial2D::RegisterClass, nullptr, nullptr, nullptr},
 };
 } // namespace
 

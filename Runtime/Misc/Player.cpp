@@ -15,6 +15,7 @@
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/GlobalCallbacks.h"
+#include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Scene/ManagerLoading.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Misc/NativeClassList.h"
@@ -180,6 +181,7 @@ bool InitializeEngine()
 {
     SetMainThread();
     RegisterAudioModule();
+    RegisterPhysics2DModule();
     SetAudioPlayerSettingsQuery(&kAudioPlayerSettings);
     RegisterNativeClasses();
     RegisterPlayerModuleClasses();

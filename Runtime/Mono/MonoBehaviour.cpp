@@ -671,9 +671,17 @@ namespace
                 break;
             }
             case kMessageParamCollision2D:
-                // The 2D physics module makes these records; without it the script gets null.
-                invocation.AddObject(static_cast<ScriptingObjectPtr>(data.scriptParameter));
+            {
+                // As for 3D: each receiving script gets its own side's view, made only when its method takes it.
+                ScriptingObjectPtr collision = static_cast<ScriptingObjectPtr>(data.scriptParameter);
+                IPhysics2D* physics2D = GetIPhysics2D();
+                if (collision == nullptr && physics2D != nullptr && data.data != 0 &&
+                    GetScriptingMethodParamCount(method) > 0)
+                    collision = static_cast<ScriptingObjectPtr>(
+                        physics2D->ConvertCollision2DToScript(data.GetPointer<Collision2D>()));
+                invocation.AddObject(collision);
                 break;
+            }
             default:
                 invocation.AddObject(GetScriptingWrapper(data.GetPointer<Object>()));
                 break;

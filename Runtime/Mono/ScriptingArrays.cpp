@@ -31,6 +31,11 @@ void SetScriptingArrayValueElement(ScriptingArrayPtr array, size_t index, Script
                                 elementClass);
 }
 
+int GetScriptingArrayElementSize(ScriptingArrayPtr array)
+{
+    return array != nullptr ? mono_array_element_size(mono_object_get_class(reinterpret_cast<MonoObject*>(array))) : 0;
+}
+
 void SetScriptingArrayObjectElement(ScriptingArrayPtr array, size_t index, ScriptingObjectPtr value)
 {
     mono_array_setref(array, index, value);

@@ -10,6 +10,8 @@
 ScriptingArrayPtr CreateScriptingArray(ScriptingClassPtr elementClass, size_t length);
 size_t GetScriptingArrayLength(ScriptingArrayPtr array);
 void* GetScriptingArrayElementAddress(ScriptingArrayPtr array, size_t index, int elementSize);
+// The bytes one element of the array takes (a value type's unboxed size).
+int GetScriptingArrayElementSize(ScriptingArrayPtr array);
 template<class T> inline T GetScriptingArrayElement(ScriptingArrayPtr array, size_t index)
 {
     return *static_cast<T*>(GetScriptingArrayElementAddress(array, index, sizeof(T)));

@@ -53,6 +53,10 @@ namespace VexilExportTests
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void PumpDownloads(float seconds);
 
+        // count fixed steps of the 2D world, seconds each.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void StepPhysics2D(int count, float seconds);
+
         // One frame of script behaviours and deferred calls, the given seconds after the last one.
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void RunFrame(float seconds);

@@ -3,6 +3,7 @@
 // stand in for the player's frame: running downloads, frames of script behaviours and deferred calls, key states,
 // the unused-asset collection.
 
+#include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Animation/LegacyAnimationManager.h"
 #include <gtest/gtest.h>
 
@@ -78,6 +79,14 @@ void PumpDownloads(float seconds)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     } while (std::chrono::steady_clock::now() < end);
     UpdateWWWConnections();
+}
+
+// Fixed steps of the 2D world (step, write-back and messages), the given seconds each.
+void StepPhysics2D(int count, float seconds)
+{
+    if (Physics2DManager* manager = GetPhysics2DManager())
+        for (int i = 0; i < count; ++i)
+            manager->Step(seconds);
 }
 
 // The clock of deferred calls: advanced only by RunFrame, so that waits are counted in frames of known length.
@@ -404,6 +413,7 @@ public:
         ScriptingAddInternalCall("VexilExportTests.Native::SetTouches", (const void*)&SetTouches);
         ScriptingAddInternalCall("VexilExportTests.Native::PumpDownloads", (const void*)&PumpDownloads);
         ScriptingAddInternalCall("VexilExportTests.Native::RunFrame", (const void*)&RunFrame);
+        ScriptingAddInternalCall("VexilExportTests.Native::StepPhysics2D", (const void*)&StepPhysics2D);
         ScriptingAddInternalCall("VexilExportTests.Native::UseTestLevels", (const void*)&UseTestLevels);
         ScriptingAddInternalCall("VexilExportTests.Native::SetKey", (const void*)&SetKey);
         ScriptingAddInternalCall("VexilExportTests.Native::RenderCameras", (const void*)&RenderCameras);
