@@ -55,7 +55,7 @@ namespace VexilExportTests
             }
             finally
             {
-                Object.DestroyImmediate(go);
+                VexilEngine.Object.DestroyImmediate(go);
             }
         }
 
@@ -68,9 +68,9 @@ namespace VexilExportTests
             child.transform.parent = parent.transform;
             var circle = (Collider2D)child.AddComponent("CircleCollider2D");
             Assert.AreSame(body, circle.attachedRigidbody);
-            Object.DestroyImmediate(child);
+            VexilEngine.Object.DestroyImmediate(child);
             Assert.Throws<NullReferenceException>(() => { var unused = circle.attachedRigidbody; });
-            Object.DestroyImmediate(parent);
+            VexilEngine.Object.DestroyImmediate(parent);
         }
 
         [Test]
@@ -100,8 +100,8 @@ namespace VexilExportTests
             }
             finally
             {
-                Object.DestroyImmediate(ball);
-                Object.DestroyImmediate(ground);
+                VexilEngine.Object.DestroyImmediate(ball);
+                VexilEngine.Object.DestroyImmediate(ground);
             }
         }
     }
