@@ -22,10 +22,10 @@ object 1 "GameObject"
   m_Component: [[4, ref(2)], [61, ref(3)]]
   m_Name: "Ground"
   m_IsActive: 1
-object 2 "Transform"
+object 2 "Transform" reset
   m_GameObject: ref(1)
   m_LocalPosition: {x: 0, y: -0.5, z: 0}
-object 3 "BoxCollider2D"
+object 3 "BoxCollider2D" reset
   m_GameObject: ref(1)
   m_Enabled: 1
   m_Size: {x: 20, y: 1}
@@ -33,14 +33,14 @@ object 4 "GameObject"
   m_Component: [[4, ref(5)], [58, ref(6)], [50, ref(7)]]
   m_Name: "Ball"
   m_IsActive: 1
-object 5 "Transform"
+object 5 "Transform" reset
   m_GameObject: ref(4)
   m_LocalPosition: {x: 0, y: 5, z: 0}
-object 6 "CircleCollider2D"
+object 6 "CircleCollider2D" reset
   m_GameObject: ref(4)
   m_Enabled: 1
   m_Radius: 0.5
-object 7 "Rigidbody2D"
+object 7 "Rigidbody2D" reset
   m_GameObject: ref(4)
   m_Mass: 1
 )";
