@@ -5,7 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <algorithm>
+#include <ctime>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -17,6 +18,14 @@
 
 namespace
 {
+// Seconds of this thread's processor time.
+double ThreadSeconds()
+{
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return (double)t.tv_sec + (double)t.tv_nsec * 1e-9;
+}
+
 const int kVertices = 4096;
 const int kBones = 32;
 
@@ -117,30 +126,31 @@ void BM_Skinning(benchmark::State& state)
     job.skinTangents = tangents;
     job.vertexCount = kVertices;
 
-    const int kRepeats = 50;
-    auto start = std::chrono::steady_clock::now();
-    for (int r = 0; r < kRepeats; ++r)
+    // Both sides are timed by this thread's processor time, each as its fastest of several passes, so that other work
+    // on a busy machine does not land on one side only.
+    double baseline = 1e30;
+    for (int r = 0; r < 30; ++r)
     {
+        const double begin = ThreadSeconds();
         PaletteLoop(d, bonesPerVertex, normals, tangents, d.output.data());
         benchmark::ClobberMemory();
+        baseline = std::min(baseline, ThreadSeconds() - begin);
     }
-    const double baseline =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / kRepeats;
 
-    double seconds = 0;
+    double fastest = 1e30;
     int64_t passes = 0;
     for (auto _ : state)
     {
-        auto begin = std::chrono::steady_clock::now();
+        const double begin = ThreadSeconds();
         if (vectorKernel)
             SkinVerticesNeon(job);
         else
             SkinVerticesGeneric(job);
         benchmark::ClobberMemory();
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+        fastest = std::min(fastest, ThreadSeconds() - begin);
         ++passes;
     }
-    const double perPass = passes ? seconds / double(passes) : 0.0;
+    const double perPass = passes ? fastest : 0.0;
     state.counters["ns_per_vertex"] = perPass * 1e9 / kVertices;
     state.counters["baseline_ns_per_vertex"] = baseline * 1e9 / kVertices;
     state.counters["ratio_vs_baseline"] = perPass > 0 ? baseline / perPass : 0.0;
