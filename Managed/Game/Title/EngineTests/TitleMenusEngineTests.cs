@@ -536,5 +536,41 @@ namespace GameEngineTests
             CollectionAssert.AreEqual(new[] { "Login", "GetCharaList", "MainCharaInitSet", "GetCharaInfo" }, Requests());
             Assert.AreEqual("6", Field(server.Log().Last(e => e.Operation == "MainCharaInitSet"), "cls"));
         }
+
+        // The start menu and the transfer menu lead to each other and back, faded in when returning; the transfer
+        // menu's back goes to the start menu only for a device with an identifier.
+        [Test]
+        public void TheStartAndTransferMenusRouteByTheIdentifier()
+        {
+            foreach (bool identifier in new[] { true, false })
+            {
+                DestroyScene();
+                StartAccountScene(null, null);
+                scene.ui.startMenuPanel = Panel("StartMenuPanel");
+                GameRoot.Title.Identifier.hasIdentifier = identifier;
+                scene.RequestState(TitleScene.StartMenu);
+                Press(TitleNames.StartTransferButton);
+                RunUntil(() => scene.CurrentState == TitleScene.TransferMenu && scene.ui.inputEnabled != 0, "the transfer menu");
+                Assert.AreEqual(0, scene.ui.returning, "faded in");
+                Press(TitleNames.BackKey);
+                int expected = identifier ? TitleScene.StartMenu : TitleScene.TitleMenu;
+                RunUntil(() => scene.CurrentState == expected, identifier + ": back");
+                Assert.IsFalse(scene.ui.transferMode);
+            }
+
+            DestroyScene();
+            StartAccountScene(null, null);
+            scene.ui.startMenuPanel = Panel("StartMenuPanel");
+            GameRoot.Title.Identifier.hasIdentifier = true;
+            scene.ui.returning = 1;
+            scene.RequestState(TitleScene.StartMenu);
+            RunUntil(() => scene.ui.inputEnabled != 0, "the start menu after its fade");
+            Assert.AreEqual(0, scene.ui.returning, "cleared at the end of the fade");
+            Assert.AreEqual(-1, GameRoot.System.LoginKind, "no route while the menu is open");
+            Press(TitleNames.StartLoginButton);
+            RunUntil(() => scene.CurrentState == TitleScene.LoginMenu, "the log-in menu");
+            Assert.AreEqual(1, GameRoot.System.LoginKind);
+            Assert.AreEqual(TitleScene.StartMenu, scene.returnState);
+        }
     }
 }
