@@ -10,6 +10,8 @@
 #include "Classes/PluginMessageQueue.h"
 #include "Classes/MotionSensors.h"
 #include "Classes/TouchInput.h"
+#include "Classes/Vexil/DisplayGlue.h"
+#include "Classes/Vexil/DisplayManager.h"
 #include "Platform/AppKit/DeviceProfile.h"
 #include "Platform/AppKit/DisplayLink.h"
 #include "Platform/GLContext/GLContext.h"
@@ -26,6 +28,7 @@
 #include "Runtime/Misc/PlayerLoop.h"
 #include "Runtime/Misc/PlayerServices.h"
 #include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptObjectServices.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
@@ -216,41 +219,50 @@ public:
             CreateScreenManager();
     }
 
-    // One OpenGL ES context with the screen of the device profile's pixel size; the device only on an
-    // OpenGL ES 2.0 context.
+    // The device on the main display's context (an OpenGL ES 2.0 one only), rendering at the size the player
+    // settings' target resolution asks for; each presented frame goes through the main display, which draws a
+    // lower-resolution target over the screen.
     bool InitGfxDevice() override
     {
         if (IsGfxDeviceCreated())
             return true;
-        const DeviceProfile& profile = GetDeviceProfile();
-        GLContextSettings settings;
-        settings.width = (int)(profile.screenWidthPoints * profile.screenScale + 0.5f);
-        settings.height = (int)(profile.screenHeightPoints * profile.screenScale + 0.5f);
-        if (!CreateMainGLContext(settings) || GetMainGLContextAPI() != 2)
+        DisplaySettingsSource source;
+        source.targetResolution = GetTargetResolutionSetting;
+        source.deviceGeneration = GetDeviceGeneration;
+        source.antiAliasing = GetQualityAntiAliasing;
+        source.use32BitColor = Use32BitDisplayBuffer;
+        source.use24BitDepth = Use24BitDepthBuffer;
+        SetDisplaySettingsSource(source);
+        SetDisplayBufferSettings(Use32BitDisplayBuffer(), Use24BitDepthBuffer());
+        DisplayManager::Initialize();
+        GfxDeviceGLES20::SetPresentFunction(PresentMainDisplaySurface);
+        GfxDevice* device = CreatePlatformGfxDevice();
+        if (device == nullptr)
             return false;
-        // A screenshot a script asked for is read from the finished frame, just before it is shown.
-        GfxDeviceGLES20::SetPresentFunction([]() {
-            TakePendingScreenshot();
-            PresentMainScreen();
-        });
-        SetGfxDevice(CreateGLES20Device());
+        SetGfxDevice(device);
         ComputeDerivedCapability(GetGraphicsCaps(), GetPhysicalMemoryMB());
-        if (ScreenManagerIPhone* screen = GetPhoneScreenManager())
-            screen->SetNativeResolution(GetMainScreenWidth(), GetMainScreenHeight());
-        else if (ScreenManager* screen = GetScreenManagerPtr())
-            screen->SetScreenSize((float)GetMainScreenWidth(), (float)GetMainScreenHeight());
-        GetGfxDevice().SetViewport(0, 0, GetMainScreenWidth(), GetMainScreenHeight());
         return true;
     }
 
-    void InitMainDisplay() override {}
+    void InitMainDisplay() override { ::InitMainDisplay(); }
+    VexilRenderingSurface* GetMainDisplaySurface() override
+    {
+        DisplayConnection* main = DisplayManager::Instance().GetMainDisplay();
+        return main ? &main->GetSurface() : nullptr;
+    }
     bool InitEngineGraphics() override
     {
         if (!PlayerInitEngineGraphics())
             return false;
         InstallRenderLoops();
-        if (RenderManager* renderManager = GetRenderManagerPtr())
-            renderManager->SetWindowRect(Rectf(0, 0, (float)GetMainScreenWidth(), (float)GetMainScreenHeight()));
+        // The engine's window is the rendering size (the screen manager's), which may be below the screen's.
+        ScreenManager* screen = GetScreenManagerPtr();
+        if (RenderManager* renderManager = GetRenderManagerPtr(); renderManager && screen)
+            renderManager->SetWindowRect(Rectf(0, 0, (float)screen->GetWidth(), (float)screen->GetHeight()));
+        // A main display that renders off-screen draws each frame onto the screen with the built-in copy shader.
+        DisplayConnection* main = DisplayManager::Instance().GetMainDisplay();
+        if (main && main->GetSurface().targetFB != 0)
+            GetBuiltinResourceManager().GetBuiltinResource(kClassShader, "Internal-BlitCopy.shader");
         return true;
     }
     void StartSensorsAndTouches() override
@@ -260,7 +272,7 @@ public:
         ResetTouchInput();
         InstallTouchSources(true);
     }
-    void UpdateDisplayList() override {}
+    void UpdateDisplayList() override { DisplayManager::Instance().UpdateDisplayListInVexil(); }
     void LoadFirstLevel() override { PlayerLoadFirstLevel(); }
     void BeginFrameTiming() override {}
     void ReadSensorsAndTouches() override

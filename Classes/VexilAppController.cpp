@@ -3,6 +3,8 @@
 #include "Classes/MoviePlayerContext.h"
 #include "Classes/NotificationServices.h"
 #include "Classes/RenderPluginDelegate.h"
+#include "Classes/Vexil/DisplayGlue.h"
+#include "Classes/Vexil/ViewHierarchy.h"
 #include "Platform/AppKit/DisplayLink.h"
 #include "Platform/AppKit/InfoPlist.h"
 #include "Platform/AppKit/NotificationCenter.h"
@@ -123,31 +125,10 @@ void EngineLoadFirstLevel()
     s_Engine->BeginFrameTiming();
 }
 
-namespace
-{
-int s_PendingOrientation = 0;
-
-void ApplyPendingContentOrientation()
-{
-    if (s_PendingOrientation == 0)
-        return;
-    if (ScreenManager* screen = GetScreenManagerPtr())
-        screen->SetScreenOrientation(s_PendingOrientation);
-    s_PendingOrientation = 0;
-}
-} // namespace
-
-void RequestContentOrientation(int orientation)
-{
-    if (orientation >= 1 && orientation <= 4)
-        s_PendingOrientation = orientation;
-}
-
 void EngineFrameStep()
 {
     if (!s_Engine)
         return;
-    ApplyPendingContentOrientation();
     // HTTP transfers deliver status, headers and body between frames, so scripts see them when they poll.
     UpdateWWWConnections();
     if (s_Engine->GetPauseState() == 0)
@@ -239,6 +220,8 @@ VexilAppController::~VexilAppController()
 {
     if (m_DisplayLink)
         m_DisplayLink->Invalidate();
+    HideActivityIndicator();
+    HideSplashScreen();
     if (s_Controller == this)
         s_Controller = nullptr;
 }
@@ -255,6 +238,7 @@ bool VexilAppController::DidFinishLaunching(plist_t launchOptions)
     }
     // The view hierarchy and the splash screen: the loading indicator's style comes from the Info.plist.
     m_LoadingIndicatorStyle = GetMainBundleInfo().GetInteger("Vexil_LoadingActivityIndicatorStyle", -1);
+    ShowViewHierarchy(m_BundlePath);
     PreStartVexil();
     // The engine starts on the next run-loop turn.
     RunLoop::Main().Perform([this] { StartVexil(); });
@@ -268,7 +252,8 @@ void VexilAppController::StartVexil()
     EngineLoadFirstLevel();
     gEngineStarted = true;
 
-    // Fill the back buffer once without presenting, then one full repaint.
+    // The game replaces the splash; fill the back buffer once without presenting, then one full repaint.
+    ShowGameAfterStart();
     gRenderingWithoutPresent = true;
     EngineFrameStep();
     gRenderingWithoutPresent = false;
@@ -302,10 +287,19 @@ void VexilAppController::RepaintDisplayLink()
     if (gApplicationPaused)
         return;
     Repaint();
+    // Other screens are presented here; the main display was presented from inside the player loop.
+    PresentOtherDisplays();
 }
 
 void VexilAppController::Repaint()
 {
+    // The orientation step, then the main display's surface follows the screen manager's size and the quality
+    // level's anti-aliasing.
+    UpdateOrientationForFrame();
+    if (VexilView* view = GetVexilView())
+        view->RecreateGLESSurfaceIfNeeded();
+    else
+        RecreateMainDisplaySurfaceIfNeeded(false);
     UpdateDeviceInput();
     EngineFrameStep();
 }
@@ -334,6 +328,7 @@ void VexilAppController::DidEnterBackground()
 void VexilAppController::WillEnterForeground()
 {
     PrintLifecycle("-> applicationWillEnterForeground()");
+    RecreateMainDisplaySurfaceIfNeeded(false);
 }
 
 void VexilAppController::DidReceiveMemoryWarning()

@@ -10,7 +10,7 @@
 namespace
 {
 // The platform texture cache (CVOpenGLESTextureCache) does not exist on this platform.
-void* CreateTextureCache()
+void* CreateVideoTextureCache()
 {
     return nullptr;
 }
@@ -29,7 +29,7 @@ void SetSampleTextureParameters(GLuint texture)
 void InitVideoSampling(CMVideoSampling* sampling)
 {
     *sampling = CMVideoSampling();
-    sampling->cvTextureCache = CreateTextureCache();
+    sampling->cvTextureCache = CreateVideoTextureCache();
     if (sampling->cvTextureCache == nullptr)
         gGles.glGenTextures(2, sampling->glTex);
 }

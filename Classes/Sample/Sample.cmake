@@ -30,9 +30,17 @@ function(vexil_sample_bundle)
     OUTPUT ${bundle}/Data/mainData
     COMMAND ${CMAKE_COMMAND} -E make_directory ${bundle}/Data/Managed
     COMMAND vexil-sample-builder --managed ${bundle}/Data/Managed ${sample}/Sample.txt ${bundle}/Data
-    DEPENDS vexil-sample-builder ${sample}/Sample.txt ${scripts_dll} ${bundle}/Data/Managed/VexilEngine.dll
+    DEPENDS vexil-sample-builder ${sample}/Sample.txt ${sample}/SampleTexture.png ${scripts_dll} ${bundle}/Data/Managed/VexilEngine.dll
             ${bundle}/Data/Managed/VexilEngine.dll.config
     COMMENT "Building the sample bundle's data"
+    VERBATIM)
+  # The player's built-in resources (the font, the copy shader, the built-in meshes) beside mainData.
+  set(builtin ${CMAKE_SOURCE_DIR}/Tools/DataBuilder/Samples)
+  add_custom_command(
+    OUTPUT "${bundle}/Data/vexil default resources"
+    COMMAND vexil-databuilder ${builtin}/builtin.txt ${bundle}/Data
+    DEPENDS vexil-databuilder ${builtin}/builtin.txt ${builtin}/Font.shader ${builtin}/BlitCopy.shader
+    COMMENT "Building the sample bundle's built-in resources"
     VERBATIM)
   add_custom_command(
     OUTPUT ${bundle}/Info.plist ${bundle}/Data/Managed/VexilEngine.dll ${bundle}/Data/Managed/VexilEngine.dll.config
@@ -46,7 +54,7 @@ function(vexil_sample_bundle)
     COMMENT "Copying the sample bundle's managed modules"
     VERBATIM)
   add_custom_target(vexil-sample-bundle ALL
-    DEPENDS ${bundle}/Data/mainData ${bundle}/Info.plist ${bundle}/Data/Managed/VexilEngine.dll
+    DEPENDS ${bundle}/Data/mainData "${bundle}/Data/vexil default resources" ${bundle}/Info.plist ${bundle}/Data/Managed/VexilEngine.dll
             ${bundle}/Data/Managed/VexilEngine.dll.config ${scripts_dll})
 
   if(VEXIL_TESTS)

@@ -166,7 +166,7 @@ void DisplayConnection::Present()
         params.renderH = (int32_t)m_RequestedRenderingSize[1];
         params.use32bitColor = m_Surface.use32bitColor;
         params.use24bitDepth = m_Surface.use24bitDepth;
-        params.useCVTextureCache = false;
+        params.useCVTextureCache = m_Surface.cvTextureCache != nullptr;
         RecreateSurface(params);
         m_NeedRecreateSurface = false;
         m_RequestedRenderingSize[0] = (float)m_Surface.targetW;

@@ -5,6 +5,7 @@
 
 #include "Classes/PlatformBridge.h"
 #include "Classes/RenderPluginDelegate.h"
+#include "Platform/CoreVideo/CoreVideo.h"
 #include "Runtime/Misc/CaptureScreenshot.h"
 #include "Classes/Vexil/LowerResBlit.h"
 #include "Runtime/GfxDevice/GLES20/GfxDeviceGLES20.h"
@@ -114,14 +115,70 @@ void CreateSystemSurface(VexilRenderingSurface& surface)
     GLES_CHK(glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, surface.systemColorRB));
 }
 
+CVTextureCache* CreateTextureCache()
+{
+    CVTextureCache* cache = nullptr;
+    const int status = CVTextureCacheCreate(GetCurrentGLContext() ? GetCurrentGLContext() : GetMainGLContext(), &cache);
+    if (status != kCVReturnSuccess)
+    {
+        LogPrintf("Error at CVOpenGLESTextureCacheCreate: %d\n", status);
+        return nullptr;
+    }
+    return cache;
+}
+
+CVCacheTexture* CreateCacheTexture(CVTextureCache* cache, CVPixelBuffer* image, int width, int height,
+                                   uint32_t format, uint32_t internalFormat, uint32_t type)
+{
+    if (cache == nullptr || image == nullptr)
+        return nullptr;
+    CVCacheTexture* texture = nullptr;
+    const int status = CVTextureCacheCreateTextureFromImage(cache, image, GL_TEXTURE_2D, internalFormat, width,
+                                                            height, format, type, 0, &texture);
+    if (status != kCVReturnSuccess)
+    {
+        LogPrintf("Error at CVOpenGLESTextureCacheCreateTextureFromImage: %d\n", status);
+        return nullptr;
+    }
+    return texture;
+}
+
+void FlushTextureCache(CVTextureCache* cache)
+{
+    if (cache != nullptr)
+        CVTextureCacheFlush(cache);
+}
+
+unsigned CacheTextureName(const CVCacheTexture* texture)
+{
+    return CVCacheTextureGetName(texture);
+}
+
+CVPixelBuffer* CreateSurfacePixelBuffer(int width, int height)
+{
+    return CVPixelBufferCreate(width, height, kCVPixelFormatBGRA, true, nullptr);
+}
+
+CVCacheTexture* CreateReadableTarget(CVTextureCache* cache, int width, int height, CVPixelBuffer** pixelBuffer)
+{
+    CVPixelBuffer* buffer = CreateSurfacePixelBuffer(width, height);
+    if (pixelBuffer)
+        *pixelBuffer = buffer;
+    return CreateCacheTexture(cache, buffer, width, height, 0x80E1, GL_RGBA, GL_UNSIGNED_BYTE);
+}
+
 void DestroyTargetSurface(VexilRenderingSurface& surface)
 {
     ContextScope scope(surface.context);
-    if (surface.targetColorRT)
-    {
+    if (surface.targetColorRT && surface.cvTextureCacheTexture == nullptr)
         GLES_CHK(glDeleteTextures(1, &surface.targetColorRT));
-        surface.targetColorRT = 0;
-    }
+    surface.targetColorRT = 0;
+    CVCacheTextureRelease(surface.cvTextureCacheTexture);
+    CVPixelBufferRelease(surface.cvPixelBuffer);
+    CVTextureCacheRelease(surface.cvTextureCache);
+    surface.cvTextureCacheTexture = nullptr;
+    surface.cvPixelBuffer = nullptr;
+    surface.cvTextureCache = nullptr;
     if (surface.targetFB)
     {
         GLES_CHK(glDeleteFramebuffers(1, &surface.targetFB));
@@ -143,15 +200,28 @@ void CreateTargetSurface(VexilRenderingSurface& surface)
 {
     ContextScope scope(surface.context);
     DestroyTargetSurface(surface);
-    if (surface.targetW != surface.systemW || surface.targetH != surface.systemH)
+    if (surface.targetW != surface.systemW || surface.targetH != surface.systemH || surface.useCVTextureCache)
     {
-        GLES_CHK(glGenTextures(1, &surface.targetColorRT));
+        if (surface.useCVTextureCache)
+            surface.cvTextureCache = CreateTextureCache();
+        if (surface.cvTextureCache)
+        {
+            surface.cvTextureCacheTexture = CreateReadableTarget(surface.cvTextureCache, (int)surface.targetW,
+                                                                 (int)surface.targetH, &surface.cvPixelBuffer);
+            surface.targetColorRT = CacheTextureName(surface.cvTextureCacheTexture);
+        }
+        if (surface.targetColorRT == 0)
+            GLES_CHK(glGenTextures(1, &surface.targetColorRT));
         GLES_CHK(glBindTexture(GL_TEXTURE_2D, surface.targetColorRT));
         GLES_CHK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR));
         GLES_CHK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR));
         GLES_CHK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE));
         GLES_CHK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE));
-        if (surface.use32bitColor)
+        if (surface.cvTextureCacheTexture)
+        {
+            // The storage is the pixel buffer's.
+        }
+        else if (surface.use32bitColor)
             GLES_CHK(glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, (GLsizei)surface.targetW, (GLsizei)surface.targetH, 0,
                                   GL_RGBA, GL_UNSIGNED_BYTE, nullptr));
         else

@@ -6,6 +6,9 @@
 #include "Platform/GLContext/GLContext.h"
 
 struct RenderSurfaceBase;
+struct CVTextureCache;
+struct CVCacheTexture;
+struct CVPixelBuffer;
 
 // One display's drawing objects: its context, the framebuffer on the layer's colour renderbuffer, an optional
 // off-screen target of another size (a texture the present step draws over the system buffer), an optional
@@ -34,6 +37,11 @@ struct VexilRenderingSurface
     bool use24bitDepth = false;
     bool allowScreenshot = false;
     bool useCVTextureCache = false;
+    // A readable target: the texture cache, the pixel buffer the target's pixels are read back into, and the cache
+    // texture over it (targetColorRT is its GL name).
+    CVTextureCache* cvTextureCache = nullptr;
+    CVCacheTexture* cvTextureCacheTexture = nullptr;
+    CVPixelBuffer* cvPixelBuffer = nullptr;
 };
 
 // A request to rebuild a surface: sizes of 0 or less stand for the system size.
@@ -70,6 +78,18 @@ private:
     GLContextHandle m_Previous;
     bool m_Changed;
 };
+
+// The video texture cache helpers shared by displays and video: a cache for the main display's context (null on
+// failure, with "Error at CVOpenGLESTextureCacheCreate: %d"), a 2D cache texture of an image (null on failure, with
+// "Error at CVOpenGLESTextureCacheCreateTextureFromImage: %d"), flushing, a cache texture's GL name, a 32-bit BGRA
+// pixel buffer usable by GL, and a readable target (a pixel buffer with a BGRA cache texture over it).
+CVTextureCache* CreateTextureCache();
+CVCacheTexture* CreateCacheTexture(CVTextureCache* cache, CVPixelBuffer* image, int width, int height,
+                                   uint32_t format, uint32_t internalFormat, uint32_t type);
+void FlushTextureCache(CVTextureCache* cache);
+unsigned CacheTextureName(const CVCacheTexture* texture);
+CVPixelBuffer* CreateSurfacePixelBuffer(int width, int height);
+CVCacheTexture* CreateReadableTarget(CVTextureCache* cache, int width, int height, CVPixelBuffer** pixelBuffer);
 
 // Prints a pending GL error as "OpenGLES error 0x%04X in %s:%i\n".
 void CheckGLError(const char* file, int line);

@@ -1,9 +1,11 @@
 #include "Runtime/GfxDevice/GLES20/Tests/GlesTestSupport.h"
 
+#include "Classes/ScreenManagerIPhone.h"
 #include "Classes/Vexil/DisplayGlue.h"
 #include "Classes/Vexil/DisplayManager.h"
 #include "Platform/AppKit/DeviceProfile.h"
 #include "Classes/Vexil/LowerResBlit.h"
+#include "Platform/CoreVideo/CoreVideo.h"
 #include "Runtime/BaseClasses/ClassRegistry.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
@@ -398,4 +400,120 @@ TEST_F(DisplayTest, DisconnectingAScreenResetsOnlyTheCamerasOnItsBuffers)
     EXPECT_EQ(Main().GetSurface().vexilColorBuffer, onMain->GetTargetColorBuffer());
     for (GameObject* go : {a, b})
         DestroyObjectImmediate(go);
+}
+
+namespace
+{
+int TargetSettingThree()
+{
+    return 3;
+}
+int OldGeneration()
+{
+    return 0;
+}
+} // namespace
+
+// The player's start-up on the main display: setting 3 renders at three quarters of the 640 x 960 screen into an
+// off-screen target, each present draws it onto the screen with one blit, and a resolution request reaches the
+// surface at the next frame while scripts keep seeing the screen's size.
+TEST_F(DisplayTest, TheMainDisplayStartsAtTheTargetResolutionAndPresentsThroughOneBlit)
+{
+    GlesLog log;
+    DisplaySettingsSource source;
+    source.targetResolution = TargetSettingThree;
+    source.deviceGeneration = OldGeneration;
+    SetDisplaySettingsSource(source);
+    InstallPhoneScreenManager();
+    CreateScreenManager();
+    ASSERT_NE(nullptr, GetPhoneScreenManager());
+
+    int width = 0, height = 0, api = 0;
+    ASSERT_TRUE(CreateEngineContext(width, height, api));
+    EXPECT_EQ(480, width);
+    EXPECT_EQ(720, height);
+    EXPECT_EQ(2, api);
+    GetPhoneScreenManager()->SetNativeResolution(width, height);
+    GetPhoneScreenManager()->SetScreenOrientation(1);
+    const bool npot = GetGraphicsCaps().npotRenderTextures;
+    GetGraphicsCaps().npotRenderTextures = true;
+
+    EXPECT_FALSE(IsMainDisplayInited());
+    RecreateMainDisplaySurfaceIfNeeded(true); // before the main display is initialised: nothing
+    EXPECT_EQ(0u, Main().GetSurface().systemFB);
+    InitMainDisplay();
+    const VexilRenderingSurface& s = Main().GetSurface();
+    EXPECT_TRUE(s.allowScreenshot);
+    EXPECT_EQ(640u, s.systemW);
+    EXPECT_EQ(480u, s.targetW);
+    EXPECT_EQ(720u, s.targetH);
+    ASSERT_NE(0u, s.targetFB);
+    int viewport[4];
+    m_Device->GetViewport(viewport);
+    EXPECT_EQ(640, viewport[2]);
+
+    // Three frames: one blit draw each.
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        m_Device->GetFrameStats().ResetFrame();
+        PresentMainDisplaySurface();
+        EXPECT_EQ(1, m_Device->GetFrameStats().Frame().drawCalls) << frame;
+    }
+    EXPECT_EQ(3, Main().GetPresentCount());
+
+    // Nothing changed: no rebuild. A script's request is applied by the screen manager, then the surface follows.
+    const uint32_t target = s.targetFB;
+    RecreateMainDisplaySurfaceIfNeeded(false);
+    EXPECT_EQ(target, s.targetFB);
+    GetScreenManager().RequestResolution(320, 480, 1, -1);
+    GetScreenManager().ApplyRequestedResolution();
+    RecreateMainDisplaySurfaceIfNeeded(false);
+    EXPECT_EQ(320u, s.targetW);
+    EXPECT_EQ(480u, s.targetH);
+    EXPECT_EQ(640u, s.systemW); // what scripts read as the rendering size
+    EXPECT_FALSE(log.Contains("OpenGLES error")) << (log.All().empty() ? "" : log.All()[0]);
+
+    GetGraphicsCaps().npotRenderTextures = npot;
+    ResetMainDisplayForTests();
+    SetDisplaySettingsSource(DisplaySettingsSource());
+    DestroyScreenManager();
+    SetScreenManagerFactory(nullptr);
+}
+
+// A readable target: with the texture cache the target is a cache texture over a BGRA pixel buffer, also at the
+// system size; what is drawn reaches the buffer when the cache is flushed, and the present still blits it.
+TEST_F(DisplayTest, AReadableTargetIsReadBackIntoItsPixelBuffer)
+{
+    GlesLog log;
+    DisplayConnection& main = Main();
+    PrepareDisplay(main);
+    RenderingSurfaceParams params = Params(0, -1, -1);
+    params.useCVTextureCache = true;
+    main.RecreateSurface(params);
+    VexilRenderingSurface& s = main.GetSurface();
+    ASSERT_NE(nullptr, s.cvTextureCache);
+    ASSERT_NE(nullptr, s.cvPixelBuffer);
+    ASSERT_NE(0u, s.targetFB);
+    EXPECT_EQ(CacheTextureName(s.cvTextureCacheTexture), s.targetColorRT);
+    EXPECT_EQ(640, s.cvPixelBuffer->width);
+
+    MakeGLContextCurrent(s.context);
+    BindMainFramebuffer(s);
+    ClearQuadrants(640, 960);
+    FlushTextureCache(s.cvTextureCache);
+    // BGRA, top row first: the top-left quadrant is white, the bottom-left red (B 0, G 0, R 255).
+    const std::vector<uint8_t>& bytes = s.cvPixelBuffer->bytes;
+    const size_t topLeft = (10 * 640 + 10) * 4, bottomLeft = ((size_t)950 * 640 + 10) * 4;
+    EXPECT_EQ(255, bytes[topLeft + 0]);
+    EXPECT_EQ(255, bytes[topLeft + 2]);
+    EXPECT_EQ(0, bytes[bottomLeft + 0]);
+    EXPECT_EQ(255, bytes[bottomLeft + 2]);
+
+    // A pending request keeps the readable target.
+    main.RequestRenderingResolution(320, 480);
+    main.Present();
+    EXPECT_NE(nullptr, s.cvTextureCache);
+    EXPECT_EQ(320, s.cvPixelBuffer->width);
+    EXPECT_FALSE(log.Contains("OpenGLES error")) << (log.All().empty() ? "" : log.All()[0]);
+    EXPECT_FALSE(log.Contains("Error at CVOpenGLES"));
 }
