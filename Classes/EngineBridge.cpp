@@ -43,13 +43,13 @@
 
 namespace
 {
-bool IsDirectory(const std::string& path)
+bool PathIsDirectory(const std::string& path)
 {
     struct stat st;
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool IsFile(const std::string& path)
+bool PathIsRegularFile(const std::string& path)
 {
     struct stat st;
     return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
@@ -202,7 +202,7 @@ public:
     {
         InstallPlayerServices();
         // The engine's managed module must be there; the system's class libraries come from the system.
-        if (!IsDirectory(managedPath) || !IsFile(managedPath + "/VexilEngine.dll"))
+        if (!PathIsDirectory(managedPath) || !PathIsRegularFile(managedPath + "/VexilEngine.dll"))
             return false;
         return InitializeScriptingRuntime(std::vector<std::string>{managedPath}, managedPath);
     }
