@@ -102,8 +102,10 @@ void BoxCollider2D::Create()
     const float hy = 0.5f * std::max(0.0001f, std::fabs(m_Size.y * scale.y));
     const Vector2f center = BodyPoint(m, m_Center, scale);
     const float angle = MatrixAngle(m);
+    // Box2D aborts when it weighs a polygon whose area is not clearly above its epsilon (the smallest boxes of the size
+    // clamp are below it): on a moving body such a box is refused like the other shapes Box2D cannot take.
     if (!IsUsable2D(hx) || !IsUsable2D(hy) || !IsUsable2D(center.x) || !IsUsable2D(center.y) ||
-        !std::isfinite(angle))
+        !std::isfinite(angle) || (body->GetType() == b2_dynamicBody && 4.0f * hx * hy <= 16.0f * b2_epsilon))
     {
         ReportBadShape();
         return;
