@@ -113,7 +113,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     else if (classID == kClassAudioSource)
     {
+        // The component's own fields come from the bytes; its link to the game object stays.
         Read(*source, data + 1, size - 1);
+        source->SetGameObjectInternal(go);
         source->CheckConsistency();
         source->Awake(kDidLoadFromDisk);
     }
@@ -123,6 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (component != nullptr)
         {
             Read(*component, data + 1, size - 1);
+            component->SetGameObjectInternal(go);
             component->CheckConsistency();
             component->Awake(kDidLoadFromDisk);
         }

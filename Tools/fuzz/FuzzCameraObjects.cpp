@@ -77,14 +77,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (object == nullptr)
         return 0;
     Read(*object, data + 1, size - 1);
-    object->CheckConsistency();
+    // The stored game object reference is replaced by the host before the checks run: left in place, it may name a
+    // live game object (the eye or the host), whose consistency fix-up would list the component there as well.
     Component* component = dynamic_pptr_cast<Component>(object);
     if (component)
-    {
-        // The stored game object reference is replaced by the host.
         component->SetGameObjectInternal(nullptr);
+    object->CheckConsistency();
+    if (component)
         host->AddComponentInternal(component);
-    }
     else
         SetManagerSlot(classID == kClassSceneSettings ? kSceneSettings : kRenderSettings, object);
     object->Awake(kDefaultAwakeFromLoad);
