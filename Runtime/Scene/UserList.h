@@ -5,7 +5,7 @@
 #include "Runtime/Allocator/dynamic_array.h"
 
 class Object;
-struct EngineMessage;
+class EngineMessage;
 
 // An object's two-way links to other objects' lists: whoever depends on a motion, a controller or an avatar links
 // its list to the owner's, and either side can tell the other it changed or went away.

@@ -25,26 +25,15 @@
 #include "Runtime/Serialize/SerializeTransfer.h"
 #include "Runtime/Threads/CurrentThread.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Tools/fuzz/FuzzObjectSupport.h"
 
 namespace
 {
-int Quiet(int, const char*, va_list)
-{
-    return 0;
-}
-
 GameObject* gRoot = nullptr;
 
 void Initialize()
 {
-    SetLogOutputHook(&Quiet);
-    SetMainThread();
-    InitializeObjectSystem();
-    RegisterNativeClasses();
-    InitializeClassTable();
-    InitializeMessageRegistry();
-    RunClassStaticInits();
-    BuildMessageSupport();
+    InitializeObjectFuzzing(FuzzClasses::kNative);
     gRoot = CreateGameObjectWithComponents("Root", true, 0, {"Transform"});
     GameObject* bone0 = CreateGameObjectWithComponents("Bone0", true, 0, {"Transform"});
     GameObject* bone1 = CreateGameObjectWithComponents("Bone1", true, 0, {"Transform"});

@@ -25,39 +25,19 @@
 #include "Runtime/Serialize/SerializeTransfer.h"
 #include "Runtime/Threads/CurrentThread.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Tools/fuzz/FuzzObjectSupport.h"
 
 namespace
 {
-int Quiet(int, const char*, va_list)
-{
-    return 0;
-}
-
 AudioManager* gManager = nullptr;
 
 void Initialize()
 {
-    SetLogOutputHook(&Quiet);
-    SetMainThread();
     setenv("VEXIL_AUDIO_OUTPUT", "null", 1);
-    InitializeObjectSystem();
-    RegisterNativeClasses();
-    InitializeClassTable();
-    InitializeMessageRegistry();
-    RunClassStaticInits();
-    BuildMessageSupport();
+    InitializeObjectFuzzing(FuzzClasses::kNative);
     gManager = CreateObjectFromCode<AudioManager>(kMemAudio);
     SetManagerSlot(kAudioManager, gManager);
     gManager->Awake(kDefaultAwakeFromLoad);
-}
-
-void Read(Object& object, const uint8_t* data, size_t size)
-{
-    SerializeByteArray bytes(data, data + size);
-    MemoryCacheReader reader(bytes);
-    StreamReadTransfer transfer(0);
-    transfer.GetCachedReader().InitRead(reader, 0, bytes.size());
-    object.TransferRead(transfer);
 }
 
 const int kClasses[] = {kClassAudioClip,        kClassAudioSource,     kClassAudioLowPassFilter,
@@ -106,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (classID == kClassAudioClip)
     {
         clip = CreateObjectFromCode<AudioClip>(kMemAudio);
-        Read(*clip, data + 1, size - 1);
+        ReadObjectFromBytes(*clip, data + 1, size - 1);
         clip->CheckConsistency();
         clip->Awake(kDidLoadFromDisk);
         source->SetAudioClip(clip);
@@ -114,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     else if (classID == kClassAudioSource)
     {
         // The component's own fields come from the bytes; its link to the game object stays.
-        Read(*source, data + 1, size - 1);
+        ReadObjectFromBytes(*source, data + 1, size - 1);
         source->SetGameObjectInternal(go);
         source->CheckConsistency();
         source->Awake(kDidLoadFromDisk);
@@ -124,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Component* component = AddComponent(*go, classID);
         if (component != nullptr)
         {
-            Read(*component, data + 1, size - 1);
+            ReadObjectFromBytes(*component, data + 1, size - 1);
             component->SetGameObjectInternal(go);
             component->CheckConsistency();
             component->Awake(kDidLoadFromDisk);

@@ -24,41 +24,20 @@
 #include "Runtime/Serialize/SerializeTransfer.h"
 #include "Runtime/Threads/CurrentThread.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Tools/fuzz/FuzzObjectSupport.h"
 
 namespace
 {
-int Quiet(int, const char*, va_list)
-{
-    return 0;
-}
-
 const int kClasses[] = {kClassCamera, kClassRenderSettings, kClassSceneSettings, kClassLODGroup, kClassMeshFilter,
                         kClassMeshRenderer};
 
 void Initialize()
 {
-    SetLogOutputHook(&Quiet);
-    SetMainThread();
-    InitializeObjectSystem();
-    RegisterNativeClasses();
-    RegisterPlayerModuleClasses();
-    InitializeClassTable();
-    InitializeManagerClassIds();
-    InitializeMessageRegistry();
-    RunClassStaticInits();
-    BuildMessageSupport();
+    InitializeObjectFuzzing(FuzzClasses::kWithPlayerModules);
     if (GetRenderManagerPtr() == nullptr)
         CreateRenderManager();
 }
 
-void Read(Object& object, const uint8_t* data, size_t size)
-{
-    SerializeByteArray bytes(data, data + size);
-    MemoryCacheReader reader(bytes);
-    StreamReadTransfer transfer(0);
-    transfer.GetCachedReader().InitRead(reader, 0, bytes.size());
-    object.TransferRead(transfer);
-}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -76,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Object* object = CreateObjectOfClass(classID, 0, kMemBaseObject, kCreateObjectDefault);
     if (object == nullptr)
         return 0;
-    Read(*object, data + 1, size - 1);
+    ReadObjectFromBytes(*object, data + 1, size - 1);
     // The stored game object reference is replaced by the host before the checks run: left in place, it may name a
     // live game object (the eye or the host), whose consistency fix-up would list the component there as well.
     Component* component = dynamic_pptr_cast<Component>(object);

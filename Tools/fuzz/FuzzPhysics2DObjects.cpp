@@ -25,40 +25,18 @@
 #include "Runtime/Serialize/SerializeTransfer.h"
 #include "Runtime/Threads/CurrentThread.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Tools/fuzz/FuzzObjectSupport.h"
 
 namespace
 {
-int Quiet2D(int, const char*, va_list)
-{
-    return 0;
-}
-
 Physics2DSettings* gSettings2D = nullptr;
 
 void Initialize()
 {
-    SetLogOutputHook(&Quiet2D);
-    SetMainThread();
-    InitializeObjectSystem();
-    RegisterNativeClasses();
-    RegisterPlayerModuleClasses();
-    InitializeClassTable();
-    InitializeManagerClassIds();
-    InitializeMessageRegistry();
-    RunClassStaticInits();
-    BuildMessageSupport();
+    InitializeObjectFuzzing(FuzzClasses::kWithPlayerModules);
     gSettings2D = CreateObjectFromCode<Physics2DSettings>();
     SetManagerSlot(kPhysics2DSettings, gSettings2D);
     gSettings2D->Awake(kDefaultAwakeFromLoad);
-}
-
-void Read(Object& object, const uint8_t* data, size_t size)
-{
-    SerializeByteArray bytes(data, data + size);
-    MemoryCacheReader reader(bytes);
-    StreamReadTransfer transfer(0);
-    transfer.GetCachedReader().InitRead(reader, 0, bytes.size());
-    object.TransferRead(transfer);
 }
 
 const char* const kComponents2D[] = {"Rigidbody2D",     "BoxCollider2D",  "CircleCollider2D", "EdgeCollider2D",
@@ -83,14 +61,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (pick == kinds)
     {
         // The settings, as the first level stores them.
-        Read(*gSettings2D, data + 1, size - 1);
+        ReadObjectFromBytes(*gSettings2D, data + 1, size - 1);
         gSettings2D->CheckConsistency();
         gSettings2D->Awake(kDidLoadFromDisk);
     }
     else if (pick == kinds + 1)
     {
         material = CreateObjectFromCode<PhysicsMaterial2D>();
-        Read(*material, data + 1, size - 1);
+        ReadObjectFromBytes(*material, data + 1, size - 1);
         material->CheckConsistency();
         go->GetComponent<Collider2D>().SetMaterial(material->GetInstanceID());
         go->GetComponent<Collider2D>().Refresh();
@@ -103,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (component != nullptr)
         {
             // The component's own fields come from the bytes; its link to the game object stays.
-            Read(*component, data + 1, size - 1);
+            ReadObjectFromBytes(*component, data + 1, size - 1);
             component->SetGameObjectInternal(go);
             component->CheckConsistency();
             if (Joint2D* joint = dynamic_pptr_cast<Joint2D>(component))

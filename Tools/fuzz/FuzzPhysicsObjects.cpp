@@ -25,40 +25,18 @@
 #include "Runtime/Serialize/SerializeTransfer.h"
 #include "Runtime/Threads/CurrentThread.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Tools/fuzz/FuzzObjectSupport.h"
 
 namespace
 {
-int Quiet(int, const char*, va_list)
-{
-    return 0;
-}
-
 PhysicsManager* gManager = nullptr;
 
 void Initialize()
 {
-    SetLogOutputHook(&Quiet);
-    SetMainThread();
-    InitializeObjectSystem();
-    RegisterNativeClasses();
-    RegisterPlayerModuleClasses();
-    InitializeClassTable();
-    InitializeManagerClassIds();
-    InitializeMessageRegistry();
-    RunClassStaticInits();
-    BuildMessageSupport();
+    InitializeObjectFuzzing(FuzzClasses::kWithPlayerModules);
     gManager = CreateObjectFromCode<PhysicsManager>();
     SetManagerSlot(kPhysicsManager, gManager);
     gManager->Awake(kDefaultAwakeFromLoad);
-}
-
-void Read(Object& object, const uint8_t* data, size_t size)
-{
-    SerializeByteArray bytes(data, data + size);
-    MemoryCacheReader reader(bytes);
-    StreamReadTransfer transfer(0);
-    transfer.GetCachedReader().InitRead(reader, 0, bytes.size());
-    object.TransferRead(transfer);
 }
 
 void Step()
@@ -190,7 +168,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         // The component's own fields come from the bytes; its link to the game object stays as the loader's
         // consistency checks leave it.
-        Read(*component, data + 1, size - 1);
+        ReadObjectFromBytes(*component, data + 1, size - 1);
         component->SetGameObjectInternal(go);
         component->CheckConsistency();
         component->Awake(kDidLoadFromDisk);

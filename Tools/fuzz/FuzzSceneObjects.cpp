@@ -18,33 +18,13 @@
 #include "Runtime/Serialize/SerializeTransfer.h"
 #include "Runtime/Threads/CurrentThread.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Tools/fuzz/FuzzObjectSupport.h"
 
 namespace
 {
-int Quiet(int, const char*, va_list)
-{
-    return 0;
-}
-
 void Initialize()
 {
-    SetLogOutputHook(&Quiet);
-    SetMainThread();
-    InitializeObjectSystem();
-    RegisterNativeClasses();
-    InitializeClassTable();
-    InitializeMessageRegistry();
-    RunClassStaticInits();
-    BuildMessageSupport();
-}
-
-void Read(Object& object, const uint8_t* data, size_t size)
-{
-    SerializeByteArray bytes(data, data + size);
-    MemoryCacheReader reader(bytes);
-    StreamReadTransfer transfer(0);
-    transfer.GetCachedReader().InitRead(reader, 0, bytes.size());
-    object.TransferRead(transfer);
+    InitializeObjectFuzzing(FuzzClasses::kNative);
 }
 
 // Unlinks and deletes every object made since the counter stood at firstID.
@@ -99,8 +79,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::memcpy(&bytes[i], &value, 4);
         }
     }
-    Read(*go, bytes.data(), split - 1);
-    Read(*transform, bytes.data() + (split - 1), bytes.size() - (split - 1));
+    ReadObjectFromBytes(*go, bytes.data(), split - 1);
+    ReadObjectFromBytes(*transform, bytes.data() + (split - 1), bytes.size() - (split - 1));
 
     transform->CheckConsistency();
     go->CheckConsistency();

@@ -12,19 +12,11 @@
 #include "Runtime/Serialize/CacheReaders.h"
 #include "Runtime/Serialize/SerializeByteArray.h"
 #include "Runtime/Serialize/SerializeTransfer.h"
+#include "Tools/fuzz/FuzzObjectSupport.h"
 #include "Tools/fuzz/FuzzTextureSupport.h"
 
 namespace
 {
-void Read(Object& object, const uint8_t* data, size_t size)
-{
-    SerializeByteArray bytes(data, data + size);
-    MemoryCacheReader reader(bytes);
-    StreamReadTransfer transfer(0);
-    transfer.GetCachedReader().InitRead(reader, 0, bytes.size());
-    object.TransferRead(transfer);
-}
-
 void Exercise(Texture2D& texture)
 {
     std::vector<ColorRGBAf> colors(16);
@@ -54,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     case 0:
     case 3: {
         Texture2D* texture = CreateObjectFromCode<Texture2D>(kMemTexture);
-        Read(*texture, data + 1, size - 1);
+        ReadObjectFromBytes(*texture, data + 1, size - 1);
         texture->CheckConsistency();
         texture->Awake(kDidLoadFromDisk);
         Exercise(*texture);
@@ -63,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     case 1: {
         Cubemap* cube = CreateObjectFromCode<Cubemap>(kMemTexture);
-        Read(*cube, data + 1, size - 1);
+        ReadObjectFromBytes(*cube, data + 1, size - 1);
         cube->CheckConsistency();
         cube->Awake(kDidLoadFromDisk);
         cube->RebuildMipMap();
@@ -73,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     default: {
         RenderTexture* rt = CreateObjectFromCode<RenderTexture>(kMemRenderer);
-        Read(*rt, data + 1, size - 1);
+        ReadObjectFromBytes(*rt, data + 1, size - 1);
         rt->CheckConsistency();
         rt->Awake(kDidLoadFromDisk);
         rt->GetRuntimeMemorySize();
