@@ -39,6 +39,23 @@ AudioSource* SourceOfChannel(FMOD::Channel* channel)
         return nullptr;
     return AudioSource::FromChannelUserData(userData);
 }
+// Locks the clip's sample bytes from frame offset on, at most frames long and within the clip's count (frames is
+// shortened to fit); false when the offset is past the end or the lock fails (reported).
+bool LockFrames(FMOD::Sound& sound, unsigned int offset, unsigned int count, uint64_t frameSize, unsigned int& frames,
+                void*& p1, void*& p2, unsigned int& l1, unsigned int& l2, int instanceID)
+{
+    if (offset >= count)
+        return false;
+    frames = std::min(frames, count - offset);
+    const FMOD::RESULT result =
+        sound.lock((unsigned)(offset * frameSize), (unsigned)(frames * frameSize), &p1, &p2, &l1, &l2);
+    if (result != FMOD::kOk)
+    {
+        AudioLogResult(result, instanceID);
+        return false;
+    }
+    return true;
+}
 } // namespace
 
 int AudioTypeFromExtension(const std::string& extension)
@@ -491,19 +508,12 @@ void AudioClip::GetData(float* data, unsigned int frames, unsigned int offset) c
         WarningStringObject(text, GetInstanceID());
         frames = count;
     }
-    if (offset >= count)
-        return;
-    frames = std::min(frames, count - offset);
     const uint64_t frameSize = (uint64_t)m_Channels * (uint64_t)m_BitsPerSample / 8;
     void* p1 = nullptr;
     void* p2 = nullptr;
     unsigned int l1 = 0, l2 = 0;
-    FMOD::RESULT result = m_Sound->lock((unsigned)(offset * frameSize), (unsigned)(frames * frameSize), &p1, &p2, &l1, &l2);
-    if (result != FMOD::kOk)
-    {
-        AudioLogResult(result, GetInstanceID());
+    if (!LockFrames(*m_Sound, offset, count, frameSize, frames, p1, p2, l1, l2, GetInstanceID()))
         return;
-    }
     if (l1 + (uint64_t)l2 > frames * frameSize)
     {
         char text[128];
@@ -581,19 +591,12 @@ void AudioClip::SetData(const float* data, unsigned int frames, unsigned int off
         WarningStringObject(text, GetInstanceID());
         frames = count;
     }
-    if (offset >= count)
-        return;
-    frames = std::min(frames, count - offset);
     const uint64_t frameSize = (uint64_t)m_Channels * (uint64_t)m_BitsPerSample / 8;
     void* p1 = nullptr;
     void* p2 = nullptr;
     unsigned int l1 = 0, l2 = 0;
-    FMOD::RESULT result = m_Sound->lock((unsigned)(offset * frameSize), (unsigned)(frames * frameSize), &p1, &p2, &l1, &l2);
-    if (result != FMOD::kOk)
-    {
-        AudioLogResult(result, GetInstanceID());
+    if (!LockFrames(*m_Sound, offset, count, frameSize, frames, p1, p2, l1, l2, GetInstanceID()))
         return;
-    }
     const float* in = data;
     for (int region = 0; region < 2; ++region)
     {

@@ -244,6 +244,24 @@ inline int PixelIndexBits(uint64_t w, int i)
 }
 } // namespace
 
+// The T and H modes: each pixel takes one of four paint colours; with punch-through alpha, index 2 is transparent.
+void WritePaintedBlock(uint64_t w, const int paint[4][3], bool transparentIndex2, uint8_t rgb[16][3], uint8_t alpha[16])
+{
+    for (int i = 0; i < 16; ++i)
+    {
+        const int idx = PixelIndexBits(w, i);
+        const int s = StoreIndex(i);
+        if (transparentIndex2 && idx == 2)
+        {
+            rgb[s][0] = rgb[s][1] = rgb[s][2] = 0;
+            alpha[s] = 0;
+            continue;
+        }
+        for (int k = 0; k < 3; ++k)
+            rgb[s][k] = (uint8_t)paint[idx][k];
+    }
+}
+
 void DecodeETC2RGBBlock(uint64_t w, bool punchThrough, uint8_t rgb[16][3], uint8_t alpha[16])
 {
     for (int i = 0; i < 16; ++i)
@@ -288,19 +306,7 @@ void DecodeETC2RGBBlock(uint64_t w, bool punchThrough, uint8_t rgb[16][3], uint8
                 paint[2][k] = c[1][k];
                 paint[3][k] = Clamp255(c[1][k] - d);
             }
-            for (int i = 0; i < 16; ++i)
-            {
-                const int idx = PixelIndexBits(w, i);
-                const int s = StoreIndex(i);
-                if (punchThrough && !opaque && idx == 2)
-                {
-                    rgb[s][0] = rgb[s][1] = rgb[s][2] = 0;
-                    alpha[s] = 0;
-                    continue;
-                }
-                for (int k = 0; k < 3; ++k)
-                    rgb[s][k] = (uint8_t)paint[idx][k];
-            }
+            WritePaintedBlock(w, paint, punchThrough && !opaque, rgb, alpha);
             return;
         }
         if (g2 < 0 || g2 > 31)
@@ -325,19 +331,7 @@ void DecodeETC2RGBBlock(uint64_t w, bool punchThrough, uint8_t rgb[16][3], uint8
                 paint[2][k] = Clamp255(c[1][k] + d);
                 paint[3][k] = Clamp255(c[1][k] - d);
             }
-            for (int i = 0; i < 16; ++i)
-            {
-                const int idx = PixelIndexBits(w, i);
-                const int s = StoreIndex(i);
-                if (punchThrough && !opaque && idx == 2)
-                {
-                    rgb[s][0] = rgb[s][1] = rgb[s][2] = 0;
-                    alpha[s] = 0;
-                    continue;
-                }
-                for (int k = 0; k < 3; ++k)
-                    rgb[s][k] = (uint8_t)paint[idx][k];
-            }
+            WritePaintedBlock(w, paint, punchThrough && !opaque, rgb, alpha);
             return;
         }
         if (b2 < 0 || b2 > 31)
