@@ -52,6 +52,15 @@ void WantedRenderingSize(int& width, int& height)
         height = screen->GetHeight();
     }
 }
+
+// The engine draws into the main display's framebuffer on its context again.
+void MakeMainSurfaceCurrent(DisplayConnection& main)
+{
+    if (main.GetSurface().context == nullptr)
+        return;
+    MakeGLContextCurrent(main.GetSurface().context);
+    BindMainFramebuffer(main.GetSurface());
+}
 } // namespace
 
 void SetDisplaySettingsSource(const DisplaySettingsSource& source)
@@ -147,11 +156,7 @@ void RecreateMainDisplaySurfaceIfNeeded(bool force)
     params.use24bitDepth = Want24BitDepth();
     params.useCVTextureCache = false;
     main->RecreateSurface(params);
-    if (main->GetSurface().context)
-    {
-        MakeGLContextCurrent(main->GetSurface().context);
-        BindMainFramebuffer(main->GetSurface());
-    }
+    MakeMainSurfaceCurrent(*main);
 }
 
 void PresentMainDisplaySurface()
@@ -161,11 +166,7 @@ void PresentMainDisplaySurface()
     if (DisplayConnection* main = DisplayManager::Instance().GetMainDisplay())
     {
         main->Present();
-        if (main->GetSurface().context)
-        {
-            MakeGLContextCurrent(main->GetSurface().context);
-            BindMainFramebuffer(main->GetSurface());
-        }
+        MakeMainSurfaceCurrent(*main);
     }
 }
 
@@ -175,11 +176,8 @@ void PresentOtherDisplays()
         return;
     DisplayManager& manager = DisplayManager::Instance();
     manager.PresentAllButMain();
-    if (DisplayConnection* main = manager.GetMainDisplay(); main && main->GetSurface().context)
-    {
-        MakeGLContextCurrent(main->GetSurface().context);
-        BindMainFramebuffer(main->GetSurface());
-    }
+    if (DisplayConnection* main = manager.GetMainDisplay())
+        MakeMainSurfaceCurrent(*main);
 }
 
 void ResetMainDisplayForTests()

@@ -27,6 +27,22 @@ GfxDeviceGLES20* GlesDevice()
 {
     return dynamic_cast<GfxDeviceGLES20*>(GetGfxDevicePtr());
 }
+
+void ReleaseRenderbuffer(GLuint& name)
+{
+    if (name == 0)
+        return;
+    GLES_CHK(glDeleteRenderbuffers(1, &name));
+    name = 0;
+}
+
+void ReleaseFramebuffer(GLuint& name)
+{
+    if (name == 0)
+        return;
+    GLES_CHK(glDeleteFramebuffers(1, &name));
+    name = 0;
+}
 } // namespace
 
 void QuerySurfaceExtensions()
@@ -76,22 +92,11 @@ void DestroySystemSurface(VexilRenderingSurface& surface)
     ContextScope scope(surface.context);
     GLES_CHK(glBindRenderbuffer(GL_RENDERBUFFER, 0));
     GLES_CHK(glBindFramebuffer(GL_FRAMEBUFFER, 0));
-    if (surface.systemColorRB)
-    {
-        // The layer's storage is let go with the renderbuffer.
-        GLES_CHK(glDeleteRenderbuffers(1, &surface.systemColorRB));
-        surface.systemColorRB = 0;
-    }
-    if (surface.depthRB && !surface.targetFB && !surface.msaaFB)
-    {
-        GLES_CHK(glDeleteRenderbuffers(1, &surface.depthRB));
-        surface.depthRB = 0;
-    }
-    if (surface.systemFB)
-    {
-        GLES_CHK(glDeleteFramebuffers(1, &surface.systemFB));
-        surface.systemFB = 0;
-    }
+    // The layer's storage is let go with the renderbuffer.
+    ReleaseRenderbuffer(surface.systemColorRB);
+    if (!surface.targetFB && !surface.msaaFB)
+        ReleaseRenderbuffer(surface.depthRB);
+    ReleaseFramebuffer(surface.systemFB);
 }
 
 void CreateSystemSurface(VexilRenderingSurface& surface)
@@ -179,21 +184,9 @@ void DestroyTargetSurface(VexilRenderingSurface& surface)
     surface.cvTextureCacheTexture = nullptr;
     surface.cvPixelBuffer = nullptr;
     surface.cvTextureCache = nullptr;
-    if (surface.targetFB)
-    {
-        GLES_CHK(glDeleteFramebuffers(1, &surface.targetFB));
-        surface.targetFB = 0;
-    }
-    if (surface.msaaColorRB)
-    {
-        GLES_CHK(glDeleteRenderbuffers(1, &surface.msaaColorRB));
-        surface.msaaColorRB = 0;
-    }
-    if (surface.msaaFB)
-    {
-        GLES_CHK(glDeleteFramebuffers(1, &surface.msaaFB));
-        surface.msaaFB = 0;
-    }
+    ReleaseFramebuffer(surface.targetFB);
+    ReleaseRenderbuffer(surface.msaaColorRB);
+    ReleaseFramebuffer(surface.msaaFB);
 }
 
 void CreateTargetSurface(VexilRenderingSurface& surface)
@@ -240,11 +233,7 @@ void CreateTargetSurface(VexilRenderingSurface& surface)
 void DestroyDepthBuffer(VexilRenderingSurface& surface)
 {
     ContextScope scope(surface.context);
-    if (surface.depthRB)
-    {
-        GLES_CHK(glDeleteRenderbuffers(1, &surface.depthRB));
-        surface.depthRB = 0;
-    }
+    ReleaseRenderbuffer(surface.depthRB);
 }
 
 void CreateDepthBuffer(VexilRenderingSurface& surface)

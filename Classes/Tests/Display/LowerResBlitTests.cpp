@@ -119,6 +119,24 @@ struct LowerResBlitTest : GlesDeviceTest
         GlesDeviceTest::TearDown();
     }
 };
+
+// The bound 640 x 960 framebuffer shows the quadrant target scaled up: red, green, blue and white at the quadrants'
+// centres (counter-clockwise from the bottom left).
+void ExpectQuadrantsOnScreen()
+{
+    const struct
+    {
+        int x, y;
+        uint8_t r, g, b;
+    } centres[] = {{160, 240, 255, 0, 0}, {480, 240, 0, 255, 0}, {480, 720, 0, 0, 255}, {160, 720, 255, 255, 255}};
+    for (const auto& c : centres)
+    {
+        const std::vector<uint8_t> p = ReadPixel(c.x, c.y);
+        EXPECT_NEAR(c.r, p[0], 1) << c.x << "," << c.y << ": " << PixelText(p);
+        EXPECT_NEAR(c.g, p[1], 1) << c.x << "," << c.y << ": " << PixelText(p);
+        EXPECT_NEAR(c.b, p[2], 1) << c.x << "," << c.y << ": " << PixelText(p);
+    }
+}
 } // namespace
 
 TEST(RectToViewport, RoundsEdgesToTheNearestPixel)
@@ -147,18 +165,7 @@ TEST_F(LowerResBlitTest, TargetQuadrantsReachTheScreenAtItsSize)
 
     BlitTargetToSystem(target, 320, 480, 640, 960);
 
-    const struct
-    {
-        int x, y;
-        uint8_t r, g, b;
-    } centres[] = {{160, 240, 255, 0, 0}, {480, 240, 0, 255, 0}, {480, 720, 0, 0, 255}, {160, 720, 255, 255, 255}};
-    for (const auto& c : centres)
-    {
-        const std::vector<uint8_t> p = ReadPixel(c.x, c.y);
-        EXPECT_NEAR(c.r, p[0], 1) << c.x << "," << c.y << ": " << PixelText(p);
-        EXPECT_NEAR(c.g, p[1], 1) << c.x << "," << c.y << ": " << PixelText(p);
-        EXPECT_NEAR(c.b, p[2], 1) << c.x << "," << c.y << ": " << PixelText(p);
-    }
+    ExpectQuadrantsOnScreen();
     // The window rectangle and viewport are the caller's again.
     EXPECT_EQ(Rectf(0, 0, 320, 480), GetRenderManager().GetWindowRect());
     int viewport[4];
@@ -323,18 +330,7 @@ TEST_F(DisplayTest, ALowerRenderingResolutionReachesTheScreenThroughTheBlit)
 
     MakeGLContextCurrent(s.context);
     glBindFramebuffer(GL_FRAMEBUFFER, s.systemFB);
-    const struct
-    {
-        int x, y;
-        uint8_t r, g, b;
-    } centres[] = {{160, 240, 255, 0, 0}, {480, 240, 0, 255, 0}, {480, 720, 0, 0, 255}, {160, 720, 255, 255, 255}};
-    for (const auto& c : centres)
-    {
-        const std::vector<uint8_t> p = ReadPixel(c.x, c.y);
-        EXPECT_NEAR(c.r, p[0], 1) << c.x << "," << c.y << ": " << PixelText(p);
-        EXPECT_NEAR(c.g, p[1], 1) << c.x << "," << c.y << ": " << PixelText(p);
-        EXPECT_NEAR(c.b, p[2], 1) << c.x << "," << c.y << ": " << PixelText(p);
-    }
+    ExpectQuadrantsOnScreen();
     EXPECT_FALSE(log.Contains("OpenGLES error")) << (log.All().empty() ? "" : log.All()[0]);
 }
 
