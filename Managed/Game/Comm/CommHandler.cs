@@ -168,6 +168,21 @@ public partial class CommHandler : CommManager
         return StartCoroutine(RunRequest(action));
     }
 
+    // An operation with a second form for linked characters: which form goes out is decided once the indicator is
+    // open.
+    Coroutine OperateLinked<T>(uint chara, OperationRecord<T> linkedSlot, Action sendLinked, OperationRecord<T> slot,
+                               Action send, Action<CommResult, T> callback, bool closeIndicatorFirst)
+    {
+        Action action = null;
+        action = () => ShowConnectingIndicator(0, () => {
+            if (IsLinkedCharacter(chara))
+                SendWith(linkedSlot, callback, closeIndicatorFirst, action, sendLinked);
+            else
+                SendWith(slot, callback, closeIndicatorFirst, action, send);
+        });
+        return StartCoroutine(RunRequest(action));
+    }
+
     // The same without the connecting indicator.
     Coroutine OperateQuietly<T>(OperationRecord<T> slot, Action<CommResult, T> callback, bool closeIndicatorFirst,
                                 Action send)

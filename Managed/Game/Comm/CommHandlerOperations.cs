@@ -144,86 +144,50 @@ public partial class CommHandler
 
     public void RegistPlayerIDName(string playerName, Action<CommResult, RegistPlayerIDNameResponse> callback, bool closeIndicatorFirst)
     {
-        Action action = null;
-        action = () => {
-            ShowConnectingIndicator(0, () => SendWith(OnRegistPlayerIDNameARecord, callback, closeIndicatorFirst, action, () => RegistPlayerIDName(UserNumber, ClientText1, ClientText2, playerName, SessionText, false)));
-        };
-        StartCoroutine(RunRequest(action));
+        Operate(OnRegistPlayerIDNameARecord, callback, closeIndicatorFirst, 0, () => RegistPlayerIDName(UserNumber, ClientText1, ClientText2, playerName, SessionText, false));
     }
 
     public void RegistPlayerIDNameB(uint user, string playerName, Action<CommResult, RegistPlayerIDNameResponse> callback, bool closeIndicatorFirst)
     {
-        Action action = null;
-        action = () => {
-            ShowConnectingIndicator(0, () => SendWith(OnRegistPlayerIDNameARecord, callback, closeIndicatorFirst, action, () => RegistPlayerIDName(user, ClientText1, ClientText2, playerName, SessionText, false)));
-        };
-        StartCoroutine(RunRequest(action));
+        Operate(OnRegistPlayerIDNameARecord, callback, closeIndicatorFirst, 0, () => RegistPlayerIDName(user, ClientText1, ClientText2, playerName, SessionText, false));
     }
 
     public void GetCharaList(int accountMode, Action<CommResult, GetCharaListResponse> callback, bool closeIndicatorFirst, bool quiet)
     {
         QuietIndicator = quiet;
-        Action action = null;
-        action = () => {
-            ShowConnectingIndicator(0, () => SendWith(OnGetCharaListRecord, callback, closeIndicatorFirst, action, () => GetCharaList(UserNumber, ClientText1, ClientText2, SessionText, accountMode)));
-        };
-        StartCoroutine(RunRequest(action));
+        Operate(OnGetCharaListRecord, callback, closeIndicatorFirst, 0, () => GetCharaList(UserNumber, ClientText1, ClientText2, SessionText, accountMode));
     }
 
     public void MainCharaInitSet(uint chara, byte classNumber, Action<CommResult, MainCharaInitSetResponse> callback, bool closeIndicatorFirst)
     {
-        Action action = null;
-        action = () => {
-            ShowConnectingIndicator(0, () => SendWith(OnMainCharaInitSetRecord, callback, closeIndicatorFirst, action, () => MainCharaInitSet(UserNumber, ClientText1, ClientText2, chara, classNumber, SessionText)));
-        };
-        StartCoroutine(RunRequest(action));
+        Operate(OnMainCharaInitSetRecord, callback, closeIndicatorFirst, 0, () => MainCharaInitSet(UserNumber, ClientText1, ClientText2, chara, classNumber, SessionText));
     }
 
     public void GetCharaInfo(uint chara, Action<CommResult, GetCharaInfoResponse> callback, bool closeIndicatorFirst, bool quiet)
     {
         QuietIndicator = quiet;
-        Action action = null;
-        action = () => {
-            ShowConnectingIndicator(0, () => SendWith(OnGetCharaInfoRecord, callback, closeIndicatorFirst, action, () => GetCharaInfo(UserNumber, ClientText1, ClientText2, chara, SessionText)));
-        };
-        StartCoroutine(RunRequest(action));
+        Operate(OnGetCharaInfoRecord, callback, closeIndicatorFirst, 0, () => GetCharaInfo(UserNumber, ClientText1, ClientText2, chara, SessionText));
     }
 
     public void AddMobileChara(MobileCharaParam chara, Action<CommResult, AddMobileCharaResponse> callback, bool closeIndicatorFirst)
     {
-        Action action = null;
-        action = () => {
-            ShowConnectingIndicator(0, () => SendWith(OnAddMobileCharaRecord, callback, closeIndicatorFirst, action, () => AddMobileChara(UserNumber, ClientText1, ClientText2, chara, SessionText)));
-        };
-        StartCoroutine(RunRequest(action));
+        Operate(OnAddMobileCharaRecord, callback, closeIndicatorFirst, 0, () => AddMobileChara(UserNumber, ClientText1, ClientText2, chara, SessionText));
     }
 
     public void ForwardCharaInfo(uint chara, Action<CommResult, ForwardCharaInfoResponse> callback, bool closeIndicatorFirst, bool quiet)
     {
         QuietIndicator = quiet;
-        Action action = null;
-        action = () => {
-            ShowConnectingIndicator(0, () => SendWith(OnForwardCharaInfoRecord, callback, closeIndicatorFirst, action, () => ForwardCharaInfo(UserNumber, ClientText1, ClientText2, chara, SessionText)));
-        };
-        StartCoroutine(RunRequest(action));
+        Operate(OnForwardCharaInfoRecord, callback, closeIndicatorFirst, 0, () => ForwardCharaInfo(UserNumber, ClientText1, ClientText2, chara, SessionText));
     }
 
     public void GetShipList(Action<CommResult, GetShipListResponse> callback, bool closeIndicatorFirst)
     {
-        Action action = null;
-        action = () => {
-            ShowConnectingIndicator(0, () => SendWith(OnGetShipListRecord, callback, closeIndicatorFirst, action, () => GetShipList()));
-        };
-        StartCoroutine(RunRequest(action));
+        Operate(OnGetShipListRecord, callback, closeIndicatorFirst, 0, () => GetShipList());
     }
 
     public void GetServiceState(Action<CommResult, GetServiceStateResponse> callback, bool closeIndicatorFirst)
     {
-        Action action = null;
-        action = () => {
-            ShowConnectingIndicator(0, () => SendWith(OnGetServiceStateRecord, callback, closeIndicatorFirst, action, () => GetServiceState(ClientText1, ClientText2)));
-        };
-        StartCoroutine(RunRequest(action));
+        Operate(OnGetServiceStateRecord, callback, closeIndicatorFirst, 0, () => GetServiceState(ClientText1, ClientText2));
     }
 
     public void QoLogin(string linkedId, string identityText, int identityNumber, string text1, string text2, string extraText, Action<CommResult, QoLoginResponse> callback, bool closeIndicatorFirst, bool quiet)
@@ -241,191 +205,99 @@ public partial class CommHandler
     public void GetQoCharaInfo(uint chara, Action<CommResult, GetQoCharaInfoResponse> callback, bool closeIndicatorFirst, bool quiet)
     {
         QuietIndicator = quiet;
-        Action action = null;
-        action = () => {
-            ShowConnectingIndicator(0, () => SendWith(OnGetQoCharaInfoRecord, callback, closeIndicatorFirst, action, () => GetQoCharaInfo(UserNumber, ClientText1, ClientText2, chara, SessionText)));
-        };
-        StartCoroutine(RunRequest(action));
+        Operate(OnGetQoCharaInfoRecord, callback, closeIndicatorFirst, 0, () => GetQoCharaInfo(UserNumber, ClientText1, ClientText2, chara, SessionText));
     }
 
     public void CreateQoID(string identityText, int identityNumber, Action<CommResult, CreateQoIDResponse> callback, bool closeIndicatorFirst)
     {
-        Action action = null;
-        action = () => {
-            ShowConnectingIndicator(0, () => SendWith(OnCreateQoIDRecord, callback, closeIndicatorFirst, action, () => CreateQoID(identityText, identityNumber, ClientText1, ClientText2)));
-        };
-        StartCoroutine(RunRequest(action));
+        Operate(OnCreateQoIDRecord, callback, closeIndicatorFirst, 0, () => CreateQoID(identityText, identityNumber, ClientText1, ClientText2));
     }
 
     public void AddQoChara(MobileCharaParam chara, Action<CommResult, AddQoCharaResponse> callback, bool closeIndicatorFirst, bool quiet)
     {
         QuietIndicator = quiet;
-        Action action = null;
-        action = () => {
-            ShowConnectingIndicator(0, () => SendWith(OnAddQoCharaRecord, callback, closeIndicatorFirst, action, () => AddQoChara(UserNumber, ClientText1, ClientText2, chara, SessionText)));
-        };
-        StartCoroutine(RunRequest(action));
+        Operate(OnAddQoCharaRecord, callback, closeIndicatorFirst, 0, () => AddQoChara(UserNumber, ClientText1, ClientText2, chara, SessionText));
     }
 
     public void ForwardQoData(uint user, uint chara, Action<CommResult, ForwardQoDataResponse> callback, bool closeIndicatorFirst)
     {
-        Action action = null;
-        action = () => {
-            ShowConnectingIndicator(0, () => SendWith(OnForwardQoDataAltRecord, callback, closeIndicatorFirst, action, () => ForwardQoData(user, ClientText1, ClientText2, SessionText, chara)));
-        };
-        StartCoroutine(RunRequest(action));
+        Operate(OnForwardQoDataAltRecord, callback, closeIndicatorFirst, 0, () => ForwardQoData(user, ClientText1, ClientText2, SessionText, chara));
     }
 
     public void ForwardQoDataAlt(Action<CommResult, ForwardQoDataResponse> callback, bool closeIndicatorFirst)
     {
-        Action action = null;
-        action = () => {
-            ShowConnectingIndicator(0, () => SendWith(OnForwardQoDataAltRecord, callback, closeIndicatorFirst, action, () => ForwardQoDataAlt(ClientText1, ClientText2)));
-        };
-        StartCoroutine(RunRequest(action));
+        Operate(OnForwardQoDataAltRecord, callback, closeIndicatorFirst, 0, () => ForwardQoDataAlt(ClientText1, ClientText2));
     }
 
     public void SetPassPhrase(string passPhrase, Action<CommResult, SetPassPhraseResponse> callback, bool closeIndicatorFirst)
     {
-        Action action = null;
-        action = () => {
-            ShowConnectingIndicator(0, () => SendWith(OnSetPassPhraseRecord, callback, closeIndicatorFirst, action, () => SetPassPhrase(UserNumber, ClientText1, ClientText2, passPhrase, SessionText)));
-        };
-        StartCoroutine(RunRequest(action));
+        Operate(OnSetPassPhraseRecord, callback, closeIndicatorFirst, 0, () => SetPassPhrase(UserNumber, ClientText1, ClientText2, passPhrase, SessionText));
     }
 
     public void GetPassPhrase(Action<CommResult, GetPassPhraseResponse> callback, bool closeIndicatorFirst)
     {
-        Action action = null;
-        action = () => {
-            ShowConnectingIndicator(0, () => SendWith(OnGetPassPhraseRecord, callback, closeIndicatorFirst, action, () => GetPassPhrase(UserNumber, ClientText1, ClientText2, SessionText)));
-        };
-        StartCoroutine(RunRequest(action));
+        Operate(OnGetPassPhraseRecord, callback, closeIndicatorFirst, 0, () => GetPassPhrase(UserNumber, ClientText1, ClientText2, SessionText));
     }
 
     public void AuthenticateOneTimePass(string account1, string account2, string oneTimePass, Action<CommResult, AuthenticateOneTimePassResponse> callback, bool closeIndicatorFirst)
     {
-        Action action = null;
-        action = () => {
-            ShowConnectingIndicator(0, () => SendWith(OnAuthenticateOneTimePassARecord, callback, closeIndicatorFirst, action, () => AuthenticateOneTimePass(UserNumber, ClientText1, ClientText2, account1, account2, oneTimePass, SessionText, false)));
-        };
-        StartCoroutine(RunRequest(action));
+        Operate(OnAuthenticateOneTimePassARecord, callback, closeIndicatorFirst, 0, () => AuthenticateOneTimePass(UserNumber, ClientText1, ClientText2, account1, account2, oneTimePass, SessionText, false));
     }
 
     public void AuthenticateOneTimePassB(uint user, string account1, string account2, string oneTimePass, Action<CommResult, AuthenticateOneTimePassResponse> callback, bool closeIndicatorFirst)
     {
-        Action action = null;
-        action = () => {
-            ShowConnectingIndicator(0, () => SendWith(OnAuthenticateOneTimePassARecord, callback, closeIndicatorFirst, action, () => AuthenticateOneTimePass(user, ClientText1, ClientText2, account1, account2, oneTimePass, SessionText, false)));
-        };
-        StartCoroutine(RunRequest(action));
+        Operate(OnAuthenticateOneTimePassARecord, callback, closeIndicatorFirst, 0, () => AuthenticateOneTimePass(user, ClientText1, ClientText2, account1, account2, oneTimePass, SessionText, false));
     }
 
     public void SetPushNotificationEnables(string notifyText, int notifyFlags, Action<CommResult, SetPushNotificationEnablesResponse> callback, bool closeIndicatorFirst)
     {
-        Action action = null;
-        action = () => {
-            ShowConnectingIndicator(0, () => SendWith(OnSetPushNotificationEnablesRecord, callback, closeIndicatorFirst, action, () => SetPushNotificationEnables(ClientText1, ClientText2, notifyText, notifyFlags, SessionText)));
-        };
-        StartCoroutine(RunRequest(action));
+        Operate(OnSetPushNotificationEnablesRecord, callback, closeIndicatorFirst, 0, () => SetPushNotificationEnables(ClientText1, ClientText2, notifyText, notifyFlags, SessionText));
     }
 
     public void GetLobbyInfo(uint chara, Action<CommResult, GetLobbyInfoResponse> callback, bool closeIndicatorFirst, bool quiet)
     {
         QuietIndicator = quiet;
-        Action action = null;
-        action = () => {
-            ShowConnectingIndicator(0, () => {
-                bool linked = IsLinkedCharacter(chara);
-                if (linked)
-                    SendWith(OnGetLobbyInfoLinkedRecord, callback, closeIndicatorFirst, action, () => GetLobbyInfoLinked(UserNumber, ClientText1, ClientText2, chara, SessionText));
-                else
-                    SendWith(OnGetLobbyInfoRecord, callback, closeIndicatorFirst, action, () => GetLobbyInfo(UserNumber, ClientText1, ClientText2, chara, SessionText));
-            });
-        };
-        StartCoroutine(RunRequest(action));
+        OperateLinked(chara, OnGetLobbyInfoLinkedRecord, () => GetLobbyInfoLinked(UserNumber, ClientText1, ClientText2, chara, SessionText),
+                      OnGetLobbyInfoRecord, () => GetLobbyInfo(UserNumber, ClientText1, ClientText2, chara, SessionText), callback, closeIndicatorFirst);
     }
 
     public void ChangeEquip(uint chara, long equip1, long equip2, long equip3, long equip4, long equip5, long equip6, Action<CommResult, ChangeEquipResponse> callback, bool closeIndicatorFirst)
     {
-        Action action = null;
-        action = () => {
-            ShowConnectingIndicator(0, () => {
-                bool linked = IsLinkedCharacter(chara);
-                if (linked)
-                    SendWith(OnChangeEquipLinkedRecord, callback, closeIndicatorFirst, action, () => ChangeEquipLinked(UserNumber, ClientText1, ClientText2, chara, equip1, equip2, equip3, equip4, equip5, equip6, SessionText));
-                else
-                    SendWith(OnChangeEquipRecord, callback, closeIndicatorFirst, action, () => ChangeEquip(UserNumber, ClientText1, ClientText2, chara, equip1, equip2, equip3, equip4, equip5, equip6, SessionText));
-            });
-        };
-        StartCoroutine(RunRequest(action));
+        OperateLinked(chara, OnChangeEquipLinkedRecord, () => ChangeEquipLinked(UserNumber, ClientText1, ClientText2, chara, equip1, equip2, equip3, equip4, equip5, equip6, SessionText),
+                      OnChangeEquipRecord, () => ChangeEquip(UserNumber, ClientText1, ClientText2, chara, equip1, equip2, equip3, equip4, equip5, equip6, SessionText), callback, closeIndicatorFirst);
     }
 
     public void ChangeMobilePalette(uint chara, sbyte palette, ulong head1, ulong head2, ulong head3, ulong[] entries, Action<CommResult, ChangeMobilePaletteResponse> callback, bool closeIndicatorFirst)
     {
-        Action action = null;
-        action = () => {
-            ShowConnectingIndicator(0, () => SendWith(OnChangeMobilePaletteRecord, callback, closeIndicatorFirst, action, () => ChangeMobilePalette(UserNumber, ClientText1, ClientText2, chara, palette, head1, head2, head3, entries, SessionText)));
-        };
-        StartCoroutine(RunRequest(action));
+        Operate(OnChangeMobilePaletteRecord, callback, closeIndicatorFirst, 0, () => ChangeMobilePalette(UserNumber, ClientText1, ClientText2, chara, palette, head1, head2, head3, entries, SessionText));
     }
 
     public void ChangeItemState(uint chara, long serial, uint state1, uint state2, Action<CommResult, ChangeItemStateResponse> callback, bool closeIndicatorFirst)
     {
-        Action action = null;
-        action = () => {
-            ShowConnectingIndicator(0, () => {
-                bool linked = IsLinkedCharacter(chara);
-                if (linked)
-                    SendWith(OnChangeItemStateLinkedRecord, callback, closeIndicatorFirst, action, () => ChangeItemStateLinked(UserNumber, ClientText1, ClientText2, chara, serial, state1, state2, SessionText));
-                else
-                    SendWith(OnChangeItemStateRecord, callback, closeIndicatorFirst, action, () => ChangeItemState(UserNumber, ClientText1, ClientText2, chara, serial, state1, state2, SessionText));
-            });
-        };
-        StartCoroutine(RunRequest(action));
+        OperateLinked(chara, OnChangeItemStateLinkedRecord, () => ChangeItemStateLinked(UserNumber, ClientText1, ClientText2, chara, serial, state1, state2, SessionText),
+                      OnChangeItemStateRecord, () => ChangeItemState(UserNumber, ClientText1, ClientText2, chara, serial, state1, state2, SessionText), callback, closeIndicatorFirst);
     }
 
     public void GetFriendGuestList(uint chara, Action<CommResult, GetFriendGuestListResponse> callback, bool closeIndicatorFirst)
     {
-        Action action = null;
-        action = () => {
-            ShowConnectingIndicator(0, () => SendWith(OnGetFriendGuestListRecord, callback, closeIndicatorFirst, action, () => GetFriendGuestList(UserNumber, ClientText1, ClientText2, chara, SessionText)));
-        };
-        StartCoroutine(RunRequest(action));
+        Operate(OnGetFriendGuestListRecord, callback, closeIndicatorFirst, 0, () => GetFriendGuestList(UserNumber, ClientText1, ClientText2, chara, SessionText));
     }
 
     public void GetFriendSummaryList(uint chara, Action<CommResult, GetFriendSummaryListResponse> callback, bool closeIndicatorFirst, bool quiet)
     {
         QuietIndicator = quiet;
-        Action action = null;
-        action = () => {
-            ShowConnectingIndicator(0, () => SendWith(OnGetFriendSummaryListRecord, callback, closeIndicatorFirst, action, () => GetFriendSummaryList(UserNumber, ClientText1, ClientText2, chara, SessionText)));
-        };
-        StartCoroutine(RunRequest(action));
+        Operate(OnGetFriendSummaryListRecord, callback, closeIndicatorFirst, 0, () => GetFriendSummaryList(UserNumber, ClientText1, ClientText2, chara, SessionText));
     }
 
     public void GetFriendInfo(uint chara, uint otherUser, byte listKind, Action<CommResult, GetFriendInfoResponse> callback, bool closeIndicatorFirst)
     {
-        Action action = null;
-        action = () => {
-            ShowConnectingIndicator(0, () => SendWith(OnGetFriendInfoRecord, callback, closeIndicatorFirst, action, () => GetFriendInfo(UserNumber, ClientText1, ClientText2, chara, otherUser, listKind, SessionText)));
-        };
-        StartCoroutine(RunRequest(action));
+        Operate(OnGetFriendInfoRecord, callback, closeIndicatorFirst, 0, () => GetFriendInfo(UserNumber, ClientText1, ClientText2, chara, otherUser, listKind, SessionText));
     }
 
     public void GetPopInfo(uint chara, Action<CommResult, GetPopInfoResponse> callback, bool closeIndicatorFirst)
     {
-        Action action = null;
-        action = () => {
-            ShowConnectingIndicator(0, () => {
-                bool linked = IsLinkedCharacter(chara);
-                if (linked)
-                    SendWith(OnGetPopInfoLinkedRecord, callback, closeIndicatorFirst, action, () => GetPopInfoLinked(UserNumber, ClientText1, ClientText2, chara, SessionText));
-                else
-                    SendWith(OnGetPopInfoRecord, callback, closeIndicatorFirst, action, () => GetPopInfo(UserNumber, ClientText1, ClientText2, chara, SessionText));
-            });
-        };
-        StartCoroutine(RunRequest(action));
+        OperateLinked(chara, OnGetPopInfoLinkedRecord, () => GetPopInfoLinked(UserNumber, ClientText1, ClientText2, chara, SessionText),
+                      OnGetPopInfoRecord, () => GetPopInfo(UserNumber, ClientText1, ClientText2, chara, SessionText), callback, closeIndicatorFirst);
     }
 
     public void GetSupportUserInfo(uint chara, uint supportUser, int classNumber, Action<CommResult, GetSupportUserInfoResponse> callback, bool closeIndicatorFirst, bool quiet)
@@ -440,11 +312,7 @@ public partial class CommHandler
 
     public void GetQuestList(uint chara, int selector1, int quest, int selector2, Action<CommResult, GetQuestListResponse> callback, bool closeIndicatorFirst)
     {
-        Action action = null;
-        action = () => {
-            ShowConnectingIndicator(0, () => SendWith(OnGetQuestListRecord, callback, closeIndicatorFirst, action, () => GetQuestList(UserNumber, ClientText1, ClientText2, chara, selector1, quest, selector2, SessionText)));
-        };
-        StartCoroutine(RunRequest(action));
+        Operate(OnGetQuestListRecord, callback, closeIndicatorFirst, 0, () => GetQuestList(UserNumber, ClientText1, ClientText2, chara, selector1, quest, selector2, SessionText));
     }
 
     public void ReceiveQuestOrder(uint chara, uint quest, uint? supportUser, Action<CommResult, ReceiveQuestOrderResponse> callback, bool closeIndicatorFirst, bool quiet)
@@ -466,50 +334,24 @@ public partial class CommHandler
     public void CancelQuestOrder(uint chara, int[] orders, Action<CommResult, CancelQuestOrderResponse> callback, bool closeIndicatorFirst, bool quiet)
     {
         QuietIndicator = quiet;
-        Action action = null;
-        action = () => {
-            ShowConnectingIndicator(0, () => SendWith(OnCancelQuestOrderRecord, callback, closeIndicatorFirst, action, () => CancelQuestOrder(UserNumber, ClientText1, ClientText2, chara, orders, SessionText)));
-        };
-        StartCoroutine(RunRequest(action));
+        Operate(OnCancelQuestOrderRecord, callback, closeIndicatorFirst, 0, () => CancelQuestOrder(UserNumber, ClientText1, ClientText2, chara, orders, SessionText));
     }
 
     public void QuestResult(uint chara, uint resultNumber, int[] orders, Action<CommResult, QuestResultResponse> callback, bool closeIndicatorFirst)
     {
-        Action action = null;
-        action = () => {
-            ShowConnectingIndicator(0, () => {
-                bool linked = IsLinkedCharacter(chara);
-                if (linked)
-                    SendWith(OnQuestResultLinkedRecord, callback, closeIndicatorFirst, action, () => QuestResultLinked(UserNumber, ClientText1, ClientText2, chara, resultNumber, orders, SessionText));
-                else
-                    SendWith(OnQuestResultRecord, callback, closeIndicatorFirst, action, () => QuestResult(UserNumber, ClientText1, ClientText2, chara, resultNumber, orders, SessionText));
-            });
-        };
-        StartCoroutine(RunRequest(action));
+        OperateLinked(chara, OnQuestResultLinkedRecord, () => QuestResultLinked(UserNumber, ClientText1, ClientText2, chara, resultNumber, orders, SessionText),
+                      OnQuestResultRecord, () => QuestResult(UserNumber, ClientText1, ClientText2, chara, resultNumber, orders, SessionText), callback, closeIndicatorFirst);
     }
 
     public void UrgentQuestResult(uint chara, int value1, int value2, Action<CommResult, UrgentQuestResultResponse> callback, bool closeIndicatorFirst)
     {
-        Action action = null;
-        action = () => {
-            ShowConnectingIndicator(0, () => {
-                bool linked = IsLinkedCharacter(chara);
-                if (linked)
-                    SendWith(OnUrgentQuestResultLinkedRecord, callback, closeIndicatorFirst, action, () => UrgentQuestResultLinked(UserNumber, ClientText1, ClientText2, chara, value1, value2, SessionText));
-                else
-                    SendWith(OnUrgentQuestResultRecord, callback, closeIndicatorFirst, action, () => UrgentQuestResult(UserNumber, ClientText1, ClientText2, chara, value1, value2, SessionText));
-            });
-        };
-        StartCoroutine(RunRequest(action));
+        OperateLinked(chara, OnUrgentQuestResultLinkedRecord, () => UrgentQuestResultLinked(UserNumber, ClientText1, ClientText2, chara, value1, value2, SessionText),
+                      OnUrgentQuestResultRecord, () => UrgentQuestResult(UserNumber, ClientText1, ClientText2, chara, value1, value2, SessionText), callback, closeIndicatorFirst);
     }
 
     public void ReliefRequest(uint chara, int quest, int[] reliefs, Action<CommResult, ReliefRequestResponse> callback, bool closeIndicatorFirst)
     {
-        Action action = null;
-        action = () => {
-            ShowConnectingIndicator(0, () => SendWith(OnReliefRequestRecord, callback, closeIndicatorFirst, action, () => ReliefRequest(UserNumber, ClientText1, ClientText2, chara, quest, reliefs, SessionText)));
-        };
-        StartCoroutine(RunRequest(action));
+        Operate(OnReliefRequestRecord, callback, closeIndicatorFirst, 0, () => ReliefRequest(UserNumber, ClientText1, ClientText2, chara, quest, reliefs, SessionText));
     }
 
     public void ReceiveUrgentQuestOrder(uint chara, uint quest, int? player, int value, DateTime time, Action<CommResult, ReceiveUrgentQuestOrderResponse> callback, bool closeIndicatorFirst, bool quiet)
@@ -531,57 +373,33 @@ public partial class CommHandler
     public void CancelUrgentQuestOrder(uint chara, Action<CommResult, CancelUrgentQuestOrderResponse> callback, bool closeIndicatorFirst, bool quiet)
     {
         QuietIndicator = quiet;
-        Action action = null;
-        action = () => {
-            ShowConnectingIndicator(0, () => SendWith(OnCancelUrgentQuestOrderRecord, callback, closeIndicatorFirst, action, () => CancelUrgentQuestOrder(UserNumber, ClientText1, ClientText2, chara, SessionText)));
-        };
-        StartCoroutine(RunRequest(action));
+        Operate(OnCancelUrgentQuestOrderRecord, callback, closeIndicatorFirst, 0, () => CancelUrgentQuestOrder(UserNumber, ClientText1, ClientText2, chara, SessionText));
     }
 
     public void ReleaseUrgentQuestArea(uint chara, Action<CommResult, ReleaseUrgentQuestAreaResponse> callback, bool closeIndicatorFirst, bool quiet)
     {
         QuietIndicator = quiet;
-        Action action = null;
-        action = () => {
-            ShowConnectingIndicator(0, () => SendWith(OnReleaseUrgentQuestAreaRecord, callback, closeIndicatorFirst, action, () => ReleaseUrgentQuestArea(UserNumber, ClientText1, ClientText2, chara, SessionText)));
-        };
-        StartCoroutine(RunRequest(action));
+        Operate(OnReleaseUrgentQuestAreaRecord, callback, closeIndicatorFirst, 0, () => ReleaseUrgentQuestArea(UserNumber, ClientText1, ClientText2, chara, SessionText));
     }
 
     public void GetGachaCategory(uint chara, Action<CommResult, GetGachaCategoryResponse> callback, bool closeIndicatorFirst)
     {
-        Action action = null;
-        action = () => {
-            ShowConnectingIndicator(0, () => SendWith(OnGetGachaCategoryRecord, callback, closeIndicatorFirst, action, () => GetGachaCategory(UserNumber, chara, ClientText1, ClientText2, SessionText)));
-        };
-        StartCoroutine(RunRequest(action));
+        Operate(OnGetGachaCategoryRecord, callback, closeIndicatorFirst, 0, () => GetGachaCategory(UserNumber, chara, ClientText1, ClientText2, SessionText));
     }
 
     public void DoGachaLinked(uint chara, int g1, int g2, int g3, int g4, int g5, int g6, Action<CommResult, DoGachaResponse> callback, bool closeIndicatorFirst)
     {
-        Action action = null;
-        action = () => {
-            ShowConnectingIndicator(0, () => SendWith(OnDoGachaLinkedRecord, callback, closeIndicatorFirst, action, () => DoGachaLinked(UserNumber, chara, g1, g2, g3, g4, g5, g6, ClientText1, ClientText2, SessionText)));
-        };
-        StartCoroutine(RunRequest(action));
+        Operate(OnDoGachaLinkedRecord, callback, closeIndicatorFirst, 0, () => DoGachaLinked(UserNumber, chara, g1, g2, g3, g4, g5, g6, ClientText1, ClientText2, SessionText));
     }
 
     public void DoBoxGacha(uint chara, int x1, int x2, int x3, Action<CommResult, DoBoxGachaResponse> callback, bool closeIndicatorFirst)
     {
-        Action action = null;
-        action = () => {
-            ShowConnectingIndicator(0, () => SendWith(OnDoBoxGachaRecord, callback, closeIndicatorFirst, action, () => DoBoxGacha(UserNumber, chara, x1, x2, x3, ClientText1, ClientText2, SessionText)));
-        };
-        StartCoroutine(RunRequest(action));
+        Operate(OnDoBoxGachaRecord, callback, closeIndicatorFirst, 0, () => DoBoxGacha(UserNumber, chara, x1, x2, x3, ClientText1, ClientText2, SessionText));
     }
 
     public void AddCharaMag(uint chara, Action<CommResult, AddCharaMagResponse> callback, bool closeIndicatorFirst)
     {
-        Action action = null;
-        action = () => {
-            ShowConnectingIndicator(0, () => SendWith(OnAddCharaMagRecord, callback, closeIndicatorFirst, action, () => AddCharaMag(UserNumber, ClientText1, ClientText2, chara, SessionText)));
-        };
-        StartCoroutine(RunRequest(action));
+        Operate(OnAddCharaMagRecord, callback, closeIndicatorFirst, 0, () => AddCharaMag(UserNumber, ClientText1, ClientText2, chara, SessionText));
     }
 
     public void ChangeMag(uint chara, long mag, Action<CommResult, ChangeMagResponse> callback, bool closeIndicatorFirst)
@@ -659,303 +477,158 @@ public partial class CommHandler
 
     public void GrindChip(uint chara, ulong chip, ulong m1, ulong m2, ulong m3, ulong m4, ulong m5, Action<CommResult, GrindChipResponse> callback, bool closeIndicatorFirst)
     {
-        Action action = null;
-        action = () => {
-            ShowConnectingIndicator(0, () => {
-                bool linked = IsLinkedCharacter(chara);
-                if (linked)
-                    SendWith(OnGrindChipLinkedRecord, callback, closeIndicatorFirst, action, () => GrindChipLinked(UserNumber, ClientText1, ClientText2, chara, chip, m1, m2, m3, m4, m5, SessionText));
-                else
-                    SendWith(OnGrindChipRecord, callback, closeIndicatorFirst, action, () => GrindChip(UserNumber, ClientText1, ClientText2, chara, chip, m1, m2, m3, m4, m5, SessionText));
-            });
-        };
-        StartCoroutine(RunRequest(action));
+        OperateLinked(chara, OnGrindChipLinkedRecord, () => GrindChipLinked(UserNumber, ClientText1, ClientText2, chara, chip, m1, m2, m3, m4, m5, SessionText),
+                      OnGrindChipRecord, () => GrindChip(UserNumber, ClientText1, ClientText2, chara, chip, m1, m2, m3, m4, m5, SessionText), callback, closeIndicatorFirst);
     }
 
     public void EvolutionChip(uint chara, ulong chip, ulong m1, ulong m2, ulong m3, ulong m4, ulong m5, Action<CommResult, EvolutionChipResponse> callback, bool closeIndicatorFirst)
     {
-        Action action = null;
-        action = () => {
-            ShowConnectingIndicator(0, () => {
-                bool linked = IsLinkedCharacter(chara);
-                if (linked)
-                    SendWith(OnEvolutionChipRecord, callback, closeIndicatorFirst, action, () => EvolutionChipLinked(UserNumber, ClientText1, ClientText2, chara, chip, m1, m2, m3, m4, m5, SessionText));
-                else
-                    SendWith(OnEvolutionChipRecord, callback, closeIndicatorFirst, action, () => EvolutionChip(UserNumber, ClientText1, ClientText2, chara, chip, m1, m2, m3, m4, m5, SessionText));
-            });
-        };
-        StartCoroutine(RunRequest(action));
+        OperateLinked(chara, OnEvolutionChipRecord, () => EvolutionChipLinked(UserNumber, ClientText1, ClientText2, chara, chip, m1, m2, m3, m4, m5, SessionText),
+                      OnEvolutionChipRecord, () => EvolutionChip(UserNumber, ClientText1, ClientText2, chara, chip, m1, m2, m3, m4, m5, SessionText), callback, closeIndicatorFirst);
     }
 
     public void EvolutionChipInfo(uint chara, ulong chip, Action<CommResult, EvolutionChipInfoResponse> callback, bool closeIndicatorFirst)
     {
-        Action action = null;
-        action = () => {
-            ShowConnectingIndicator(0, () => SendWith(OnEvolutionChipInfoRecord, callback, closeIndicatorFirst, action, () => EvolutionChipInfo(UserNumber, ClientText1, ClientText2, chara, chip, SessionText)));
-        };
-        StartCoroutine(RunRequest(action));
+        Operate(OnEvolutionChipInfoRecord, callback, closeIndicatorFirst, 0, () => EvolutionChipInfo(UserNumber, ClientText1, ClientText2, chara, chip, SessionText));
     }
 
     public void SearchTavo(uint chara, uint number, string text, Action<CommResult, SearchTavoResponse> callback, bool closeIndicatorFirst)
     {
-        Action action = null;
-        action = () => {
-            ShowConnectingIndicator(0, () => SendWith(OnSearchTavoRecord, callback, closeIndicatorFirst, action, () => SearchTavo(UserNumber, chara, ClientText1, ClientText2, number, text, SessionText)));
-        };
-        StartCoroutine(RunRequest(action));
+        Operate(OnSearchTavoRecord, callback, closeIndicatorFirst, 0, () => SearchTavo(UserNumber, chara, ClientText1, ClientText2, number, text, SessionText));
     }
 
     public void FriendRequest(uint chara, uint other, string text, Action<CommResult, FriendRequestResponse> callback, bool closeIndicatorFirst, bool quiet)
     {
         QuietIndicator = quiet;
-        Action action = null;
-        action = () => {
-            ShowConnectingIndicator(0, () => SendWith(OnFriendRequestRecord, callback, closeIndicatorFirst, action, () => FriendRequest(UserNumber, ClientText1, ClientText2, chara, other, text, SessionText)));
-        };
-        StartCoroutine(RunRequest(action));
+        Operate(OnFriendRequestRecord, callback, closeIndicatorFirst, 0, () => FriendRequest(UserNumber, ClientText1, ClientText2, chara, other, text, SessionText));
     }
 
     public void CancelFriendRequest(uint chara, uint other, Action<CommResult, CancelFriendRequestResponse> callback, bool closeIndicatorFirst)
     {
-        Action action = null;
-        action = () => {
-            ShowConnectingIndicator(0, () => SendWith(OnCancelFriendRequestRecord, callback, closeIndicatorFirst, action, () => CancelFriendRequest(UserNumber, ClientText1, ClientText2, chara, other, SessionText)));
-        };
-        StartCoroutine(RunRequest(action));
+        Operate(OnCancelFriendRequestRecord, callback, closeIndicatorFirst, 0, () => CancelFriendRequest(UserNumber, ClientText1, ClientText2, chara, other, SessionText));
     }
 
     public void ReleaseFriend(uint chara, uint friend, Action<CommResult, ReleaseFriendResponse> callback, bool closeIndicatorFirst)
     {
-        Action action = null;
-        action = () => {
-            ShowConnectingIndicator(0, () => SendWith(OnReleaseFriendRecord, callback, closeIndicatorFirst, action, () => ReleaseFriend(UserNumber, ClientText1, ClientText2, chara, friend, SessionText)));
-        };
-        StartCoroutine(RunRequest(action));
+        Operate(OnReleaseFriendRecord, callback, closeIndicatorFirst, 0, () => ReleaseFriend(UserNumber, ClientText1, ClientText2, chara, friend, SessionText));
     }
 
     public void FriendRequestReply(uint chara, uint other, uint answer, Action<CommResult, FriendRequestReplyResponse> callback, bool closeIndicatorFirst)
     {
-        Action action = null;
-        action = () => {
-            ShowConnectingIndicator(0, () => SendWith(OnFriendRequestReplyRecord, callback, closeIndicatorFirst, action, () => FriendRequestReply(UserNumber, ClientText1, ClientText2, chara, other, answer, SessionText)));
-        };
-        StartCoroutine(RunRequest(action));
+        Operate(OnFriendRequestReplyRecord, callback, closeIndicatorFirst, 0, () => FriendRequestReply(UserNumber, ClientText1, ClientText2, chara, other, answer, SessionText));
     }
 
     public void GetFriendRequestList(uint chara, Action<CommResult, GetFriendRequestListResponse> callback, bool closeIndicatorFirst)
     {
-        Action action = null;
-        action = () => {
-            ShowConnectingIndicator(0, () => SendWith(OnGetFriendRequestListRecord, callback, closeIndicatorFirst, action, () => GetFriendRequestList(UserNumber, ClientText1, ClientText2, chara, SessionText)));
-        };
-        StartCoroutine(RunRequest(action));
+        Operate(OnGetFriendRequestListRecord, callback, closeIndicatorFirst, 0, () => GetFriendRequestList(UserNumber, ClientText1, ClientText2, chara, SessionText));
     }
 
     public void GetFriendRequestListForMe(uint chara, Action<CommResult, GetFriendRequestListForMeResponse> callback, bool closeIndicatorFirst)
     {
-        Action action = null;
-        action = () => {
-            ShowConnectingIndicator(0, () => SendWith(OnGetFriendRequestListForMeRecord, callback, closeIndicatorFirst, action, () => GetFriendRequestListForMe(UserNumber, ClientText1, ClientText2, chara, SessionText)));
-        };
-        StartCoroutine(RunRequest(action));
+        Operate(OnGetFriendRequestListForMeRecord, callback, closeIndicatorFirst, 0, () => GetFriendRequestListForMe(UserNumber, ClientText1, ClientText2, chara, SessionText));
     }
 
     public void Logout(uint chara, Action<CommResult, LogoutResponse> callback, bool closeIndicatorFirst)
     {
-        Action action = null;
-        action = () => {
-            ShowConnectingIndicator(0, () => SendWith(OnLogoutRecord, callback, closeIndicatorFirst, action, () => Logout(UserNumber, chara, ClientText1, ClientText2, SessionText)));
-        };
-        StartCoroutine(RunRequest(action));
+        Operate(OnLogoutRecord, callback, closeIndicatorFirst, 0, () => Logout(UserNumber, chara, ClientText1, ClientText2, SessionText));
     }
 
     public void GetMailList(uint chara, int selector, Action<CommResult, GetMailListResponse> callback, bool closeIndicatorFirst)
     {
-        Action action = null;
-        action = () => {
-            ShowConnectingIndicator(0, () => SendWith(OnGetMailListRecord, callback, closeIndicatorFirst, action, () => GetMailList(UserNumber, ClientText1, ClientText2, chara, SessionText, selector)));
-        };
-        StartCoroutine(RunRequest(action));
+        Operate(OnGetMailListRecord, callback, closeIndicatorFirst, 0, () => GetMailList(UserNumber, ClientText1, ClientText2, chara, SessionText, selector));
     }
 
     public void SendMailLinked(uint chara, bool flag, uint number, string mailText1, string mailText2, long item, Action<CommResult, SendMailResponse> callback, bool closeIndicatorFirst)
     {
-        Action action = null;
-        action = () => {
-            ShowConnectingIndicator(0, () => SendWith(OnSendMailLinkedRecord, callback, closeIndicatorFirst, action, () => SendMailLinked(UserNumber, ClientText1, ClientText2, chara, flag, number, mailText1, mailText2, item, SessionText)));
-        };
-        StartCoroutine(RunRequest(action));
+        Operate(OnSendMailLinkedRecord, callback, closeIndicatorFirst, 0, () => SendMailLinked(UserNumber, ClientText1, ClientText2, chara, flag, number, mailText1, mailText2, item, SessionText));
     }
 
     public void SendMail(uint chara, bool flag, uint number, string mailText1, string mailText2, long item, Action<CommResult, SendMailResponse> callback, bool closeIndicatorFirst)
     {
-        Action action = null;
-        action = () => {
-            ShowConnectingIndicator(0, () => SendWith(OnSendMailRecord, callback, closeIndicatorFirst, action, () => SendMail(UserNumber, ClientText1, ClientText2, chara, flag, number, mailText1, mailText2, item, SessionText)));
-        };
-        StartCoroutine(RunRequest(action));
+        Operate(OnSendMailRecord, callback, closeIndicatorFirst, 0, () => SendMail(UserNumber, ClientText1, ClientText2, chara, flag, number, mailText1, mailText2, item, SessionText));
     }
 
     public void DeleteMailLinked(uint chara, bool[] flags, uint[] codes, long[] mails, Action<CommResult, DeleteMailResponse> callback, bool closeIndicatorFirst)
     {
-        Action action = null;
-        action = () => {
-            ShowConnectingIndicator(0, () => SendWith(OnDeleteMailLinkedRecord, callback, closeIndicatorFirst, action, () => DeleteMailLinked(UserNumber, ClientText1, ClientText2, chara, flags, codes, mails, SessionText)));
-        };
-        StartCoroutine(RunRequest(action));
+        Operate(OnDeleteMailLinkedRecord, callback, closeIndicatorFirst, 0, () => DeleteMailLinked(UserNumber, ClientText1, ClientText2, chara, flags, codes, mails, SessionText));
     }
 
     public void DeleteMail(uint chara, bool[] flags, uint[] codes, long[] mails, Action<CommResult, DeleteMailResponse> callback, bool closeIndicatorFirst)
     {
-        Action action = null;
-        action = () => {
-            ShowConnectingIndicator(0, () => SendWith(OnDeleteMailRecord, callback, closeIndicatorFirst, action, () => DeleteMail(UserNumber, ClientText1, ClientText2, chara, flags, codes, mails, SessionText)));
-        };
-        StartCoroutine(RunRequest(action));
+        Operate(OnDeleteMailRecord, callback, closeIndicatorFirst, 0, () => DeleteMail(UserNumber, ClientText1, ClientText2, chara, flags, codes, mails, SessionText));
     }
 
     public void GetMailBodyLinked(uint chara, bool flag, uint code, long[] mails, long[] mails2, Action<CommResult, GetMailBodyResponse> callback, bool closeIndicatorFirst)
     {
-        Action action = null;
-        action = () => {
-            ShowConnectingIndicator(0, () => SendWith(OnGetMailBodyLinkedRecord, callback, closeIndicatorFirst, action, () => GetMailBodyLinked(UserNumber, ClientText1, ClientText2, chara, flag, code, mails, mails2, SessionText)));
-        };
-        StartCoroutine(RunRequest(action));
+        Operate(OnGetMailBodyLinkedRecord, callback, closeIndicatorFirst, 0, () => GetMailBodyLinked(UserNumber, ClientText1, ClientText2, chara, flag, code, mails, mails2, SessionText));
     }
 
     public void GetMailBody(uint chara, bool flag, uint code, long[] mails, long[] mails2, Action<CommResult, GetMailBodyResponse> callback, bool closeIndicatorFirst)
     {
-        Action action = null;
-        action = () => {
-            ShowConnectingIndicator(0, () => SendWith(OnGetMailBodyRecord, callback, closeIndicatorFirst, action, () => GetMailBody(UserNumber, ClientText1, ClientText2, chara, flag, code, mails, mails2, SessionText)));
-        };
-        StartCoroutine(RunRequest(action));
+        Operate(OnGetMailBodyRecord, callback, closeIndicatorFirst, 0, () => GetMailBody(UserNumber, ClientText1, ClientText2, chara, flag, code, mails, mails2, SessionText));
     }
 
     public void GetMailAttachItem(uint chara, bool flag, long mail, long number2, int kind, Action<CommResult, GetMailAttachItemResponse> callback, bool closeIndicatorFirst)
     {
-        Action action = null;
-        action = () => {
-            ShowConnectingIndicator(0, () => {
-                bool linked = IsLinkedCharacter(chara);
-                if (linked)
-                    SendWith(OnGetMailAttachItemLinkedRecord, callback, closeIndicatorFirst, action, () => GetMailAttachItemLinked(UserNumber, ClientText1, ClientText2, chara, flag, mail, number2, kind, SessionText));
-                else
-                    SendWith(OnGetMailAttachItemRecord, callback, closeIndicatorFirst, action, () => GetMailAttachItem(UserNumber, ClientText1, ClientText2, chara, flag, mail, number2, kind, SessionText));
-            });
-        };
-        StartCoroutine(RunRequest(action));
+        OperateLinked(chara, OnGetMailAttachItemLinkedRecord, () => GetMailAttachItemLinked(UserNumber, ClientText1, ClientText2, chara, flag, mail, number2, kind, SessionText),
+                      OnGetMailAttachItemRecord, () => GetMailAttachItem(UserNumber, ClientText1, ClientText2, chara, flag, mail, number2, kind, SessionText), callback, closeIndicatorFirst);
     }
 
     public void PostSimpleB(uint chara, Action<CommResult, Response> callback, bool closeIndicatorFirst)
     {
-        Action action = null;
-        action = () => {
-            ShowConnectingIndicator(0, () => SendWith(OnPostSimpleBRecord, callback, closeIndicatorFirst, action, () => PostSimpleB(UserNumber, ClientText1, ClientText2, chara, SessionText)));
-        };
-        StartCoroutine(RunRequest(action));
+        Operate(OnPostSimpleBRecord, callback, closeIndicatorFirst, 0, () => PostSimpleB(UserNumber, ClientText1, ClientText2, chara, SessionText));
     }
 
     public void SearchMyShopItem(uint chara, SearchMyShopItemParam conditions, uint count, Action<CommResult, SearchMyShopItemResponse> callback, bool closeIndicatorFirst)
     {
-        Action action = null;
-        action = () => {
-            ShowConnectingIndicator(0, () => SendWith(OnSearchMyShopItemRecord, callback, closeIndicatorFirst, action, () => SearchMyShopItem(UserNumber, ClientText1, ClientText2, chara, conditions, count, SessionText)));
-        };
-        StartCoroutine(RunRequest(action));
+        Operate(OnSearchMyShopItemRecord, callback, closeIndicatorFirst, 0, () => SearchMyShopItem(UserNumber, ClientText1, ClientText2, chara, conditions, count, SessionText));
     }
 
     public void PurchaseMyShopItem(uint chara, PurchaseMyShopItemParam listing, Action<CommResult, PurchaseMyShopItemResponse> callback, bool closeIndicatorFirst)
     {
-        Action action = null;
-        action = () => {
-            ShowConnectingIndicator(0, () => SendWith(OnPurchaseMyShopItemRecord, callback, closeIndicatorFirst, action, () => PurchaseMyShopItem(UserNumber, ClientText1, ClientText2, chara, listing, SessionText)));
-        };
-        StartCoroutine(RunRequest(action));
+        Operate(OnPurchaseMyShopItemRecord, callback, closeIndicatorFirst, 0, () => PurchaseMyShopItem(UserNumber, ClientText1, ClientText2, chara, listing, SessionText));
     }
 
     public void GetUserShopSalesLog(uint chara, Action<CommResult, GetUserShopSalesLogResponse> callback, bool closeIndicatorFirst)
     {
-        Action action = null;
-        action = () => {
-            ShowConnectingIndicator(0, () => SendWith(OnGetUserShopSalesLogRecord, callback, closeIndicatorFirst, action, () => GetUserShopSalesLog(UserNumber, ClientText1, ClientText2, chara, SessionText)));
-        };
-        StartCoroutine(RunRequest(action));
+        Operate(OnGetUserShopSalesLogRecord, callback, closeIndicatorFirst, 0, () => GetUserShopSalesLog(UserNumber, ClientText1, ClientText2, chara, SessionText));
     }
 
     public void ChangeCharaJob(uint chara, byte classNumber, Action<CommResult, ChangeCharaJobResponse> callback, bool closeIndicatorFirst)
     {
-        Action action = null;
-        action = () => {
-            ShowConnectingIndicator(0, () => SendWith(OnChangeCharaJobRecord, callback, closeIndicatorFirst, action, () => ChangeCharaJob(UserNumber, chara, classNumber, ClientText1, ClientText2, SessionText)));
-        };
-        StartCoroutine(RunRequest(action));
+        Operate(OnChangeCharaJobRecord, callback, closeIndicatorFirst, 0, () => ChangeCharaJob(UserNumber, chara, classNumber, ClientText1, ClientText2, SessionText));
     }
 
     public void SaleItem(uint chara, long[] items, uint[] numbers, Action<CommResult, SaleItemResponse> callback, bool closeIndicatorFirst)
     {
-        Action action = null;
-        action = () => {
-            ShowConnectingIndicator(0, () => SendWith(OnSaleItemRecord, callback, closeIndicatorFirst, action, () => SaleItem(UserNumber, chara, items, numbers, ClientText1, ClientText2, SessionText)));
-        };
-        StartCoroutine(RunRequest(action));
+        Operate(OnSaleItemRecord, callback, closeIndicatorFirst, 0, () => SaleItem(UserNumber, chara, items, numbers, ClientText1, ClientText2, SessionText));
     }
 
     public void SaleItemB(uint chara, long[] items, uint[] numbers, Action<CommResult, SaleItemResponse> callback, bool closeIndicatorFirst)
     {
-        Action action = null;
-        action = () => {
-            ShowConnectingIndicator(0, () => {
-                bool linked = IsLinkedCharacter(chara);
-                if (linked)
-                    SendWith(OnSaleItemLinkedRecord, callback, closeIndicatorFirst, action, () => SaleItemLinked(UserNumber, chara, items, numbers, ClientText1, ClientText2, SessionText));
-                else
-                    SendWith(OnSaleItemRecord, callback, closeIndicatorFirst, action, () => SaleItem(UserNumber, chara, items, numbers, ClientText1, ClientText2, SessionText));
-            });
-        };
-        StartCoroutine(RunRequest(action));
+        OperateLinked(chara, OnSaleItemLinkedRecord, () => SaleItemLinked(UserNumber, chara, items, numbers, ClientText1, ClientText2, SessionText),
+                      OnSaleItemRecord, () => SaleItem(UserNumber, chara, items, numbers, ClientText1, ClientText2, SessionText), callback, closeIndicatorFirst);
     }
 
     public void UsePremiumSet(uint chara, long premiumSet, Action<CommResult, UsePremiumSetResponse> callback, bool closeIndicatorFirst)
     {
-        Action action = null;
-        action = () => {
-            ShowConnectingIndicator(0, () => SendWith(OnUsePremiumSetRecord, callback, closeIndicatorFirst, action, () => UsePremiumSet(UserNumber, chara, premiumSet, ClientText1, ClientText2, SessionText)));
-        };
-        StartCoroutine(RunRequest(action));
+        Operate(OnUsePremiumSetRecord, callback, closeIndicatorFirst, 0, () => UsePremiumSet(UserNumber, chara, premiumSet, ClientText1, ClientText2, SessionText));
     }
 
     public void GetRecycleShopItemList(uint chara, Action<CommResult, GetRecycleShopItemListResponse> callback, bool closeIndicatorFirst)
     {
-        Action action = null;
-        action = () => {
-            ShowConnectingIndicator(0, () => SendWith(OnGetRecycleShopItemListRecord, callback, closeIndicatorFirst, action, () => GetRecycleShopItemList(UserNumber, chara, ClientText1, ClientText2, SessionText)));
-        };
-        StartCoroutine(RunRequest(action));
+        Operate(OnGetRecycleShopItemListRecord, callback, closeIndicatorFirst, 0, () => GetRecycleShopItemList(UserNumber, chara, ClientText1, ClientText2, SessionText));
     }
 
     public void RecycleItem(uint chara, int value, long[] items, int[] numbers, Action<CommResult, RecycleItemResponse> callback, bool closeIndicatorFirst)
     {
-        Action action = null;
-        action = () => {
-            ShowConnectingIndicator(0, () => {
-                bool linked = IsLinkedCharacter(chara);
-                if (linked)
-                    SendWith(OnRecycleItemLinkedRecord, callback, closeIndicatorFirst, action, () => RecycleItemLinked(UserNumber, chara, ClientText1, ClientText2, SessionText, value, items, numbers));
-                else
-                    SendWith(OnRecycleItemRecord, callback, closeIndicatorFirst, action, () => RecycleItem(UserNumber, chara, ClientText1, ClientText2, SessionText, value, items, numbers));
-            });
-        };
-        StartCoroutine(RunRequest(action));
+        OperateLinked(chara, OnRecycleItemLinkedRecord, () => RecycleItemLinked(UserNumber, chara, ClientText1, ClientText2, SessionText, value, items, numbers),
+                      OnRecycleItemRecord, () => RecycleItem(UserNumber, chara, ClientText1, ClientText2, SessionText, value, items, numbers), callback, closeIndicatorFirst);
     }
 
     public void EditUserProfile(uint chara, string profileText1, string profileText2, byte value, Action<CommResult, EditUserProfileResponse> callback, bool closeIndicatorFirst)
     {
-        Action action = null;
-        action = () => {
-            ShowConnectingIndicator(0, () => SendWith(OnEditUserProfileRecord, callback, closeIndicatorFirst, action, () => EditUserProfile(UserNumber, chara, profileText1, profileText2, value, ClientText1, ClientText2, SessionText)));
-        };
-        StartCoroutine(RunRequest(action));
+        Operate(OnEditUserProfileRecord, callback, closeIndicatorFirst, 0, () => EditUserProfile(UserNumber, chara, profileText1, profileText2, value, ClientText1, ClientText2, SessionText));
     }
 
     public void GetUserProfile(uint chara, uint selector, Action<CommResult, GetUserProfileResponse> callback, bool closeIndicatorFirst, bool quiet)
@@ -970,126 +643,69 @@ public partial class CommHandler
 
     public void InputItemCode(uint chara, string code, Action<CommResult, InputItemCodeResponse> callback, bool closeIndicatorFirst)
     {
-        Action action = null;
-        action = () => {
-            ShowConnectingIndicator(0, () => SendWith(OnInputItemCodeRecord, callback, closeIndicatorFirst, action, () => InputItemCode(UserNumber, chara, ClientText1, ClientText2, SessionText, code)));
-        };
-        StartCoroutine(RunRequest(action));
+        Operate(OnInputItemCodeRecord, callback, closeIndicatorFirst, 0, () => InputItemCode(UserNumber, chara, ClientText1, ClientText2, SessionText, code));
     }
 
     public void ChangeTutorialStatus(uint chara, string[] statuses, Action<CommResult, ChangeTutorialStatusResponse> callback, bool closeIndicatorFirst, bool quiet)
     {
         QuietIndicator = quiet;
-        Action action = null;
-        action = () => {
-            ShowConnectingIndicator(0, () => SendWith(OnChangeTutorialStatusRecord, callback, closeIndicatorFirst, action, () => ChangeTutorialStatus(UserNumber, chara, ClientText1, ClientText2, SessionText, statuses)));
-        };
-        StartCoroutine(RunRequest(action));
+        Operate(OnChangeTutorialStatusRecord, callback, closeIndicatorFirst, 0, () => ChangeTutorialStatus(UserNumber, chara, ClientText1, ClientText2, SessionText, statuses));
     }
 
     public void GetChipDictionary(uint chara, Action<CommResult, GetChipDictionaryResponse> callback, bool closeIndicatorFirst)
     {
-        Action action = null;
-        action = () => {
-            ShowConnectingIndicator(0, () => SendWith(OnGetChipDictionaryRecord, callback, closeIndicatorFirst, action, () => GetChipDictionary(UserNumber, chara, ClientText1, ClientText2, SessionText)));
-        };
-        StartCoroutine(RunRequest(action));
+        Operate(OnGetChipDictionaryRecord, callback, closeIndicatorFirst, 0, () => GetChipDictionary(UserNumber, chara, ClientText1, ClientText2, SessionText));
     }
 
     public void GetNewChipMasterNOs(uint chara, Action<CommResult, GetNewChipMasterNOsResponse> callback, bool closeIndicatorFirst)
     {
-        Action action = null;
-        action = () => {
-            ShowConnectingIndicator(0, () => SendWith(OnGetNewChipMasterNOsRecord, callback, closeIndicatorFirst, action, () => GetNewChipMasterNOs(UserNumber, chara, ClientText1, ClientText2, SessionText)));
-        };
-        StartCoroutine(RunRequest(action));
+        Operate(OnGetNewChipMasterNOsRecord, callback, closeIndicatorFirst, 0, () => GetNewChipMasterNOs(UserNumber, chara, ClientText1, ClientText2, SessionText));
     }
 
     public void CheckNewChipInfo(uint chara, Action<CommResult, CheckNewChipInfoResponse> callback, bool closeIndicatorFirst)
     {
-        Action action = null;
-        action = () => {
-            ShowConnectingIndicator(0, () => SendWith(OnCheckNewChipInfoRecord, callback, closeIndicatorFirst, action, () => CheckNewChipInfo(UserNumber, chara, ClientText1, ClientText2, SessionText)));
-        };
-        StartCoroutine(RunRequest(action));
+        Operate(OnCheckNewChipInfoRecord, callback, closeIndicatorFirst, 0, () => CheckNewChipInfo(UserNumber, chara, ClientText1, ClientText2, SessionText));
     }
 
     public void ChangeChipViewState(uint chara, long[] chips, Action<CommResult, ChangeChipViewStateResponse> callback, bool closeIndicatorFirst)
     {
-        Action action = null;
-        action = () => {
-            ShowConnectingIndicator(0, () => SendWith(OnChangeChipViewStateRecord, callback, closeIndicatorFirst, action, () => ChangeChipViewState(UserNumber, chara, ClientText1, ClientText2, SessionText, chips)));
-        };
-        StartCoroutine(RunRequest(action));
+        Operate(OnChangeChipViewStateRecord, callback, closeIndicatorFirst, 0, () => ChangeChipViewState(UserNumber, chara, ClientText1, ClientText2, SessionText, chips));
     }
 
     public void GetRaidEventInfo(uint chara, int selector, Action<CommResult, GetRaidEventInfoResponse> callback, bool closeIndicatorFirst)
     {
-        Action action = null;
-        action = () => {
-            ShowConnectingIndicator(0, () => SendWith(OnGetRaidEventInfoRecord, callback, closeIndicatorFirst, action, () => GetRaidEventInfo(UserNumber, chara, ClientText1, ClientText2, SessionText, selector)));
-        };
-        StartCoroutine(RunRequest(action));
+        Operate(OnGetRaidEventInfoRecord, callback, closeIndicatorFirst, 0, () => GetRaidEventInfo(UserNumber, chara, ClientText1, ClientText2, SessionText, selector));
     }
 
     public void GetAchievementReward(uint chara, int[] numbers1, int[] numbers2, DateTime[] times1, DateTime[] times2, Action<CommResult, GetAchievementRewardResponse> callback, bool closeIndicatorFirst)
     {
-        Action action = null;
-        action = () => {
-            ShowConnectingIndicator(0, () => {
-                bool linked = IsLinkedCharacter(chara);
-                if (linked)
-                    SendWith(OnGetAchievementRewardLinkedRecord, callback, closeIndicatorFirst, action, () => GetAchievementRewardLinked(UserNumber, chara, ClientText1, ClientText2, SessionText, numbers1, numbers2, times1, times2));
-                else
-                    SendWith(OnGetAchievementRewardRecord, callback, closeIndicatorFirst, action, () => GetAchievementReward(UserNumber, chara, ClientText1, ClientText2, SessionText, numbers1, numbers2, times1, times2));
-            });
-        };
-        StartCoroutine(RunRequest(action));
+        OperateLinked(chara, OnGetAchievementRewardLinkedRecord, () => GetAchievementRewardLinked(UserNumber, chara, ClientText1, ClientText2, SessionText, numbers1, numbers2, times1, times2),
+                      OnGetAchievementRewardRecord, () => GetAchievementReward(UserNumber, chara, ClientText1, ClientText2, SessionText, numbers1, numbers2, times1, times2), callback, closeIndicatorFirst);
     }
 
     public void GetSnsState(Action<CommResult, GetSnsStateResponse> callback, bool closeIndicatorFirst)
     {
-        Action action = null;
-        action = () => {
-            ShowConnectingIndicator(0, () => SendWith(OnGetSnsStateRecord, callback, closeIndicatorFirst, action, () => GetSnsState(UserNumber, ClientText1, ClientText2, SessionText)));
-        };
-        StartCoroutine(RunRequest(action));
+        Operate(OnGetSnsStateRecord, callback, closeIndicatorFirst, 0, () => GetSnsState(UserNumber, ClientText1, ClientText2, SessionText));
     }
 
     public void Sns(uint chara, string sns1, string sns2, string sns3, string sns4, Action<CommResult, SnsResponse> callback, bool closeIndicatorFirst)
     {
-        Action action = null;
-        action = () => {
-            ShowConnectingIndicator(0, () => SendWith(OnSnsRecord, callback, closeIndicatorFirst, action, () => Sns(UserNumber, chara, ClientText1, ClientText2, SessionText, sns1, sns2, sns3, sns4)));
-        };
-        StartCoroutine(RunRequest(action));
+        Operate(OnSnsRecord, callback, closeIndicatorFirst, 0, () => Sns(UserNumber, chara, ClientText1, ClientText2, SessionText, sns1, sns2, sns3, sns4));
     }
 
     public void GetBoxGachaCategory(uint chara, Action<CommResult, GetBoxGachaCategoryResponse> callback, bool closeIndicatorFirst)
     {
-        Action action = null;
-        action = () => {
-            ShowConnectingIndicator(0, () => SendWith(OnGetBoxGachaCategoryRecord, callback, closeIndicatorFirst, action, () => GetBoxGachaCategory(UserNumber, chara, ClientText1, ClientText2, SessionText)));
-        };
-        StartCoroutine(RunRequest(action));
+        Operate(OnGetBoxGachaCategoryRecord, callback, closeIndicatorFirst, 0, () => GetBoxGachaCategory(UserNumber, chara, ClientText1, ClientText2, SessionText));
     }
 
     public void GetGrindPossibleItemList(uint chara, Action<CommResult, GetGrindPossibleItemListResponse> callback, bool closeIndicatorFirst)
     {
-        Action action = null;
-        action = () => {
-            ShowConnectingIndicator(0, () => SendWith(OnGetGrindPossibleItemListRecord, callback, closeIndicatorFirst, action, () => GetGrindPossibleItemList(UserNumber, ClientText1, ClientText2, chara, SessionText)));
-        };
-        StartCoroutine(RunRequest(action));
+        Operate(OnGetGrindPossibleItemListRecord, callback, closeIndicatorFirst, 0, () => GetGrindPossibleItemList(UserNumber, ClientText1, ClientText2, chara, SessionText));
     }
 
     public void SendPassPhrase(int identityNumber, string account1, string account2, int accountMode, Action<CommResult, SendPassPhraseResponse> callback, bool closeIndicatorFirst)
     {
-        Action action = null;
-        action = () => {
-            ShowConnectingIndicator(0, () => SendWith(OnSendPassPhraseRecord, callback, closeIndicatorFirst, action, () => SendPassPhrase(identityNumber, account1, account2, accountMode, UserNumber, ClientText1, ClientText2, SessionText)));
-        };
-        StartCoroutine(RunRequest(action));
+        Operate(OnSendPassPhraseRecord, callback, closeIndicatorFirst, 0, () => SendPassPhrase(identityNumber, account1, account2, accountMode, UserNumber, ClientText1, ClientText2, SessionText));
     }
 
     // ---- result callbacks ----
