@@ -4,7 +4,12 @@ scene's root with its panels, named buttons, motion animators (two zero-length m
 and the push notifier. Every name comes from the game's constants class (Managed/Game/Title/TitleNames.cs), so the
 level and the code cannot disagree.
 
-    make_title_level.py <TitleNames.cs> <description out>"""
+With --run it describes the title run's data folder instead: the global managers and the boot level (mainData,
+whose TitleRunBoot script starts the run), the title level (the same root, with a UI root holding the dialog manager),
+and the stand-in character-creation and lobby levels with their test scripts (Tools/TitleRun, not shipped).
+
+    make_title_level.py [--run] <TitleNames.cs> <description out>"""
+import os
 import re
 import sys
 
@@ -12,25 +17,40 @@ import sys
 def read_names(path):
     names = {}
     with open(path, encoding="utf-8") as f:
-        for match in re.finditer(r'public const string (\w+) = "([^"]*)";', f.read()):
-            names[match.group(1)] = match.group(2)
+        text = f.read()
+    for match in re.finditer(r'public const string (\w+) = "([^"]*)";', text):
+        names[match.group(1)] = match.group(2)
+    # Names the title takes from the scene base class (Core/Scene.cs).
+    scene_names = None
+    for match in re.finditer(r'public const string (\w+) = Scene\.(\w+);', text):
+        if scene_names is None:
+            scene_names = read_names(os.path.join(os.path.dirname(path), "..", "Core", "Scene.cs"))
+        if match.group(2) in scene_names:
+            names[match.group(1)] = scene_names[match.group(2)]
     return names
 
 
+GAME_ASSEMBLY = "Assembly-CSharp.dll"
+RUN_ASSEMBLY = "TitleRun.dll"
+# The assemblies the run's player loads: the engine's module first; the second entry is never loaded.
+RUN_ASSEMBLIES = ["VexilEngine.dll", "", "Assembly-CSharp-firstpass.dll", "CommDLL.dll", "protobuf-net.dll",
+                  "ContentsSerializer.dll", "ProtoBuffSerializer.dll", GAME_ASSEMBLY, RUN_ASSEMBLY]
+
+
 class Level:
-    def __init__(self):
+    def __init__(self, first_id=2):
         self.lines = []
-        # Object 1 is the bundle's own record, which the loader looks for first.
-        self.next_id = 2
+        # In a bundle, object 1 is the bundle's own record, which the loader looks for first.
+        self.next_id = first_id
         self.scripts = {}
 
     def new_id(self):
         self.next_id += 1
         return self.next_id - 1
 
-    def script(self, name):
+    def script(self, name, assembly=GAME_ASSEMBLY):
         if name not in self.scripts:
-            self.scripts[name] = None
+            self.scripts[name] = assembly
         return name
 
     def game_object(self, name, parent=None, active=True, behaviours=()):
@@ -49,11 +69,13 @@ class Level:
             self.lines.append("  m_Father: ref(%d)" % parent[1])
             parent[3].append(tr)
         node = [go, tr, ids, []]
-        for (script, fields), bid in zip(behaviours, ids):
+        for behaviour, bid in zip(behaviours, ids):
+            script, fields = behaviour[0], behaviour[1]
+            assembly = behaviour[2] if len(behaviour) > 2 else GAME_ASSEMBLY
             self.lines.append('object %d "MonoBehaviour"' % bid)
             self.lines.append("  m_GameObject: ref(%d)" % go)
             self.lines.append("  m_Enabled: 1")
-            self.lines.append("  m_Script: @%s@" % self.script(script))
+            self.lines.append("  m_Script: @%s@" % self.script(script, assembly))
             for line in fields:
                 self.lines.append("  " + line)
         return node
@@ -63,18 +85,32 @@ class Level:
         text = "\n".join(self.lines)
         script_ids = {}
         extra = []
-        for name in self.scripts:
+        for name, assembly in self.scripts.items():
             sid = self.new_id()
             script_ids[name] = sid
             extra += ['object %d "MonoScript"' % sid, '  m_Name: "%s"' % name, '  m_ClassName: "%s"' % name,
-                      '  m_AssemblyName: "Assembly-CSharp.dll"']
+                      '  m_AssemblyName: "%s"' % assembly]
         for name, sid in script_ids.items():
             text = text.replace("@%s@" % name, "ref(%d)" % sid)
         return text, extra
 
 
-def build(names):
-    level = Level()
+def with_children(text, children):
+    """Each transform of the text lists its children."""
+    out = []
+    for line in text.split("\n"):
+        out.append(line)
+        match = re.match(r'object (\d+) "Transform"', line)
+        if match:
+            tid = int(match.group(1))
+            kids = next((n[3] for n in children if n[1] == tid), [])
+            if kids:
+                out.append("  m_Children: [%s]" % ", ".join("ref(%d)" % k for k in kids))
+    return out
+
+
+def build(names, run=False):
+    level = Level(2 if not run else 1)
     panels = {}
     children = []
 
@@ -122,6 +158,7 @@ def build(names):
         node(names[key], holder)
     node(names["OfferWall"], root, True, [("OfferWallHandler", [])])
     node("PushNotifier", root, True, [("PushNotifier", [])])
+    ui_root = node("UI", root, True, [("TouchDispatcher", []), ("DialogManager", [])]) if run else None
 
     ref = lambda n: "ref(%d)" % n[0]
     ui = ", ".join([
@@ -136,20 +173,14 @@ def build(names):
     fields = ["menuRoot: %s" % ref(menu), "subMenuRoot: %s" % ref(logo), "thirdObject: %s" % ref(third),
               "sharedObject: %s" % ref(shared), "ui: {%s}" % ui,
               "intro: {motions: [ref(%d)], touchPrompt: %s, phase: 1}" % (logo[2][0], ref(prompt))]
+    if ui_root is not None:
+        fields.append("uiRoot: %s" % ref(ui_root))
     text, scripts = level.finish(root)
     text = text.replace("  @TITLE_FIELDS@", "\n".join("  " + f for f in fields))
-    lines = text.split("\n")
-    # Each transform lists its children.
-    out = []
-    for line in lines:
-        out.append(line)
-        match = re.match(r'object (\d+) "Transform"', line)
-        if match:
-            tid = int(match.group(1))
-            kids = next((n[3] for n in children if n[1] == tid), [])
-            if kids:
-                out.append("  m_Children: [%s]" % ", ".join("ref(%d)" % k for k in kids))
+    out = with_children(text, children)
     out += scripts
+    if run:
+        return out
     count = level.next_id - 2
     head = ['# The stand-in title level, written by Tools/TitleRun/make_title_level.py from TitleNames.cs.',
             'file "CAB-titlelevel"', 'object 1 "AssetBundle"', '  m_Name: "titlelevel"',
@@ -161,11 +192,59 @@ def build(names):
     return "\n".join(head + out + ['archive "titlelevel.vexil3d"', 'level "CAB-titlelevel"']) + "\n"
 
 
+def one_object_level(name, script, fields):
+    """A level of one root object with one script of the run's assembly."""
+    level = Level(1)
+    node = level.game_object(name, None, True, [(script, fields, RUN_ASSEMBLY)])
+    text, scripts = level.finish(node)
+    return with_children(text, [node]) + scripts
+
+
+def build_run(names):
+    """The title run's data folder: mainData (managers and the boot level) and the levels it names."""
+    scenes = [names["BootScene"], names["TitleScene"], names["CharaCreateScene"], names["LobbyScene"]]
+    head = ['# The title run\'s data, written by Tools/TitleRun/make_title_level.py from TitleNames.cs.',
+            'file "mainData"',
+            'object 1 "PlayerSettings"',
+            '  companyName: "Vexil"',
+            '  productName: "Vexil Title Run"',
+            '  iPhoneBundleIdentifier: "org.vexil.titlerun"',
+            'object 2 "InputManager" reset',
+            'object 3 "BuildSettings"',
+            '  levels: [%s]' % ", ".join('"Assets/Scenes/%s.unity"' % s for s in scenes),
+            '  m_Version: "1.0.0"',
+            'object 4 "GraphicsSettings"',
+            'object 5 "QualitySettings" reset',
+            'object 6 "TimeManager"',
+            '  "Fixed Timestep": 0.02',
+            '  "Maximum Allowed Timestep": 0.25',
+            'object 7 "TagManager"',
+            'object 8 "ResourceManager"',
+            'object 9 "DelayedCallManager"',
+            'object 10 "AudioManager"',
+            'object 11 "PhysicsManager" reset',
+            'object 12 "Physics2DSettings" reset',
+            'object 13 "MonoManager"',
+            '  m_AssemblyNames: [%s]' % ", ".join('"%s"' % a for a in RUN_ASSEMBLIES)]
+    boot = Level(20)
+    node = boot.game_object("TitleRunBoot", None, True, [("TitleRunBoot", [], RUN_ASSEMBLY)])
+    text, scripts = boot.finish(node)
+    out = head + with_children(text, [node]) + scripts
+    out += ['file "level0"'] + build(names, run=True)
+    out += ['file "level1"'] + one_object_level("CharaCreateStandIn", "CharaCreateStandIn", ["job: 0"])
+    out += ['file "level2"'] + one_object_level("LobbyStandIn", "LobbyStandIn", [])
+    return "\n".join(out) + "\n"
+
+
 def main(argv):
+    run = len(argv) == 4 and argv[1] == "--run"
+    if run:
+        argv = argv[:1] + argv[2:]
     if len(argv) != 3:
         sys.stderr.write(__doc__)
         return 2
-    text = build(read_names(argv[1]))
+    names = read_names(argv[1])
+    text = build_run(names) if run else build(names)
     with open(argv[2], "w", encoding="utf-8") as f:
         f.write(text)
     return 0
