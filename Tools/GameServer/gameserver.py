@@ -420,7 +420,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
             data["devices"].setdefault(device, {})["identifier"] = identifier
         else:
             account = self.account_for(form)
-        return fields(("value1", Fmt("uint32", account["user"])), ("value2", 0), ("flag3", True))
+        # The answer names the account's character: its first one, or 0 while it has none.
+        characters = self.server.state.data["characters"].get(str(account["user"]), [])
+        chara = characters[0]["number"] if characters else 0
+        return fields(("value1", Fmt("uint32", account["user"])), ("value2", chara), ("flag3", True))
 
     def op_CreateQoID(self, form):
         return fields(("newIdentifier", "qo-" + secrets.token_hex(6)))

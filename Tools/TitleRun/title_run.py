@@ -206,6 +206,8 @@ def check(args):
         c.equal(install, again, "the installation is the same in both runs")
         login = next((e for e in entries if e.get("operation") == "QoLogin"), None)
         c.equal(identifier, field(login, "lid") if login else None, "the second log-in names the same account")
+        info = next((e for e in entries if e.get("operation") == "GetQoCharaInfo"), None)
+        c.equal(number, field(info, "chr") if info else None, "the second start asks for the stored character")
         with open(os.path.join(state, "state.json"), encoding="utf-8") as f:
             data = json.load(f)
         c.equal(1, len(data.get("accounts", {})), "still one account")

@@ -169,9 +169,13 @@ class AnswerTests(unittest.TestCase):
             device = [(ROLE["clientText1"], "bound-dev")]
             self.server.post("DeviceDiscerment", device)
             identifier = self.server.post("CreateQoID", device)[K(1)]
-            first = self.server.post("QoLogin", device + [(ROLE["linkedId"], identifier)])[K(1)]
-            again = self.server.post("QoLogin", [(ROLE["clientText1"], "other"), (ROLE["linkedId"], identifier)])[K(1)]
-            self.assertEqual(first, again, "the identifier names the account")
+            login = self.server.post("QoLogin", device + [(ROLE["linkedId"], identifier)])
+            first = login[K(1)]
+            self.assertEqual(0, login[K(2)], "no character yet")
+            chara = self.server.post("AddQoChara", [(ROLE["user"], str(first)), (ROLE["creationName"], "Aki")])[K(1)]
+            login = self.server.post("QoLogin", [(ROLE["clientText1"], "other"), (ROLE["linkedId"], identifier)])
+            self.assertEqual(first, login[K(1)], "the identifier names the account")
+            self.assertEqual(chara, login[K(2)], "and its character")
             answer = self.server.post("DeviceDiscerment", device)
             # Known, identifier route (mode 0), told its identifier.
             self.assertEqual((True, 0, identifier), (answer[K(3)], answer[K(5)], answer[K(7)]))
