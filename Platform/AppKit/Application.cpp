@@ -15,11 +15,13 @@ std::atomic<bool> s_TerminationSignal{false};
 std::atomic<bool> s_SuspendSignal{false};
 std::atomic<bool> s_ContinueSignal{false};
 std::atomic<bool> s_MemoryWarningSignal{false};
-// Every suspend and continue signal takes the next number, so the loop can tell whether the process was already
-// continued after the suspend it is handling (both may arrive before the loop gets to them).
+// Every suspend, continue and memory-warning signal takes the next number, so the loop can tell whether the process
+// was already continued after the suspend it is handling and whether a warning came before or after a suspend (they
+// may all arrive before the loop gets to them).
 std::atomic<unsigned> s_SignalNumber{0};
 std::atomic<unsigned> s_SuspendNumber{0};
 std::atomic<unsigned> s_ContinueNumber{0};
+std::atomic<unsigned> s_MemoryWarningNumber{0};
 
 void OnTerminationSignal(int)
 {
@@ -40,6 +42,7 @@ void OnContinueSignal(int)
 
 void OnMemoryWarningSignal(int)
 {
+    s_MemoryWarningNumber.store(s_SignalNumber.fetch_add(1) + 1);
     s_MemoryWarningSignal.store(true);
 }
 
@@ -104,7 +107,12 @@ int Application::Main(ApplicationDelegate* delegate, plist_t launchOptions)
 
 void Application::HandleSignals()
 {
-    if (s_MemoryWarningSignal.exchange(false))
+    // Signals are handled in the order they came: a warning that came after a pending suspend waits until the
+    // suspend (and a continue that followed it) have been handled.
+    const bool warning = s_MemoryWarningSignal.exchange(false);
+    const bool warningFirst =
+        warning && !(s_SuspendSignal.load() && s_MemoryWarningNumber.load() > s_SuspendNumber.load());
+    if (warningFirst)
         ReceiveMemoryWarning();
     if (s_SuspendSignal.exchange(false))
     {
@@ -124,6 +132,8 @@ void Application::HandleSignals()
         EnterForeground();
         BecomeActive();
     }
+    if (warning && !warningFirst)
+        ReceiveMemoryWarning();
 }
 
 void Application::RunTermination()

@@ -325,3 +325,57 @@ TEST(Application, AContinueThatCameBeforeTheSuspendWasHandledDoesNotStopTheProce
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(0, WEXITSTATUS(status));
 }
+
+namespace
+{
+// Suspends, continues and warns itself before the run loop's first turn, recording the order the delegate hears.
+class SuspendContinueAndWarning : public ApplicationDelegate
+{
+public:
+    std::string calls;
+    bool DidFinishLaunching(plist_t) override
+    {
+        raise(SIGTSTP);
+        raise(SIGCONT);
+        raise(SIGUSR1);
+        return true;
+    }
+    void WillResignActive() override { calls += "resign "; }
+    void DidEnterBackground() override { calls += "background "; }
+    void WillEnterForeground() override { calls += "foreground "; }
+    void DidBecomeActive() override { calls += "active "; }
+    void DidReceiveMemoryWarning() override
+    {
+        calls += "warning";
+        Application::Shared().Terminate();
+    }
+};
+} // namespace
+
+TEST(Application, SignalsThatArriveTogetherAreHandledInTheirOrder)
+{
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        SuspendContinueAndWarning delegate;
+        Application::Shared().Main(&delegate);
+        _exit(delegate.calls == "active resign background foreground active warning" ? 0 : 3);
+    }
+    int status = 0;
+    pid_t waited = 0;
+    for (int i = 0; i < 500 && waited == 0; ++i)
+    {
+        waited = waitpid(child, &status, WNOHANG | WUNTRACED);
+        if (waited == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (waited == 0 || WIFSTOPPED(status))
+    {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+        FAIL() << "the application stopped (or hung)";
+    }
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(0, WEXITSTATUS(status)) << "3: the delegate heard the signals out of order";
+}
