@@ -216,29 +216,44 @@ public partial class TitleScene
     // The player preview: the player manager's figures with the title's background hidden or shown.
     public void PreviewEnter()
     {
-        if (GameRoot.Players != null)
-            GameRoot.Players.SetActive(true);
+        PlayerManager players = GameRoot.Players;
+        if (players != null)
+        {
+            players.SetActive(true);
+            players.RequestPreview();
+        }
         SetActive(FindBackground(), false);
     }
 
     public void PreviewMainOnly()
     {
-        if (GameRoot.Players != null)
-            GameRoot.Players.SetPlayersActive(true, false, true);
+        PlayerManager players = GameRoot.Players;
+        if (players != null)
+            players.SetPlayersActive(true, false, true);
         SetActive(FindBackground(), false);
+        if (players != null)
+            players.UpdatePreviewFigure();
     }
 
     public void PreviewReset()
     {
-        if (GameRoot.Players != null)
-            GameRoot.Players.SetPlayersActive(true, false, true);
+        PlayerManager players = GameRoot.Players;
+        if (players != null)
+        {
+            players.ResetFigure();
+            players.SetPlayersActive(true, false, true);
+        }
         SetActive(FindBackground(), true);
     }
 
     public void PreviewLeave(bool flag)
     {
-        if (GameRoot.Players != null)
-            GameRoot.Players.SetPlayersActive(flag, false, true);
+        PlayerManager players = GameRoot.Players;
+        if (players != null)
+        {
+            players.SetPlayersActive(flag, false, true);
+            players.CleanUpPreview();
+        }
         SetActive(FindBackground(), false);
     }
 

@@ -9,6 +9,9 @@ public partial class TitleScene
         Debug.Log("Title: transfer menu");
         if (ui.pagedDialog == null && ui.firstGroup != null)
             ui.pagedDialog = ui.firstGroup.GetComponentInChildren<ModePagedDialog>();
+        // A device with an identifier has read the terms: its paged dialog stays idle.
+        if (ui.pagedDialog != null && Title.Identifier.hasIdentifier)
+            ui.pagedDialog.state = 7;
         ui.inputEnabled = 0;
         ShowFirstGroup(true);
         ShowTransferDecoration(true);

@@ -497,6 +497,31 @@ namespace GameEngineTests
             Frame();
             Assert.AreEqual(state, scene.CurrentState, "no state requested");
             Assert.AreEqual(requests, server.Log().Count, "nothing sent");
+
+            // The player preview switches the player manager's objects; entering it asks for the character's data.
+            PlayerManager players = new GameObject("Players").AddComponent<PlayerManager>();
+            players.mainPlayer = new GameObject("MainPlayer");
+            players.otherPlayers.Add(new GameObject("OtherPlayer"));
+            PlayerManager previous = GameRoot.Players;
+            GameRoot.Players = players;
+            try
+            {
+                scene.PreviewLeave(false);
+                Assert.AreEqual(new[] { false, false }, new[] { players.mainPlayer.activeSelf, players.otherPlayers[0].activeSelf });
+                scene.PreviewReset();
+                Assert.AreEqual(new object[] { true, false, 3 },
+                                new object[] { players.mainPlayer.activeSelf, players.otherPlayers[0].activeSelf, players.figureMode });
+                scene.PreviewLeave(true);
+                Assert.IsFalse(players.mainPlayer.activeSelf, "the preview's clean-up hides the main player");
+                scene.PreviewMainOnly();
+                Assert.IsTrue(players.mainPlayer.activeSelf, "the preview figure");
+                scene.PreviewEnter();
+                Assert.IsTrue(players.loading, "the character's data is asked for");
+            }
+            finally
+            {
+                GameRoot.Players = previous;
+            }
         }
 
         // A character without its first set-up: the class is previewed, picked, confirmed and sent, then the
@@ -548,10 +573,15 @@ namespace GameEngineTests
                 StartAccountScene(null, null);
                 scene.ui.startMenuPanel = Panel("StartMenuPanel");
                 GameRoot.Title.Identifier.hasIdentifier = identifier;
+                ModePagedDialog paged = new GameObject("PagedDialog").AddComponent<ModePagedDialog>();
+                paged.state = 2; // showing a page
+                scene.ui.pagedDialog = paged;
                 scene.RequestState(TitleScene.StartMenu);
                 Press(TitleNames.StartTransferButton);
                 RunUntil(() => scene.CurrentState == TitleScene.TransferMenu && scene.ui.inputEnabled != 0, "the transfer menu");
                 Assert.AreEqual(0, scene.ui.returning, "faded in");
+                Assert.AreEqual(identifier ? 7 : 2, paged.state, identifier + ": the paged dialog idles with an identifier");
+                VexilEngine.Object.Destroy(paged.gameObject);
                 Press(TitleNames.BackKey);
                 int expected = identifier ? TitleScene.StartMenu : TitleScene.TitleMenu;
                 RunUntil(() => scene.CurrentState == expected, identifier + ": back");
