@@ -20,7 +20,7 @@ inline float Length(const Vector2f& v)
     return std::sqrt(v.x * v.x + v.y * v.y);
 }
 
-inline const BlendTreeNodeConstant& Node(const BlendTreeConstant& tree, uint32_t index)
+inline const BlendTreeNodeConstant& TreeNode(const BlendTreeConstant& tree, uint32_t index)
 {
     return *tree.m_NodeArray[index].Get();
 }
@@ -331,7 +331,7 @@ uint32_t GetBlendTreeLeafCount(const BlendTreeConstant& tree)
 {
     uint32_t leaves = 0;
     for (uint32_t i = 0; i < tree.m_NodeCount; ++i)
-        if (Node(tree, i).m_ClipID != kNoClip)
+        if (TreeNode(tree, i).m_ClipID != kNoClip)
             ++leaves;
     return leaves;
 }
@@ -340,8 +340,8 @@ void GetBlendTreeClipIDs(const BlendTreeConstant& tree, uint32_t* ids)
 {
     uint32_t leaf = 0;
     for (uint32_t i = 0; i < tree.m_NodeCount; ++i)
-        if (Node(tree, i).m_ClipID != kNoClip)
-            ids[leaf++] = Node(tree, i).m_ClipID;
+        if (TreeNode(tree, i).m_ClipID != kNoClip)
+            ids[leaf++] = TreeNode(tree, i).m_ClipID;
 }
 
 uint32_t GetBlendTreeMaxBlendedClips(const BlendTreeConstant& tree)
@@ -352,7 +352,7 @@ uint32_t GetBlendTreeMaxBlendedClips(const BlendTreeConstant& tree)
     std::vector<uint32_t> counts(tree.m_NodeCount, 0);
     for (uint32_t i = tree.m_NodeCount; i-- > 0;)
     {
-        const BlendTreeNodeConstant& node = Node(tree, i);
+        const BlendTreeNodeConstant& node = TreeNode(tree, i);
         uint32_t result = node.m_ClipID != kNoClip ? 1 : 0;
         const uint32_t* children = node.m_ChildIndices.Get();
         uint32_t previous = 0;
@@ -460,7 +460,7 @@ void EvaluateBlendTree(const BlendTreeConstant& tree, const BlendTreeValues& val
         uint32_t leafCounter = 0;
         for (uint32_t i = 0; i < tree.m_NodeCount; ++i)
         {
-            const BlendTreeNodeConstant& node = Node(tree, i);
+            const BlendTreeNodeConstant& node = TreeNode(tree, i);
             if (node.m_ClipID != kNoClip)
             {
                 if (nodeWeights[i] > 0.0f && written < capacity)

@@ -175,6 +175,21 @@ struct HumanPose
     }
 };
 
+// Parts of the human body as one 64-bit mask kept in two words (bit 0 root, 1-52 muscles, 53-56 goals, 57 and 58
+// the left and right fingers).
+struct HumanPoseMask
+{
+    uint32_t word0 = 0;
+    uint32_t word1 = 0;
+    static const char* GetTypeString() { return "HumanPoseMask"; }
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(word0, "word0");
+        transfer.Transfer(word1, "word1");
+    }
+};
+
 // The muscle clip of a clip: its curves in sampling-ready form with the root-motion and humanoid data.
 struct ClipMuscleConstant
 {

@@ -65,27 +65,6 @@ void CountKinds(const ValueArrayConstant* constant, uint32_t counts[kStorageKind
     }
 }
 
-inline float4 Add(const float4& a, const float4& b) { return float4(a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w); }
-inline float4 Sub(const float4& a, const float4& b) { return float4(a.x - b.x, a.y - b.y, a.z - b.z, a.w - b.w); }
-inline float4 Mul(const float4& a, const float4& b) { return float4(a.x * b.x, a.y * b.y, a.z * b.z, a.w * b.w); }
-inline float4 Scale(const float4& a, float s) { return float4(a.x * s, a.y * s, a.z * s, a.w * s); }
-inline float Dot(const float4& a, const float4& b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
-inline float Sign(float v) { return std::signbit(v) ? -1.0f : 1.0f; }
-inline float4 Sign(const float4& a) { return float4(Sign(a.x), Sign(a.y), Sign(a.z), Sign(a.w)); }
-inline float4 Abs(const float4& a) { return float4(std::fabs(a.x), std::fabs(a.y), std::fabs(a.z), std::fabs(a.w)); }
-inline float4 Pow(const float4& a, float e)
-{
-    return float4(std::pow(a.x, e), std::pow(a.y, e), std::pow(a.z, e), std::pow(a.w, e));
-}
-inline float ClampFinite(float v) { return v > FLT_MAX ? FLT_MAX : (v < -FLT_MAX ? -FLT_MAX : v); }
-// 1/a per component, kept finite: a zero gives the largest float of the zero's sign.
-inline float4 ClampedReciprocal(const float4& a)
-{
-    return float4(ClampFinite(1.0f / a.x), ClampFinite(1.0f / a.y), ClampFinite(1.0f / a.z), ClampFinite(1.0f / a.w));
-}
-// The rotation scaled towards identity by a weight.
-inline float4 WeightRotation(const float4& q, float w) { return QuatNormalize(float4(w * q.x, w * q.y, w * q.z, q.w)); }
-
 template<class Mask>
 void ForEachMaskedKind(Mask& destination, const ValueArrayMask* source, void (*apply)(bool&, bool))
 {
@@ -129,25 +108,6 @@ void CopyMappedValue(const ValueConstant& from, const ValueArray& source, const 
     }
 }
 } // namespace
-
-float4 QuatMul(const float4& a, const float4& b)
-{
-    return float4(a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
-                  a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z);
-}
-
-float4 QuatConj(const float4& q)
-{
-    return float4(-q.x, -q.y, -q.z, q.w);
-}
-
-float4 QuatNormalize(const float4& q)
-{
-    const float lengthSquared = Dot(q, q);
-    if (!(lengthSquared > 0.0f) || !std::isfinite(lengthSquared))
-        return float4(0, 0, 0, 1);
-    return Scale(q, 1.0f / std::sqrt(lengthSquared));
-}
 
 // Constants ------------------------------------------------------------------------------------------------------
 

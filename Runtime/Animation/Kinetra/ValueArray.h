@@ -4,6 +4,7 @@
 
 #include "Runtime/Animation/Kinetra/ClipConstant.h"
 #include "Runtime/Animation/Kinetra/Memory.h"
+#include "Runtime/Animation/Kinetra/XformMath.h"
 
 // Typed value storage of the state-machine runtime: one array per storage kind, described by a ValueArrayConstant
 // whose entries name each value and give its index among the values of its kind; masks with one flag per value; the
@@ -109,9 +110,4 @@ void SubtractValueArray(const ValueArray& reference, ValueArray& values, const V
 void AddWeightedValueDifference(const ValueArray& a, const ValueArray& b, ValueArray& output, float weight,
                                 const ValueArrayMask& mask);
 
-// Quaternion helpers shared by the runtime: Hamilton product in (x, y, z, w) order, conjugate, normalisation (an
-// accumulator of length zero has no direction and becomes the identity).
-float4 QuatMul(const float4& a, const float4& b);
-float4 QuatConj(const float4& q);
-float4 QuatNormalize(const float4& q);
 } // namespace kinetra
