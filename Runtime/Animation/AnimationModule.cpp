@@ -4,6 +4,7 @@
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimatorController.h"
 #include "Runtime/Animation/AnimatorOverrideController.h"
+#include "Runtime/Animation/Avatar.h"
 #include "Runtime/Animation/CurveBinding.h"
 #include "Runtime/Animation/Motion.h"
 #include "Runtime/BaseClasses/ClassRegistry.h"
@@ -28,6 +29,7 @@ void RegisterAnimationClasses()
     Declare<RuntimeAnimatorController>();
     Declare<AnimatorController>();
     Declare<AnimatorOverrideController>();
+    Declare<Avatar>();
 }
 
 void RegisterAnimationModule()
