@@ -174,7 +174,7 @@ const NativeClassEntry kNativeClasses[] = {
     {83, "AudioClip", &DeclareAudioClasses, nullptr, nullptr, nullptr},
     {87, "MeshParticleEmitter", nullptr, nullptr, nullptr, nullptr},
     {88, "ParticleEmitter", nullptr, nullptr, nullptr, nullptr},
-    {90, "Avatar", nullptr, nullptr, nullptr, nullptr},
+    {90, "Avatar", &RegisterAnimationClasses, nullptr, nullptr, nullptr},
     {91, "AnimatorController", &RegisterAnimationClasses, &AnimatorController::InitializeClass, nullptr, nullptr},
     {92, "GUILayer", &GUILayer::RegisterClass, &GUILayer::InitializeClass, nullptr, &GUILayer::CleanupClass},
     {93, "RuntimeAnimatorController", &RegisterAnimationClasses, nullptr, nullptr, nullptr},

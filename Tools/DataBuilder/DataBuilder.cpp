@@ -213,6 +213,16 @@ bool BuildData(const DataDescription& description, const std::string& outputFold
     if (!PrepareDataBuilderScripting(description, scriptingLine, error))
         return fail(scriptingLine, error);
 
+    // Avatars read the transform hierarchy under their root: they are compiled once every object's fields are set.
+    struct PendingAvatar
+    {
+        Object* object;
+        DataValue source;
+        int line;
+        size_t file;
+    };
+    std::vector<PendingAvatar> pendingAvatars;
+
     // Set the fields through each class's own read transfer: scripts first, so that each behaviour is bound to its
     // script's class (and its type tree holds the class's fields) before its own fields are set.
     for (int pass = 0; pass < 2; ++pass)
@@ -259,6 +269,9 @@ bool BuildData(const DataDescription& description, const std::string& outputFold
                 };
                 if (!ApplyControllerSource(object, fields, resolveValue, fieldError))
                     return fail(entry.line, fieldError);
+                DataValue avatarSource;
+                if (TakeAvatarSource(object, fields, avatarSource))
+                    pendingAvatars.push_back({object, avatarSource, entry.line, f});
                 for (auto& field : fields)
                     if (!ExpandByteFiles(field.second, description.folder, fieldError))
                         return fail(entry.line, fieldError);
@@ -269,6 +282,17 @@ bool BuildData(const DataDescription& description, const std::string& outputFold
                     return fail(entry.line, fieldError);
             }
         }
+
+    for (const PendingAvatar& pending : pendingAvatars)
+    {
+        ResolveContext context{&description, &description.files[pending.file]};
+        const auto resolveValue = [&context](const DataValue& value) {
+            return ResolveReference(value.text, value.pathID, &context);
+        };
+        std::string avatarError;
+        if (!ApplyAvatarSource(pending.object, pending.source, resolveValue, avatarError))
+            return fail(pending.line, avatarError);
+    }
 
     // Every file and archive name is checked before anything is written.
     std::map<std::string, size_t> fileIndex;

@@ -5,6 +5,10 @@
 
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimatorController.h"
+#include "Runtime/Animation/Avatar.h"
+#include "Runtime/Animation/Kinetra/AvatarBuilding.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Scene/Transform.h"
 #include "Runtime/Animation/Kinetra/StateMachine.h"
 #include "Runtime/Utilities/CRC32.h"
 
@@ -541,5 +545,193 @@ bool ApplyControllerSource(Object* object, std::vector<std::pair<std::string, Da
         return false;
     }
     controller->SetController(constant, compiler.names, compiler.clips);
+    return true;
+}
+
+// Avatars -----------------------------------------------------------------------------------------------------------
+
+namespace
+{
+float4 Vector4Of(const DataValue* value, float4 fallback, bool& ok)
+{
+    if (value == nullptr)
+        return fallback;
+    if (value->kind != DataValue::kList || value->items.size() < 3 || value->items.size() > 4)
+    {
+        ok = false;
+        return fallback;
+    }
+    float lanes[4] = {fallback.x, fallback.y, fallback.z, fallback.w};
+    for (size_t i = 0; i < value->items.size(); ++i)
+    {
+        if (value->items[i].kind != DataValue::kNumber)
+            ok = false;
+        lanes[i] = float(value->items[i].number);
+    }
+    return float4(lanes[0], lanes[1], lanes[2], lanes[3]);
+}
+
+// The bone of a human map key: a body bone name, or "<LeftHand|RightHand>.<finger>.<1-3>" for a phalanx.
+bool HumanMapKey(const std::string& key, int& bone, int& hand, int& phalanx)
+{
+    bone = hand = phalanx = -1;
+    for (int b = 0; b < kHumanBoneCount; ++b)
+        if (key == HumanBoneName(b))
+        {
+            bone = b;
+            return true;
+        }
+    for (int side = 0; side < 2; ++side)
+        for (int finger = 0; finger < kFingerCount; ++finger)
+            for (int p = 0; p < 3; ++p)
+                if (key == std::string(side == 0 ? "LeftHand." : "RightHand.") + GetFingerName(finger) + "." +
+                               std::to_string(p + 1))
+                {
+                    hand = side;
+                    phalanx = 3 * finger + p;
+                    return true;
+                }
+    return false;
+}
+
+void CollectHierarchy(Transform& transform, int parent, AvatarBuildDescription& description)
+{
+    AvatarBuildNode node;
+    node.name = transform.GetName();
+    node.parent = parent;
+    const Vector3f& position = transform.GetLocalPosition();
+    const Quaternionf& rotation = transform.GetLocalRotation();
+    const Vector3f& scale = transform.GetLocalScale();
+    node.local.t = float4(position.x, position.y, position.z, 0);
+    node.local.q = float4(rotation.x, rotation.y, rotation.z, rotation.w);
+    node.local.s = float4(scale.x, scale.y, scale.z, 1);
+    description.nodes.push_back(node);
+    const int index = int(description.nodes.size()) - 1;
+    for (int c = 0; c < transform.GetChildrenCount(); ++c)
+        if (Transform* child = transform.GetChildPtr(c))
+            CollectHierarchy(*child, index, description);
+}
+} // namespace
+
+bool TakeAvatarSource(Object* object, std::vector<std::pair<std::string, DataValue>>& fields, DataValue& source)
+{
+    return dynamic_pptr_cast<Avatar>(object) != nullptr && TakeField(fields, "avatar", source);
+}
+
+bool ApplyAvatarSource(Object* object, const DataValue& source,
+                       const std::function<int32_t(const DataValue&)>& resolve, std::string& error)
+{
+    Avatar* avatar = dynamic_pptr_cast<Avatar>(object);
+    if (avatar == nullptr)
+        return true;
+    const DataValue* rootValue = source.kind == DataValue::kRecord ? source.Field("root") : nullptr;
+    if (rootValue == nullptr || rootValue->kind != DataValue::kReference)
+    {
+        error = "avatar is a record whose root is a reference to a transform or game object";
+        return false;
+    }
+    Object* rootObject = FindLoadedObject(resolve(*rootValue));
+    Transform* root = dynamic_pptr_cast<Transform>(rootObject);
+    if (GameObject* gameObject = dynamic_pptr_cast<GameObject>(rootObject))
+        root = gameObject->QueryComponent<Transform>();
+    if (root == nullptr)
+    {
+        error = "the avatar's root is not a transform or a game object with one";
+        return false;
+    }
+    AvatarBuildDescription description;
+    CollectHierarchy(*root, -1, description);
+    std::map<std::string, int> byPath;
+    for (size_t i = 0; i < description.nodes.size(); ++i)
+        byPath[AvatarNodePath(description, int(i))] = int(i);
+    auto findPath = [&](const std::string& path, int& node) {
+        const auto found = byPath.find(path);
+        if (found == byPath.end())
+        {
+            error = "the avatar has no transform at path '" + path + "'";
+            return false;
+        }
+        node = found->second;
+        return true;
+    };
+
+    if (const DataValue* human = source.Field("human"))
+    {
+        if (human->kind != DataValue::kRecord)
+        {
+            error = "an avatar's human is a record of bone names and transform paths";
+            return false;
+        }
+        description.human = true;
+        for (const auto& entry : human->fields)
+        {
+            int bone, hand, phalanx, node;
+            if (!HumanMapKey(entry.first, bone, hand, phalanx))
+            {
+                error = "'" + entry.first + "' is not a human bone (or LeftHand.Index.1 and the like)";
+                return false;
+            }
+            if (entry.second.kind != DataValue::kString || !findPath(entry.second.text, node))
+            {
+                if (error.empty())
+                    error = "human bone " + entry.first + " names a transform path";
+                return false;
+            }
+            if (bone >= 0)
+                description.humanBones[bone] = node;
+            else
+                (hand == 0 ? description.leftHand : description.rightHand)[phalanx] = node;
+        }
+    }
+    if (const DataValue* axes = source.Field("axes"))
+        for (const auto& entry : axes->fields)
+        {
+            int node;
+            if (!findPath(entry.first, node))
+                return false;
+            AvatarBuildAxes& built = description.nodes[node].axes;
+            bool ok = entry.second.kind == DataValue::kRecord;
+            built.preQ = Vector4Of(entry.second.Field("preQ"), built.preQ, ok);
+            built.postQ = Vector4Of(entry.second.Field("postQ"), built.postQ, ok);
+            built.sgn = Vector4Of(entry.second.Field("sgn"), built.sgn, ok);
+            built.minimum = Vector4Of(entry.second.Field("min"), built.minimum, ok);
+            built.maximum = Vector4Of(entry.second.Field("max"), built.maximum, ok);
+            built.length = Number(entry.second, "length", built.length);
+            built.type = uint32_t(Number(entry.second, "type", float(built.type)));
+            if (!ok)
+            {
+                error = "the axes of '" + entry.first + "' take lists of 3 or 4 numbers";
+                return false;
+            }
+            description.nodes[node].hasAxes = true;
+        }
+    const std::string motion = Text(source, "rootMotion");
+    if (!motion.empty() && !findPath(motion, description.rootMotionNode))
+        return false;
+    description.scale = Number(source, "scale", description.scale);
+    description.armTwist = Number(source, "armTwist", description.armTwist);
+    description.foreArmTwist = Number(source, "foreArmTwist", description.foreArmTwist);
+    description.upperLegTwist = Number(source, "upperLegTwist", description.upperLegTwist);
+    description.legTwist = Number(source, "legTwist", description.legTwist);
+    description.armStretch = Number(source, "armStretch", description.armStretch);
+    description.legStretch = Number(source, "legStretch", description.legStretch);
+    description.feetSpacing = Number(source, "feetSpacing", description.feetSpacing);
+
+    avatar->GetAllocator().Reset();
+    AvatarConstant* constant = BuildAvatarConstant(description, avatar->GetAllocator(), error);
+    if (constant == nullptr)
+        return false;
+    std::map<uint32_t, std::string> names;
+    for (size_t i = 0; i < description.nodes.size(); ++i)
+    {
+        const std::string path = AvatarNodePath(description, int(i));
+        names[ComputeCRC32(path.c_str())] = path;
+        names[ComputeCRC32(description.nodes[i].name.c_str())] = description.nodes[i].name;
+    }
+    if (!avatar->SetAsset(constant, names))
+    {
+        error = "the compiled avatar does not hold together";
+        return false;
+    }
     return true;
 }

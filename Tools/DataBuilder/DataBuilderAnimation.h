@@ -26,3 +26,10 @@ void ApplyMuscleClipSource(Object* object, const MuscleClipSource& source);
 // instance ID.
 bool ApplyControllerSource(Object* object, std::vector<std::pair<std::string, DataValue>>& fields,
                            const std::function<int32_t(const DataValue&)>& resolve, std::string& error);
+
+// Avatars: `avatar: {root: ref(..), human: {...}, axes: {...}, rootMotion: "...", ...}` (README, Animation). The field
+// is taken out of the list while the fields are set; the avatar is compiled once every object's fields are set, since
+// it reads the transform hierarchy under its root.
+bool TakeAvatarSource(Object* object, std::vector<std::pair<std::string, DataValue>>& fields, DataValue& source);
+bool ApplyAvatarSource(Object* object, const DataValue& source,
+                       const std::function<int32_t(const DataValue&)>& resolve, std::string& error);

@@ -4,6 +4,11 @@
 #include <unistd.h>
 
 #include "Runtime/Animation/AnimatorController.h"
+#include "Runtime/Animation/Avatar.h"
+#include "Runtime/Animation/Kinetra/AvatarBuilding.h"
+#include "Runtime/Animation/Kinetra/Tests/KinetraHumanFixture.h"
+#include "Runtime/Serialize/CacheReaders.h"
+#include "Runtime/Serialize/SerializeTransfer.h"
 #include "Runtime/Animation/Kinetra/ClipSampling.h"
 #include "Runtime/Animation/Kinetra/StateMachine.h"
 #include "Runtime/BaseClasses/BaseObject.h"
@@ -169,4 +174,108 @@ TEST_F(DataBuilderAnimatorTest, BadControllerDescriptionsNameTheirProblem)
     std::string error;
     EXPECT_FALSE(Build("file \"c.assets\"\n" + Clip(1, "x", 1, "\"sideways\""), error));
     EXPECT_NE(error.find("muscleClip"), std::string::npos) << error;
+}
+
+namespace
+{
+std::vector<uint8_t> StoredBytes(kinetra::AvatarConstant& constant)
+{
+    kinetra::memory::ChainedAllocator allocator;
+    SerializeByteArray bytes;
+    MemoryCacheWriter writer(bytes);
+    StreamWriteTransfer transfer;
+    transfer.SetAllocator(&allocator);
+    transfer.GetCachedWriter().InitWrite(writer);
+    constant.Transfer(transfer);
+    transfer.GetCachedWriter().CompleteWriting();
+    return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
+// A hierarchy described as game objects with transforms (node i: game object 100 + 2i, transform 101 + 2i), the
+// T-pose humanoid of the runtime's tests, and an avatar built from it.
+std::string HumanoidDescription(bool human)
+{
+    const kinetra::AvatarBuildDescription humanoid = kinetratest::TPoseHumanoid(true);
+    std::string text = "file \"avatar.assets\"\n";
+    for (size_t i = 0; i < humanoid.nodes.size(); ++i)
+    {
+        const kinetra::AvatarBuildNode& node = humanoid.nodes[i];
+        const std::string object = std::to_string(100 + 2 * i), transform = std::to_string(101 + 2 * i);
+        text += "object " + object + " \"GameObject\"\n  m_Component: [[4, ref(" + transform + ")]]\n  m_Name: \"" +
+                node.name + "\"\n";
+        text += "object " + transform + " \"Transform\"\n  m_GameObject: ref(" + object + ")\n";
+        text += "  m_LocalPosition: {x: " + std::to_string(node.local.t.x) + ", y: " + std::to_string(node.local.t.y) +
+                ", z: " + std::to_string(node.local.t.z) + "}\n";
+        text += "  m_LocalRotation: {x: 0, y: 0, z: 0, w: 1}\n  m_LocalScale: {x: 1, y: 1, z: 1}\n";
+        std::string children;
+        for (size_t k = 0; k < humanoid.nodes.size(); ++k)
+            if (humanoid.nodes[k].parent == int(i))
+                children += (children.empty() ? "ref(" : ", ref(") + std::to_string(101 + 2 * k) + ")";
+        text += "  m_Children: [" + children + "]\n";
+        text += "  m_Father: " +
+                (node.parent < 0 ? std::string("null") : "ref(" + std::to_string(101 + 2 * node.parent) + ")") + "\n";
+    }
+    text += "object 1 \"Avatar\"\n  m_Name: \"hero\"\n  avatar: {root: ref(100), rootMotion: \"Hips\"";
+    if (human)
+    {
+        text += ", human: {";
+        bool first = true;
+        auto add = [&](const std::string& key, int node) {
+            if (node < 0)
+                return;
+            text += (first ? "" : ", ") + std::string("\"") + key + "\": \"" +
+                    kinetra::AvatarNodePath(humanoid, node) + "\"";
+            first = false;
+        };
+        for (int bone = 0; bone < kinetra::kHumanBoneCount; ++bone)
+            add(kinetra::HumanBoneName(bone), humanoid.humanBones[bone]);
+        for (int p = 0; p < kinetra::kHandBoneCount; ++p)
+        {
+            const std::string suffix = std::string(kinetra::GetFingerName(p / 3)) + "." + std::to_string(p % 3 + 1);
+            add("LeftHand." + suffix, humanoid.leftHand[p]);
+            add("RightHand." + suffix, humanoid.rightHand[p]);
+        }
+        text += "}";
+    }
+    return text + "}\n";
+}
+} // namespace
+
+TEST_F(DataBuilderAnimatorTest, AvatarsCompileFromTheirTransformHierarchy)
+{
+    for (bool human : {true, false})
+    {
+        std::string error;
+        ASSERT_TRUE(Build(HumanoidDescription(human), error)) << error;
+        Restart();
+        Avatar* avatar = Load<Avatar>("avatar.assets", 1);
+        ASSERT_NE(avatar, nullptr);
+        ASSERT_NE(avatar->GetAsset(), nullptr);
+        EXPECT_EQ(avatar->IsHuman(), human);
+        EXPECT_TRUE(avatar->HasRootMotion());
+
+        // Field for field what the runtime's builder makes of the same hierarchy.
+        kinetra::memory::ChainedAllocator allocator;
+        kinetra::AvatarBuildDescription expected = kinetratest::TPoseHumanoid(true);
+        expected.human = human;
+        for (kinetra::AvatarBuildNode& node : expected.nodes)
+        {
+            // The described positions went through text with six decimals.
+            node.local.t = kinetra::float4(std::stof(std::to_string(node.local.t.x)),
+                                           std::stof(std::to_string(node.local.t.y)),
+                                           std::stof(std::to_string(node.local.t.z)), 0);
+        }
+        kinetra::AvatarConstant* reference = kinetra::BuildAvatarConstant(expected, allocator, error);
+        ASSERT_NE(reference, nullptr) << error;
+        const std::vector<uint8_t> built = StoredBytes(*avatar->GetAsset()), wanted = StoredBytes(*reference);
+        ASSERT_EQ(built.size(), wanted.size());
+        size_t first = 0;
+        while (first < built.size() && built[first] == wanted[first])
+            ++first;
+        EXPECT_EQ(first, built.size()) << "the first differing byte";
+        EXPECT_EQ(avatar->StringFromID(ComputeCRC32("Hips/Spine")), "Hips/Spine");
+    }
+    std::string error;
+    EXPECT_FALSE(Build("file \"bad.assets\"\nobject 1 \"Avatar\"\n  avatar: {root: null}\n", error));
+    EXPECT_NE(error.find("root"), std::string::npos) << error;
 }
