@@ -28,6 +28,13 @@ enum CameraClearFlags
     kCameraClearNothing = 4
 };
 
+// Bits of a camera's depth-texture mode.
+enum DepthTextureMode
+{
+    kDepthTextureModeDepth = 1,
+    kDepthTextureModeDepthNormals = 2
+};
+
 // Render flags of Camera::Render.
 enum CameraRenderFlag
 {
@@ -43,7 +50,10 @@ struct CameraRenderLoopHooks
     RenderLoopContext* (*createContext)(Camera& camera);
     void (*destroyContext)(RenderLoopContext* context);
     void (*dispatch)(RenderLoopContext& context, int renderingPath, CullResults& cullResults, int callerFlag);
+    // Also releases the render's depth textures.
     void (*releaseTemporaries)(RenderLoopContext& context);
+    // Renders the depth textures the camera's depth-texture mode asks for, before its own render.
+    void (*updateDepthTextures)(RenderLoopContext& context, CullResults& cullResults);
 };
 void SetCameraRenderLoopHooks(const CameraRenderLoopHooks* hooks);
 const CameraRenderLoopHooks* GetCameraRenderLoopHooks();
@@ -64,8 +74,9 @@ struct CameraServiceHooks
     int (*playerRenderingPath)();
     // The frame's delta time (for the camera's velocity).
     float (*deltaTime)();
-    // Draws the GUI elements when the camera's game object has an enabled GUI layer.
-    void (*renderGUILayer)(Camera& camera);
+    // The frame's time and smoothed delta time (for the shaders' time values).
+    double (*frameTime)();
+    float (*smoothDeltaTime)();
 };
 void SetCameraServiceHooks(const CameraServiceHooks* hooks);
 const CameraServiceHooks* GetCameraServiceHooks();
@@ -218,6 +229,9 @@ public:
     // Viewport, matrices and shader globals for drawing this camera.
     void SetupRender(int setupFlags = 0);
     void Clear(bool colorOnly = false);
+    // The built-in shader values of this camera: position, world and clip planes, time, projection, screen and
+    // depth-buffer parameters.
+    void SetupShaderGlobals();
     bool IsRendering() const { return m_IsRendering; }
 
     RenderLoopContext* GetRenderLoopContext();

@@ -2,16 +2,22 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/Cameras/Camera.h"
 #include "Runtime/Cameras/Culling.h"
+#include "Runtime/Cameras/GUILayer.h"
 #include "Runtime/Cameras/ImageBlit.h"
 #include "Runtime/Cameras/IntermediateRenderers.h"
 #include "Runtime/Cameras/RenderManager.h"
 #include "Runtime/Cameras/RendererScene.h"
+#include "Runtime/Cameras/ShadowCulling.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Scene/Transform.h"
+#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 namespace
@@ -21,6 +27,41 @@ float CameraInverseDeltaTime()
     const CameraServiceHooks* services = GetCameraServiceHooks();
     const float dt = services && services->deltaTime ? services->deltaTime() : 0.0f;
     return dt > 0.00001f ? 1.0f / dt : 1.0f;
+}
+
+// A camera value goes to the device's built-in values (fixed-function programs read them there) and to the global
+// sheet (shader programs look their parameters up in the sheets).
+void SetCameraBuiltinVector(GfxDevice& device, const char* name, const Vector4f& value)
+{
+    const FastPropertyName id = PropertyNameToId(name);
+    if ((id & kPropertyKindMask) == kBuiltinVectorTag)
+        device.GetBuiltinParamValues().SetVector(id & kPropertyIndexMask, value);
+    GetGlobalPropertySheet().SetVector(id, value);
+}
+
+void SetCameraBuiltinMatrix(GfxDevice& device, const char* name, const Matrix4x4f& value)
+{
+    const FastPropertyName id = PropertyNameToId(name);
+    if ((id & kPropertyKindMask) == kBuiltinMatrixTag)
+        device.GetBuiltinParamValues().SetMatrix(id & kPropertyIndexMask, value);
+    GetGlobalPropertySheet().SetMatrix(id, value);
+}
+
+// The transform's rotation and position without scale, and its inverse.
+void CameraRigidMatrices(Camera& camera, Matrix4x4f& localToWorld, Matrix4x4f& worldToLocal)
+{
+    localToWorld = Matrix4x4f::Identity();
+    worldToLocal = Matrix4x4f::Identity();
+    Transform* transform = camera.GetGameObjectPtr() ? camera.QueryTransform() : nullptr;
+    if (!transform)
+        return;
+    localToWorld.SetTR(transform->GetPosition(), transform->GetRotation());
+    worldToLocal.SetTRInverse(transform->GetPosition(), transform->GetRotation());
+}
+
+float ClampShaderDeltaTime(float dt)
+{
+    return dt < 0.005f ? 0.005f : (dt > 0.2f ? 0.2f : dt);
 }
 
 void SendCameraMessage(Camera& camera, const EngineMessage& message)
@@ -114,6 +155,14 @@ void Camera::CustomCull(const CameraCullingSettings& settings, CullResults& resu
         results.replacementShader = m_ReplacementShader;
         results.replacementTagSet = !m_ReplacementTag.empty();
     }
+    if (results.parameters.needsLighting)
+    {
+        if (!results.ownedShadowCullData)
+            results.ownedShadowCullData.reset(new ShadowCullData());
+        results.shadowCullData = results.ownedShadowCullData.get();
+        PrepareShadowCullData(*this, GetPosition(), results.replacementShader, results.replacementTag,
+                              results.replacementTagSet, results, *results.shadowCullData);
+    }
     CullScene(results);
 }
 
@@ -159,6 +208,61 @@ void Camera::SetupRender(int setupFlags)
         manager->SetCurrentViewport(viewport);
     device->SetProjectionMatrix(GetProjectionMatrix());
     device->SetViewMatrix(GetWorldToCameraMatrix().GetPtr());
+    SetupShaderGlobals();
+}
+
+void Camera::SetupShaderGlobals()
+{
+    GfxDevice* device = GetGfxDevicePtr();
+    if (device == nullptr)
+        return;
+    const Vector3f position = GetPosition();
+    SetCameraBuiltinVector(*device, "_WorldSpaceCameraPos", Vector4f(position.x, position.y, position.z, 0.0f));
+    Matrix4x4f localToWorld, worldToLocal;
+    CameraRigidMatrices(*this, localToWorld, worldToLocal);
+    SetCameraBuiltinMatrix(*device, "_WorldToCamera", worldToLocal);
+    SetCameraBuiltinMatrix(*device, "_CameraToWorld", localToWorld);
+    Matrix4x4f rotation = worldToLocal;
+    rotation.Get(0, 3) = rotation.Get(1, 3) = rotation.Get(2, 3) = 0.0f;
+    Matrix4x4f flipY;
+    flipY.SetScale(Vector3f(1.0f, -1.0f, 1.0f));
+    Matrix4x4f reflection;
+    MultiplyMatrices4x4f(rotation, flipY, reflection);
+    GetGlobalPropertySheet().SetMatrix(PropertyNameToId("_Reflection"), reflection);
+
+    CullingPlane planes[kCullPlaneFrustumCount];
+    ExtractFrustumPlanes(GetProjectionMatrix() * GetWorldToCameraMatrix(), planes);
+    for (int i = 0; i < kCullPlaneFrustumCount; ++i)
+    {
+        const std::string name = "vexil_CameraWorldClipPlanes" + std::to_string(i);
+        SetCameraBuiltinVector(*device, name.c_str(), planes[i]);
+    }
+
+    const CameraServiceHooks* services = GetCameraServiceHooks();
+    const float t = services && services->frameTime ? (float)services->frameTime() : 0.0f;
+    SetCameraBuiltinVector(*device, "_Time", Vector4f(t / 20.0f, t, 2.0f * t, 3.0f * t));
+    SetCameraBuiltinVector(*device, "_SinTime",
+                           Vector4f(std::sin(t / 8.0f), std::sin(t / 4.0f), std::sin(t / 2.0f), std::sin(t)));
+    SetCameraBuiltinVector(*device, "_CosTime",
+                           Vector4f(std::cos(t / 8.0f), std::cos(t / 4.0f), std::cos(t / 2.0f), std::cos(t)));
+    const float pi = 3.14159265358979f;
+    SetCameraBuiltinVector(*device, "_PiTime", Vector4f(std::fmod(t, pi), std::fmod(2.0f * t, pi),
+                                                        std::fmod(3.0f * t, pi), std::fmod(4.0f * t, pi)));
+    const float d = ClampShaderDeltaTime(services && services->deltaTime ? services->deltaTime() : 0.0f);
+    const float sd =
+        ClampShaderDeltaTime(services && services->smoothDeltaTime ? services->smoothDeltaTime() : 0.0f);
+    SetCameraBuiltinVector(*device, "vexil_DeltaTime", Vector4f(d, 1.0f / d, sd, 1.0f / sd));
+
+    const float n = GetProjectionNear(), f = GetProjectionFar();
+    SetCameraBuiltinVector(*device, "_ProjectionParams", Vector4f(1.0f, n, f, 1.0f / f));
+    const Rectf pixels = GetPixelRect(true);
+    const float w = pixels.width, h = pixels.height;
+    SetCameraBuiltinVector(*device, "_ScreenParams",
+                           Vector4f(w, h, w > 0.0f ? 1.0f + 1.0f / w : 1.0f, h > 0.0f ? 1.0f + 1.0f / h : 1.0f));
+    const float ratio = f / n;
+    const float first = (float)(1.0 - (double)f / (double)n);
+    SetCameraBuiltinVector(*device, "_ZBufferParams", Vector4f(first, ratio, first / f, ratio / f));
+    SetCameraBuiltinVector(*device, "vexil_ColorSpaceGrey", Vector4f(0.5f, 0.5f, 0.5f, 0.5f));
 }
 
 void Camera::Clear(bool colorOnly)
@@ -203,14 +307,17 @@ void Camera::Render(CullResults& results, int renderFlags)
     RenderManager* manager = GetRenderManagerPtr();
     if (manager)
         manager->SetCurrentCamera(this);
+    const CameraRenderLoopHooks* loops = GetCameraRenderLoopHooks();
+    RenderLoopContext* context = GetRenderLoopContext();
+    if (context && loops && loops->updateDepthTextures)
+        loops->updateDepthTextures(*context, results);
 
     SetupRender(renderFlags | 4);
     const bool scripts = (renderFlags & kRenderFlagExplicitShaderReplace) == 0;
     if (scripts)
         SendCameraMessage(*this, kOnPreRender);
-    RenderLoopContext* context = GetRenderLoopContext();
-    if (context && s_LoopHooks)
-        s_LoopHooks->dispatch(*context, results.parameters.renderPath, results, 0);
+    if (context && loops)
+        loops->dispatch(*context, results.parameters.renderPath, results, 0);
     else
         Clear();
     if (scripts)
@@ -227,14 +334,15 @@ void Camera::Render(CullResults& results, int renderFlags)
     m_IsRendering = false;
 
     if (scripts && ((renderFlags & kRenderFlagStandalone) || GetEnabled()))
-        if (const CameraServiceHooks* services = GetCameraServiceHooks())
-            if (services->renderGUILayer)
-                services->renderGUILayer(*this);
+        if (GameObject* go = GetGameObjectPtr())
+            if (GUILayer* layer = static_cast<GUILayer*>(go->FindComponentByClass(kClassGUILayer)))
+                if (layer->GetEnabled())
+                    layer->Render();
 
     if (m_IntermediateRenderers)
         m_IntermediateRenderers->Clear();
-    if (context && s_LoopHooks)
-        s_LoopHooks->releaseTemporaries(*context);
+    if (context && loops)
+        loops->releaseTemporaries(*context);
 }
 
 void Camera::StandaloneRender(int renderFlags, int replacementShader, const std::string& replacementTag)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "Runtime/Math/AABB.h"
@@ -147,6 +148,8 @@ struct CullResults
     std::vector<AABB> terrainBounds;
 
     ShadowCullData* shadowCullData = nullptr;
+    // The shadow-culling data the camera's culling prepared (shadowCullData points at it).
+    std::unique_ptr<ShadowCullData> ownedShadowCullData;
 
     int replacementShader = 0;
     int replacementTag = 0;

@@ -1,4 +1,5 @@
 #include "Runtime/Cameras/Culling.h"
+#include "Runtime/Cameras/ShadowCulling.h"
 
 #include <cmath>
 

@@ -2,6 +2,8 @@
 #include "Runtime/Cameras/Camera.h"
 #include "Runtime/Graphics/GrabPass.h"
 #include "Runtime/Cameras/RenderManager.h"
+#include "Runtime/Cameras/ShadowCulling.h"
+#include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Graphics/RenderTexture.h"
 
 #include "Runtime/Audio/AudioManager.h"
@@ -163,7 +165,7 @@ bool RenderManagerWindowViewport(int rect[4])
 
 namespace
 {
-// What cameras need of the player: the settings' rendering path and the frame's delta time.
+// What cameras need of the player: the settings' rendering path and the frame's times.
 int PlayerSettingsRenderingPath()
 {
     PlayerSettings* settings = GetPlayerSettingsPtr();
@@ -174,7 +176,29 @@ float FrameDeltaTime()
     TimeManager* time = GetTimeManagerPtr();
     return time ? time->GetDeltaTime() : 0.0f;
 }
-const CameraServiceHooks kCameraServices = {&PlayerSettingsRenderingPath, &FrameDeltaTime, nullptr};
+double FrameTime()
+{
+    TimeManager* time = GetTimeManagerPtr();
+    return time ? time->GetTime() : 0.0;
+}
+float FrameSmoothDeltaTime()
+{
+    TimeManager* time = GetTimeManagerPtr();
+    return time ? time->GetSmoothDeltaTime() : 0.0f;
+}
+float QualityShadowDistanceForCulling()
+{
+    QualitySettings* quality = GetQualitySettingsPtr();
+    return quality ? quality->GetCurrent().shadowDistance : 15.0f;
+}
+int QualityShadowProjectionForCulling()
+{
+    QualitySettings* quality = GetQualitySettingsPtr();
+    return quality ? quality->GetCurrent().shadowProjection : 1;
+}
+const ShadowQualityHooks kShadowQuality = {&QualityShadowDistanceForCulling, &QualityShadowProjectionForCulling};
+const CameraServiceHooks kCameraServices = {&PlayerSettingsRenderingPath, &FrameDeltaTime, &FrameTime,
+                                            &FrameSmoothDeltaTime};
 } // namespace
 
 bool InitializeEngine()
@@ -192,6 +216,7 @@ bool InitializeEngine()
     CreateTempBufferPool();
     SetBackBufferViewportQuery(&RenderManagerWindowViewport);
     SetCameraServiceHooks(&kCameraServices);
+    SetShadowQualityHooks(&kShadowQuality);
     CreateScreenManager();
     CreateGUIManager();
     SetActiveColorSpaceSources(&GetPlayerSettingsActiveColorSpace, &DeviceSupportsLinearColorSpace);

@@ -1,6 +1,7 @@
 // The camera-side stored classes read from untrusted bytes (the first byte picks the class): Camera, RenderSettings,
-// SceneSettings (with its occlusion data), LODGroup, MeshFilter and MeshRenderer. Each is checked, awakened on a
-// game object in front of a camera, and the cameras are culled and rendered once.
+// SceneSettings (with its occlusion data), LODGroup, MeshFilter, MeshRenderer, Light and GUITexture. Each is
+// checked, awakened on a game object in front of a camera with a GUI layer, the cameras are culled and rendered once
+// (lights culled, GUI elements drawn) and the GUI layer is hit-tested.
 
 #include <cstdarg>
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Cameras/Camera.h"
+#include "Runtime/Cameras/GUILayer.h"
 #include "Runtime/Cameras/RenderManager.h"
 #include "Runtime/Cameras/SceneSettings.h"
 #include "Runtime/Graphics/Renderer.h"
@@ -28,8 +30,8 @@
 
 namespace
 {
-const int kClasses[] = {kClassCamera, kClassRenderSettings, kClassSceneSettings, kClassLODGroup, kClassMeshFilter,
-                        kClassMeshRenderer};
+const int kClasses[] = {kClassCamera,     kClassRenderSettings, kClassSceneSettings, kClassLODGroup,
+                        kClassMeshFilter, kClassMeshRenderer,   kClassLight,         kClassGUITexture};
 
 void Initialize()
 {
@@ -48,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     const int classID = kClasses[data[0] % (sizeof(kClasses) / sizeof(kClasses[0]))];
 
-    GameObject* eye = CreateGameObjectWithComponents("Eye", true, 0, {"Transform", "Camera"});
+    GameObject* eye = CreateGameObjectWithComponents("Eye", true, 0, {"Transform", "Camera", "GUILayer"});
     GameObject* host = CreateGameObjectWithComponents("Host", true, 0, {"Transform"});
     host->GetTransform().SetPosition(Vector3f(0, 0, 5));
 
@@ -73,6 +75,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     manager.RenderOffscreenCameras();
     manager.RenderCameras();
     GetRendererScene().EndFrameVisibility();
+    if (GUILayer* layer = static_cast<GUILayer*>(eye->FindComponentByClass(kClassGUILayer)))
+        for (const Vector2f& point : {Vector2f(0, 0), Vector2f(50, 50), Vector2f(-1e30f, 3e38f)})
+            layer->HitTest(point);
 
     if (!component)
     {

@@ -82,6 +82,9 @@ public:
     RenderQueue m_TransparentQueue;
     RenderTexture* m_Temporaries[kMaxRenderLoopTemporaries] = {};
     int m_TemporaryCount = 0;
+    // The camera's depth and depth-normals textures of the current render (temporaries, released after it).
+    RenderTexture* m_DepthTexture = nullptr;
+    RenderTexture* m_DepthNormalsTexture = nullptr;
 };
 
 // Turns a camera's visible nodes into its opaque and transparent queues and runs the loop of the rendering path on
@@ -102,6 +105,23 @@ void RenderVertexLitQueue(RenderLoopContext& context, RenderQueue& queue, bool o
 void RenderWithReplacement(const std::vector<VisibleNode>& nodes, Shader* shader, const char* tag);
 // Hands the matrix and transform type to the device.
 void SetWorldMatrixAndType(const Matrix4x4f& matrix, int transformType);
+
+// The camera's sky (the render settings' skybox material) around it, just inside its far plane; only for cameras
+// that clear to the skybox. A shader of six passes draws face i with pass i; any other draws every face per pass.
+void RenderCameraSkybox(Camera& camera);
+Material* GetCameraSkyboxMaterial(const Camera& camera);
+// The sky's projection (the camera's with a near plane of 0.01 x its own and depth pinned just inside the far
+// plane) and view (the camera's rotation, scaled to put the faces at 10 x the far distance).
+Matrix4x4f CalculateSkyboxProjection(const Camera& camera);
+Matrix4x4f CalculateSkyboxView(const Camera& camera);
+
+// Renders the depth textures the camera's depth-texture mode asks for ("_CameraDepthTexture" with
+// "Hidden/Camera-DepthTexture", "_CameraDepthNormalsTexture" with "Hidden/Camera-DepthNormalTexture") and publishes
+// them as global textures; a missing shader or format skips its texture.
+void UpdateCameraDepthTextures(RenderLoopContext& context, CullResults& cullResults);
+void ReleaseCameraDepthTextures(RenderLoopContext& context);
+// The depth shader of that name (the script mapper's, else the built-in resource of that file name); null when none.
+Shader* FindCameraDepthShader(const char* shaderName, const char* resourceName);
 
 // Gives cameras their render-loop contexts and dispatch (once; later calls do nothing).
 void InstallRenderLoops();

@@ -57,20 +57,24 @@ void DestroyContext(RenderLoopContext* context)
 void ReleaseContextTemporaries(RenderLoopContext& context)
 {
     context.ReleaseTemporaries();
+    ReleaseCameraDepthTextures(context);
 }
 
 const CameraRenderLoopHooks kLoopHooks = {&CreateContext, &DestroyContext, &RenderLoopDispatch,
-                                          &ReleaseContextTemporaries};
+                                          &ReleaseContextTemporaries, &UpdateCameraDepthTextures};
 } // namespace
 
 void InstallRenderLoops()
 {
     SetCameraRenderLoopHooks(&kLoopHooks);
+    if (!GetRenderLoopSkyboxHook())
+        SetRenderLoopSkyboxHook(&RenderCameraSkybox);
 }
 
 RenderLoopContext::~RenderLoopContext()
 {
     ReleaseTemporaries();
+    ReleaseCameraDepthTextures(*this);
 }
 
 void RenderLoopContext::SetupForCamera(int callerFlag, bool replacement)

@@ -1,6 +1,7 @@
-#include "Runtime/GfxDevice/GLES20/Tests/GlesTestSupport.h"
+#include "Runtime/Graphics/Tests/GraphicsTestSupport.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -8,15 +9,26 @@
 
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/Cameras/Camera.h"
+#include "Runtime/Cameras/GUILayer.h"
+#include "Runtime/Cameras/RenderLoops/RenderLoop.h"
+#include "Runtime/Cameras/RenderManager.h"
+#include "Runtime/Cameras/RenderSettings.h"
+#include "Runtime/Cameras/BaseRenderer.h"
 #include "Runtime/Graphics/BuiltinTextures.h"
 #include "Runtime/Graphics/GUITexture.h"
 #include "Runtime/Graphics/GraphicsHelper.h"
 #include "Runtime/Graphics/Image.h"
+#include "Runtime/Graphics/RenderBufferManager.h"
+#include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Meshes/Asset/Mesh.h"
 #include "Runtime/Math/Matrix4x4.h"
+#include "Runtime/Misc/PlayerClassRegistration.h"
 #include "Runtime/Misc/ResourceManager.h"
+#include "Runtime/Scene/GameObjectUtility.h"
+#include "Runtime/Scene/Transform.h"
 #include "Runtime/Serialize/PersistentManager/PersistentManager.h"
 #include "Runtime/Shaders/Asset/Material.h"
 #include "Runtime/Shaders/Asset/ScriptMapper.h"
@@ -61,6 +73,8 @@ protected:
     void SetUp() override
     {
         GlesDeviceTest::SetUp();
+        static bool cameraClasses = (RegisterPlayerModuleClasses(), true); // cameras draw in some of these tests
+        (void)cameraClasses;
         InitializeDataBuilderEngine();
         m_Folder = std::string(::testing::TempDir()) + "/vexil_builder_shaders_" + std::to_string(::getpid());
         ASSERT_EQ(std::system(("rm -rf '" + m_Folder + "' && mkdir -p '" + m_Folder + "'").c_str()), 0);
@@ -97,6 +111,48 @@ protected:
     {
         return dynamic_pptr_cast<Shader>(
             ResolveObjectPPtr(GetPersistentManager()->GetInstanceIDFromPathAndPathID(file, pathID)));
+    }
+    // The sample's built-in resources, built and loaded as the player loads them.
+    void LoadBuiltinResources()
+    {
+        std::ifstream in(std::string(VEXIL_SOURCE_DIR) + "/Tools/DataBuilder/Samples/builtin.txt");
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        DataDescription description;
+        std::string error;
+        ASSERT_TRUE(ParseDescription(text, description, error)) << error;
+        description.folder = std::string(VEXIL_SOURCE_DIR) + "/Tools/DataBuilder/Samples";
+        ASSERT_TRUE(BuildData(description, m_Folder, error)) << error;
+        Restart();
+        GetPersistentManager()->SetPathRemap("library/vexil default resources", m_Folder + "/vexil default resources");
+        CreateBuiltinResourceManager();
+        GetBuiltinResourceManager().InitializeResources();
+    }
+    // A size x size render texture for a camera to draw into (the screen is only 64 x 64).
+    RenderTexture* MakeTarget(int size)
+    {
+        {
+            GlesLog quiet;
+            InitGLES20Caps();
+        }
+        RenderTexture* t = CreateObjectFromCode<RenderTexture>(kMemRenderer);
+        t->Reset();
+        t->SetWidth(size);
+        t->SetHeight(size);
+        t->Awake(kInstantiateOrCreateFromCodeAwakeFromLoad);
+        EXPECT_TRUE(t->Create());
+        return t;
+    }
+    // The target's pixels, also left as a PNG beside the test program.
+    std::vector<uint8_t> ReadTarget(RenderTexture& t, const char* picture)
+    {
+        RenderTexture::SetActive(&t);
+        Image frame(t.GetWidth(), t.GetHeight(), kImageFormatRGBA32);
+        EXPECT_TRUE(m_Device->ReadbackImage(frame, 0, 0, t.GetWidth(), t.GetHeight(), 0, 0));
+        EncodeImageToPNGFile(frame, TestOutputPath(picture));
+        std::vector<uint8_t> pixels((size_t)t.GetWidth() * t.GetHeight() * 4);
+        for (int y = 0; y < t.GetHeight(); ++y)
+            std::memcpy(&pixels[(size_t)y * t.GetWidth() * 4], frame.GetRowPtr(y), (size_t)t.GetWidth() * 4);
+        return pixels;
     }
     void Draw(Shader* shader, float x0, float x1)
     {
@@ -413,5 +469,281 @@ TEST_F(DataBuilderShaderTest, BuiltinGUITextureShaderDrawsAPixelRectangle)
     for (const auto& c : cases)
         EXPECT_TRUE(Near(Pixel(c.x, c.y), c.inside ? 255 : 0, c.inside ? 255 : 0, c.inside ? 255 : 0, 255))
             << c.x << "," << c.y;
+    DestroyBuiltinResourceManager();
+}
+
+// A camera whose game object has an enabled GUI layer draws the GUI elements over its picture: a GUI texture of
+// scale 0 with the pixel inset (-32, -32, 64, 64) at the viewport's centre covers exactly the centred 64 x 64 square
+// of a 128 x 128 target. Without the layer (or with it disabled) the picture keeps the clear colour.
+TEST_F(DataBuilderShaderTest, CameraGUILayerDrawsTheCentredPixelSquare)
+{
+    LoadBuiltinResources();
+    CreateRenderManager();
+    GetRenderManager().SetWindowRect(Rectf(0, 0, 64, 64));
+    RenderTexture* target = MakeTarget(128);
+    ASSERT_TRUE(target->IsCreated());
+    GameObject* eye = CreateGameObjectWithComponents("Eye", true, 0, {"Transform", "Camera", "GUILayer"});
+    Camera* camera = static_cast<Camera*>(eye->FindComponentByClass(kClassCamera));
+    GUILayer* layer = static_cast<GUILayer*>(eye->FindComponentByClass(kClassGUILayer));
+    camera->SetClearFlags(kCameraClearSolidColor);
+    camera->SetBackgroundColor(ColorRGBAf(0, 0, 0, 1));
+    camera->SetTargetBuffers(target->GetColorSurface(), target->GetDepthSurface());
+
+    Texture2D* white = CreateBuiltinTexture2D(
+        4, 4, kTexFormatRGBA32, [](uint8_t* p, int, int, int, int) { p[0] = p[1] = p[2] = p[3] = 255; }, false);
+    ASSERT_TRUE(white);
+    GameObject* panel = CreateGameObjectWithComponents("Panel", false, 0, {"Transform", "GUITexture"});
+    panel->GetTransform().SetLocalPosition(Vector3f(0.5f, 0.5f, 0.0f));
+    panel->GetTransform().SetLocalScale(Vector3f(0.0f, 0.0f, 0.0f));
+    GUITexture* square = static_cast<GUITexture*>(panel->FindComponentByClass(kClassGUITexture));
+    square->SetTexture(white->GetInstanceID());
+    square->SetColor(ColorRGBAf(0.5f, 0.5f, 0.5f, 0.5f));
+    square->SetPixelInset(Rectf(-32, -32, 64, 64));
+    panel->Activate();
+
+    auto render = [&](const char* picture) {
+        CullResults results;
+        camera->Render(results, kRenderFlagStandalone | kRenderFlagSetRenderTarget);
+        return ReadTarget(*target, picture);
+    };
+    auto white_at = [](const std::vector<uint8_t>& pixels, int x, int y) {
+        const uint8_t* p = &pixels[size_t(y * 128 + x) * 4];
+        return p[0] >= 254 && p[1] >= 254 && p[2] >= 254;
+    };
+    const std::vector<uint8_t> shown = render("camera_gui_layer_square.png");
+    int count = 0;
+    int minX = 128, minY = 128, maxX = -1, maxY = -1;
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 128; ++x)
+            if (white_at(shown, x, y))
+            {
+                ++count;
+                minX = std::min(minX, x), maxX = std::max(maxX, x);
+                minY = std::min(minY, y), maxY = std::max(maxY, y);
+            }
+    EXPECT_EQ(64 * 64, count);
+    EXPECT_EQ(32, minX);
+    EXPECT_EQ(95, maxX);
+    EXPECT_EQ(32, minY);
+    EXPECT_EQ(95, maxY);
+    EXPECT_EQ(0, shown[0]) << "a corner keeps the clear colour";
+
+    layer->SetEnabled(false);
+    const std::vector<uint8_t> hidden = render("camera_gui_layer_disabled.png");
+    EXPECT_FALSE(white_at(hidden, 64, 64));
+
+    camera->SetTargetBuffers(nullptr, nullptr);
+    m_Device->SetRenderTarget(m_Device->GetBackBufferColorSurface(), m_Device->GetBackBufferDepthSurface());
+    DestroyGameObjectHierarchy(*panel);
+    DestroyGameObjectHierarchy(*eye);
+    GetGUIElementManager().Clear();
+    DeleteObjectNow(target);
+    DestroyRenderManager();
+    DestroyBuiltinResourceManager();
+}
+
+namespace
+{
+uint8_t s_SolidFill[4];
+void FillSolid(uint8_t* p, int, int, int, int)
+{
+    std::memcpy(p, s_SolidFill, 4);
+}
+// Red in the lower half, white in the upper half (rows count from the bottom).
+void FillRedBelowWhite(uint8_t* p, int, int y, int, int height)
+{
+    const bool upper = y >= height / 2;
+    p[0] = 255, p[1] = upper ? 255 : 0, p[2] = upper ? 255 : 0, p[3] = 255;
+}
+Texture2D* SolidTexture(uint8_t r, uint8_t g, uint8_t b)
+{
+    s_SolidFill[0] = r, s_SolidFill[1] = g, s_SolidFill[2] = b, s_SolidFill[3] = 255;
+    Texture2D* t = CreateBuiltinTexture2D(4, 4, kTexFormatRGBA32, &FillSolid, false);
+    t->SetFilterMode(kTexFilterNearest);
+    return t;
+}
+Quaternionf AxisRotation(float x, float y, float z, float degrees)
+{
+    const float half = degrees * 3.14159265f / 360.0f;
+    return Quaternionf(x * std::sin(half), y * std::sin(half), z * std::sin(half), std::cos(half));
+}
+} // namespace
+
+// A camera that clears to the skybox draws the render settings' skybox material around it with the built-in
+// six-pass skybox shader: the face it looks at fills the view, upright.
+TEST_F(DataBuilderShaderTest, SkyboxFaceFillsTheView)
+{
+    LoadBuiltinResources();
+    Shader* sky = Load("library/vexil default resources", 10700);
+    ASSERT_TRUE(sky);
+    ASSERT_TRUE(sky->IsSupported());
+    ASSERT_EQ(6, sky->GetRuntimeShader()->GetSubShader(0).GetPassCount());
+    Material* material = MaterialCreateForShader(sky, 0);
+    Texture2D* front = CreateBuiltinTexture2D(4, 4, kTexFormatRGBA32, &FillRedBelowWhite, false);
+    front->SetFilterMode(kTexFilterNearest);
+    front->SetWrapMode(kTexWrapClamp);
+    material->SetTexture(PropertyNameToId("_FrontTex"), front);
+    const struct
+    {
+        const char* property;
+        uint8_t r, g, b;
+    } faces[] = {{"_BackTex", 0, 255, 0},   {"_LeftTex", 0, 0, 255},   {"_RightTex", 255, 255, 0},
+                 {"_UpTex", 0, 255, 255},   {"_DownTex", 255, 0, 255}};
+    for (const auto& face : faces)
+        material->SetTexture(PropertyNameToId(face.property), SolidTexture(face.r, face.g, face.b));
+
+    RenderSettings* settings = CreateObjectFromCode<RenderSettings>();
+    settings->Reset();
+    settings->SetSkyboxMaterial(material->GetInstanceID());
+    SetManagerSlot(kRenderSettings, settings);
+    InstallRenderLoops();
+    CreateRenderManager();
+    GetRenderManager().SetWindowRect(Rectf(0, 0, 64, 64));
+    GameObject* eye = CreateGameObjectWithComponents("Eye", true, 0, {"Transform", "Camera"});
+    Camera* camera = static_cast<Camera*>(eye->FindComponentByClass(kClassCamera));
+    ASSERT_EQ(kCameraClearSkybox, camera->GetClearFlags());
+    eye->GetTransform().SetPosition(Vector3f(3, -2, 40)); // the sky does not move with the camera
+
+    const struct
+    {
+        Quaternionf rotation;
+        uint8_t r, g, b;
+        const char* what;
+    } views[] = {{AxisRotation(0, 1, 0, 180), 0, 255, 0, "back"},   {AxisRotation(0, 1, 0, -90), 0, 0, 255, "left"},
+                 {AxisRotation(0, 1, 0, 90), 255, 255, 0, "right"}, {AxisRotation(1, 0, 0, -90), 0, 255, 255, "up"},
+                 {AxisRotation(1, 0, 0, 90), 255, 0, 255, "down"}};
+    auto render = [&]() {
+        ClearTo(0, 0, 0, 1);
+        CullResults results;
+        camera->Render(results, kRenderFlagStandalone);
+    };
+    render();
+    std::vector<uint8_t> pixels(64 * 64 * 4);
+    m_Device->CaptureScreenshot(0, 0, 64, 64, pixels.data());
+    Image frame(64, 64, kImageFormatRGBA32);
+    std::memcpy(frame.GetImageData(), pixels.data(), pixels.size());
+    EncodeImageToPNGFile(frame, TestOutputPath("skybox_front.png"));
+    EXPECT_TRUE(Near(Pixel(1, 1), 255, 0, 0, 255));
+    EXPECT_TRUE(Near(Pixel(62, 20), 255, 0, 0, 255));
+    EXPECT_TRUE(Near(Pixel(1, 62), 255, 255, 255, 255));
+    EXPECT_TRUE(Near(Pixel(62, 44), 255, 255, 255, 255));
+    for (const auto& view : views)
+    {
+        eye->GetTransform().SetRotation(view.rotation);
+        camera->ResetWorldToCameraMatrix(); // this program sends no transform-change messages
+        render();
+        for (const auto& at : {std::make_pair(1, 1), std::make_pair(32, 32), std::make_pair(62, 62)})
+            EXPECT_TRUE(Near(Pixel(at.first, at.second), view.r, view.g, view.b, 255)) << view.what;
+    }
+
+    // Another clear mode draws no sky.
+    camera->SetClearFlags(kCameraClearSolidColor);
+    camera->SetBackgroundColor(ColorRGBAf(0, 0, 0, 1));
+    render();
+    EXPECT_TRUE(Near(Pixel(32, 32), 0, 0, 0, 255));
+
+    DestroyGameObjectHierarchy(*eye);
+    DestroyRenderManager();
+    SetCameraRenderLoopHooks(nullptr);
+    SetRenderLoopSkyboxHook(nullptr);
+    SetManagerSlot(kRenderSettings, nullptr);
+    DeleteObjectNow(settings);
+    DestroyBuiltinResourceManager();
+}
+
+namespace
+{
+// A 2 x 2 square in its local x-y plane facing -z, drawn in immediate mode.
+class SquareRenderer : public BaseRenderer
+{
+public:
+    explicit SquareRenderer(int material) : BaseRenderer(kRendererIntermediate), m_Material(material) {}
+    void Render(int, const ShaderChannelBindings*) override
+    {
+        GfxDevice& device = GetGfxDevice();
+        device.ImmediateBegin(kPrimitiveQuads);
+        const float corners[4][2] = {{-1, -1}, {-1, 1}, {1, 1}, {1, -1}};
+        for (const auto& c : corners)
+        {
+            device.ImmediateNormal(0, 0, -1);
+            device.ImmediateTexCoordAll(0, 0, 0);
+            device.ImmediateVertex(c[0], c[1], 0);
+        }
+        device.ImmediateEnd();
+    }
+    void UpdateTransformInfo() override {}
+    int GetLayer() const override { return 0; }
+    int GetMaterialCount() const override { return 1; }
+    int GetMaterialID(int) const override { return m_Material; }
+
+private:
+    int m_Material;
+};
+} // namespace
+
+// The depth-normals texture: the camera's visible nodes drawn with "Hidden/Camera-DepthNormalTexture" into an
+// ARGB32 temporary published as "_CameraDepthNormalsTexture": a square facing the camera 10 units away with the far
+// plane at 100 reads as a normal towards the camera and a depth of 0.1; elsewhere the clear colour.
+TEST_F(DataBuilderShaderTest, DepthNormalsTextureEncodesNormalAndDepth)
+{
+    LoadBuiltinResources();
+    {
+        GlesLog quiet;
+        InitGLES20Caps();
+    }
+    Shader* depthNormals = FindCameraDepthShader("Hidden/Camera-DepthNormalTexture", "Camera-DepthNormalTexture.shader");
+    ASSERT_TRUE(depthNormals);
+    ASSERT_TRUE(depthNormals->IsSupported());
+    ASSERT_TRUE(FindCameraDepthShader("Hidden/Camera-DepthTexture", "Camera-DepthTexture.shader"));
+    Material* opaque = MaterialCreateForShader(depthNormals, 0); // its first sub-shader is tagged "Opaque"
+    CreateTempBufferPool();
+    InstallRenderLoops();
+    CreateRenderManager();
+    GetRenderManager().SetWindowRect(Rectf(0, 0, 64, 64));
+    GameObject* eye = CreateGameObjectWithComponents("Eye", true, 0, {"Transform", "Camera"});
+    Camera* camera = static_cast<Camera*>(eye->FindComponentByClass(kClassCamera));
+    camera->SetFar(100.0f);
+    camera->SetDepthTextureMode(kDepthTextureModeDepthNormals);
+    GetRenderManager().SetCurrentCamera(camera);
+
+    SquareRenderer square(opaque->GetInstanceID());
+    CullResults results;
+    VisibleNode node;
+    node.worldMatrix.SetTranslate(Vector3f(0, 0, 10));
+    node.worldAABB = AABB(Vector3f(0, 0, 10), Vector3f(1, 1, 0));
+    node.renderer = &square;
+    results.nodes.push_back(node);
+
+    RenderLoopContext* context = camera->GetRenderLoopContext();
+    ASSERT_TRUE(context);
+    UpdateCameraDepthTextures(*context, results);
+    ASSERT_TRUE(context->m_DepthNormalsTexture);
+    EXPECT_EQ(nullptr, context->m_DepthTexture);
+    RenderTexture& texture = *context->m_DepthNormalsTexture;
+    EXPECT_EQ(64, texture.GetWidth());
+    const TexEnv* published = GetGlobalPropertySheet().FindTexEnv(PropertyNameToId("_CameraDepthNormalsTexture"));
+    ASSERT_TRUE(published);
+    const std::vector<uint8_t> pixels = ReadTarget(texture, "camera_depth_normals.png");
+    auto at = [&](int x, int y) { return std::vector<uint8_t>(&pixels[size_t(y * 64 + x) * 4], &pixels[size_t(y * 64 + x) * 4] + 4); };
+    // Depth 0.1: blue holds fract(0.1) less a 255th of fract(25.5), alpha fract(25.5).
+    EXPECT_TRUE(Near(at(32, 32), 128, 128, 25, 128)) << PixelText(at(32, 32));
+    EXPECT_TRUE(Near(at(0, 0), 128, 128, 255, 255)) << PixelText(at(0, 0));
+
+    ReleaseCameraDepthTextures(*context);
+    EXPECT_EQ(nullptr, context->m_DepthNormalsTexture);
+    EXPECT_EQ(1, GetTempBufferPool()->GetPooledCount());
+
+    // A camera render takes both textures before its own render and gives them back after it.
+    camera->SetDepthTextureMode(kDepthTextureModeDepth | kDepthTextureModeDepthNormals);
+    camera->Render(results, kRenderFlagStandalone);
+    EXPECT_TRUE(GetGlobalPropertySheet().FindTexEnv(PropertyNameToId("_CameraDepthTexture")));
+    EXPECT_EQ(0, GetTempBufferPool()->GetTakenCount());
+    EXPECT_EQ(2, GetTempBufferPool()->GetPooledCount());
+    RenderTexture::SetActive(nullptr);
+    DestroyGameObjectHierarchy(*eye);
+    DestroyRenderManager();
+    SetCameraRenderLoopHooks(nullptr);
+    SetRenderLoopSkyboxHook(nullptr);
+    DestroyTempBufferPool();
     DestroyBuiltinResourceManager();
 }
