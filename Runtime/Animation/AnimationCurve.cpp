@@ -235,6 +235,14 @@ template <class T> void AnimationCurveTpl<T>::CalculateCacheData(Cache& cache, i
     cache.coeff[3] = constant;
 }
 
+template <class T> void AnimationCurveTpl<T>::GetSegmentCoefficients(int lhs, int rhs, T coefficients[4]) const
+{
+    Cache cache;
+    CalculateCacheData(cache, lhs, rhs, 0.0f);
+    for (int i = 0; i < 4; ++i)
+        coefficients[i] = cache.coeff[i];
+}
+
 template <class T> T AnimationCurveTpl<T>::EvaluateCache(const Cache& cache, float time)
 {
     const float u = time - cache.time;

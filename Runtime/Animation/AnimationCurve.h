@@ -93,6 +93,8 @@ public:
     void SortKeys();
 
     const Cache& GetCache() const { return m_Cache; }
+    // The cubic of the segment from key lhs to key rhs in time since key lhs: cubic, quadratic, linear, constant.
+    void GetSegmentCoefficients(int lhs, int rhs, T coefficients[4]) const;
 
     static int WrapModeToInternal(int wrapMode);
     static int InternalToWrapMode(int internal);

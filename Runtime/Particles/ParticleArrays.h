@@ -1,0 +1,47 @@
+#pragma once
+// The particles of one system, stored field by field in parallel arrays; a particle is an index. Every array in use
+// holds as many elements as `position`; optional arrays that are off stay empty. Removal moves the last particle
+// into the freed slot, so order carries no meaning.
+
+#include "Runtime/Allocator/dynamic_array.h"
+#include "Runtime/Math/Color.h"
+#include "Runtime/Math/Vector3.h"
+
+#include <cstdint>
+
+struct ParticleArrays
+{
+    enum { kMaxAccumulators = 2 };
+    // Bytes per particle that a caller reserves for every field, the optional ones and two accumulators included.
+    enum { kBytesPerParticle = 84 };
+
+    dynamic_array<Vector3f> position{kMemParticles};
+    dynamic_array<Vector3f> velocity{kMemParticles};
+    dynamic_array<Vector3f> animatedVelocity{kMemParticles};
+    dynamic_array<Vector3f> axisOfRotation{kMemParticles};
+    dynamic_array<float> rotation{kMemParticles};
+    dynamic_array<float> rotationalSpeed{kMemParticles};
+    dynamic_array<float> size{kMemParticles};
+    dynamic_array<ColorRGBA32> color{kMemParticles};
+    dynamic_array<uint32_t> randomSeed{kMemParticles};
+    dynamic_array<float> lifetime{kMemParticles};
+    dynamic_array<float> startLifetime{kMemParticles};
+    dynamic_array<float> emitAccumulator[kMaxAccumulators] = {dynamic_array<float>(kMemParticles),
+                                                              dynamic_array<float>(kMemParticles)};
+    bool usesAxisOfRotation = false;
+    bool usesRotationalSpeed = false;
+    bool usesCollisionEvents = false;
+    int numEmitAccumulators = 0;
+
+    size_t GetParticleCount() const { return position.size(); }
+    // Every array in use to count; capacities grow as needed and never shrink.
+    void Resize(size_t count);
+    void CopyParticle(size_t from, size_t to);
+    void SwapParticles(size_t a, size_t b);
+    // Inserts other's particles at index (the optional arrays only when both sides use them).
+    void AppendAt(const ParticleArrays& other, size_t index);
+    void SetUsesAxisOfRotation();
+    void SetUsesRotationalSpeed();
+    // New accumulator arrays are sized to the particle count and zero-filled.
+    void SetEmitAccumulatorCount(int count);
+};

@@ -1,0 +1,52 @@
+#pragma once
+// A particle system's runtime clock, play flags and per-frame data; nothing of it is serialized.
+
+#include "Runtime/Allocator/dynamic_array.h"
+#include "Runtime/Math/Matrix4x4.h"
+#include "Runtime/Math/Vector3.h"
+
+#include <cstdint>
+
+// Kept by the emission module between steps: seconds between two continuously emitted particles (the reciprocal
+// of the step's amount) and the fractional particles carried to the next step.
+struct EmissionState
+{
+    float spacing = 0.0f;
+    float carry = 0.0f;
+};
+
+struct SubEmitterSlot;
+struct SubEmitRequest;
+
+struct ParticleRuntimeState
+{
+    float accumulatedTime = 0.0f;
+    float delayRemaining = 0.0f;
+    bool playing = false;
+    bool needRestart = true;
+    bool stopEmitting = false;
+    int rayBudget = 0;
+    int rayCursor = 0;
+    bool isSubEmitter = false;
+    bool recordSubEmits = false;
+    bool supportsProcedural = true;
+    bool invalidateProcedural = false;
+    bool culled = false;
+    double cullTime = 0.0;
+    int loopCount = 0;
+    Matrix4x4f localToWorld = Matrix4x4f::Identity();
+    Matrix4x4f worldToLocal = Matrix4x4f::Identity();
+    Vector3f emitterVelocity = Vector3f(0.0f, 0.0f, 0.0f);
+    Vector3f emitterScale = Vector3f(1.0f, 1.0f, 1.0f);
+    Vector3f boundsMin = Vector3f(0.0f, 0.0f, 0.0f);
+    Vector3f boundsMax = Vector3f(0.0f, 0.0f, 0.0f);
+    float minimumBoundsMargin = 0.0f;
+    float time = 0.0f;
+    EmissionState emission;
+    // This frame's queued sub-emitter requests (freed at the end of the frame).
+    SubEmitRequest* subEmitRequests = nullptr;
+    int subEmitRequestCount = 0;
+    int subEmitRequestCapacity = 0;
+    // Set once a growth of the particle buffer was refused, so the error is reported once.
+    bool reportedParticleMemory = false;
+};
