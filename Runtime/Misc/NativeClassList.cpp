@@ -44,6 +44,7 @@
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
 #include "Runtime/Scene/Behaviour.h"
+#include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Particles/TrailRenderer.h"
 #include "Runtime/Scene/DelayedCallManager.h"
 #include "Runtime/Scene/Transform.h"
@@ -208,7 +209,7 @@ const NativeClassEntry kNativeClasses[] = {
     {55, "PhysicsManager", &PhysicsManager::RegisterClass, &InitializePhysics, nullptr, &CleanupPhysics},
     {54, "Rigidbody", &Rigidbody::RegisterClass, &Rigidbody::InitializeClass, nullptr, nullptr},
     {84, "RenderTexture", &RenderTexture::RegisterClass, nullptr, nullptr, nullptr},
-    {198, "ParticleSystem", nullptr, nullptr, nullptr, nullptr},
+    {198, "ParticleSystem", &ParticleSystem::RegisterClass, &ParticleSystem::InitializeClass, nullptr, nullptr},
     {5, "TimeManager", nullptr, nullptr, nullptr, nullptr},
     {11, "AudioManager", &DeclareAudioClasses, &InitializeAudioClasses, nullptr, nullptr},
     {13, "InputManager", nullptr, nullptr, nullptr, nullptr},

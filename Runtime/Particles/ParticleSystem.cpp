@@ -1,11 +1,657 @@
 #include "Runtime/Particles/ParticleSystem.h"
 
+#include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/IMGUI/TimeManager.h"
+#include "Runtime/Jobs/JobScheduler.h"
+#include "Runtime/Meshes/Asset/Mesh.h"
+#include "Runtime/Scene/Transform.h"
+#include "Runtime/Serialize/SerializeTransfer.h"
+#include "Runtime/Utilities/LogAssert.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace
+{
+// The active list: every system that plays or still holds particles, each knowing its index.
+dynamic_array<ParticleSystem*>& ActiveSystems()
+{
+    static dynamic_array<ParticleSystem*> systems(kMemParticles);
+    return systems;
+}
+
+bool s_JobsInFlight = false;
+int s_JobGroup = -1;
+
+// A corrupt system (a huge particle cap and rate) must not exhaust memory: the particle buffers of one system stay
+// below this many bytes.
+const uint64_t kMaxParticleBufferBytes = 256ull * 1024ull * 1024ull;
+
+void ParticleMeshDeleted(Object* receiver, int, MessageData&)
+{
+    static_cast<ParticleSystem*>(receiver)->OnMeshDeleted();
+}
+
+void ParticleMeshModified(Object* receiver, int, MessageData&)
+{
+    static_cast<ParticleSystem*>(receiver)->OnMeshModified();
+}
+
+float FrameDeltaTime()
+{
+    const TimeManager* time = GetTimeManagerPtr();
+    return time != nullptr ? time->GetDeltaTime() : 0.0f;
+}
+
+float FixedDeltaTime()
+{
+    const TimeManager* time = GetTimeManagerPtr();
+    return time != nullptr ? time->GetFixedDeltaTime() : 0.02f;
+}
+} // namespace
+
+float GetParticleTimeStep(float dt, bool fixedTimeStep)
+{
+    if (fixedTimeStep)
+        return FixedDeltaTime();
+    if (dt <= 0.03f)
+        return dt;
+    return dt / std::ceil(dt / 0.03f);
+}
+
+VEXIL_IMPLEMENT_OBJECT(ParticleSystem)
+const int ParticleSystem::kClassID;
+
+ParticleSystem::ParticleSystem(MemoryLabel label, ObjectCreationMode mode) : Component(label, mode) {}
+
+ParticleSystem::~ParticleSystem()
+{
+    SyncJobs();
+    RemoveFromActiveList();
+}
+
+void ParticleSystem::InitializeClass()
+{
+    AddClassMessageHandler(kClassParticleSystem, kOnDidModifyMeshDelete, &ParticleMeshDeleted, 0);
+    AddClassMessageHandler(kClassParticleSystem, kOnDidModifyMesh, &ParticleMeshModified, 0);
+}
+
+template <class TransferFunction> void ParticleSystem::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    m_Settings.Transfer(transfer);
+    transfer.Transfer(m_InitialModule, "InitialModule");
+    m_InitialModule.ClampSettings();
+    transfer.Transfer(m_ShapeModule, "ShapeModule");
+    m_ShapeModule.ClampSettings();
+    transfer.Transfer(m_EmissionModule, "EmissionModule");
+    m_EmissionModule.CheckConsistency();
+    if (transfer.IsReading())
+    {
+        m_State.supportsProcedural = false;
+        m_State.invalidateProcedural = true;
+    }
+}
+IMPLEMENT_OBJECT_SERIALIZE(ParticleSystem)
+INSTANTIATE_TEMPLATE_TRANSFER(ParticleSystem)
+
+void ParticleSystem::CheckConsistency()
+{
+    Super::CheckConsistency();
+    m_Settings.Clamp();
+    m_InitialModule.ClampSettings();
+    m_ShapeModule.ClampSettings();
+    m_EmissionModule.CheckConsistency();
+}
+
+void ParticleSystem::Reset()
+{
+    Super::Reset();
+}
+
+bool ParticleSystem::IsOwnerActive() const
+{
+    const GameObject* go = GetGameObjectPtr();
+    return go != nullptr && go->IsActive();
+}
+
+void ParticleSystem::ResetSeeds()
+{
+    m_InitialModule.ResetRandomSeed(m_Settings);
+    m_ShapeModule.ResetRandomSeed(m_Settings);
+}
+
+void ParticleSystem::Awake(AwakeFromLoadMode mode)
+{
+    Super::Awake(mode);
+    m_InitialModule.ResetRandomSeed(m_Settings);
+    m_ShapeModule.BindToSystem(this, m_Settings);
+    if (mode == kDefaultAwakeFromLoad || !IsOwnerActive())
+        return;
+    if (Transform* transform = GetGameObjectPtr()->QueryTransform())
+    {
+        m_State.localToWorld = transform->GetLocalToWorldMatrixNoScale();
+        if (!m_State.localToWorld.InvertAffine(m_State.worldToLocal))
+            m_State.worldToLocal.SetIdentity();
+    }
+    m_State.minimumBoundsMargin = 0.0f;
+    m_State.invalidateProcedural = false;
+    if (IsPlayMode() && m_Settings.playOnAwake)
+        Play(true);
+    if (GetParticleCount() > 0 || m_State.playing)
+        AddToActiveList();
+}
+
+void ParticleSystem::Deactivate(DeactivateOperation operation)
+{
+    Super::Deactivate(operation);
+    SyncJobs();
+    RemoveFromActiveList();
+}
+
+void ParticleSystem::Play(bool fromScript)
+{
+    if (!IsOwnerActive() || m_State.isSubEmitter)
+        return;
+    m_State.stopEmitting = false;
+    m_State.playing = true;
+    if (m_State.needRestart)
+    {
+        if (m_Settings.prewarm)
+        {
+            if (fromScript && m_Settings.looping)
+                Simulate(0.0f, true);
+        }
+        else
+            m_State.delayRemaining = m_Settings.startDelay;
+        m_State.playing = true;
+        m_State.time = 0.0f;
+        m_State.loopCount = 0;
+        m_State.invalidateProcedural = false;
+        m_State.accumulatedTime = 0.0f;
+        m_State.emission = EmissionState();
+    }
+    AddToActiveList();
+}
+
+void ParticleSystem::Pause()
+{
+    m_State.playing = false;
+    m_State.needRestart = false;
+    RemoveFromActiveList();
+}
+
+void ParticleSystem::SetStartColor(float r, float g, float b, float a)
+{
+    auto toByte = [](float x) {
+        x = std::max(0.0f, x); // NaN becomes 0 too
+        return uint8_t(x > 1.0f ? 255.0f : x * 255.0f + 0.5f);
+    };
+    m_InitialModule.startColor.maxColor = ColorRGBA32(toByte(r), toByte(g), toByte(b), toByte(a));
+}
+
+void ParticleSystem::Clear(bool finishFrame)
+{
+    m_Particles.Resize(0);
+    m_Staging.Resize(0);
+    if (m_State.stopEmitting)
+    {
+        m_State.playing = false;
+        RemoveFromActiveList();
+    }
+    if (finishFrame)
+    {
+        UpdateBounds();
+        EndUpdate();
+    }
+}
+
+void ParticleSystem::Simulate(float t, bool restart)
+{
+    if (restart)
+    {
+        ResetSeeds();
+        m_State.needRestart = true;
+        m_State.stopEmitting = true;
+        Clear(true);
+        Play(false);
+        if (m_State.delayRemaining > 0.0f)
+        {
+            const float d = m_State.delayRemaining - t;
+            m_State.delayRemaining = std::max(0.0f, d);
+            t = d > -0.0f ? 0.0f : -d;
+        }
+        float span = 0.0f;
+        if (!ComputeStartTime(t, span))
+        {
+            m_State.needRestart = true;
+            m_State.stopEmitting = true;
+            Clear(true);
+            return;
+        }
+        SimulateFor(span, true);
+    }
+    else
+    {
+        m_State.playing = true;
+        SimulateFor(t, true);
+    }
+    m_State.playing = false;
+    m_State.needRestart = false;
+    RemoveFromActiveList();
+}
+
+bool ParticleSystem::ComputeStartTime(float t, float& span)
+{
+    const float step = FixedDeltaTime();
+    const float length = m_Settings.lengthInSec;
+    const float maxLife = EvaluateMinMaxCurveMinMax(m_InitialModule.startLifetime).second;
+    if (!m_Settings.looping && maxLife + length < t)
+        return false;
+    const float life = maxLife;
+    span = life + std::fmod(t, step);
+    float start = t - span;
+    float sign = 1.0f;
+    float run;
+    if (!m_Settings.prewarm)
+    {
+        span = std::min(t, span);
+        start = std::max(0.0f, start);
+        run = start;
+    }
+    else
+    {
+        sign = start >= 0.0f ? 1.0f : -1.0f;
+        run = std::fabs(start);
+        while (start < 0.0f)
+            start += length;
+    }
+    m_State.time = std::fmod(start, length);
+    if (!(start + step > start) || !((start + run) + step > start + run))
+    {
+        ErrorStringObject("Precision issue while prewarming particle system - 'Duration' or 'Start Lifetime' is likely "
+                          "a too large value.",
+                          GetInstanceID());
+        return false;
+    }
+    EmissionState local;
+    int continuous = 0;
+    for (float s = start; s + 0.0001f < start + run; s += step)
+        EmitFromModules(local, continuous, Vector3f(0.0f, 0.0f, 0.0f), std::fmod(s, length),
+                        std::fmod(s + step, length), step);
+    m_State.emission.carry = (sign > 0.0f ? local.carry : 1.0f - local.carry) + 0.0001f;
+    return true;
+}
+
+void ParticleSystem::SimulateFor(float t, bool fixedTimeStep)
+{
+    m_State.recordSubEmits = false;
+    PreUpdate(t, fixedTimeStep);
+    Update(t, fixedTimeStep, 0);
+    EndUpdate();
+}
+
+void ParticleSystem::UseRotationalSpeed()
+{
+    m_Particles.SetUsesRotationalSpeed();
+    m_Staging.SetUsesRotationalSpeed();
+}
+
+void ParticleSystem::UseAxisOfRotation()
+{
+    m_Particles.SetUsesAxisOfRotation();
+    m_Staging.SetUsesAxisOfRotation();
+}
+
+void ParticleSystem::AddToActiveList()
+{
+    if (m_ActiveIndex >= 0)
+        return;
+    dynamic_array<ParticleSystem*>& list = ActiveSystems();
+    if (list.capacity() == 0)
+        list.reserve(32);
+    m_ActiveIndex = int(list.size());
+    list.push_back(this);
+}
+
+void ParticleSystem::RemoveFromActiveList()
+{
+    if (m_ActiveIndex < 0)
+        return;
+    dynamic_array<ParticleSystem*>& list = ActiveSystems();
+    ParticleSystem* last = list.back();
+    list[size_t(m_ActiveIndex)] = last;
+    last->m_ActiveIndex = m_ActiveIndex;
+    list.pop_back();
+    m_ActiveIndex = -1;
+}
+
+int ParticleSystem::GetActiveSystemCount()
+{
+    return int(ActiveSystems().size());
+}
+
+int32_t ParticleSystem::UpdateJob(void* data)
+{
+    ParticleSystem* system = static_cast<ParticleSystem*>(data);
+    system->Update(system->m_FrameDeltaTime, false, system->m_RayBudget);
+    return 0;
+}
+
 void ParticleSystem::BeginUpdateAll()
 {
+    const float dt = FrameDeltaTime();
+    if (dt < 0.0001f)
+        return;
+    SyncJobs();
+    dynamic_array<ParticleSystem*>& list = ActiveSystems();
+    for (size_t i = 0; i < list.size();)
+    {
+        ParticleSystem* system = list[i];
+        if (!system->IsOwnerActive())
+        {
+            system->RemoveFromActiveList();
+            continue;
+        }
+        system->m_State.recordSubEmits = true;
+        system->PreUpdate(dt, false);
+        ++i;
+    }
+    s_JobsInFlight = true;
+    // No system casts world-collision rays yet: every budget is 0 and the ray countdowns run down.
+    for (ParticleSystem* system : list)
+    {
+        system->m_RayBudget = 0;
+        system->m_RayCountdown = system->m_RayCountdown > 0 ? system->m_RayCountdown - 1 : system->m_RayInterval;
+    }
+    JobScheduler* scheduler = GetJobScheduler();
+    s_JobGroup = scheduler != nullptr && !list.empty() ? scheduler->BeginGroup(int(list.size())) : -1;
+    for (ParticleSystem* system : list)
+    {
+        system->m_FrameDeltaTime = dt;
+        if (s_JobGroup < 0 || !scheduler->SubmitJob(s_JobGroup, &UpdateJob, system, nullptr))
+            UpdateJob(system);
+    }
+}
+
+void ParticleSystem::SyncJobs()
+{
+    if (!s_JobsInFlight)
+        return;
+    if (s_JobGroup >= 0)
+        if (JobScheduler* scheduler = GetJobScheduler())
+            scheduler->WaitForGroup(s_JobGroup);
+    s_JobGroup = -1;
+    s_JobsInFlight = false;
+    if (FrameDeltaTime() < 0.0001f)
+        return;
+    dynamic_array<ParticleSystem*>& list = ActiveSystems();
+    for (size_t i = 0; i < list.size(); ++i)
+        list[i]->EndUpdate();
 }
 
 void ParticleSystem::EndUpdateAll()
 {
+    SyncJobs();
+    dynamic_array<ParticleSystem*>& list = ActiveSystems();
+    for (size_t i = 0; i < list.size();)
+    {
+        ParticleSystem* system = list[i];
+        if (system->GetParticleCount() == 0 && system->m_State.playing && system->m_State.stopEmitting)
+        {
+            system->m_State.playing = false;
+            system->RemoveFromActiveList();
+            continue;
+        }
+        ++i;
+    }
+}
+
+void ParticleSystem::PreUpdate(float dt, bool)
+{
+    const Vector3f previous = m_State.localToWorld.GetPosition();
+    Transform* transform = GetGameObjectPtr() != nullptr ? GetGameObjectPtr()->QueryTransform() : nullptr;
+    if (transform != nullptr)
+    {
+        m_State.localToWorld = transform->GetLocalToWorldMatrixNoScale();
+        if (!m_State.localToWorld.InvertAffine(m_State.worldToLocal))
+            m_State.worldToLocal.SetIdentity();
+        m_State.emitterScale = transform->GetLossyScale();
+    }
+    if (m_State.playing && dt > 0.0001f)
+        m_State.emitterVelocity = m_Settings.moveWithTransform
+                                      ? Vector3f(0.0f, 0.0f, 0.0f)
+                                      : (m_State.localToWorld.GetPosition() - previous) / dt;
+    MergeStagingParticles();
+}
+
+void ParticleSystem::Update(float dt, bool fixedTimeStep, int rayBudget)
+{
+    m_State.rayBudget = rayBudget;
+    dt *= std::max(m_Settings.speed, 0.0f);
+    const float step = GetParticleTimeStep(dt, fixedTimeStep);
+    if (!(step >= 0.00001f))
+        return;
+    if (m_State.playing)
+    {
+        m_State.accumulatedTime += dt;
+        if (m_EmissionModule.data.type == 1)
+        {
+            float t1 = m_State.time + m_State.accumulatedTime;
+            t1 = m_Settings.looping ? std::fmod(t1, m_Settings.lengthInSec) : std::min(t1, m_Settings.lengthInSec);
+            int continuous = 0;
+            const int amount =
+                EmitFromModules(m_State.emission, continuous, m_State.emitterVelocity, m_State.time, t1, dt);
+            StartParticles(m_State.time, t1, dt, continuous, amount, 0);
+        }
+        StepSimulation(step);
+    }
+    UpdateBounds();
+}
+
+void ParticleSystem::AdvanceSystemTime(float step)
+{
+    m_State.time += step;
+    if (m_Settings.looping)
+    {
+        if (m_State.time > m_Settings.lengthInSec)
+        {
+            m_State.time -= m_Settings.lengthInSec;
+            ++m_State.loopCount;
+        }
+    }
+    else
+        m_State.time = std::min(m_State.time, m_Settings.lengthInSec);
+}
+
+void ParticleSystem::StepSimulation(float step)
+{
+    if (m_State.delayRemaining > 0.0f)
+    {
+        const float d = m_State.delayRemaining - m_State.accumulatedTime;
+        m_State.accumulatedTime = d > -0.0f ? 0.0f : -d;
+        m_State.delayRemaining = std::max(0.0f, d);
+    }
+    if (m_State.accumulatedTime < step)
+        return;
+    const int n = int(m_State.accumulatedTime / step);
+    for (int k = 0; m_State.accumulatedTime >= step; ++k)
+    {
+        const float t0 = m_State.time;
+        AdvanceSystemTime(step);
+        const float t1 = m_State.time;
+        if (!m_Settings.looping && t1 >= m_Settings.lengthInSec)
+        {
+            m_State.needRestart = true;
+            m_State.stopEmitting = true;
+        }
+        UpdateModulesForStep(0, step);
+        if (m_EmissionModule.data.type != 1 && !m_State.stopEmitting)
+        {
+            int continuous = 0;
+            const int amount = EmitFromModules(m_State.emission, continuous, m_State.emitterVelocity, t0, t1, step);
+            StartParticles(t0, t1, step, continuous, amount, std::max(0, n - 1 - k));
+        }
+        m_State.accumulatedTime -= step;
+        MergeStagingParticles();
+    }
+}
+
+int ParticleSystem::EmitFromModules(EmissionState& emission, int& continuousCount, const Vector3f& emitterVelocity,
+                                    float t0, float t1, float dt) const
+{
+    continuousCount = 0;
+    if (!m_EmissionModule.enabled)
+        return 0;
+    return EmitParticleCount(m_EmissionModule.data, emission, continuousCount, emitterVelocity, t0, t1, dt,
+                             m_Settings.lengthInSec);
+}
+
+void ParticleSystem::StartParticles(float, float t1, float dt, int continuousCount, int amount, int stepsAfter)
+{
+    if (amount <= 0)
+        return;
+    size_t first = GetParticleCount();
+    const int64_t cap = std::max<int64_t>(0, m_InitialModule.maxNumParticles);
+    int64_t newCount = std::min<int64_t>(int64_t(first) + amount, cap);
+    if (uint64_t(std::max<int64_t>(newCount, 0)) * ParticleArrays::kBytesPerParticle > kMaxParticleBufferBytes)
+    {
+        // Checked in 64 bits before anything grows: this step emits nothing.
+        if (!m_State.reportedParticleMemory)
+        {
+            m_State.reportedParticleMemory = true;
+            ErrorStringObject("Particle system cannot hold that many particles: emission stopped for this step.",
+                              GetInstanceID());
+        }
+        return;
+    }
+    m_Particles.Resize(size_t(newCount));
+    first = std::min(first, size_t(newCount));
+    const Matrix4x4f matrix = m_Settings.moveWithTransform ? Matrix4x4f::Identity() : m_State.localToWorld;
+    InitNewParticles(m_State.emission, m_State.emitterVelocity, matrix, first, dt, t1, continuousCount, stepsAfter);
+}
+
+void ParticleSystem::InitNewParticles(const EmissionState& e, const Vector3f& v, const Matrix4x4f& matrix,
+                                      size_t first, float dt, float t, int continuousCount, int stepsAfter)
+{
+    m_InitialModule.InitStartValues(m_Settings, m_State, m_Particles, matrix, first, t);
+    if (m_ShapeModule.enabled)
+        m_ShapeModule.EmitFromShape(m_Settings, m_State, m_Particles, matrix, first);
+    size_t count = GetParticleCount();
+    const float u = t / m_Settings.lengthInSec;
+    for (size_t i = first; i < count; ++i)
+    {
+        const float speed =
+            EvaluateMinMaxCurve(m_InitialModule.startSpeed, u, ParticleRandom01(m_Particles.randomSeed[i] + 2527743459u));
+        m_Particles.velocity[i] = m_Particles.velocity[i] * speed + v * m_InitialModule.inheritVelocity;
+    }
+    for (size_t i = first; i < count;)
+    {
+        const size_t k = i - first;
+        float f = 0.0f;
+        if (k < size_t(std::max(continuousCount, 0)))
+        {
+            f = (float(k) + e.carry) * e.spacing;
+            f = f < 0.0f ? 0.0f : std::min(f, 1.0f);
+        }
+        const float share = f * dt;
+        ApplySimulationModules(i, i + 1, share);
+        m_Particles.position[i] -= v * ((f + float(stepsAfter)) * dt);
+        m_Particles.lifetime[i] -= share;
+        if (m_Particles.lifetime[i] < 0.0f && count > 0)
+        {
+            KillParticle(i, count);
+            continue;
+        }
+        m_Particles.position[i] += (m_Particles.velocity[i] + m_Particles.animatedVelocity[i]) * share;
+        if (m_Particles.usesRotationalSpeed)
+            m_Particles.rotation[i] += m_Particles.rotationalSpeed[i] * share;
+        ++i;
+    }
+    m_Particles.Resize(count);
+}
+
+void ParticleSystem::ApplySimulationModules(size_t first, size_t end, float dt)
+{
+    m_InitialModule.ApplyGravity(m_Settings, m_State, m_Particles, first, end, dt);
+}
+
+void ParticleSystem::KillParticle(size_t index, size_t& count)
+{
+    m_Particles.CopyParticle(count - 1, index);
+    --count;
+}
+
+void ParticleSystem::IntegrateAndAge(size_t first, float dt)
+{
+    size_t count = GetParticleCount();
+    for (size_t i = first; i < count;)
+    {
+        m_Particles.lifetime[i] -= dt;
+        if (m_Particles.lifetime[i] < 0.0f)
+        {
+            KillParticle(i, count);
+            continue;
+        }
+        ++i;
+    }
+    m_Particles.Resize(count);
+    for (size_t i = first; i < count; ++i)
+        m_Particles.position[i] += (m_Particles.velocity[i] + m_Particles.animatedVelocity[i]) * dt;
+    if (m_Particles.usesRotationalSpeed)
+        for (size_t i = first; i < count; ++i)
+            m_Particles.rotation[i] += m_Particles.rotationalSpeed[i] * dt;
+}
+
+void ParticleSystem::UpdateModulesForStep(size_t first, float dt)
+{
+    ApplySimulationModules(first, GetParticleCount(), dt);
+    IntegrateAndAge(first, dt);
+}
+
+void ParticleSystem::MergeStagingParticles()
+{
+    if (m_Staging.GetParticleCount() == 0)
+        return;
+    m_Particles.AppendAt(m_Staging, m_Particles.GetParticleCount());
+    m_Staging.Resize(0);
+}
+
+void ParticleSystem::EndUpdate()
+{
+    MergeStagingParticles();
+}
+
+void ParticleSystem::UpdateBounds()
+{
+    const size_t count = GetParticleCount();
+    if (count == 0)
+    {
+        m_State.boundsMin = m_State.boundsMax = Vector3f(0.0f, 0.0f, 0.0f);
+        return;
+    }
+    const float inf = std::numeric_limits<float>::infinity();
+    Vector3f lo(inf, inf, inf), hi(-inf, -inf, -inf);
+    for (size_t i = 0; i < count; ++i)
+    {
+        lo = Min(lo, m_Particles.position[i]);
+        hi = Max(hi, m_Particles.position[i]);
+    }
+    float margin = EvaluateMinMaxCurveMinMax(m_InitialModule.startSize).second * 0.71f;
+    margin = std::max(margin, m_State.minimumBoundsMargin);
+    m_State.boundsMin = lo - Vector3f(margin, margin, margin);
+    m_State.boundsMax = hi + Vector3f(margin, margin, margin);
+}
+
+void ParticleSystem::ApplyRenderModules(ColorRGBA32* colors, float* sizes, size_t first, size_t end) const
+{
+    for (size_t i = first; i < end; ++i)
+    {
+        colors[i] = m_Particles.color[i];
+        sizes[i] = m_Particles.size[i];
+    }
 }
 
 void UpdateAllParticleEmitters()

@@ -1,13 +1,125 @@
 #pragma once
+// The modular particle effect component: its particles (parallel arrays), main settings, runtime clock and play
+// state, and the start, shape and emission modules. Playing systems (and those still holding particles) are on
+// one process-wide active list, advanced once per frame: BeginUpdateAll (after Update) prepares each system on the
+// main thread and starts one job per system; EndUpdateAll (before the cameras render) waits for them and finishes
+// each system on the main thread. Every script entry and renderer calls SyncJobs first.
 
-// The frame's update of all particle systems: started after Update, finished before the cameras render.
-class ParticleSystem
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Particles/EmissionModule.h"
+#include "Runtime/Particles/InitialModule.h"
+#include "Runtime/Particles/ParticleArrays.h"
+#include "Runtime/Particles/ParticleRuntimeState.h"
+#include "Runtime/Particles/ShapeModule.h"
+#include "Runtime/Serialize/SerializeMacros.h"
+
+class ParticleSystem : public Component
 {
+    VEXIL_DECLARE_OBJECT(ParticleSystem, Component, kClassParticleSystem)
 public:
-    // Nothing when the frame's delta time is below 0.0001.
+    DECLARE_OBJECT_SERIALIZE()
+
+    ParticleSystem(MemoryLabel label, ObjectCreationMode mode);
+    ~ParticleSystem() override;
+
+    static void InitializeClass();
+
+    void Awake(AwakeFromLoadMode mode) override;
+    void CheckConsistency() override;
+    void Reset() override;
+    void Deactivate(DeactivateOperation operation) override;
+
+    // Play control.
+    void Play(bool fromScript = true);
+    void Pause();
+    bool IsStopped() const { return !m_State.playing && m_State.needRestart; }
+    bool IsPlaying() const { return m_State.playing; }
+    bool GetLoop() const { return m_Settings.looping; }
+    void SetStartColor(float r, float g, float b, float a);
+    void Clear(bool finishFrame = true);
+    // Runs the system for t seconds with the fixed step (from time 0 when restart), then leaves it paused.
+    void Simulate(float t, bool restart);
+
+    // The frame's update of all listed systems; nothing when the frame's delta time is below 0.0001.
     static void BeginUpdateAll();
     static void EndUpdateAll();
+    // Waits for this frame's jobs and finishes them; called before any script or renderer reads a system.
+    static void SyncJobs();
+    static int GetActiveSystemCount();
+
+    // The optional particle arrays, switched on for good (both the live and the staging particles).
+    void UseRotationalSpeed();
+    void UseAxisOfRotation();
+    void GetUVTiles(int& x, int& y) const
+    {
+        x = 1;
+        y = 1;
+    }
+
+    // Fills the render values of [first, end): colours and sizes from the particles.
+    void ApplyRenderModules(ColorRGBA32* colors, float* sizes, size_t first, size_t end) const;
+
+    // The frame of one system: main-thread preparation, the job, the main-thread end.
+    void PreUpdate(float dt, bool fixedTimeStep);
+    void Update(float dt, bool fixedTimeStep, int rayBudget);
+    void EndUpdate();
+    void SimulateFor(float t, bool fixedTimeStep);
+    void UpdateBounds();
+
+    const ParticleArrays& GetParticles() const { return m_Particles; }
+    ParticleArrays& GetParticles() { return m_Particles; }
+    size_t GetParticleCount() const { return m_Particles.GetParticleCount(); }
+    ParticleMainSettings& GetSettings() { return m_Settings; }
+    const ParticleMainSettings& GetSettings() const { return m_Settings; }
+    const ParticleRuntimeState& GetState() const { return m_State; }
+    ParticleRuntimeState& GetStateForTests() { return m_State; }
+    InitialModule& GetInitialModule() { return m_InitialModule; }
+    const InitialModule& GetInitialModule() const { return m_InitialModule; }
+    ShapeModule& GetShapeModule() { return m_ShapeModule; }
+    EmissionModule& GetEmissionModule() { return m_EmissionModule; }
+    int GetActiveIndex() const { return m_ActiveIndex; }
+
+    // Forwarded mesh messages of the shape module's mesh.
+    void OnMeshModified() { m_ShapeModule.OnMeshModified(); }
+    void OnMeshDeleted() { m_ShapeModule.OnMeshDeleted(); }
+
+private:
+    void AddToActiveList();
+    void RemoveFromActiveList();
+    bool IsOwnerActive() const;
+    void ResetSeeds();
+    bool ComputeStartTime(float t, float& span);
+    int EmitFromModules(EmissionState& emission, int& continuousCount, const Vector3f& emitterVelocity, float t0,
+                        float t1, float dt) const;
+    void StepSimulation(float step);
+    void StartParticles(float t0, float t1, float dt, int continuousCount, int amount, int stepsAfter);
+    void InitNewParticles(const EmissionState& emission, const Vector3f& emitterVelocity, const Matrix4x4f& matrix,
+                          size_t first, float dt, float t, int continuousCount, int stepsAfter);
+    void ApplySimulationModules(size_t first, size_t end, float dt);
+    void IntegrateAndAge(size_t first, float dt);
+    void UpdateModulesForStep(size_t first, float dt);
+    void KillParticle(size_t index, size_t& count);
+    void MergeStagingParticles();
+    void AdvanceSystemTime(float step);
+    static int32_t UpdateJob(void* system);
+
+    ParticleArrays m_Particles;
+    ParticleArrays m_Staging;
+    ParticleMainSettings m_Settings;
+    ParticleRuntimeState m_State;
+    InitialModule m_InitialModule;
+    ShapeModule m_ShapeModule;
+    EmissionModule m_EmissionModule;
+    float m_FrameDeltaTime = 1.0f;
+    int m_LastCollisionQuality = 0;
+    int m_RayInterval = 0;
+    int m_RayCountdown = 0;
+    int m_RayBudget = 0;
+    int m_ActiveIndex = -1;
 };
+
+// The length of one simulation step: the fixed step, or dt split into equal steps of at most 0.03 s.
+float GetParticleTimeStep(float dt, bool fixedTimeStep);
 
 // Updates every legacy particle emitter with the frame's delta time; nothing below 0.0001.
 void UpdateAllParticleEmitters();

@@ -17,27 +17,6 @@
 
 namespace
 {
-class TrailObjectEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        InitializeObjectSystem();
-        RegisterSceneClassesForTests();
-        AddClassRegistration(kClassTimeManager, &TimeManager::RegisterClass, nullptr, nullptr, nullptr);
-        AddClassRegistration(kClassRenderer, &Renderer::RegisterClass, &Renderer::InitializeClass, nullptr,
-                             &Renderer::CleanupClass);
-        AddClassRegistration(kClassTrailRenderer, &TrailRenderer::RegisterClass, &TrailRenderer::InitializeClass,
-                             nullptr, nullptr);
-        InitializeClassTable();
-        InitializeManagerClassIds();
-        InitializeMessageRegistry();
-        RunClassStaticInits();
-        BuildMessageSupport();
-    }
-};
-::testing::Environment* const s_TrailScreen = ::testing::AddGlobalTestEnvironment(new GlesScreenEnvironment());
-::testing::Environment* const s_TrailObjects = ::testing::AddGlobalTestEnvironment(new TrailObjectEnvironment());
 
 // A trail on its own game object, with the clocks and delayed calls of a running player.
 struct TrailFixture : ::testing::Test

@@ -1,0 +1,42 @@
+// The engine classes the particle tests create, registered once for the whole test program.
+#include "Runtime/GfxDevice/GLES20/Tests/GlesTestSupport.h"
+
+#include "Runtime/BaseClasses/ClassRegistry.h"
+#include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/Graphics/Renderer.h"
+#include "Runtime/IMGUI/TimeManager.h"
+#include "Runtime/Meshes/Asset/Mesh.h"
+#include "Runtime/Particles/ParticleSystem.h"
+#include "Runtime/Particles/TrailRenderer.h"
+#include "Runtime/Scene/Tests/SceneTestClasses.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+class ParticlesObjectEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        InitializeObjectSystem();
+        RegisterSceneClassesForTests();
+        AddClassRegistration(kClassTimeManager, &TimeManager::RegisterClass, nullptr, nullptr, nullptr);
+        AddClassRegistration(kClassRenderer, &Renderer::RegisterClass, &Renderer::InitializeClass, nullptr,
+                             &Renderer::CleanupClass);
+        AddClassRegistration(kClassTrailRenderer, &TrailRenderer::RegisterClass, &TrailRenderer::InitializeClass,
+                             nullptr, nullptr);
+        AddClassRegistration(kClassMesh, &Mesh::RegisterClass, nullptr, nullptr, nullptr);
+        AddClassRegistration(kClassParticleSystem, &ParticleSystem::RegisterClass, &ParticleSystem::InitializeClass,
+                             nullptr, nullptr);
+        InitializeClassTable();
+        InitializeManagerClassIds();
+        InitializeMessageRegistry();
+        RunClassStaticInits();
+        BuildMessageSupport();
+    }
+};
+::testing::Environment* const s_ParticlesScreen = ::testing::AddGlobalTestEnvironment(new GlesScreenEnvironment());
+::testing::Environment* const s_ParticlesObjects = ::testing::AddGlobalTestEnvironment(new ParticlesObjectEnvironment());
+} // namespace
