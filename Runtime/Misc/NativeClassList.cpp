@@ -45,6 +45,7 @@
 #include "Runtime/Physics2D/Rigidbody2D.h"
 #include "Runtime/Scene/Behaviour.h"
 #include "Runtime/Particles/ParticleSystem.h"
+#include "Runtime/Particles/ParticleSystemRenderer.h"
 #include "Runtime/Particles/TrailRenderer.h"
 #include "Runtime/Scene/DelayedCallManager.h"
 #include "Runtime/Scene/Transform.h"
@@ -201,7 +202,7 @@ const NativeClassEntry kNativeClasses[] = {
     {157, "LightmapSettings", nullptr, nullptr, nullptr, nullptr},
     {180, "AudioBehaviour", &DeclareAudioClasses, nullptr, nullptr, nullptr},
     {196, "NavMeshSettings", nullptr, nullptr, nullptr, nullptr},
-    {199, "ParticleSystemRenderer", nullptr, nullptr, nullptr, nullptr},
+    {199, "ParticleSystemRenderer", &ParticleSystemRenderer::RegisterClass, nullptr, nullptr, nullptr},
     {207, "Motion", &RegisterAnimationClasses, nullptr, nullptr, nullptr},
     {150, "PreloadData", nullptr, nullptr, nullptr, nullptr},
     {89, "Cubemap", &Cubemap::RegisterClass, nullptr, nullptr, nullptr},

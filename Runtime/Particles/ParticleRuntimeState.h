@@ -49,4 +49,6 @@ struct ParticleRuntimeState
     int subEmitRequestCapacity = 0;
     // Set once a growth of the particle buffer was refused, so the error is reported once.
     bool reportedParticleMemory = false;
+    // Set once a span too long to step through was dropped.
+    bool reportedStepOverflow = false;
 };

@@ -5,6 +5,8 @@
 #include "Runtime/IMGUI/TimeManager.h"
 #include "Runtime/Jobs/JobScheduler.h"
 #include "Runtime/Meshes/Asset/Mesh.h"
+#include "Runtime/Particles/ParticleSystemRenderer.h"
+#include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Serialize/SerializeTransfer.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -28,6 +30,8 @@ int s_JobGroup = -1;
 // A corrupt system (a huge particle cap and rate) must not exhaust memory: the particle buffers of one system stay
 // below this many bytes.
 const uint64_t kMaxParticleBufferBytes = 256ull * 1024ull * 1024ull;
+// Steps one update may take; far above what valid data needs (a 100000 s prewarm in 0.02 s steps is 5 million).
+const float kMaxStepsPerUpdate = 16777216.0f;
 
 void ParticleMeshDeleted(Object* receiver, int, MessageData&)
 {
@@ -88,6 +92,11 @@ template <class TransferFunction> void ParticleSystem::Transfer(TransferFunction
     m_ShapeModule.ClampSettings();
     transfer.Transfer(m_EmissionModule, "EmissionModule");
     m_EmissionModule.CheckConsistency();
+    transfer.Transfer(m_ColorModule, "ColorModule");
+    transfer.Transfer(m_UVModule, "UVModule");
+    m_UVModule.CheckConsistency();
+    transfer.Transfer(m_ColorBySpeedModule, "ColorBySpeedModule");
+    m_ColorBySpeedModule.CheckConsistency();
     if (transfer.IsReading())
     {
         m_State.supportsProcedural = false;
@@ -104,11 +113,34 @@ void ParticleSystem::CheckConsistency()
     m_InitialModule.ClampSettings();
     m_ShapeModule.ClampSettings();
     m_EmissionModule.CheckConsistency();
+    m_UVModule.CheckConsistency();
+    m_ColorBySpeedModule.CheckConsistency();
+}
+
+void ParticleSystem::GetUVTiles(int& x, int& y) const
+{
+    x = y = 1;
+    if (m_UVModule.enabled)
+        m_UVModule.GetNumTiles(x, y);
 }
 
 void ParticleSystem::Reset()
 {
     Super::Reset();
+    EnsureRenderer();
+}
+
+void ParticleSystem::EnsureRenderer()
+{
+    GameObject* go = GetGameObjectPtr();
+    if (go == nullptr || go->FindComponentByClass(kClassParticleSystemRenderer) != nullptr)
+        return;
+    std::string error;
+    Component* added = AddComponent(*go, kClassParticleSystemRenderer, nullptr, &error);
+    if (!error.empty())
+        ErrorStringObject(error.c_str(), GetInstanceID());
+    else if (Renderer* renderer = dynamic_pptr_cast<Renderer>(added))
+        renderer->SetMaterial(0, 0);
 }
 
 bool ParticleSystem::IsOwnerActive() const
@@ -476,7 +508,21 @@ void ParticleSystem::StepSimulation(float step)
     }
     if (m_State.accumulatedTime < step)
         return;
-    const int n = int(m_State.accumulatedTime / step);
+    // Damaged data (a huge speed or duration) could ask for more steps than float time can count down: such a
+    // span is dropped with one error instead of stepping without end.
+    const float steps = m_State.accumulatedTime / step;
+    if (!(steps < kMaxStepsPerUpdate))
+    {
+        if (!m_State.reportedStepOverflow)
+        {
+            m_State.reportedStepOverflow = true;
+            ErrorStringObject("Particle system asked to simulate more steps than it can count: that time is skipped.",
+                              GetInstanceID());
+        }
+        m_State.accumulatedTime = 0.0f;
+        return;
+    }
+    const int n = int(steps);
     for (int k = 0; m_State.accumulatedTime >= step; ++k)
     {
         const float t0 = m_State.time;
@@ -622,6 +668,17 @@ void ParticleSystem::MergeStagingParticles()
 void ParticleSystem::EndUpdate()
 {
     MergeStagingParticles();
+    GameObject* go = GetGameObjectPtr();
+    ParticleSystemRenderer* renderer =
+        go != nullptr ? static_cast<ParticleSystemRenderer*>(go->FindComponentByClass(kClassParticleSystemRenderer))
+                      : nullptr;
+    if (renderer == nullptr)
+        return;
+    Vector3f lo, hi;
+    renderer->CombineBounds(*this, lo, hi, true);
+    AABB box;
+    box.SetMinMax(lo, hi);
+    renderer->SetLocalAABB(box);
 }
 
 void ParticleSystem::UpdateBounds()
@@ -645,13 +702,24 @@ void ParticleSystem::UpdateBounds()
     m_State.boundsMax = hi + Vector3f(margin, margin, margin);
 }
 
-void ParticleSystem::ApplyRenderModules(ColorRGBA32* colors, float* sizes, size_t first, size_t end) const
+void ParticleSystem::ApplyRenderModules(ColorRGBA32* colors, float* sizes, float* frames, size_t first,
+                                        size_t end) const
 {
     for (size_t i = first; i < end; ++i)
     {
         colors[i] = m_Particles.color[i];
         sizes[i] = m_Particles.size[i];
     }
+    if (m_ColorModule.enabled)
+        m_ColorModule.Update(m_Particles, colors, first, end);
+    if (m_ColorBySpeedModule.enabled)
+        m_ColorBySpeedModule.Update(m_Particles, colors, first, end);
+    if (frames == nullptr)
+        return;
+    if (m_UVModule.enabled)
+        m_UVModule.Update(m_Particles, frames, first, end);
+    else
+        std::fill(frames + first, frames + end, 0.0f);
 }
 
 void UpdateAllParticleEmitters()

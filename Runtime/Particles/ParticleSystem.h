@@ -10,6 +10,7 @@
 #include "Runtime/Particles/InitialModule.h"
 #include "Runtime/Particles/ParticleArrays.h"
 #include "Runtime/Particles/ParticleRuntimeState.h"
+#include "Runtime/Particles/RenderModules.h"
 #include "Runtime/Particles/ShapeModule.h"
 #include "Runtime/Serialize/SerializeMacros.h"
 
@@ -28,6 +29,8 @@ public:
     void CheckConsistency() override;
     void Reset() override;
     void Deactivate(DeactivateOperation operation) override;
+    // Adds a ParticleSystemRenderer when the game object has none (reset to defaults).
+    void EnsureRenderer();
 
     // Play control.
     void Play(bool fromScript = true);
@@ -50,14 +53,13 @@ public:
     // The optional particle arrays, switched on for good (both the live and the staging particles).
     void UseRotationalSpeed();
     void UseAxisOfRotation();
-    void GetUVTiles(int& x, int& y) const
-    {
-        x = 1;
-        y = 1;
-    }
+    // The texture sheet's tiles: 1 x 1 unless the sheet module is enabled.
+    void GetUVTiles(int& x, int& y) const;
+    bool HasSheetFrames() const { return m_UVModule.enabled; }
 
-    // Fills the render values of [first, end): colours and sizes from the particles.
-    void ApplyRenderModules(ColorRGBA32* colors, float* sizes, size_t first, size_t end) const;
+    // Fills the render values of [first, end): colours and sizes from the particles, then the colour modules
+    // (over age, by speed); sheet frames when the sheet module is enabled and frames is given.
+    void ApplyRenderModules(ColorRGBA32* colors, float* sizes, float* frames, size_t first, size_t end) const;
 
     // The frame of one system: main-thread preparation, the job, the main-thread end.
     void PreUpdate(float dt, bool fixedTimeStep);
@@ -77,6 +79,9 @@ public:
     const InitialModule& GetInitialModule() const { return m_InitialModule; }
     ShapeModule& GetShapeModule() { return m_ShapeModule; }
     EmissionModule& GetEmissionModule() { return m_EmissionModule; }
+    ColorModule& GetColorModule() { return m_ColorModule; }
+    UVModule& GetUVModule() { return m_UVModule; }
+    ColorBySpeedModule& GetColorBySpeedModule() { return m_ColorBySpeedModule; }
     int GetActiveIndex() const { return m_ActiveIndex; }
 
     // Forwarded mesh messages of the shape module's mesh.
@@ -110,6 +115,9 @@ private:
     InitialModule m_InitialModule;
     ShapeModule m_ShapeModule;
     EmissionModule m_EmissionModule;
+    ColorModule m_ColorModule;
+    UVModule m_UVModule;
+    ColorBySpeedModule m_ColorBySpeedModule;
     float m_FrameDeltaTime = 1.0f;
     int m_LastCollisionQuality = 0;
     int m_RayInterval = 0;

@@ -3,6 +3,7 @@
 #include "Runtime/Particles/InitialModule.h"
 #include "Runtime/Particles/MinMaxCurve.h"
 #include "Runtime/Particles/ParticleHelpers.h"
+#include "Runtime/Particles/RenderModules.h"
 #include "Runtime/Serialize/CacheReaders.h"
 #include "Runtime/Serialize/SerializeByteArray.h"
 #include "Runtime/Serialize/SerializeTransfer.h"
@@ -527,4 +528,111 @@ TEST(InitialModule, GravityInLocalSpaceAndClearedStepFields)
     EXPECT_NEAR(-4.905f, particles.velocity[0].x, 1e-4f);
     EXPECT_EQ(Vector3f(0, 0, 0), particles.velocity[1]);
     SetIPhysics(nullptr);
+}
+
+namespace
+{
+Gradient WhiteToBlack()
+{
+    Gradient g;
+    Gradient::ColorKey keys[2];
+    keys[0].r = keys[0].g = keys[0].b = 1.0f;
+    keys[1].time = 1.0f;
+    Gradient::AlphaKey alpha[2];
+    alpha[0].alpha = alpha[1].alpha = 1.0f;
+    alpha[1].time = 1.0f;
+    g.SetKeys(keys, 2, alpha, 2);
+    return g;
+}
+
+ParticleArrays AgedParticles(std::initializer_list<float> ages)
+{
+    ParticleArrays p;
+    p.Resize(ages.size());
+    size_t i = 0;
+    for (float age : ages)
+    {
+        p.startLifetime[i] = 1.0f;
+        p.lifetime[i] = 1.0f - age;
+        p.velocity[i] = Vector3f(0, 0, 0);
+        p.animatedVelocity[i] = Vector3f(0, 0, 0);
+        p.randomSeed[i] = uint32_t(i * 7919u);
+        ++i;
+    }
+    return p;
+}
+} // namespace
+
+TEST(ColorModules, OverLifetimeAndBySpeedMultiplyTheRenderColour)
+{
+    ColorModule overLife;
+    overLife.gradient.minMaxState = kMMGGradient;
+    overLife.gradient.maxGradient = WhiteToBlack();
+    ParticleArrays p = AgedParticles({0.0f, 0.5f, 1.0f});
+    ColorRGBA32 colors[3];
+    for (ColorRGBA32& c : colors)
+        c = ColorRGBA32(255, 255, 255, 255);
+    overLife.Update(p, colors, 0, 3);
+    EXPECT_EQ(255, colors[0].r);
+    EXPECT_TRUE(colors[1].r == 127 || colors[1].r == 128) << int(colors[1].r);
+    EXPECT_EQ(0, colors[2].r);
+    EXPECT_EQ(255, colors[1].a);
+
+    ColorBySpeedModule bySpeed;
+    bySpeed.gradient = overLife.gradient;
+    bySpeed.range = Vector2f(2.0f, 4.0f);
+    p.velocity[0] = Vector3f(1, 0, 0);
+    p.velocity[1] = Vector3f(0, 3, 0);
+    p.velocity[2] = Vector3f(0, 0, 9);
+    for (ColorRGBA32& c : colors)
+        c = ColorRGBA32(255, 255, 255, 255);
+    bySpeed.Update(p, colors, 0, 3);
+    EXPECT_EQ(255, colors[0].g);
+    EXPECT_TRUE(colors[1].g == 127 || colors[1].g == 128) << int(colors[1].g);
+    EXPECT_EQ(0, colors[2].g);
+
+    bySpeed.range = Vector2f(5.0f, 5.0f);
+    bySpeed.CheckConsistency();
+    EXPECT_FLOAT_EQ(4.999f, bySpeed.range.x);
+}
+
+TEST(UVModule, SheetFramesAndConsistency)
+{
+    UVModule uv;
+    uv.tilesX = uv.tilesY = 4;
+    ParticleArrays p = AgedParticles({0.0f, 0.5f, 0.9f});
+    float frames[3];
+    // The constant 1 wraps to frame 0 at every age.
+    uv.Update(p, frames, 0, 3);
+    EXPECT_EQ(0.0f, frames[1]);
+    uv.frameOverTime.minMaxState = kMMCCurve;
+    uv.frameOverTime.maxCurve = Line(0.0f, 0.0f, 1.0f, 1.0f);
+    uv.frameOverTime.BuildOptimized();
+    uv.Update(p, frames, 0, 3);
+    EXPECT_NEAR(0.5f, frames[1], 1e-5f); // tile 8 of 16
+    uv.cycles = 2.0f;
+    uv.Update(p, frames, 0, 3);
+    EXPECT_NEAR(0.8f, frames[2], 1e-4f);
+    // One row: row 2 of 4 spans [0.5, 0.75).
+    uv.animationType = 1;
+    uv.randomRow = false;
+    uv.rowIndex = 2;
+    uv.cycles = 1.0f;
+    uv.Update(p, frames, 0, 3);
+    for (float f : frames)
+    {
+        EXPECT_GE(f, 0.5f);
+        EXPECT_LT(f, 0.75f);
+    }
+    UVModule stored;
+    stored.cycles = 2.7f;
+    stored.tilesX = 0;
+    stored.rowIndex = 9;
+    stored.CheckConsistency();
+    EXPECT_EQ(2.0f, stored.cycles);
+    EXPECT_EQ(1, stored.tilesX);
+    EXPECT_EQ(0, stored.rowIndex);
+    stored.cycles = 0.5f;
+    stored.CheckConsistency();
+    EXPECT_EQ(1.0f, stored.cycles);
 }

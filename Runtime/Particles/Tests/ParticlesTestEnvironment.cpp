@@ -4,10 +4,12 @@
 #include "Runtime/BaseClasses/ClassRegistry.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/Cameras/Camera.h"
 #include "Runtime/Graphics/Renderer.h"
 #include "Runtime/IMGUI/TimeManager.h"
 #include "Runtime/Meshes/Asset/Mesh.h"
 #include "Runtime/Particles/ParticleSystem.h"
+#include "Runtime/Particles/ParticleSystemRenderer.h"
 #include "Runtime/Particles/TrailRenderer.h"
 #include "Runtime/Scene/Tests/SceneTestClasses.h"
 
@@ -28,6 +30,9 @@ public:
         AddClassRegistration(kClassTrailRenderer, &TrailRenderer::RegisterClass, &TrailRenderer::InitializeClass,
                              nullptr, nullptr);
         AddClassRegistration(kClassMesh, &Mesh::RegisterClass, nullptr, nullptr, nullptr);
+        AddClassRegistration(kClassCamera, &Camera::RegisterClass, &Camera::InitializeClass, nullptr, nullptr);
+        AddClassRegistration(kClassParticleSystemRenderer, &ParticleSystemRenderer::RegisterClass, nullptr, nullptr,
+                             nullptr);
         AddClassRegistration(kClassParticleSystem, &ParticleSystem::RegisterClass, &ParticleSystem::InitializeClass,
                              nullptr, nullptr);
         InitializeClassTable();

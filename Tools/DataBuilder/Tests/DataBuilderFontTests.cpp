@@ -9,6 +9,8 @@
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Serialize/PersistentManager/PersistentManager.h"
+#include "Runtime/Particles/ParticleSystem.h"
+#include "Runtime/Particles/ParticleSystemRenderer.h"
 #include "Runtime/Particles/TrailRenderer.h"
 #include "Runtime/Text/Font.h"
 #include "Runtime/Text/TextMesh.h"
@@ -176,4 +178,57 @@ object 4 "TrailRenderer"
     EXPECT_EQ(0xFF0000FFu, trail->GetColors().colors[0]);
     EXPECT_EQ(0xFFFFFFFFu, trail->GetColors().colors[1]); // not stored: white
     EXPECT_EQ(0x00FF0000u, trail->GetColors().colors[4]);
+}
+
+TEST_F(DataBuilderFontTest, ParticleSystemsKeepTheirModulesCurvesAndGradients)
+{
+    std::string error;
+    ASSERT_TRUE(Build(R"(
+file "level"
+object 1 "ParticleSystem"
+  lengthInSec: 2
+  looping: false
+  randomSeed: 7
+  InitialModule: {startLifetime: {scalar: 1}, startSpeed: {scalar: 5, minMaxState: 3,
+                  minCurve: {m_Curve: [{time: 0, value: 2, inSlope: 0, outSlope: 0}]},
+                  maxCurve: {m_Curve: [{time: 0, value: 4, inSlope: 0, outSlope: 0}]}},
+                  startColor: {maxColor: {rgba: 0xFF0000FF}}, maxNumParticles: 50}
+  ShapeModule: {type: 5, boxX: 2, boxY: 0, boxZ: 0}
+  EmissionModule: {rate: {scalar: 100}, cnt0: 20, time0: 0.5, m_BurstCount: 200}
+  ColorModule: {enabled: true, gradient: {minMaxState: 1, maxGradient: {key1: {rgba: 0xFF000000}}}}
+  UVModule: {enabled: true, tilesX: 4, tilesY: 4, cycles: 2.7}
+object 2 "ParticleSystemRenderer"
+  m_RenderMode: 1
+  m_LengthScale: 3
+  m_SortMode: 2
+  m_MaxParticleSize: -1
+)",
+                      error))
+        << error;
+    Restart();
+    ParticleSystem* system = Load<ParticleSystem>("level", 1);
+    ASSERT_NE(nullptr, system);
+    EXPECT_EQ(2.0f, system->GetSettings().lengthInSec);
+    EXPECT_FALSE(system->GetSettings().looping);
+    EXPECT_EQ(7u, system->GetSettings().randomSeed);
+    const InitialModule& initial = system->GetInitialModule();
+    EXPECT_EQ(50, initial.maxNumParticles);
+    EXPECT_FLOAT_EQ(15.0f, EvaluateMinMaxCurve(initial.startSpeed, 0.0f, 0.5f)); // 5 x (2 .. 4) at the middle
+    EXPECT_EQ(0xFF0000FFu, initial.startColor.maxColor.GetUInt32());
+    EXPECT_EQ(int(kShapeBox), system->GetShapeModule().type);
+    EXPECT_EQ(4, system->GetEmissionModule().data.burstCount); // a stored 200 means all four
+    EXPECT_EQ(20, system->GetEmissionModule().data.burstParticleCount[0]);
+    EXPECT_TRUE(system->GetColorModule().enabled);
+    EXPECT_EQ(kMMGGradient, system->GetColorModule().gradient.minMaxState);
+    EXPECT_EQ(255, system->GetColorModule().gradient.maxGradient.keys[1].a);
+    EXPECT_EQ(0, system->GetColorModule().gradient.maxGradient.keys[1].r);
+    EXPECT_EQ(2.0f, system->GetUVModule().cycles);
+
+    ParticleSystemRenderer* renderer = Load<ParticleSystemRenderer>("level", 2);
+    ASSERT_NE(nullptr, renderer);
+    EXPECT_EQ(int(kParticleStretched), renderer->GetRenderMode());
+    EXPECT_EQ(3.0f, renderer->GetQuadSettings().lengthScale);
+    EXPECT_EQ(2, renderer->GetSortMode());
+    renderer->CheckConsistency();
+    EXPECT_EQ(0.0f, renderer->GetQuadSettings().maxParticleSize);
 }

@@ -1,0 +1,92 @@
+// A ParticleSystem and its ParticleSystemRenderer read from untrusted bytes (the first two bytes give the split
+// between the two stored forms): both are checked and put on one game object, the system plays and simulates one
+// frame of 1/30 s and the frame's particle update runs once.
+
+#include <cstdint>
+#include <algorithm>
+#include <cstring>
+
+#include "Runtime/IMGUI/TimeManager.h"
+#include "Runtime/Particles/ParticleSystem.h"
+#include "Runtime/Particles/ParticleSystemRenderer.h"
+#include "Runtime/Scene/GameObjectUtility.h"
+#include "Runtime/Scene/Transform.h"
+#include "Tools/fuzz/FuzzObjectSupport.h"
+
+namespace
+{
+double s_Now = 0.0;
+double FuzzClock()
+{
+    return s_Now;
+}
+
+TimeManager* s_Time = nullptr;
+
+void Initialize()
+{
+    InitializeObjectFuzzing(FuzzClasses::kWithPlayerModules);
+    SetTimeManagerRealtimeSource(&FuzzClock);
+    s_Time = dynamic_pptr_cast<TimeManager>(ManagerSlotPtr(kTimeManager));
+    if (s_Time == nullptr)
+    {
+        s_Time = CreateObjectFromCode<TimeManager>();
+        SetManagerSlot(kTimeManager, s_Time);
+    }
+    s_Time->RestartClocks();
+    s_Time->AdvanceFrame();
+    s_Time->AdvanceFrame();
+}
+
+template <class T> T* ReadComponent(int classID, const uint8_t* data, size_t size)
+{
+    Object* object = CreateObjectOfClass(classID, 0, kMemBaseObject, kCreateObjectDefault);
+    T* component = dynamic_pptr_cast<T>(object);
+    if (component == nullptr)
+        return nullptr;
+    ReadObjectFromBytes(*component, data, size);
+    // A stored game object reference could name a live object that would then list the component too.
+    component->SetGameObjectInternal(nullptr);
+    component->CheckConsistency();
+    return component;
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static bool initialized = (Initialize(), true);
+    (void)initialized;
+    if (size < 2)
+        return 0;
+    const size_t split = std::min<size_t>(size - 2, size_t(data[0]) | size_t(data[1]) << 8);
+    const uint8_t* systemBytes = data + 2;
+    const uint8_t* rendererBytes = data + 2 + split;
+
+    GameObject* host = CreateGameObjectWithComponents("Host", true, 0, {"Transform"});
+    ParticleSystemRenderer* renderer =
+        ReadComponent<ParticleSystemRenderer>(kClassParticleSystemRenderer, rendererBytes, size - 2 - split);
+    if (renderer != nullptr)
+        host->AddComponentInternal(renderer);
+    ParticleSystem* system = ReadComponent<ParticleSystem>(kClassParticleSystem, systemBytes, split);
+    if (system != nullptr)
+    {
+        host->AddComponentInternal(system);
+        // A prewarm fast-forwards the longest particle life in fixed steps, which valid data may make a very long
+        // run: the harness keeps it to short lives.
+        if (EvaluateMinMaxCurveMinMax(system->GetInitialModule().startLifetime).second > 5.0f)
+            system->GetSettings().prewarm = false;
+        system->Awake(kDefaultAwakeFromLoad);
+        system->Play(true);
+    }
+    s_Now += 1.0 / 30.0;
+    s_Time->AdvanceFrame();
+    ParticleSystem::BeginUpdateAll();
+    ParticleSystem::EndUpdateAll();
+    if (system != nullptr)
+        system->Simulate(0.1f, true);
+    Renderer::UpdatePendingRenderers();
+
+    DestroyGameObjectHierarchy(*host);
+    Renderer::UpdatePendingRenderers();
+    return 0;
+}
