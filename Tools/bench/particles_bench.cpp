@@ -10,6 +10,7 @@
 #include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/Jobs/JobScheduler.h"
 #include "Runtime/Misc/NativeClassList.h"
+#include "Runtime/Misc/PlayerClassRegistration.h"
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Threads/CurrentThread.h"
@@ -52,6 +53,7 @@ TimeManager* StartEngine()
     SetMainThread();
     InitializeObjectSystem();
     RegisterNativeClasses();
+    RegisterPlayerModuleClasses();
     InitializeClassTable();
     InitializeManagerClassIds();
     InitializeMessageRegistry();
