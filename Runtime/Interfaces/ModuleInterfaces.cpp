@@ -13,6 +13,7 @@ ITerrainManager* s_Terrain = nullptr;
 IAudio* s_Audio = nullptr;
 IPhysics2D* s_Physics2D = nullptr;
 IAnimation* s_Animation = nullptr;
+IProceduralMaterialQueue* s_ProceduralMaterialQueue = nullptr;
 int (*s_PlayerSettingsColorSpace)() = nullptr;
 bool (*s_DeviceSupportsLinear)() = nullptr;
 } // namespace
@@ -31,6 +32,8 @@ IPhysics2D* GetIPhysics2D() { return s_Physics2D; }
 void SetIPhysics2D(IPhysics2D* physics2D) { s_Physics2D = physics2D; }
 IAnimation* GetIAnimation() { return s_Animation; }
 void SetIAnimation(IAnimation* animation) { s_Animation = animation; }
+IProceduralMaterialQueue* GetIProceduralMaterialQueue() { return s_ProceduralMaterialQueue; }
+void SetIProceduralMaterialQueue(IProceduralMaterialQueue* queue) { s_ProceduralMaterialQueue = queue; }
 
 void SetActiveColorSpaceSources(int (*playerSettingsColorSpace)(), bool (*deviceSupportsLinear)())
 {

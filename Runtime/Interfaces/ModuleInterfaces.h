@@ -143,6 +143,21 @@ public:
     virtual void* ConvertCollision2DToScript(Collision2D* collision) = 0;
 };
 
+struct LoadProgress;
+
+// The procedural-material queue as the player loop and the level loader call it; none means no procedural work.
+class IProceduralMaterialQueue
+{
+public:
+    virtual ~IProceduralMaterialQueue() = default;
+    // The main-thread step: flag 0 from the player loop, the loader's own flag while a load waits.
+    virtual void UpdateMainThread(int flag) = 0;
+    // A level load starts: materials made from now on belong to it.
+    virtual void IncrementLoadCounter() = 0;
+    virtual bool AreLoadMaterialsDone() = 0;
+    virtual void WaitUntilLoadMaterialsDone(LoadProgress* progress) = 0;
+};
+
 IAnimationStateNetworkProvider* GetIAnimationStateNetworkProvider();
 void SetIAnimationStateNetworkProvider(IAnimationStateNetworkProvider* provider);
 IPhysics* GetIPhysics();
@@ -157,6 +172,8 @@ IPhysics2D* GetIPhysics2D();
 void SetIPhysics2D(IPhysics2D* physics2D);
 IAnimation* GetIAnimation();
 void SetIAnimation(IAnimation* animation);
+IProceduralMaterialQueue* GetIProceduralMaterialQueue();
+void SetIProceduralMaterialQueue(IProceduralMaterialQueue* queue);
 
 // -1 without player settings; the player settings' colour space when the device supports linear rendering; else 0
 // (gamma).

@@ -7,7 +7,6 @@
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Cameras/RenderManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/Graphics/ProceduralMaterialManager.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/Renderer.h"
 #include "Runtime/Graphics/ScreenManager.h"
@@ -197,7 +196,8 @@ bool PlayerLoop()
     }
 
     Phase("ProceduralMaterials");
-    IntegrateProceduralMaterials();
+    if (IProceduralMaterialQueue* procedural = GetIProceduralMaterialQueue())
+        procedural->UpdateMainThread(0);
 
     InputManager* input = GetInputManagerPtr();
     Phase("MouseInsideScreen");

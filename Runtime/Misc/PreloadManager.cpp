@@ -6,8 +6,8 @@
 
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/ClassRegistry.h"
-#include "Runtime/Graphics/ProceduralMaterialManager.h"
 #include "Runtime/Graphics/TextureUploadQueue.h"
+#include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/Misc/AssetBundle.h"
 #include "Runtime/Misc/GarbageCollectSharedAssets.h"
 #include "Runtime/Misc/LevelLoading.h"
@@ -39,7 +39,7 @@ PreloadLevelOperation::PreloadLevelOperation(const std::string& levelPath, const
 
 void PreloadLevelOperation::Perform()
 {
-    if (ProceduralMaterialManager* procedural = GetProceduralMaterialManager())
+    if (IProceduralMaterialQueue* procedural = GetIProceduralMaterialQueue())
         procedural->IncrementLoadCounter();
 
     PersistentManager* pm = GetPersistentManager();
@@ -112,15 +112,15 @@ void PreloadLevelOperation::Perform()
                                                (int)levelPathIDs.size(), true, &progress);
             pm->CollectPendingIntoQueue(m_AwakeQueue);
         }
-        if (ProceduralMaterialManager* procedural = GetProceduralMaterialManager())
-            WaitForProceduralMaterials(*procedural, &progress);
+        if (IProceduralMaterialQueue* procedural = GetIProceduralMaterialQueue())
+            procedural->WaitUntilLoadMaterialsDone(&progress);
         m_Progress = 0.9f;
     }
     else
     {
         pm->AllowIntegrationAndWait();
-        if (ProceduralMaterialManager* procedural = GetProceduralMaterialManager())
-            WaitForProceduralMaterials(*procedural, &progress);
+        if (IProceduralMaterialQueue* procedural = GetIProceduralMaterialQueue())
+            procedural->WaitUntilLoadMaterialsDone(&progress);
         m_Progress = 1.0f;
         std::atomic_thread_fence(std::memory_order_seq_cst);
         m_Done = true;
@@ -288,9 +288,9 @@ void PreloadManager::UpdatePreloading(bool forceIntegration)
     }
 
     UploadQueuedTextures();
-    if (ProceduralMaterialManager* procedural = GetProceduralMaterialManager())
-        if (procedural->HasWork())
-            UpdateProceduralMaterialsMainThread(*procedural, forceIntegration);
+    if (IProceduralMaterialQueue* procedural = GetIProceduralMaterialQueue())
+        if (!procedural->AreLoadMaterialsDone())
+            procedural->UpdateMainThread(forceIntegration ? 1 : 0);
 
     if (PersistentManager* pm = GetPersistentManager())
         pm->IntegrateThreadedObjects(IntegrationBudgetMilliseconds(m_ThreadPriority) / 1000.0f);

@@ -8,6 +8,8 @@
 #include "Tools/DataBuilder/DataBuilderShaders.h"
 #include "Tools/DataBuilder/DataBuilderAnimation.h"
 #include "Tools/DataBuilder/DataBuilderMeshes.h"
+#include "Tools/DataBuilder/DataBuilderProcedural.h"
+#include "Runtime/Graphics/Procedural/ProceduralMaterialQueue.h"
 #include "Tools/DataBuilder/DataBuilderTextures.h"
 
 #include "Runtime/Audio/AudioClip.h"
@@ -44,6 +46,7 @@ void InitializeDataBuilderEngine()
     RegisterNativeClasses();
     RegisterShaderClasses();
     RegisterMaterialClass();
+    RegisterProceduralMaterialClasses();
     InitializeClassTable();
     InitializeManagerClassIds();
     if (GetPersistentManager() == nullptr)
@@ -260,6 +263,8 @@ bool BuildData(const DataDescription& description, const std::string& outputFold
                 if (!ApplyShaderSource(object, fields, description.folder, fieldError))
                     return fail(entry.line, fieldError);
                 if (!ApplyMeshSource(object, fields, fieldError))
+                    return fail(entry.line, fieldError);
+                if (!ApplySubstanceSource(object, fields, fieldError))
                     return fail(entry.line, fieldError);
                 MuscleClipSource muscleClip;
                 if (!TakeMuscleClipSource(object, fields, muscleClip, fieldError))

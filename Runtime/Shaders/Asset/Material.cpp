@@ -1,4 +1,5 @@
 #include "Runtime/Shaders/Asset/Material.h"
+#include "Runtime/Shaders/Asset/MaterialCloneHook.h"
 
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/BaseClasses/ClassRegistry.h"
@@ -766,6 +767,16 @@ Material* GetPlaceholderMaterial()
     return s_PlaceholderMaterial;
 }
 
+namespace
+{
+DerivedMaterialCloneHook s_DerivedMaterialClone = nullptr;
+} // namespace
+
+void SetDerivedMaterialCloneHook(DerivedMaterialCloneHook hook)
+{
+    s_DerivedMaterialClone = hook;
+}
+
 Material* MaterialInstantiateForRenderer(Material* source, Renderer* renderer, bool quiet)
 {
     if (!source)
@@ -775,7 +786,11 @@ Material* MaterialInstantiateForRenderer(Material* source, Renderer* renderer, b
         return source;
     // The player always plays: instancing is never the edit-mode leak the editor warns about.
     (void)quiet;
-    Material* copy = NewMaterial();
+    Material* copy = nullptr;
+    if (s_DerivedMaterialClone && source->GetClassID() != kClassMaterial)
+        copy = s_DerivedMaterialClone(*source);
+    if (copy == nullptr)
+        copy = NewMaterial();
     copy->SetName((std::string(source->GetName()) + " (Instance)").c_str());
     Shader* shader = dynamic_cast<Shader*>(ResolveObjectPPtr(source->GetShaderInstanceID()));
     copy->SetShader(shader);
