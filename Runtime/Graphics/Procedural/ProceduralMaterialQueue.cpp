@@ -134,10 +134,12 @@ bool ProceduralMaterialQueue::ProcessGenerationQueue()
 {
     // The generation lock keeps ForgetMaterial out while the taken materials are linked and generated.
     Mutex::AutoLock generation(m_GenerationLock);
+    // The materials stay in the generation queue until their results are posted, so a level load waiting for
+    // them never sees them nowhere.
     std::vector<ProceduralMaterial*> taken;
     {
         Mutex::AutoLock lock(m_QueueLock);
-        taken.swap(m_GenerationQueue);
+        taken = m_GenerationQueue;
     }
     if (taken.empty())
         return false;
@@ -170,6 +172,10 @@ bool ProceduralMaterialQueue::ProcessGenerationQueue()
         }
         PostResult(item);
     }
+    Mutex::AutoLock lock(m_QueueLock);
+    for (ProceduralMaterial* material : taken)
+        m_GenerationQueue.erase(std::remove(m_GenerationQueue.begin(), m_GenerationQueue.end(), material),
+                                m_GenerationQueue.end());
     return true;
 }
 

@@ -204,6 +204,16 @@ void ProceduralTexture::UploadGeneratedImage(const GeneratedImage& image)
     if (mipCount == 0)
         mipCount = CalculateMipMapCount(image.width, image.height, 1);
     const TextureParameters uploaded{image.width, image.height, mipCount, m_TextureFormat};
+    uint64_t byteSize = 0;
+    for (int level = 0; level < mipCount; ++level)
+        byteSize += (uint64_t)CalculateImageSize(std::max(image.width >> level, 1), std::max(image.height >> level, 1),
+                                                 m_TextureFormat);
+    // The worker sized the pixels for these levels; a shorter buffer is never read past its end.
+    if (byteSize > image.size || image.pixels == nullptr)
+    {
+        ErrorStringObject("Generated procedural image is smaller than its size and levels", GetInstanceID());
+        return;
+    }
     uint32_t uploadFlags = 0;
     if (uploaded != m_UploadedParameters || (m_StateFlags & kUploaded) == 0)
     {
@@ -211,17 +221,7 @@ void ProceduralTexture::UploadGeneratedImage(const GeneratedImage& image)
         uploadFlags = 1;
     }
     const int skip = std::min(GetMasterTextureLimit(), mipCount - 1);
-    uint64_t byteSize = 0;
-    for (int level = 0; level < mipCount; ++level)
-        byteSize += (uint64_t)CalculateImageSize(std::max(image.width >> level, 1), std::max(image.height >> level, 1),
-                                                 m_TextureFormat);
     const int colorSpace = UploadColorSpace();
-    // The worker sized the pixels for these levels; a shorter buffer is never read past its end.
-    if (byteSize > image.size || image.pixels == nullptr)
-    {
-        ErrorStringObject("Generated procedural image is smaller than its size and levels", GetInstanceID());
-        return;
-    }
     if (GfxDevice* device = GetGfxDevicePtr())
         device->UploadTexture2D(m_TexID, 2, image.pixels, (int)byteSize, image.width, image.height, m_TextureFormat,
                                 mipCount, uploadFlags, skip, m_LightmapFormat, colorSpace);
