@@ -39,7 +39,7 @@ function(vexil_sample_bundle)
   add_custom_command(
     OUTPUT "${bundle}/Data/vexil default resources"
     COMMAND vexil-databuilder ${builtin}/builtin.txt ${bundle}/Data
-    DEPENDS vexil-databuilder ${builtin}/builtin.txt ${builtin}/Font.shader ${builtin}/BlitCopy.shader
+    DEPENDS vexil-databuilder ${builtin}/builtin.txt ${builtin}/Font.shader ${builtin}/BlitCopy.shader ${builtin}/Diffuse.shader
     COMMENT "Building the sample bundle's built-in resources"
     VERBATIM)
   add_custom_command(

@@ -302,6 +302,24 @@ void InitializeBuiltinTextures()
             values->SetVector(kTexelSizeVectors[i], Vector4f(1.0f / w, 1.0f / h, w, h));
         }
     }
+    // Texture properties name their default by these names ("white" and the others up to "bump"): a material
+    // without its own texture samples the named one from the global sheet.
+    static const char* const kDefaultNames[kEntryLightmap] = {"white", "black", "red", "gray",
+                                                              "grey", "grayscaleRamp", "greyscaleRamp", "bump"};
+    for (int i = 0; i < kEntryLightmap; ++i)
+        if (Texture* texture = Resolve<Texture>(entries[i]))
+        {
+            TextureInfo info;
+            info.textureID = texture->GetTextureID();
+            info.dimension = texture->GetDimension();
+            info.width = texture->GetGLWidth();
+            info.height = texture->GetGLHeight();
+            info.texelSizeX = texture->GetTexelSizeX();
+            info.texelSizeY = texture->GetTexelSizeY();
+            info.uvScaleX = texture->GetUVScaleX();
+            info.uvScaleY = texture->GetUVScaleY();
+            GetGlobalPropertySheet().SetTexture(PropertyNameToId(kDefaultNames[i]), &info);
+        }
 }
 
 Texture2D* GetWhiteTexture()

@@ -1,11 +1,16 @@
 #include "Runtime/Graphics/LightingModule.h"
 
+#include <algorithm>
 #include <vector>
 
+#include "Runtime/Allocator/MemoryManager.h"
+#include "Runtime/Cameras/BaseRenderer.h"
+#include "Runtime/Cameras/Culling.h"
 #include "Runtime/Cameras/RenderSettings.h"
 #include "Runtime/Graphics/BuiltinTextures.h"
 #include "Runtime/Graphics/Light.h"
 #include "Runtime/Graphics/LightManager.h"
+#include "Runtime/Graphics/LightmapSettings.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/Shaders/PropertySheet.h"
@@ -49,6 +54,62 @@ void UpdateEveryLight()
             light->UpdateFlare();
         }
 }
+void ReleaseActiveLights(ActiveLights* lights)
+{
+    VEXIL_DELETE(lights, kMemRenderer);
+}
+
+// Culls the scene's lights for the culled camera and gives every visible node the indices of the lights that touch
+// it (the render loops rank them per object).
+void FindActiveLights(CullResults& results)
+{
+    const CullingParameters& p = results.parameters;
+    Plane planes[kCullPlaneFrustumCount];
+    const int planeCount = std::min(p.planeCount, (int)kCullPlaneFrustumCount);
+    for (int i = 0; i < planeCount; ++i)
+        planes[i] = Plane(p.planes[i].x, p.planes[i].y, p.planes[i].z, p.planes[i].w);
+    LightCullingInput input;
+    input.planes = planeCount > 0 ? planes : nullptr;
+    input.planeCount = planeCount;
+    input.cullingMask = p.cullingMask;
+    input.position = p.cameraPosition;
+    if (planeCount > kCullPlaneNear)
+        input.forward = planes[kCullPlaneNear].normal;
+    input.worldToClip = p.worldToClip;
+
+    if (!results.activeLights)
+    {
+        results.activeLights = VEXIL_NEW(ActiveLights, kMemRenderer)();
+        results.releaseActiveLights = &ReleaseActiveLights;
+    }
+    CullLights(input, *results.activeLights);
+
+    const LightmapSettings* lightmaps = GetLightmapSettingsPtr();
+    const int lightmapCount = lightmaps ? (int)lightmaps->GetLightmaps().size() : 0;
+    const bool dual = lightmaps && lightmaps->GetLightmapsMode() == 1;
+    results.nodeLights.clear();
+    results.nodeLightOffsets.clear();
+    results.nodeLightOffsets.reserve(results.nodes.size() + 1);
+    for (const VisibleNode& node : results.nodes)
+    {
+        results.nodeLightOffsets.push_back((int)results.nodeLights.size());
+        BaseRenderer* renderer = node.renderer;
+        if (!renderer || !p.perNodeLights)
+            continue;
+        RendererLightInput input;
+        input.worldAABB = renderer->GetWorldAABB();
+        input.localAABB = renderer->GetLocalAABB();
+        input.worldMatrix = renderer->GetWorldMatrix();
+        input.inverseScale = renderer->GetInverseScale();
+        input.layerMask = 1u << (renderer->GetLayer() & 31);
+        input.lightmapped = renderer->GetLightmapIndexInt() < lightmapCount;
+        input.dualLightmaps = dual;
+        ComputeRendererLights(*results.activeLights, input, results.nodeLights);
+    }
+    results.nodeLightOffsets.push_back((int)results.nodeLights.size());
+}
+
+const CullingLightHooks kCullingLightHooks = {&FindActiveLights};
 } // namespace
 
 void ApplyGlobalLightTextures(int haloTextureID)
@@ -70,4 +131,5 @@ void InstallLightingHooks(int (*builtinSpotCookie)())
     hooks.builtinSpotCookie = builtinSpotCookie;
     hooks.updateAllLights = &UpdateEveryLight;
     SetRenderSettingsHooks(hooks);
+    SetCullingLightHooks(&kCullingLightHooks);
 }

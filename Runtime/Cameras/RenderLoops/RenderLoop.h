@@ -9,6 +9,7 @@
 #include "Runtime/Math/Vector3.h"
 
 class Camera;
+class DrawBatchCollector;
 class Material;
 class RenderTexture;
 class Shader;
@@ -131,6 +132,27 @@ typedef void (*RenderLoopSkyboxHook)(Camera& camera);
 void SetRenderLoopSkyboxHook(RenderLoopSkyboxHook hook);
 RenderLoopSkyboxHook GetRenderLoopSkyboxHook();
 
-// Draws every entry with every pass of its sub-shader, unlit, in queue order (first clearing the camera's target
-// when asked).
-void DrawQueueUnlit(RenderLoopContext& context, RenderQueue& queue, bool clearFirst);
+
+// Calls the render manager's render-queue callbacks as a loop walks its sorted passes: those up to each new queue
+// before it draws, the rest of the context's queue range at the end (none while rendering with replacement).
+class RenderQueueCallbackCursor
+{
+public:
+    explicit RenderQueueCallbackCursor(const RenderLoopContext& context);
+    // A pass of this queue is next: flushes the batch and calls the callbacks not above it when the queue is new.
+    void Reach(int queue, DrawBatchCollector& batch);
+    // After the last pass: the callbacks left in the range.
+    void Finish(DrawBatchCollector& batch);
+
+private:
+    void CallUpTo(int queue, bool inclusive);
+
+    const RenderLoopContext& m_Context;
+    int m_Current;
+    int m_NextCallbackQueue;
+    bool m_Enabled;
+};
+
+// Lightmap keywords, textures and tiling-offset for a renderer's lightmap index; false (lightmaps off) when the
+// index names no lightmap.
+bool SetupLightmaps(int lightmapIndex, const float tilingOffset[4], bool setTextureMatrix);

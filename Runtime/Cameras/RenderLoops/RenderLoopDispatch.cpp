@@ -7,11 +7,18 @@
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Cameras/BaseRenderer.h"
 #include "Runtime/Cameras/Camera.h"
+#include "Runtime/Cameras/RenderManager.h"
+#include "Runtime/Graphics/DrawBatchCollector.h"
+#include "Runtime/Graphics/LightmapSettings.h"
+#include "Runtime/Graphics/Texture.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Shaders/Asset/Material.h"
 #include "Runtime/Shaders/Asset/Shader.h"
+#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/PropertySheet.h"
+#include "Runtime/Shaders/ShaderKeywords.h"
 #include "Runtime/Shaders/Vitrel/RuntimeShader.h"
 #include "Runtime/Shaders/Vitrel/ShaderTags.h"
 
@@ -229,31 +236,109 @@ RenderLoopSkyboxHook GetRenderLoopSkyboxHook()
     return s_SkyboxHook;
 }
 
-void DrawQueueUnlit(RenderLoopContext& context, RenderQueue& queue, bool clearFirst)
+RenderQueueCallbackCursor::RenderQueueCallbackCursor(const RenderLoopContext& context)
+    : m_Context(context), m_Current(context.m_FirstQueue), m_NextCallbackQueue(context.m_FirstQueue),
+      m_Enabled(!context.m_Replacement && GetRenderManagerPtr() != nullptr)
 {
-    if (clearFirst)
-        context.m_Camera->Clear();
-    GfxDevice* device = GetGfxDevicePtr();
-    if (!device)
+}
+
+void RenderQueueCallbackCursor::CallUpTo(int queue, bool inclusive)
+{
+    if (!m_Enabled)
         return;
-    device->SetViewMatrix(context.m_WorldToCamera.GetPtr());
-    for (const RenderQueueEntry& entry : queue)
+    const RenderManager::RenderQueueCallbacks& all = GetRenderManagerPtr()->GetRenderQueueCallbacks();
+    std::vector<std::pair<int, RenderQueueCallback*>> due;
+    for (auto it = all.lower_bound(m_NextCallbackQueue); it != all.end(); ++it)
     {
-        BaseRenderer* renderer = entry.node->renderer;
-        Shader* shader = entry.shader;
-        Vitrel::RuntimeShader* runtime = shader ? shader->GetRuntimeShader() : nullptr;
-        const int subShader = entry.subShaderIndex >= 0 ? entry.subShaderIndex
-                                                        : (runtime ? runtime->GetActiveSubShaderIndex() : -1);
-        if (!runtime || subShader < 0 || subShader >= runtime->GetSubShaderCount())
-            continue;
-        const int passes = runtime->GetSubShader(subShader).GetPassCount();
-        for (int pass = 0; pass < passes; ++pass)
+        if (inclusive ? it->first > queue : it->first >= queue)
+            break;
+        due.push_back(*it);
+    }
+    m_NextCallbackQueue = inclusive ? queue + 1 : queue;
+    for (const auto& callback : due)
+        callback.second->RenderAtQueue(callback.first);
+}
+
+void RenderQueueCallbackCursor::Reach(int queue, DrawBatchCollector& batch)
+{
+    if (queue <= m_Current)
+        return;
+    batch.Flush();
+    CallUpTo(queue, true);
+    m_Current = queue;
+}
+
+void RenderQueueCallbackCursor::Finish(DrawBatchCollector& batch)
+{
+    batch.Flush();
+    CallUpTo(m_Context.m_EndQueue, false);
+}
+
+namespace
+{
+void SetGlobalLightmapTexture(const char* name, Texture* texture)
+{
+    if (!texture)
+        return;
+    TextureInfo info;
+    info.textureID = texture->GetTextureID();
+    info.dimension = texture->GetDimension();
+    info.width = texture->GetGLWidth();
+    info.height = texture->GetGLHeight();
+    info.texelSizeX = texture->GetTexelSizeX();
+    info.texelSizeY = texture->GetTexelSizeY();
+    info.uvScaleX = texture->GetUVScaleX();
+    info.uvScaleY = texture->GetUVScaleY();
+    GetGlobalPropertySheet().SetTexture(PropertyNameToId(name), &info);
+}
+
+void SwitchLightmapKeywords(bool on, bool directional)
+{
+    static const int lightmapOn = ShaderKeywordIndex("LIGHTMAP_ON");
+    static const int lightmapOff = ShaderKeywordIndex("LIGHTMAP_OFF");
+    static const int dirOn = ShaderKeywordIndex("DIRLIGHTMAP_ON");
+    static const int dirOff = ShaderKeywordIndex("DIRLIGHTMAP_OFF");
+    on ? CurrentShaderKeywords.Enable(lightmapOn) : CurrentShaderKeywords.Disable(lightmapOn);
+    on ? CurrentShaderKeywords.Disable(lightmapOff) : CurrentShaderKeywords.Enable(lightmapOff);
+    const bool dir = on && directional;
+    dir ? CurrentShaderKeywords.Enable(dirOn) : CurrentShaderKeywords.Disable(dirOn);
+    dir ? CurrentShaderKeywords.Disable(dirOff) : CurrentShaderKeywords.Enable(dirOff);
+}
+} // namespace
+
+bool SetupLightmaps(int lightmapIndex, const float tilingOffset[4], bool setTextureMatrix)
+{
+    const LightmapSettings* settings = GetLightmapSettingsPtr();
+    Texture* far = nullptr;
+    Texture* near = nullptr;
+    if (settings && lightmapIndex >= 0 && lightmapIndex < (int)settings->GetLightmaps().size())
+    {
+        const LightmapData& data = settings->GetLightmaps()[(size_t)lightmapIndex];
+        far = dynamic_cast<Texture*>(ResolveObjectPPtr(data.lightmap));
+        near = data.indirectLightmap ? dynamic_cast<Texture*>(ResolveObjectPPtr(data.indirectLightmap)) : nullptr;
+    }
+    if (!far)
+    {
+        SwitchLightmapKeywords(false, false);
+        return false;
+    }
+    SwitchLightmapKeywords(true, settings->GetLightmapsMode() == 2);
+    SetGlobalLightmapTexture("vexil_Lightmap", far);
+    SetGlobalLightmapTexture("vexil_LightmapInd", near ? near : far);
+    if (GfxDevice* device = GetGfxDevicePtr())
+    {
+        BuiltinParamValues& params = device->GetBuiltinParamValues();
+        params.SetVector((int)(PropertyNameToId("vexil_LightmapST") & kPropertyIndexMask),
+                         Vector4f(tilingOffset[0], tilingOffset[1], tilingOffset[2], tilingOffset[3]));
+        if (setTextureMatrix)
         {
-            const ShaderChannelBindings* channels = entry.material->SetPassWithShader(pass, shader, subShader);
-            if (!channels)
-                continue;
-            SetWorldMatrixAndType(entry.node->worldMatrix, entry.node->transformType);
-            renderer->Render(entry.subsetIndex, channels);
+            Matrix4x4f m = Matrix4x4f::Identity();
+            m.Get(0, 0) = tilingOffset[0];
+            m.Get(1, 1) = tilingOffset[1];
+            m.Get(0, 3) = tilingOffset[2];
+            m.Get(1, 3) = tilingOffset[3];
+            params.SetMatrix((int)(PropertyNameToId("vexil_LightmapMatrix") & kPropertyIndexMask), m);
         }
     }
+    return true;
 }

@@ -370,50 +370,62 @@ int ApplyGlslParameters(GlslGpuProgramGLES20& program, GpuProgramParameters& par
     const bool skipValues = applied && valuesUnchanged && applied->valid && applied->program == &program &&
                             applied->params == &params && applied->fogMode == fogMode &&
                             applied->serial == cache.GetSerial();
-    if (skipValues)
-        p = values + applied->textureOffset;
-    else
+    // Built-in values (lights, ambient, fog, light matrices) are the device's, read at each draw: the render loops
+    // change them between draws of one pass.
+    const BuiltinParamValues* builtins = device ? &device->GetBuiltinParamValues() : nullptr;
+    if (applied && !skipValues)
+        applied->valid = false;
+    for (const GpuProgramParameters::ValueParameter& v : params.GetValueParameters())
     {
-        if (applied)
-            applied->valid = false;
-        for (const GpuProgramParameters::ValueParameter& v : params.GetValueParameters())
+        const uint32_t tag = (uint32_t)v.name & kPropertyKindMask;
+        const uint32_t index = (uint32_t)v.name & kPropertyIndexMask;
+        if (v.rows == 1)
         {
-            if (v.rows == 1)
+            float f[4];
+            std::memcpy(f, p, 16);
+            p += 16;
+            const bool builtin = builtins && tag == kBuiltinVectorTag && index < kBuiltinVectorCount;
+            if (builtin)
             {
-                float f[4];
-                std::memcpy(f, p, 16);
+                const Vector4f& b = builtins->vectors[index];
+                f[0] = b.x;
+                f[1] = b.y;
+                f[2] = b.z;
+                f[3] = b.w;
+            }
+            if (!skipValues || builtin)
                 cache.Set(v.cols, v.type != 0, v.index, f);
-                p += 16;
+        }
+        else
+        {
+            int32_t count;
+            std::memcpy(&count, p, 4);
+            float m[16] = {0};
+            std::memcpy(m, p + 4, sizeof(float) * (size_t)std::min(std::max(count, 0), 16));
+            p += 4 + 4 * (size_t)std::max(count, 0);
+            const bool builtin = builtins && tag == kBuiltinMatrixTag && index < kBuiltinMatrixCount;
+            if (builtin)
+                std::memcpy(m, builtins->matrices[index].GetPtr(), sizeof(m));
+            if (skipValues && !builtin)
+                continue;
+            if (v.rows == 3 && v.cols == 3)
+            {
+                const float m3[9] = {m[0], m[1], m[2], m[4], m[5], m[6], m[8], m[9], m[10]};
+                gGles.glUniformMatrix3fv(v.index, 1, GL_FALSE, m3);
             }
             else
-            {
-                int32_t count;
-                std::memcpy(&count, p, 4);
-                float m[16] = {0};
-                std::memcpy(m, p + 4, sizeof(float) * (size_t)std::min(std::max(count, 0), 16));
-                if (v.rows == 3 && v.cols == 3)
-                {
-                    const float m3[9] = {m[0], m[1], m[2], m[4], m[5], m[6], m[8], m[9], m[10]};
-                    gGles.glUniformMatrix3fv(v.index, 1, GL_FALSE, m3);
-                    cache.NoteSent();
-                }
-                else
-                {
-                    gGles.glUniformMatrix4fv(v.index, 1, GL_FALSE, m);
-                    cache.NoteSent();
-                }
-                p += 4 + 4 * (size_t)std::max(count, 0);
-            }
+                gGles.glUniformMatrix4fv(v.index, 1, GL_FALSE, m);
+            cache.NoteSent();
         }
-        if (applied)
-        {
-            applied->program = &program;
-            applied->params = &params;
-            applied->fogMode = fogMode;
-            applied->textureOffset = (size_t)(p - values);
-            applied->serial = cache.GetSerial();
-            applied->valid = true;
-        }
+    }
+    if (applied && !skipValues)
+    {
+        applied->program = &program;
+        applied->params = &params;
+        applied->fogMode = fogMode;
+        applied->textureOffset = (size_t)(p - values);
+        applied->serial = cache.GetSerial();
+        applied->valid = true;
     }
     for (const GpuProgramParameters::TextureParameter& t : params.GetTextureParameters())
     {

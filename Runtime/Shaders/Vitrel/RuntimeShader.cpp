@@ -365,6 +365,7 @@ int SubShader::FindLightModePass(int mode) const
 void SubShader::ComputeFlags()
 {
     m_RenderPathFlags = 0;
+    m_HasForwardAdd = false;
     m_ForwardAddUsesShadows = false;
     bool always = false;
     for (Pass* pass : m_Passes)

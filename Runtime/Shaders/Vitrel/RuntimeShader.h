@@ -124,6 +124,8 @@ public:
     void SetLOD(int32_t lod) { m_LOD = lod; }
     uint32_t GetRenderPathFlags() const { return m_RenderPathFlags; }
     int32_t GetQueue() const { return m_Queue; }
+    // Whether a pass draws one more pixel light additively ("FORWARDADD").
+    bool HasForwardAddPass() const { return m_HasForwardAdd; }
     bool CastsShadows() const { return m_CastsShadows; }
     bool IsShadowOnly() const { return m_ShadowOnly; }
     int GetShadowCasterPass() const { return m_ShadowCasterPass; }

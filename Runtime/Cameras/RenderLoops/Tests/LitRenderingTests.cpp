@@ -1,0 +1,298 @@
+// Lit frames drawn through the engine on the headless screen: the built-in lit shader "Diffuse", a material and
+// meshes made by the data builder, a camera, lights and render settings; pixels and draw counts read back.
+
+#include "Runtime/GfxDevice/GLES20/Tests/GlesTestSupport.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+#include "Runtime/BaseClasses/ClassRegistry.h"
+#include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/Cameras/Camera.h"
+#include "Runtime/Cameras/RenderLoops/RenderLoop.h"
+#include "Runtime/Cameras/RenderManager.h"
+#include "Runtime/Cameras/RenderSettings.h"
+#include "Runtime/Graphics/Image.h"
+#include "Runtime/Graphics/Light.h"
+#include "Runtime/Meshes/Asset/Mesh.h"
+#include "Runtime/Meshes/Renderers/MeshFilter.h"
+#include "Runtime/Meshes/Renderers/MeshRenderer.h"
+#include "Runtime/Misc/PlayerClassRegistration.h"
+#include "Runtime/Misc/QualitySettings.h"
+#include "Runtime/Scene/GameObjectUtility.h"
+#include "Runtime/Scene/Transform.h"
+#include "Runtime/Serialize/PersistentManager/PersistentManager.h"
+#include "Runtime/Shaders/Asset/Material.h"
+#include "Runtime/Shaders/Asset/Shader.h"
+#include "Runtime/Shaders/ShaderKeywords.h"
+#include "Tools/DataBuilder/DataBuilder.h"
+
+namespace
+{
+// The bundle: the lit shader as the built-in resources have it, a grey material, the unit cube, a 10 x 10 quad of
+// four vertices facing up, the render settings (ambient 0.2) and the quality levels.
+const char* const kBundle = R"(
+file "lit"
+object 1 "Shader"
+  m_Name: "Normal-Diffuse"
+  source: "Diffuse.shader"
+object 2 "Material"
+  m_Name: "grey"
+  m_Shader: ref(1)
+  m_SavedProperties: {m_Colors: [[{name: "_Color"}, {r: 0.5, g: 0.5, b: 0.5, a: 1}]]}
+object 3 "Mesh"
+  m_Name: "Cube"
+  primitive: "Cube.fbx"
+object 4 "Mesh"
+  m_Name: "Floor"
+  vertices: [[-5, 0, -5], [5, 0, -5], [5, 0, 5], [-5, 0, 5]]
+  normals: [[0, 1, 0], [0, 1, 0], [0, 1, 0], [0, 1, 0]]
+  uv: [[0, 0], [1, 0], [1, 1], [0, 1]]
+  subMeshes: [{indices: [0, 2, 1, 0, 3, 2], topology: 0}]
+object 5 "RenderSettings" reset
+  m_AmbientLight: {r: 0.2, g: 0.2, b: 0.2, a: 1}
+object 6 "QualitySettings" reset
+)";
+
+std::string BundleFolder()
+{
+    static const std::string folder = std::string(::testing::TempDir()) + "/vexil_lit_" + std::to_string(::getpid());
+    return folder;
+}
+
+// The engine once per program, started as the player starts it: the headless screen, classes and their initialisations, the device on
+// the headless screen with the graphics initialisations (built-in textures), the render loops; then the bundle is
+// built and read back.
+class LitEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        m_Screen.SetUp();
+        RegisterPlayerModuleClasses();
+        RegisterPlayerSettingsClasses();
+        InitializeDataBuilderEngine();
+        InitializeMessageRegistry();
+        RunClassStaticInits();
+        BuildMessageSupport();
+        ResetGraphicsCaps();
+        glBindFramebuffer(GL_FRAMEBUFFER, GetMainScreenFramebuffer());
+        GlesLog quiet;
+        SetGfxDevice(CreateGLES20Device());
+        RunClassGraphicsInits();
+        InstallRenderLoops();
+
+        const std::string folder = BundleFolder();
+        ASSERT_EQ(std::system(("rm -rf '" + folder + "' && mkdir -p '" + folder + "'").c_str()), 0);
+        std::ifstream shader(std::string(VEXIL_SOURCE_DIR) + "/Tools/DataBuilder/Samples/Diffuse.shader");
+        std::stringstream text;
+        text << shader.rdbuf();
+        std::ofstream(folder + "/Diffuse.shader") << text.str();
+        DataDescription description;
+        std::string error;
+        ASSERT_TRUE(ParseDescription(kBundle, description, error)) << error;
+        description.folder = folder;
+        ASSERT_TRUE(BuildData(description, folder, error)) << error;
+        // Read back as the player reads it: the built objects go, the files are loaded again.
+        std::vector<Object*> objects;
+        Object::FindAllDerivedObjectPtrs(kClassObject, objects, false);
+        for (Object* object : objects)
+            if (object->GetClassID() == kClassShader || object->GetClassID() == kClassMaterial ||
+                object->GetClassID() == kClassMesh || object->GetClassID() == kClassRenderSettings ||
+                object->GetClassID() == 47)
+                DeleteObjectLocked(object);
+        ReleasePersistentManager();
+        CreatePathNamePersistentManager();
+        GetPersistentManager()->SetDataFolder(folder);
+        SetManagerSlot(kRenderSettings, Load<Object>(5));
+        SetManagerSlot(kQualitySettings, Load<Object>(6));
+        CreateRenderManager();
+        GetRenderManager().SetWindowRect(Rectf(0, 0, 64, 64));
+    }
+    void TearDown() override
+    {
+        std::system(("rm -rf '" + BundleFolder() + "'").c_str());
+    }
+
+    GlesScreenEnvironment m_Screen;
+
+    template<class T> static T* Load(int32_t pathID)
+    {
+        return dynamic_pptr_cast<T>(
+            ResolveObjectPPtr(GetPersistentManager()->GetInstanceIDFromPathAndPathID("lit", pathID)));
+    }
+};
+
+::testing::Environment* const s_Lit = ::testing::AddGlobalTestEnvironment(new LitEnvironment());
+
+::testing::AssertionResult Near(const std::vector<uint8_t>& pixel, float r, float g, float b, int tolerance)
+{
+    const float want[3] = {r, g, b};
+    for (int i = 0; i < 3; ++i)
+        if (std::fabs((float)pixel[i] - want[i]) > (float)tolerance)
+            return ::testing::AssertionFailure() << "pixel " << PixelText(pixel) << ", expected " << r << "," << g
+                                                 << "," << b << " within " << tolerance;
+    return ::testing::AssertionSuccess();
+}
+
+class LitRendering : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        for (GameObject* go : m_Objects)
+            DestroyObjectImmediate(go);
+        RenderManager::UpdateAllRenderers();
+        CurrentShaderKeywords.Reset();
+        QualitySettings& quality = GetQualitySettings();
+        quality.m_QualitySettings[(size_t)quality.GetCurrentIndex()].pixelLightCount = m_SavedPixelLights;
+    }
+    void SetUp() override
+    {
+        QualitySettings& quality = GetQualitySettings();
+        m_SavedPixelLights = quality.GetCurrent().pixelLightCount;
+        quality.m_QualitySettings[(size_t)quality.GetCurrentIndex()].pixelLightCount = 4;
+    }
+    void SetPixelLightCount(int count)
+    {
+        QualitySettings& quality = GetQualitySettings();
+        quality.m_QualitySettings[(size_t)quality.GetCurrentIndex()].pixelLightCount = count;
+    }
+
+    GameObject* Make(const char* name, std::initializer_list<const char*> components, const Vector3f& position,
+                     const Vector3f& euler = Vector3f(0, 0, 0))
+    {
+        GameObject* go = CreateGameObjectWithComponents(name, true, 0, components);
+        go->GetTransform().SetPosition(position);
+        go->GetTransform().SetLocalEulerAngles(euler);
+        m_Objects.push_back(go);
+        return go;
+    }
+    Camera* MakeCamera(const Vector3f& position, const Vector3f& euler, int renderingPath)
+    {
+        Camera* camera = Make("Eye", {"Transform", "Camera"}, position, euler)->QueryComponent<Camera>();
+        camera->SetRenderingPath(renderingPath);
+        return camera;
+    }
+    Light* MakeLight(int type, const Vector3f& position, const Vector3f& euler, float intensity, float range = 10)
+    {
+        Light* light = Make("Lamp", {"Transform", "Light"}, position, euler)->QueryComponent<Light>();
+        light->SetType(type);
+        light->SetRange(range);
+        light->SetIntensity(intensity);
+        return light;
+    }
+    void MakeMesh(int32_t mesh, const Vector3f& position)
+    {
+        GameObject* go = Make("Thing", {"Transform", "MeshFilter", "MeshRenderer"}, position);
+        go->QueryComponent<MeshFilter>()->SetSharedMesh(LitEnvironment::Load<Mesh>(mesh)->GetInstanceID());
+        MeshRenderer* renderer = go->QueryComponent<MeshRenderer>();
+        renderer->SetMaterialCount(1);
+        renderer->SetMaterial(LitEnvironment::Load<Material>(2)->GetInstanceID(), 0);
+    }
+    // Renders the camera alone onto the screen; the draws of the frame are counted from here.
+    void Render(Camera* camera)
+    {
+        GfxDevice& device = GetGfxDevice();
+        device.ResetFrameStats();
+        camera->StandaloneRender(0, 0, "");
+    }
+    std::vector<uint8_t> Pixel(int x, int y)
+    {
+        std::vector<uint8_t> rgba(4);
+        GetGfxDevice().CaptureScreenshot(x, y, 1, 1, rgba.data());
+        return rgba;
+    }
+    void Save(const char* name)
+    {
+        Image image(64, 64, kImageFormatRGBA32);
+        if (GetGfxDevice().CaptureScreenshot(0, 0, 64, 64, image.GetImageData()))
+            EncodeImageToPNGFile(image, TestOutputPath(name));
+    }
+
+    std::vector<GameObject*> m_Objects;
+    int m_SavedPixelLights = 0;
+};
+} // namespace
+
+// A grey cube (0.5) five units in front of the camera, a directional light of intensity 0.5 along the view: the
+// front face is albedo x (2 x light x N.L + ambient) = 0.5 x (2 x 0.5 x 1 + 0.2) = 0.6; turned 60 degrees the
+// diffuse term halves (0.5 x (0.5 + 0.2) = 0.35); the corners keep the camera's clear colour.
+TEST_F(LitRendering, DirectionalLightAlongTheViewLightsTheCubeByTheShadersFormula)
+{
+    Camera* camera = MakeCamera(Vector3f(0, 0, -5), Vector3f(0, 0, 0), 1);
+    MakeMesh(3, Vector3f(0, 0, 0));
+    Light* light = MakeLight(kLightDirectional, Vector3f(0, 0, 0), Vector3f(0, 0, 0), 0.5f);
+
+    Render(camera);
+    Save("lit-cube.png");
+    EXPECT_TRUE(Near(Pixel(32, 32), 0.6f * 255, 0.6f * 255, 0.6f * 255, 2));
+    EXPECT_TRUE(Near(Pixel(0, 0), 49, 77, 121, 1));
+    EXPECT_TRUE(Near(Pixel(63, 63), 49, 77, 121, 1));
+
+    light->GetGameObject().GetTransform().SetLocalEulerAngles(Vector3f(0, 60, 0));
+    Render(camera);
+    Save("lit-cube-60.png");
+    EXPECT_TRUE(Near(Pixel(32, 32), 0.35f * 255, 0.35f * 255, 0.35f * 255, 2));
+}
+
+// A 10 x 10 quad of four vertices under a point light of range 2 one unit above its centre: per pixel the centre is
+// lit by the light's falloff texture; per vertex the corners are out of the light's range, so the centre keeps the ambient (0.5 x 0.2). The
+// deferred path draws as the forward one.
+TEST_F(LitRendering, PointLightOverAFourVertexQuadIsLitPerPixelOnly)
+{
+    MakeMesh(4, Vector3f(0, 0, 0));
+    MakeLight(kLightPoint, Vector3f(0, 1, 0), Vector3f(0, 0, 0), 1.0f, 2.0f);
+    const float ambient = 0.5f * 0.2f * 255;
+    // Per pixel: the light's falloff at a quarter of its squared range, 1 / (1 + 25 x 0.25), doubled, on albedo 0.5.
+    const float lit = ambient + 0.5f * 2.0f * (1.0f / (1.0f + 25.0f * 0.25f)) * 255;
+    std::vector<uint8_t> forward;
+    for (int path : {1, 0, 2})
+    {
+        Camera* camera = MakeCamera(Vector3f(0, 5, 0), Vector3f(90, 0, 0), path);
+        Render(camera);
+        const std::vector<uint8_t> centre = Pixel(32, 32);
+        if (path == 1)
+        {
+            Save("lit-floor-forward.png");
+            forward = centre;
+            EXPECT_TRUE(Near(centre, lit, lit, lit, 2));
+        }
+        else if (path == 0)
+        {
+            Save("lit-floor-vertex.png");
+            EXPECT_TRUE(Near(centre, ambient, ambient, ambient, 2));
+        }
+        else
+            EXPECT_EQ(forward, centre);
+        GameObject* eye = &camera->GetGameObject();
+        m_Objects.erase(std::remove(m_Objects.begin(), m_Objects.end(), eye), m_Objects.end());
+        DestroyObjectImmediate(eye);
+    }
+}
+
+// Three point lights around two cubes with two pixel lights allowed: each cube draws its base pass (the third light
+// per vertex) and one additive pass per pixel light.
+TEST_F(LitRendering, PixelLightCountLimitsTheAdditivePasses)
+{
+    SetPixelLightCount(2);
+    Camera* camera = MakeCamera(Vector3f(0, 0, -6), Vector3f(0, 0, 0), 1);
+    MakeMesh(3, Vector3f(-1, 0, 0));
+    MakeMesh(3, Vector3f(1, 0, 0));
+    MakeLight(kLightPoint, Vector3f(0, 0, -1.5f), Vector3f(0, 0, 0), 1.0f, 6.0f);
+    MakeLight(kLightPoint, Vector3f(0, 1.5f, -1), Vector3f(0, 0, 0), 0.8f, 6.0f);
+    MakeLight(kLightPoint, Vector3f(0, -1.5f, -1), Vector3f(0, 0, 0), 0.6f, 6.0f);
+    Render(camera);
+    Save("lit-three-lights.png");
+    EXPECT_EQ(GetGfxDevice().GetFrameStats().Frame().drawCalls, 2 * (1 + 2));
+
+    SetPixelLightCount(1);
+    Render(camera);
+    EXPECT_EQ(GetGfxDevice().GetFrameStats().Frame().drawCalls, 2 * (1 + 1));
+}
