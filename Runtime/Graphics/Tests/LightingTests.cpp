@@ -358,6 +358,8 @@ TEST_F(LightScene, CloseScoresCrossFadeTheLastPixelLightIntoTheVertexList)
 
 TEST_F(LightScene, VertexLightsKeepTheEightBrightest)
 {
+    // The limit is the device's: the capabilities a GLES device left behind (four lights) do not apply here.
+    ResetGraphicsCaps();
     PointLightSet nine;
     for (int i = 0; i < 9; ++i)
         nine.Add(MakeLight(kLightPoint, Vector3f(0, 0, 1.0f + i), 20.0f));
