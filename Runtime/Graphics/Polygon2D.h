@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Runtime/Math/Vector2.h"
+#include "Runtime/Serialize/SerializeMacros.h"
 
 struct SpriteOutlineSource;
 
@@ -12,6 +13,8 @@ class Polygon2D
 {
 public:
     typedef std::vector<Vector2f> Path;
+    // Stored as "m_Paths": the path count, then each path's point count and points.
+    DECLARE_SERIALIZE(Polygon2D)
 
     Polygon2D() { Reset(); }
     // One path: the square (-1, -1), (-1, 1), (1, 1), (1, -1).
@@ -34,3 +37,9 @@ public:
 private:
     std::vector<Path> m_Paths;
 };
+
+template<class TransferFunction>
+void Polygon2D::Transfer(TransferFunction& transfer)
+{
+    transfer.Transfer(m_Paths, "m_Paths");
+}

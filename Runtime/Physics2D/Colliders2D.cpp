@@ -5,6 +5,7 @@
 
 #include <box2d/box2d.h>
 
+#include "Runtime/Graphics/Renderer.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Serialize/SerializeMathTraits.h"
 #include "Runtime/Serialize/SerializeTransfer.h"
@@ -36,6 +37,13 @@ Vector2f BodyPoint(const Matrix4x4f& colliderToBody, const Vector2f& point, cons
 {
     const Vector3f p = colliderToBody.MultiplyPoint3(Vector3f(point.x * scale.x, point.y * scale.y, 0.0f));
     return Vector2f(p.x, p.y);
+}
+
+// The bounds of what the collider's game object draws, in its local space.
+bool DrawnLocalBounds2D(const Collider2D& collider, AABB& bounds)
+{
+    GameObject* go = collider.GetGameObjectPtr();
+    return go != nullptr && CalculateLocalBounds(*go, bounds);
 }
 
 float MatrixAngle(const Matrix4x4f& matrix)
@@ -73,6 +81,22 @@ void BoxCollider2D::Reset()
     Super::Reset();
     m_Size = Vector2f(1.0f, 1.0f);
     m_Center = Vector2f(0.0f, 0.0f);
+}
+
+void BoxCollider2D::ApplyDefaults()
+{
+    Super::ApplyDefaults();
+    AABB bounds;
+    if (DrawnLocalBounds2D(*this, bounds))
+    {
+        m_Size = Vector2f(2.0f * bounds.m_Extent.x, 2.0f * bounds.m_Extent.y);
+        m_Center = Vector2f(bounds.m_Center.x, bounds.m_Center.y);
+    }
+    else
+    {
+        m_Size = Vector2f(1.0f, 1.0f);
+        m_Center = Vector2f(0.0f, 0.0f);
+    }
 }
 
 void BoxCollider2D::SetSize(const Vector2f& size)
@@ -148,6 +172,23 @@ void CircleCollider2D::Reset()
     m_Center = Vector2f(0.0f, 0.0f);
 }
 
+void CircleCollider2D::ApplyDefaults()
+{
+    Super::ApplyDefaults();
+    AABB bounds;
+    if (DrawnLocalBounds2D(*this, bounds))
+    {
+        const float radius = std::max(bounds.m_Extent.x, bounds.m_Extent.y);
+        m_Radius = std::isnan(radius) ? 0.0001f : std::min(std::max(radius, 0.0001f), 1000000.0f);
+        m_Center = Vector2f(bounds.m_Center.x, bounds.m_Center.y);
+    }
+    else
+    {
+        m_Radius = 0.5f;
+        m_Center = Vector2f(0.0f, 0.0f);
+    }
+}
+
 void CircleCollider2D::SetRadius(float radius)
 {
     m_Radius = radius;
@@ -202,6 +243,23 @@ void EdgeCollider2D::Reset()
 {
     Super::Reset();
     m_Points = {Vector2f(-0.5f, 0.0f), Vector2f(0.5f, 0.0f)};
+}
+
+void EdgeCollider2D::ApplyDefaults()
+{
+    Super::ApplyDefaults();
+    AABB bounds;
+    if (!DrawnLocalBounds2D(*this, bounds))
+        return;
+    const Vector3f c = bounds.m_Center;
+    const float e = bounds.m_Extent.x;
+    if (e >= 5.025e-5f)
+    {
+        const Vector2f points[2] = {Vector2f(c.x - e, c.y), Vector2f(c.x + e, c.y)};
+        SetPoints(points, 2);
+    }
+    else
+        m_Points = {Vector2f(-0.5f, 0.0f), Vector2f(0.5f, 0.0f)};
 }
 
 bool EdgeCollider2D::SetPoints(const Vector2f* points, int count)

@@ -15,6 +15,8 @@ public:
 
     void CheckConsistency() override;
     void Reset() override;
+    // Added from code: the size and centre of what the game object draws.
+    void ApplyDefaults() override;
     void Create() override;
 
     void SetSize(const Vector2f& size);
@@ -38,6 +40,8 @@ public:
 
     void CheckConsistency() override;
     void Reset() override;
+    // Added from code: the larger extent and the centre of what the game object draws.
+    void ApplyDefaults() override;
     void Create() override;
 
     void SetRadius(float radius);
@@ -61,6 +65,8 @@ public:
     EdgeCollider2D(MemoryLabel label, ObjectCreationMode mode);
 
     void Reset() override;
+    // Added from code: a line across the width of what the game object draws, through its centre.
+    void ApplyDefaults() override;
     void Create() override;
 
     // Fewer than 2 points: false, nothing changes.

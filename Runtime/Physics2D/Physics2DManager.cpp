@@ -14,6 +14,7 @@
 #include "Runtime/Physics2D/Colliders2D.h"
 #include "Runtime/Physics2D/CollisionListener2D.h"
 #include "Runtime/Physics2D/Joint2D.h"
+#include "Runtime/Physics2D/PolygonCollider2D.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
 #include "Runtime/Scene/Transform.h"
@@ -241,6 +242,8 @@ void RegisterPhysics2DClasses()
     Declare2D<CircleCollider2D>();
     Declare2D<BoxCollider2D>();
     Declare2D<EdgeCollider2D>();
+    Declare2D<PolygonColliderBase2D>();
+    Declare2D<PolygonCollider2D>();
     Declare2D<Joint2D>();
     Declare2D<SpringJoint2D>();
     Declare2D<DistanceJoint2D>();

@@ -39,8 +39,9 @@ void Initialize()
     gSettings2D->Awake(kDefaultAwakeFromLoad);
 }
 
-const char* const kComponents2D[] = {"Rigidbody2D",     "BoxCollider2D",  "CircleCollider2D", "EdgeCollider2D",
-                                     "DistanceJoint2D", "SpringJoint2D",  "HingeJoint2D",     "SliderJoint2D"};
+const char* const kComponents2D[] = {"Rigidbody2D",     "BoxCollider2D", "CircleCollider2D", "EdgeCollider2D",
+                                     "DistanceJoint2D", "SpringJoint2D", "HingeJoint2D",     "SliderJoint2D",
+                                     "PolygonCollider2D"};
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
