@@ -38,3 +38,7 @@ public:
 // The registry; a second registration for the same pair replaces the first, null removes it.
 void RegisterAnimationBinding(int classID, int customType, IAnimationBinding* binding);
 IAnimationBinding* FindAnimationBinding(int classID, int customType);
+// Offers a curve's attribute to the bindings registered for the class or one of its base classes (lowest custom type
+// first); true with the accepting binding's attribute word and custom type, false when no binding takes it.
+bool GenerateCustomBinding(int classID, const std::string& attribute, bool isReferenceCurve, uint32_t& word,
+                           int& customType);

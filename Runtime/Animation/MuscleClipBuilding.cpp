@@ -1,5 +1,6 @@
 // Compiles a clip's keyframed curves into its muscle clip: every curve address becomes one generic binding (transform
-// channels by path hash and channel, float curves by attribute hash), a binding whose component curves are all
+// channels by path hash and channel, float curves by attribute hash or, when a registered custom binding takes the
+// attribute, by that binding's attribute word and custom type), a binding whose component curves are all
 // constant goes to the constant store, the others are streamed or sampled densely; a binding's curves stay in one
 // store.
 
@@ -7,6 +8,7 @@
 #include <cmath>
 #include <vector>
 
+#include "Runtime/Animation/AnimationBinding.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/Kinetra/ClipBuilding.h"
 #include "Runtime/Utilities/CRC32.h"
@@ -110,7 +112,15 @@ void AnimationClip::BuildMuscleClip(bool dense, float denseSampleRate)
     {
         CompiledBinding compiled;
         compiled.binding.path = ComputeCRC32(curve.path.c_str());
-        compiled.binding.attribute = ComputeCRC32(curve.attribute.c_str());
+        uint32_t word = 0;
+        int customType = 0;
+        if (GenerateCustomBinding(curve.classID, curve.attribute, false, word, customType))
+        {
+            compiled.binding.attribute = word;
+            compiled.binding.customType = uint8_t(customType);
+        }
+        else
+            compiled.binding.attribute = ComputeCRC32(curve.attribute.c_str());
         compiled.binding.classID = uint16_t(curve.classID);
         compiled.binding.script = curve.script;
         compiled.curves = {ComponentCurve(KeysOf(curve.curve), [](float v) { return v; })};

@@ -205,15 +205,36 @@ struct ControllerCompiler
             data->m_ChildPairVectorCount = n * n;
             data->m_ChildPairAvgMagInvArray.Set(CopyArray(allocator, avgMagInv));
             data->m_ChildPairAvgMagInvCount = n * n;
+            // Neighbours: as the description lists them (one list of child indices per child), else every other child.
+            std::vector<std::vector<uint32_t>> neighbors(n);
+            if (const DataValue* given = motion.Field("neighbors"))
+            {
+                if (given->kind != DataValue::kList || given->items.size() != n)
+                    return Fail("a blend tree's neighbors give one list of child indices per child");
+                for (uint32_t i = 0; i < n; ++i)
+                {
+                    const DataValue& list = given->items[i];
+                    if (list.kind != DataValue::kList)
+                        return Fail("a blend tree's neighbors give one list of child indices per child");
+                    for (const DataValue& index : list.items)
+                    {
+                        if (index.kind != DataValue::kNumber || !index.isInteger || index.integer < 0 ||
+                            index.integer >= int64_t(n) || index.integer == int64_t(i))
+                            return Fail("a blend tree's neighbor is the index of another child of the same tree");
+                        neighbors[i].push_back(uint32_t(index.integer));
+                    }
+                }
+            }
+            else
+                for (uint32_t i = 0; i < n; ++i)
+                    for (uint32_t j = 0; j < n; ++j)
+                        if (j != i)
+                            neighbors[i].push_back(j);
             MotionNeighborList* lists = allocator.ConstructArray<MotionNeighborList>(n);
             for (uint32_t i = 0; lists && i < n; ++i)
             {
-                std::vector<uint32_t> others;
-                for (uint32_t j = 0; j < n; ++j)
-                    if (j != i)
-                        others.push_back(j);
-                lists[i].m_NeighborArray.Set(CopyArray(allocator, others));
-                lists[i].m_Count = uint32_t(others.size());
+                lists[i].m_NeighborArray.Set(CopyArray(allocator, neighbors[i]));
+                lists[i].m_Count = uint32_t(neighbors[i].size());
             }
             data->m_ChildNeighborListArray.Set(lists);
             data->m_ChildNeighborListCount = n;

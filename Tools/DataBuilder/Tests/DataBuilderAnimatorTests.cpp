@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <unistd.h>
 
+#include "Runtime/Animation/AnimationBinding.h"
 #include "Runtime/Animation/AnimatorController.h"
 #include "Runtime/Animation/Avatar.h"
 #include "Runtime/Animation/Kinetra/AvatarBuilding.h"
@@ -14,6 +15,7 @@
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Serialize/PersistentManager/PersistentManager.h"
+#include "Runtime/Shaders/Asset/RendererAnimationBinding.h"
 #include "Runtime/Utilities/CRC32.h"
 #include "Tools/DataBuilder/DataBuilder.h"
 
@@ -161,6 +163,14 @@ TEST_F(DataBuilderAnimatorTest, BadControllerDescriptionsNameTheirProblem)
          "'Nope'"},
         {"{layers: [{name: \"L\", syncedLayer: 3}]}", "synchronized"},
         {"5", "controller is a record"},
+        {"{parameters: [{name: \"P\", type: \"float\"}], layers: [{name: \"L\", machine: {states: [{name: \"A\", "
+         "motion: {type: 3, parameter: \"P\", parameterY: \"P\", children: [{motion: {type: 0, parameter: \"P\"}}, "
+         "{motion: {type: 0, parameter: \"P\"}}], neighbors: [[1], [1]]}}]}}]}",
+         "index of another child"},
+        {"{parameters: [{name: \"P\", type: \"float\"}], layers: [{name: \"L\", machine: {states: [{name: \"A\", "
+         "motion: {type: 2, parameter: \"P\", parameterY: \"P\", children: [{motion: {type: 0, parameter: \"P\"}}, "
+         "{motion: {type: 0, parameter: \"P\"}}], neighbors: [[1]]}}]}}]}",
+         "one list of child indices per child"},
     };
     for (const Case& c : cases)
     {
@@ -278,4 +288,72 @@ TEST_F(DataBuilderAnimatorTest, AvatarsCompileFromTheirTransformHierarchy)
     std::string error;
     EXPECT_FALSE(Build("file \"bad.assets\"\nobject 1 \"Avatar\"\n  avatar: {root: null}\n", error));
     EXPECT_NE(error.find("root"), std::string::npos) << error;
+}
+
+TEST_F(DataBuilderAnimatorTest, CustomBindingsAndGivenNeighbourLists)
+{
+    // A renderer's material property curve goes through the renderer's custom binding; a plain field by its hash.
+    const std::string clip =
+        "object 1 \"AnimationClip\"\n  m_Name: \"glow\"\n"
+        "  m_FloatCurves: [{curve: {m_Curve: [{time: 0, value: 0, inSlope: 0, outSlope: 0}, {time: 1, value: 1, "
+        "inSlope: 0, outSlope: 0}]}, attribute: \"material._Color.r\", path: \"Body\", classID: 23, script: null},\n"
+        "    {curve: {m_Curve: [{time: 0, value: 0, inSlope: 0, outSlope: 0}, {time: 1, value: 2, inSlope: 0, "
+        "outSlope: 0}]}, attribute: \"m_Intensity\", path: \"Lamp\", classID: 108, script: null}]\n"
+        "  muscleClip: \"streamed\"\n";
+    // Two freeform trees over three clips: the first lists its neighbours, the second has them computed.
+    const std::string children = "children: [{position: [0, 0], motion: ref(1)}, {position: [1, 0], motion: ref(1)}, "
+                                 "{position: [0, 1], motion: ref(1)}]";
+    const std::string controller =
+        "object 2 \"AnimatorController\"\n"
+        "  controller: {parameters: [{name: \"X\", type: \"float\"}, {name: \"Y\", type: \"float\"}],\n"
+        "    layers: [{name: \"Base\", machine: {states: [\n"
+        "      {name: \"Given\", motion: {type: 3, parameter: \"X\", parameterY: \"Y\", " + children +
+        ", neighbors: [[1], [0, 2], []]}},\n"
+        "      {name: \"Computed\", motion: {type: 2, parameter: \"X\", parameterY: \"Y\", " + children + "}}]}}]}\n";
+    std::string error;
+    ASSERT_TRUE(Build("file \"custom.assets\"\n" + clip + controller, error)) << error;
+    uint32_t word = 0;
+    int customType = 0;
+    ASSERT_TRUE(GenerateCustomBinding(kClassMeshRenderer, "material._Color.r", false, word, customType));
+    EXPECT_EQ(customType, kRendererMaterialPropertyBinding);
+    Restart();
+
+    AnimationClip* glow = Load<AnimationClip>("custom.assets", 1);
+    ASSERT_NE(glow, nullptr);
+    ASSERT_NE(glow->GetMuscleClip(), nullptr);
+    const auto& bindings = glow->GetBindingConstant().genericBindings;
+    ASSERT_EQ(bindings.size(), 2u);
+    for (const GenericBinding& binding : bindings)
+    {
+        if (binding.classID == kClassMeshRenderer)
+        {
+            EXPECT_EQ(binding.customType, kRendererMaterialPropertyBinding);
+            EXPECT_EQ(binding.attribute, word);
+            EXPECT_EQ(binding.path, ComputeCRC32("Body"));
+        }
+        else
+        {
+            EXPECT_EQ(binding.customType, 0);
+            EXPECT_EQ(binding.attribute, ComputeCRC32("m_Intensity"));
+        }
+    }
+
+    AnimatorController* loaded = Load<AnimatorController>("custom.assets", 2);
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_NE(loaded->GetAsset(), nullptr);
+    const kinetra::StateMachineConstant& machine = *loaded->GetAsset()->m_StateMachineArray[0];
+    const std::vector<std::vector<uint32_t>> expected[] = {{{1}, {0, 2}, {}}, {{1, 2}, {0, 2}, {0, 1}}};
+    for (uint32_t s = 0; s < 2; ++s)
+    {
+        const kinetra::BlendTreeConstant& tree = *machine.m_StateConstantArray[s]->m_BlendTreeConstantArray[0];
+        const kinetra::Blend2dDataConstant& data = *tree.m_NodeArray[0]->m_Blend2dData;
+        ASSERT_EQ(data.m_ChildNeighborListCount, 3u);
+        for (uint32_t i = 0; i < 3; ++i)
+        {
+            const kinetra::MotionNeighborList& list = data.m_ChildNeighborListArray[i];
+            EXPECT_EQ(std::vector<uint32_t>(list.m_NeighborArray.Get(), list.m_NeighborArray.Get() + list.m_Count),
+                      expected[s][i])
+                << "state " << s << " child " << i;
+        }
+    }
 }
