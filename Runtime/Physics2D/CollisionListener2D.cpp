@@ -61,6 +61,8 @@ void CollisionListener2D::BeginContact(b2Contact* contact)
             record.touchCount = 0;
         ++record.touchCount;
         record.state = record.state == Collision2D::kExited ? Collision2D::kStaying : Collision2D::kEntered;
+        if (record.state == Collision2D::kEntered)
+            m_Entering[contact] = key;
         return;
     }
     Collision2D record;
@@ -72,10 +74,13 @@ void CollisionListener2D::BeginContact(b2Contact* contact)
     record.state = Collision2D::kEntered;
     record.trigger = contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor();
     m_Pairs.emplace(key, record);
+    m_Entering[contact] = key;
 }
 
 void CollisionListener2D::EndContact(b2Contact* contact)
 {
+    if (!m_Entering.empty())
+        m_Entering.erase(contact);
     if (m_Sending)
         return;
     Collider2D* a = GetCollider2DOfFixture(contact->GetFixtureA());
@@ -96,11 +101,18 @@ void CollisionListener2D::EndContact(b2Contact* contact)
 
 void CollisionListener2D::PreSolve(b2Contact* contact, const b2Manifold*)
 {
+    // A record takes its contact data while it is entering, and every touching contact of an entering pair began
+    // since the last messages.
+    if (m_Entering.empty())
+        return;
+    const auto entering = m_Entering.find(contact);
+    if (entering == m_Entering.end())
+        return;
     Collider2D* a = GetCollider2DOfFixture(contact->GetFixtureA());
     Collider2D* b = GetCollider2DOfFixture(contact->GetFixtureB());
     if (a == nullptr || b == nullptr)
         return;
-    auto found = m_Pairs.find(PairKey(a, b));
+    auto found = m_Pairs.find(entering->second);
     if (found == m_Pairs.end() || found->second.state != Collision2D::kEntered)
         return;
     Collision2D& record = found->second;
@@ -127,19 +139,14 @@ void CollisionListener2D::PreSolve(b2Contact* contact, const b2Manifold*)
 void CollisionListener2D::SendCollisionMessages()
 {
     m_Sending = true;
-    // Messages may add or remove records (a script disables or deactivates a collider): walk a copy of the keys.
-    std::vector<std::pair<int, int>> keys;
-    keys.reserve(m_Pairs.size());
-    for (const auto& entry : m_Pairs)
-        keys.push_back(entry.first);
-    for (const std::pair<int, int>& key : keys)
+    m_Entering.clear();
+    // Messages may end records (a script disables or deactivates a collider): while they are sent, records are only
+    // marked dead or noted for removal, so the walk's position stays valid.
+    for (auto found = m_Pairs.begin(); found != m_Pairs.end();)
     {
-        auto found = m_Pairs.find(key);
-        if (found == m_Pairs.end())
-            continue;
         if (found->second.state == Collision2D::kDead)
         {
-            m_Pairs.erase(found);
+            found = m_Pairs.erase(found);
             continue;
         }
         Collision2D sent = found->second;
@@ -163,16 +170,20 @@ void CollisionListener2D::SendCollisionMessages()
             other.SetPointer(&sent, kMessageParamCollision2D);
             sent.colliderB->SendMessageToGameObject(message, other);
         }
-        found = m_Pairs.find(key);
-        if (found == m_Pairs.end())
-            continue;
         const int state = found->second.state;
         if (state == Collision2D::kEntered || state == Collision2D::kStaying)
+        {
             found->second.state = Collision2D::kStaying;
+            ++found;
+        }
         else
-            m_Pairs.erase(found);
+            found = m_Pairs.erase(found);
     }
     m_Sending = false;
+    for (const std::pair<int, int>& key : m_RemovedWhileSending)
+        m_Pairs.erase(key);
+    m_RemovedWhileSending.clear();
+    m_Entering.clear();
 }
 
 void CollisionListener2D::InvalidateCollider(const Collider2D* collider)
@@ -184,6 +195,16 @@ void CollisionListener2D::InvalidateCollider(const Collider2D* collider)
 
 void CollisionListener2D::RemoveCollider(const Collider2D* collider)
 {
+    if (m_Sending)
+    {
+        for (auto& entry : m_Pairs)
+            if (entry.second.colliderA == collider || entry.second.colliderB == collider)
+            {
+                entry.second.state = Collision2D::kDead;
+                m_RemovedWhileSending.push_back(entry.first);
+            }
+        return;
+    }
     for (auto it = m_Pairs.begin(); it != m_Pairs.end();)
     {
         if (it->second.colliderA == collider || it->second.colliderB == collider)

@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <map>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include <box2d/b2_world_callbacks.h>
 
@@ -56,10 +58,19 @@ public:
     // Keyed by the two colliders' instance IDs, lower first.
     typedef std::map<std::pair<int, int>, Collision2D> PairMap;
     const PairMap& GetPairs() const { return m_Pairs; }
-    void Clear() { m_Pairs.clear(); }
+    void Clear()
+    {
+        m_Pairs.clear();
+        m_Entering.clear();
+    }
 
 private:
     PairMap m_Pairs;
+    // The contacts that began touching since the last messages, with their pair: only they can fill an entering
+    // record's contact data, so the other contacts' solving skips the pair lookup.
+    std::unordered_map<const b2Contact*, std::pair<int, int>> m_Entering;
+    // Pairs forgotten while their messages were being sent, erased once the walk is over.
+    std::vector<std::pair<int, int>> m_RemovedWhileSending;
     bool m_Sending = false;
 };
 

@@ -105,9 +105,22 @@ void Physics2DManager::Step(float dt)
         Vector3f position = transform->GetPosition();
         position.x = body->GetPosition().x;
         position.y = body->GetPosition().y;
-        Vector3f euler = QuaternionToEuler(transform->GetRotation());
-        euler.z = body->GetAngle();
-        transform->SetPositionAndRotation(position, EulerToQuaternion(euler));
+        // A transform turned about z only (the usual 2D case) takes the body's angle directly; otherwise the z Euler
+        // angle is replaced and the others kept.
+        const Quaternionf current = transform->GetRotation();
+        Quaternionf rotation;
+        if (current.x == 0.0f && current.y == 0.0f)
+        {
+            const float half = 0.5f * body->GetAngle();
+            rotation = Quaternionf(0.0f, 0.0f, std::sin(half), std::cos(half));
+        }
+        else
+        {
+            Vector3f euler = QuaternionToEuler(current);
+            euler.z = body->GetAngle();
+            rotation = EulerToQuaternion(euler);
+        }
+        transform->SetPositionAndRotation(position, rotation);
     }
     SetTransformMessagesEnabled(true);
 

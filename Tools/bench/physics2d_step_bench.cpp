@@ -3,14 +3,14 @@
 // 1,000 bodies (alternating circles of radius 0.5 and unit boxes) drop from a 40-wide grid onto a static ground box
 // and are stepped 150 times at 0.02 s. The engine side is the 2D manager's fixed step (world step, write-back to the
 // transforms, collision messages) over colliders and rigid bodies; the baseline builds the same scene directly in
-// Box2D and calls b2World::Step. The counter "ratio_vs_box2d" is Box2D's time / the engine's time for the same steps
-// in the same run (the goal is 0.8 or more).
+// Box2D (the same frictions, masses and damping) and calls b2World::Step. The counter "ratio_vs_box2d" is Box2D's time / the engine's time for the same steps
+// in the same run (the goal is 0.8 or more), both measured in the thread's processor time.
 
 #include <benchmark/benchmark.h>
 
 #include <box2d/box2d.h>
 
-#include <chrono>
+#include <ctime>
 #include <vector>
 
 #include "Runtime/BaseClasses/BaseObject.h"
@@ -34,6 +34,14 @@ const int kBodies = 1000;
 const int kSteps = 150;
 const float kStep = 0.02f;
 
+// The thread's processor time: the ratio holds on a machine busy with other work.
+double ThreadSeconds()
+{
+    timespec now;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
 b2Vec2 StartPosition(int i)
 {
     return b2Vec2((float)(i % 40) * 1.5f - 30.0f, 2.0f + (float)(i / 40) * 1.2f);
@@ -56,10 +64,10 @@ double EngineSteps()
         objects.push_back(go);
     }
     Physics2DManager& manager = *GetPhysics2DManager();
-    const auto start = std::chrono::steady_clock::now();
+    const double start = ThreadSeconds();
     for (int s = 0; s < kSteps; ++s)
         manager.Step(kStep);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds = ThreadSeconds() - start;
     for (GameObject* go : objects)
         DestroyObjectImmediate(go);
     return seconds;
@@ -73,7 +81,10 @@ double Box2DSteps()
     b2Body* ground = world.CreateBody(&groundDef);
     b2PolygonShape groundShape;
     groundShape.SetAsBox(100.0f, 0.5f);
-    ground->CreateFixture(&groundShape, 0.0f);
+    b2FixtureDef groundFixture;
+    groundFixture.shape = &groundShape;
+    groundFixture.friction = 0.4f;
+    ground->CreateFixture(&groundFixture);
     b2CircleShape circle;
     circle.m_radius = 0.5f;
     b2PolygonShape box;
@@ -90,11 +101,17 @@ double Box2DSteps()
         fixture.density = 1.0f;
         fixture.friction = 0.4f;
         body->CreateFixture(&fixture);
+        // The engine's bodies weigh their "m_Mass" (1), the shapes' inertia scaled to it.
+        b2MassData mass;
+        body->GetMassData(&mass);
+        mass.I *= 1.0f / mass.mass;
+        mass.mass = 1.0f;
+        body->SetMassData(&mass);
     }
-    const auto start = std::chrono::steady_clock::now();
+    const double start = ThreadSeconds();
     for (int s = 0; s < kSteps; ++s)
         world.Step(kStep, 8, 3);
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return ThreadSeconds() - start;
 }
 
 void BM_Physics2DFixedStep(benchmark::State& state)
