@@ -463,17 +463,22 @@ bool Font::PlaceGlyph(int code, int size, int style)
     else if (!flipped && w > h)
         std::swap(w, h), flipped = true; // an empty wide glyph keeps the same cell shape rules
 
-    const int P = m_CharacterPadding;
+    // A cell larger than a block fits in none of them, and a padding or spacing beyond a block's size makes no cell
+    // (stored sizes can ask for any of these): no block walk. Sizes are measured wide so none of them wraps.
+    const int64_t padding = m_CharacterPadding;
+    const int64_t wideW = int64_t(w) + m_CharacterSpacing + 2 * padding;
+    const int64_t wideH = int64_t(h) + m_CharacterSpacing + 2 * padding;
+    const int64_t block = int64_t(m_BlockSize);
+    if (block == 0 || wideW > block || wideH > block || wideW < -block || wideH < -block || padding > block ||
+        padding < -block)
+        return false;
+    const int P = int(padding);
+    const int cellW = int(wideW);
+    const int cellH = int(wideH);
     vert.x -= float(P);
     vert.y += float(P);
     vert.width += float(2 * P);
     vert.height -= float(2 * P);
-    const int cellW = int(w) + m_CharacterSpacing + 2 * P;
-    const int cellH = int(h) + m_CharacterSpacing + 2 * P;
-
-    // A cell larger than a block fits in none of them (stored sizes can ask for that): no block walk.
-    if (m_BlockSize == 0 || int64_t(cellW) > int64_t(m_BlockSize) || int64_t(cellH) > int64_t(m_BlockSize))
-        return false;
 
     // The first free candidate from the cursor on; once more from the start; then the next block.
     CandidateSet::iterator found = m_CandidatePositions.end();

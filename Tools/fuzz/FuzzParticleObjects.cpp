@@ -75,6 +75,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         // run: the harness keeps it to short lives.
         if (EvaluateMinMaxCurveMinMax(system->GetInitialModule().startLifetime).second > 5.0f)
             system->GetSettings().prewarm = false;
+        // Likewise a valid cap of millions of particles or a simulation speed of thousands makes one frame a long
+        // run under the sanitizers (every step is walked): the harness keeps both modest. The memory budget for large
+        // caps and the step-count limit for absurd speeds have their own checks.
+        system->GetInitialModule().maxNumParticles = std::min(system->GetInitialModule().maxNumParticles, 20000);
+        system->GetSettings().speed = std::min(system->GetSettings().speed, 100.0f);
         system->Awake(kDefaultAwakeFromLoad);
         system->Play(true);
     }

@@ -250,6 +250,17 @@ TEST(FontGlyphCache, CellLargerThanTheBlockIsRefusedAtOnce)
     EXPECT_FALSE(font->IsCharacterCached('W', 300, 0));
     EXPECT_EQ(before, std::vector<uint8_t>(texture->GetRawImageData(), texture->GetRawImageData() + bytes));
     EXPECT_EQ(256, texture->GetDataWidth());
+    // Stored padding or spacing near the integer limits makes no cell either (their sums would wrap).
+    for (const int padding : {1074003968, -1074003968, INT_MAX, INT_MIN})
+    {
+        font->SetCharacterPadding(padding);
+        EXPECT_FALSE(font->PlaceGlyph('W', 16, 0)) << padding;
+    }
+    font->SetCharacterPadding(0);
+    font->SetCharacterSpacing(INT_MAX);
+    EXPECT_FALSE(font->PlaceGlyph('W', 16, 0));
+    font->SetCharacterSpacing(1);
+    EXPECT_TRUE(font->GetCharacterRects().empty());
     // A glyph that fits is still placed at the start.
     EXPECT_TRUE(font->PlaceGlyph('W', 16, 0));
     ASSERT_EQ(1u, font->GetCharacterRects().size());
