@@ -331,9 +331,9 @@ void SetSkinnedMeshBlendShapeWeight(Object* renderer, int channel, float weight)
 
 int SkinnedMeshRenderer::GetBonesPerVertex() const
 {
-    if (m_Quality != 0)
-        return m_Quality;
-    return s_QualityBlendWeights ? s_QualityBlendWeights() : 4;
+    const int count = m_Quality != 0 ? m_Quality : (s_QualityBlendWeights ? s_QualityBlendWeights() : 4);
+    // Only 1, 2 and 4 influences have kernels and influence arrays; any other value skins with all four.
+    return count == 1 || count == 2 ? count : 4;
 }
 
 Transform* SkinnedMeshRenderer::GetRootTransform() const
@@ -409,9 +409,20 @@ bool SkinnedMeshRenderer::ComputeRootSpaceBounds(MinMaxAABB& out) const
     const Matrix4x4f base = root ? root->GetWorldToLocalMatrix() : Matrix4x4f::Identity();
     const int count = int(m_CachedMesh->GetBindposes().size());
     std::vector<Matrix4x4f> matrices(static_cast<size_t>(count));
-    if (!GetSkinMatrices(base, matrices.data(), count))
+    if (!GetBoneMatricesRelativeTo(base, matrices.data(), count))
         return false;
     return ComputeBoneBounds(matrices.data(), count, out);
+}
+
+bool SkinnedMeshRenderer::GetBoneMatricesRelativeTo(const Matrix4x4f& base, Matrix4x4f* out, int count) const
+{
+    // The mesh's bone boxes are already in each bone's bind space: the bones' own matrices place them, without the
+    // bind poses a second time.
+    if (!GetBoneWorldMatrices(out, count))
+        return false;
+    for (int i = 0; i < count; ++i)
+        out[i] = base * out[i];
+    return true;
 }
 
 void SkinnedMeshRenderer::UpdateTransformInfo()
@@ -745,9 +756,9 @@ void SkinnedMeshRenderer::BakeMesh(Mesh& target)
     {
         std::vector<Matrix4x4f> matrices(static_cast<size_t>(count));
         const Matrix4x4f base = own ? own->GetWorldToLocalMatrixNoScale() : Matrix4x4f::Identity();
-        GetSkinMatrices(base, matrices.data(), count);
         MinMaxAABB box;
-        if (ComputeBoneBounds(matrices.data(), count, box) && !IsEmptyBox(box))
+        if (GetBoneMatricesRelativeTo(base, matrices.data(), count) &&
+            ComputeBoneBounds(matrices.data(), count, box) && !IsEmptyBox(box))
             target.SetBounds(AABB((box.m_Min + box.m_Max) * 0.5f, (box.m_Max - box.m_Min) * 0.5f));
     }
     m_RootBone = savedRoot;

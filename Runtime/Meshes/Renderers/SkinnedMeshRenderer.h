@@ -76,6 +76,8 @@ public:
     Transform* GetRootTransform() const;
     bool GetBoneWorldMatrices(Matrix4x4f* out, int count) const;
     bool GetSkinMatrices(const Matrix4x4f& base, Matrix4x4f* out, int count) const;
+    // base · bone world matrix for each bone: what places the mesh's per-bone boxes (given in bind space).
+    bool GetBoneMatricesRelativeTo(const Matrix4x4f& base, Matrix4x4f* out, int count) const;
     bool ComputeBoneBounds(const Matrix4x4f* boneMatrices, int count, MinMaxAABB& out) const;
     bool ComputeRootSpaceBounds(MinMaxAABB& out) const;
     int GetBonesPerVertex() const;

@@ -8,8 +8,11 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <thread>
 #include <unistd.h>
 
+#include "Runtime/Animation/Animation.h"
+#include "Runtime/Animation/AnimationState.h"
 #include "Runtime/BaseClasses/ClassRegistry.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
@@ -23,11 +26,13 @@
 #include "Runtime/Meshes/Asset/Mesh.h"
 #include "Runtime/Meshes/Renderers/MeshFilter.h"
 #include "Runtime/Meshes/Renderers/MeshRenderer.h"
+#include "Runtime/Meshes/Renderers/SkinnedMeshRenderer.h"
 #include "Runtime/Misc/PlayerClassRegistration.h"
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Serialize/PersistentManager/PersistentManager.h"
+#include "Runtime/BaseClasses/AwakeQueue.h"
 #include "Runtime/Shaders/Asset/Material.h"
 #include "Runtime/Shaders/Asset/Shader.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
@@ -58,6 +63,72 @@ object 4 "Mesh"
 object 5 "RenderSettings" reset
   m_AmbientLight: {r: 0.2, g: 0.2, b: 0.2, a: 1}
 object 6 "QualitySettings" reset
+object 7 "Mesh"
+  m_Name: "SkinnedBar"
+  vertices: [[0, -0.25, 0], [1, -0.25, 0], [1, 0.25, 0], [0, 0.25, 0],
+             [1, -0.25, 0], [2, -0.25, 0], [2, 0.25, 0], [1, 0.25, 0]]
+  normals: [[0, 0, -1], [0, 0, -1], [0, 0, -1], [0, 0, -1], [0, 0, -1], [0, 0, -1], [0, 0, -1], [0, 0, -1]]
+  uv: [[0, 0], [1, 0], [1, 1], [0, 1], [0, 0], [1, 0], [1, 1], [0, 1]]
+  subMeshes: [{indices: [0, 3, 2, 0, 2, 1, 4, 7, 6, 4, 6, 5], topology: 0}]
+  boneWeights: [{weights: [1, 0, 0, 0], bones: [0, 0, 0, 0]}, {weights: [1, 0, 0, 0], bones: [0, 0, 0, 0]},
+                {weights: [1, 0, 0, 0], bones: [0, 0, 0, 0]}, {weights: [1, 0, 0, 0], bones: [0, 0, 0, 0]},
+                {weights: [1, 0, 0, 0], bones: [1, 0, 0, 0]}, {weights: [1, 0, 0, 0], bones: [1, 0, 0, 0]},
+                {weights: [1, 0, 0, 0], bones: [1, 0, 0, 0]}, {weights: [1, 0, 0, 0], bones: [1, 0, 0, 0]}]
+  bindposes: [[1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1], [1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -1, 0, 0, 1]]
+
+# A two-bone bar (x 0..1 on Bone0, 1..2 on Bone1, 0.5 high, facing -z) with a legacy clip "bend" turning Bone1 from
+# identity to 90 degrees about z over one second (clamped at the end).
+file "bar"
+object 1 "GameObject"
+  m_Component: [[4, ref(2)], [111, ref(3)]]
+  m_Name: "Bar"
+  m_IsActive: 1
+object 2 "Transform" reset
+  m_GameObject: ref(1)
+  m_Children: [ref(12), ref(32)]
+object 3 "Animation"
+  m_GameObject: ref(1)
+  m_Enabled: 1
+  m_Animation: ref(4)
+  m_Animations: [ref(4)]
+  m_PlayAutomatically: 0
+object 4 "AnimationClip"
+  m_Name: "bend"
+  m_SampleRate: 30
+  m_WrapMode: 8
+  m_RotationCurves: [{curve: {m_Curve: [
+      {time: 0, value: {x: 0, y: 0, z: 0, w: 1}, inSlope: {x: 0, y: 0, z: 0, w: 0}, outSlope: {x: 0, y: 0, z: 0, w: 0}},
+      {time: 1, value: {x: 0, y: 0, z: 0.70710678, w: 0.70710678}, inSlope: {x: 0, y: 0, z: 0, w: 0},
+       outSlope: {x: 0, y: 0, z: 0, w: 0}}], m_PreInfinity: 2, m_PostInfinity: 2}, path: "Bone0/Bone1"}]
+object 11 "GameObject"
+  m_Component: [[4, ref(12)]]
+  m_Name: "Bone0"
+  m_IsActive: 1
+object 12 "Transform" reset
+  m_GameObject: ref(11)
+  m_Father: ref(2)
+  m_Children: [ref(22)]
+object 21 "GameObject"
+  m_Component: [[4, ref(22)]]
+  m_Name: "Bone1"
+  m_IsActive: 1
+object 22 "Transform" reset
+  m_GameObject: ref(21)
+  m_Father: ref(12)
+  m_LocalPosition: {x: 1, y: 0, z: 0}
+object 31 "GameObject"
+  m_Component: [[4, ref(32)], [137, ref(33)]]
+  m_Name: "Skin"
+  m_IsActive: 1
+object 32 "Transform" reset
+  m_GameObject: ref(31)
+  m_Father: ref(2)
+object 33 "SkinnedMeshRenderer"
+  m_GameObject: ref(31)
+  m_Enabled: 1
+  m_Materials: [ref("lit", 2)]
+  m_Mesh: ref("lit", 7)
+  m_Bones: [ref(12), ref(22)]
 )";
 
 std::string BundleFolder()
@@ -105,8 +176,17 @@ public:
         for (Object* object : objects)
             if (object->GetClassID() == kClassShader || object->GetClassID() == kClassMaterial ||
                 object->GetClassID() == kClassMesh || object->GetClassID() == kClassRenderSettings ||
-                object->GetClassID() == 47)
+                object->GetClassID() == 47 || object->GetClassID() == kClassSkinnedMeshRenderer ||
+                object->GetClassID() == kClassAnimation || object->GetClassID() == kClassAnimationClip)
                 DeleteObjectLocked(object);
+        // The bar's scene objects last, children before their parents' game objects.
+        for (int classID : {kClassTransform, kClassGameObject})
+        {
+            objects.clear();
+            Object::FindAllDerivedObjectPtrs(classID, objects, false);
+            for (Object* object : objects)
+                DeleteObjectLocked(object);
+        }
         ReleasePersistentManager();
         CreatePathNamePersistentManager();
         GetPersistentManager()->SetDataFolder(folder);
@@ -295,4 +375,92 @@ TEST_F(LitRendering, PixelLightCountLimitsTheAdditivePasses)
     SetPixelLightCount(1);
     Render(camera);
     EXPECT_EQ(GetGfxDevice().GetFrameStats().Frame().drawCalls, 2 * (1 + 1));
+}
+
+// The two-bone bar of the data builder drawn lit from the front (camera at (1, 0.5, -5), 11.1 pixels a unit): its
+// tip (Bone1's half) lies along x; Bone1 turned 90 degrees about z stands it up over the joint, and the legacy clip
+// "bend" moves it through 45 degrees to the same place. Skinning runs as in the player: the frame's pass over the
+// visible renderers, then the cameras.
+TEST_F(LitRendering, SkinnedBarTipFollowsItsBoneAndTheLegacyClip)
+{
+    PersistentManager& pm = *GetPersistentManager();
+    std::vector<int32_t> pathIDs = {1, 2, 3, 4, 11, 12, 21, 22, 31, 32, 33};
+    std::vector<int32_t> ids(pathIDs.size(), 0);
+    std::thread loader([&] {
+        pm.LoadFileCompletelyThreaded("bar", pathIDs.data(), ids.data(), int(pathIDs.size()), true, nullptr);
+    });
+    loader.join();
+    AwakeQueue queue(kMemTempAlloc);
+    pm.CollectPendingIntoQueue(queue);
+    queue.RegisterAllInLoadedMap();
+    PersistentManager::AwakeQueueThreaded(queue);
+    GameObject* bar = dynamic_pptr_cast<GameObject>(FindLoadedObject(ids[0]));
+    Transform* bone1 = dynamic_pptr_cast<Transform>(FindLoadedObject(ids[7]));
+    SkinnedMeshRenderer* skin = dynamic_pptr_cast<SkinnedMeshRenderer>(FindLoadedObject(ids[10]));
+    Animation* animation = dynamic_pptr_cast<Animation>(FindLoadedObject(ids[2]));
+    ASSERT_TRUE(bar && bone1 && skin && animation);
+    m_Objects.push_back(bar);
+    ASSERT_EQ(skin->GetBones().size(), 2u);
+    MakeLight(kLightDirectional, Vector3f(0, 0, 0), Vector3f(0, 0, 0), 0.5f);
+    Camera* camera = MakeCamera(Vector3f(1, 0.5f, -5), Vector3f(0, 0, 0), 1);
+
+    const float lit = 0.6f * 255;
+    auto frame = [&](const char* name) {
+        RenderManager::UpdateAllRenderers();
+        UpdateSkinnedMeshes(true);
+        Render(camera);
+        GetRendererScene().EndFrame();
+        Save(name);
+    };
+    struct Probe
+    {
+        int x, y;
+    };
+    const Probe alongX = {40, 26}, at45 = {37, 32}, upright = {31, 34}, base = {26, 26};
+    auto covered = [&](Probe p) { return Near(Pixel(p.x, p.y), lit, lit, lit, 3); };
+    auto clear = [&](Probe p) { return Near(Pixel(p.x, p.y), 49, 77, 121, 2); };
+
+    frame("skinned-bar-straight.png");
+    // Bounds from the bones' boxes in the renderer's space: the whole bar (the bind poses placed once).
+    const AABB bounds = skin->GetLocalBounds();
+    EXPECT_EQ(bounds.m_Center, Vector3f(1, 0, 0));
+    EXPECT_EQ(bounds.m_Extent, Vector3f(1, 0.25f, 0));
+    EXPECT_TRUE(covered(base));
+    EXPECT_TRUE(covered(alongX));
+    EXPECT_TRUE(clear(upright));
+    // The skinned renderer was seen, so the frame's pass keeps its vertices current from now on.
+    EXPECT_TRUE(skin->IsOnSkinList());
+
+    bone1->SetLocalEulerAngles(Vector3f(0, 0, 90));
+    frame("skinned-bar-bone-turned.png");
+    EXPECT_TRUE(covered(base));
+    EXPECT_TRUE(clear(alongX));
+    EXPECT_TRUE(covered(upright));
+
+    bone1->SetLocalEulerAngles(Vector3f(0, 0, 0));
+    ASSERT_TRUE(animation->Play("bend", Animation::kPlayStopSameLayer));
+    AnimationState* bend = animation->GetState("bend");
+    ASSERT_NE(bend, nullptr);
+    const struct
+    {
+        double time;
+        bool alongX, at45, upright;
+        const char* file;
+    } steps[] = {
+        {0.0, true, false, false, "skinned-bar-clip-0.png"},
+        {0.5, false, true, false, "skinned-bar-clip-half.png"},
+        {1.0, false, false, true, "skinned-bar-clip-end.png"},
+        {3.0, false, false, true, "skinned-bar-clip-clamped.png"},
+    };
+    for (const auto& step : steps)
+    {
+        bend->SetTime(step.time);
+        animation->Sample();
+        frame(step.file);
+        SCOPED_TRACE(step.file);
+        EXPECT_TRUE(covered(base));
+        EXPECT_TRUE(step.alongX ? covered(alongX) : clear(alongX));
+        EXPECT_TRUE(step.at45 ? covered(at45) : clear(at45));
+        EXPECT_TRUE(step.upright ? covered(upright) : clear(upright));
+    }
 }

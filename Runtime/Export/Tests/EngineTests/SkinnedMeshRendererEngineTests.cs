@@ -71,6 +71,13 @@ namespace VexilExportTests
             Assert.AreEqual(0f, vertices[1].y, 1e-5f);
             Assert.AreEqual(3f, vertices[3].y, 1e-5f);
 
+            // A null bone is stored as none and reads back null; a null root bone clears it.
+            renderer.bones = new Transform[] { lower, null };
+            Assert.AreEqual(2, renderer.bones.Length);
+            Assert.IsNull(renderer.bones[1]);
+            renderer.rootBone = null;
+            Assert.IsNull(renderer.rootBone);
+
             renderer.bones = null;
             Assert.AreEqual(0, renderer.bones.Length);
             Object.DestroyImmediate(root);
@@ -99,6 +106,43 @@ namespace VexilExportTests
             SkinnedMeshRenderer none = null;
             Assert.Throws<System.NullReferenceException>(() => none.GetBlendShapeWeight(0));
             Object.DestroyImmediate(go);
+        }
+
+        // The test level's "Shaped": a blend-shape weight set from a script moves its vertex (baked to read it).
+        [Test]
+        public void ABlendShapeWeightSetFromAScriptMovesItsVertex()
+        {
+            Native.UseTestLevels();
+            Application.LoadLevelAdditive("Bar");
+            for (int i = 0; i < 50 && GameObject.Find("Shaped") == null; ++i)
+            {
+                System.Threading.Thread.Sleep(2);
+                Native.RunFrame(1.0f / 30.0f);
+            }
+            GameObject shaped = GameObject.Find("Shaped");
+            GameObject bar = GameObject.Find("Bar");
+            Assert.IsNotNull(shaped, "the level was loaded");
+            try
+            {
+                var renderer = (SkinnedMeshRenderer)shaped.GetComponent("SkinnedMeshRenderer");
+                Assert.AreEqual(0f, renderer.GetBlendShapeWeight(0));
+                var baked = new Mesh();
+                renderer.BakeMesh(baked);
+                Assert.AreEqual(0f, baked.vertices[1].y, 1e-6f);
+
+                renderer.SetBlendShapeWeight(0, 50f);
+                Assert.AreEqual(50f, renderer.GetBlendShapeWeight(0));
+                renderer.BakeMesh(baked);
+                Assert.AreEqual(0.25f, baked.vertices[1].y, 1e-6f);
+                Assert.AreEqual(1f, baked.vertices[1].x, 1e-6f);
+                Assert.AreEqual(1f, baked.vertices[2].y, 1e-6f);
+            }
+            finally
+            {
+                Object.DestroyImmediate(shaped);
+                if (bar != null)
+                    Object.DestroyImmediate(bar);
+            }
         }
     }
 }

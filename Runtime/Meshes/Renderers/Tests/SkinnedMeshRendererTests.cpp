@@ -232,3 +232,104 @@ TEST_F(SkinnedFixture, BakingWritesThePoseInTheRenderersSpaceAndRestoresTheRootB
     EXPECT_EQ(baked->GetBounds().GetMax(), Vector3f(3, 1, 0));
     DeleteObjectNow(baked);
 }
+
+namespace
+{
+int s_LevelBlendWeights = 4;
+int LevelBlendWeights()
+{
+    return s_LevelBlendWeights;
+}
+} // namespace
+
+// Bones per vertex from the renderer's own value or, at 0, the quality level's; only 1, 2 and 4 have kernels, so
+// any other value skins with all four influences. Anything but one influence renormalizes the blended normals.
+TEST_F(SkinnedFixture, BonesPerVertexOtherThanOneTwoOrFourSkinWithFour)
+{
+    SetSkinQualityBlendWeightsFunc(&LevelBlendWeights);
+    const struct
+    {
+        int quality, level, expected;
+    } cases[] = {{1, 4, 1}, {2, 4, 2}, {3, 1, 4}, {4, 1, 4}, {7, 1, 4}, {-1, 1, 4},
+                 {0, 1, 1}, {0, 2, 2}, {0, 3, 4}, {0, 0, 4}, {0, 4, 4}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "quality " << c.quality << ", level " << c.level);
+        renderer->SetQuality(c.quality);
+        s_LevelBlendWeights = c.level;
+        EXPECT_EQ(renderer->GetBonesPerVertex(), c.expected);
+        SkinJob job;
+        InitSkinJob(job);
+        ASSERT_TRUE(renderer->FillSkinJob(1, SkinnedMeshRenderer::kSkinNoVertexBuffer, job));
+        EXPECT_EQ(job.bonesPerVertex, c.expected);
+        EXPECT_NE(job.boneInfluences, nullptr);
+        FreeSkinJobMemory(job);
+        renderer->SetTransformDirty();
+        renderer->GetWorldAABB();
+        EXPECT_EQ((renderer->GetTransformType() & kScaleNonUniform) != 0, c.expected != 1);
+    }
+    SetSkinQualityBlendWeightsFunc(nullptr);
+}
+
+// Only weights above 1e-4 count, and the job applies every channel up to the last of them.
+TEST_F(SkinnedFixture, ActiveBlendShapesEndAtTheLastWeightAboveTheThreshold)
+{
+    BlendShapeData shapes;
+    BlendShapeVertex lift;
+    lift.vertex = Vector3f(0, 0, 1);
+    lift.index = 0;
+    shapes.vertices.push_back(lift);
+    for (int i = 0; i < 4; ++i)
+    {
+        MeshBlendShape shape;
+        shape.firstVertex = 0;
+        shape.vertexCount = 1;
+        shapes.shapes.push_back(shape);
+        MeshBlendShapeChannel channel;
+        channel.frameIndex = i;
+        channel.frameCount = 1;
+        channel.name = "Shape" + std::to_string(i);
+        shapes.channels.push_back(channel);
+        shapes.fullWeights.push_back(100.0f);
+    }
+    mesh->SetBlendShapeData(shapes);
+    renderer->SetSharedMesh(nullptr);
+    renderer->SetSharedMesh(mesh);
+    ASSERT_EQ(renderer->GetBlendShapeChannelCount(), 4);
+    const struct
+    {
+        float weights[4];
+        int active;
+    } cases[] = {{{0, 50, 0.00005f, 0}, 2}, {{0, 0, 0, 0}, 0}, {{0.0001f, 0.00005f, 0, 0.0001f}, 0},
+                 {{0, 0, 0, 1}, 4}, {{3, 0, 0, 0}, 1}};
+    for (const auto& c : cases)
+    {
+        for (int i = 0; i < 4; ++i)
+            renderer->SetBlendShapeWeight(i, c.weights[i]);
+        SkinJob job;
+        InitSkinJob(job);
+        ASSERT_TRUE(renderer->FillSkinJob(1, SkinnedMeshRenderer::kSkinNoVertexBuffer, job));
+        EXPECT_EQ(job.blendShapeCount, c.active);
+        FreeSkinJobMemory(job);
+    }
+}
+
+// Bones that do not resolve skin as identity: the bar still draws, with zero bounds until its bones come back.
+TEST_F(SkinnedFixture, UnresolvedBonesDrawAsIdentityWithZeroBounds)
+{
+    renderer->SetBones({0, 0});
+    const AABB bounds = renderer->GetLocalBounds();
+    EXPECT_EQ(bounds.m_Center, Vector3f(0, 0, 0));
+    EXPECT_EQ(bounds.m_Extent, Vector3f(0, 0, 0));
+    EXPECT_TRUE(renderer->IsAABBDirty());
+    ShaderChannelBindings channels;
+    channels.Bind(kShaderChannelVertex, kVertexInputVertex);
+    renderer->Render(0, &channels);
+    ASSERT_NE(renderer->GetVertexBuffer(), nullptr);
+    EXPECT_EQ(static_cast<SkinRecorder::CopyVBO*>(renderer->GetVertexBuffer())->draws, 1);
+    EXPECT_EQ(PositionInBuffer(renderer->GetVertexBuffer(), 3), Vector3f(3, 0, 0));
+
+    renderer->SetBones({bone0->GetTransform().GetInstanceID(), bone1->GetTransform().GetInstanceID()});
+    renderer->SetBoundsDirty();
+    EXPECT_EQ(renderer->GetLocalBounds().GetMax(), Vector3f(3, 0, 0));
+}
