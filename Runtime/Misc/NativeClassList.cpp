@@ -45,6 +45,9 @@
 #include "Runtime/Physics2D/Rigidbody2D.h"
 #include "Runtime/Scene/Behaviour.h"
 #include "Runtime/Particles/ParticleSystem.h"
+#include "Runtime/Particles/Legacy/EllipsoidParticleEmitter.h"
+#include "Runtime/Particles/Legacy/ParticleAnimator.h"
+#include "Runtime/Particles/Legacy/ParticleRenderer.h"
 #include "Runtime/Particles/ParticleSystemRenderer.h"
 #include "Runtime/Particles/TrailRenderer.h"
 #include "Runtime/Scene/DelayedCallManager.h"
@@ -153,14 +156,16 @@ const NativeClassEntry kNativeClasses[] = {
     {4, "Transform", &Transform::RegisterClass, nullptr, nullptr, nullptr},
     {8, "Behaviour", &Behaviour::RegisterClass, &Behaviour::InitializeClass, nullptr, &Behaviour::CleanupClass},
     {9, "GameManager", &GameManager::RegisterClass, nullptr, nullptr, nullptr},
-    {12, "ParticleAnimator", nullptr, nullptr, nullptr, nullptr},
-    {15, "EllipsoidParticleEmitter", nullptr, nullptr, nullptr, nullptr},
+    {12, "ParticleAnimator", &ParticleAnimator::RegisterClass, &ParticleAnimator::InitializeClass, nullptr,
+     &ParticleAnimator::CleanupClass},
+    {15, "EllipsoidParticleEmitter", &EllipsoidParticleEmitter::RegisterClass, &EllipsoidParticleEmitter::InitializeClass,
+     nullptr, &EllipsoidParticleEmitter::CleanupClass},
     {18, "EditorExtension", &EditorExtension::RegisterClass, nullptr, nullptr, nullptr},
     {20, "Camera", nullptr, nullptr, nullptr, nullptr},
     {21, "Material", nullptr, nullptr, nullptr, nullptr},
     {23, "MeshRenderer", &MeshRenderer::RegisterClass, &MeshRenderer::InitializeClass, nullptr, nullptr},
     {25, "Renderer", &Renderer::RegisterClass, &Renderer::InitializeClass, nullptr, &Renderer::CleanupClass},
-    {26, "ParticleRenderer", nullptr, nullptr, nullptr, nullptr},
+    {26, "ParticleRenderer", &ParticleRenderer::RegisterClass, nullptr, nullptr, nullptr},
     {27, "Texture", &Texture::RegisterClass, nullptr, nullptr, nullptr},
     {28, "Texture2D", &Texture2D::RegisterClass, nullptr, nullptr, nullptr},
     {29, "SceneSettings", nullptr, nullptr, nullptr, nullptr},
@@ -175,7 +180,8 @@ const NativeClassEntry kNativeClasses[] = {
     {82, "AudioSource", &DeclareAudioClasses, nullptr, nullptr, nullptr},
     {83, "AudioClip", &DeclareAudioClasses, nullptr, nullptr, nullptr},
     {87, "MeshParticleEmitter", nullptr, nullptr, nullptr, nullptr},
-    {88, "ParticleEmitter", nullptr, nullptr, nullptr, nullptr},
+    {88, "ParticleEmitter", &ParticleEmitter::RegisterClass, &ParticleEmitter::InitializeClass, nullptr,
+     &ParticleEmitter::CleanupClass},
     {90, "Avatar", &RegisterAnimationClasses, nullptr, nullptr, nullptr},
     {91, "AnimatorController", &RegisterAnimationClasses, &AnimatorController::InitializeClass, nullptr, nullptr},
     {92, "GUILayer", &GUILayer::RegisterClass, &GUILayer::InitializeClass, nullptr, &GUILayer::CleanupClass},

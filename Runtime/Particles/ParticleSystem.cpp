@@ -721,7 +721,3 @@ void ParticleSystem::ApplyRenderModules(ColorRGBA32* colors, float* sizes, float
     else
         std::fill(frames + first, frames + end, 0.0f);
 }
-
-void UpdateAllParticleEmitters()
-{
-}

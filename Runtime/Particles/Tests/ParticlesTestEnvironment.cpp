@@ -8,6 +8,9 @@
 #include "Runtime/Graphics/Renderer.h"
 #include "Runtime/IMGUI/TimeManager.h"
 #include "Runtime/Meshes/Asset/Mesh.h"
+#include "Runtime/Particles/Legacy/EllipsoidParticleEmitter.h"
+#include "Runtime/Particles/Legacy/ParticleAnimator.h"
+#include "Runtime/Particles/Legacy/ParticleRenderer.h"
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Particles/ParticleSystemRenderer.h"
 #include "Runtime/Particles/TrailRenderer.h"
@@ -35,6 +38,13 @@ public:
                              nullptr);
         AddClassRegistration(kClassParticleSystem, &ParticleSystem::RegisterClass, &ParticleSystem::InitializeClass,
                              nullptr, nullptr);
+        AddClassRegistration(kClassParticleEmitter, &ParticleEmitter::RegisterClass, &ParticleEmitter::InitializeClass,
+                             nullptr, &ParticleEmitter::CleanupClass);
+        AddClassRegistration(kClassEllipsoidParticleEmitter, &EllipsoidParticleEmitter::RegisterClass,
+                             &EllipsoidParticleEmitter::InitializeClass, nullptr, &EllipsoidParticleEmitter::CleanupClass);
+        AddClassRegistration(kClassParticleAnimator, &ParticleAnimator::RegisterClass, &ParticleAnimator::InitializeClass,
+                             nullptr, &ParticleAnimator::CleanupClass);
+        AddClassRegistration(kClassParticleRenderer, &ParticleRenderer::RegisterClass, nullptr, nullptr, nullptr);
         InitializeClassTable();
         InitializeManagerClassIds();
         InitializeMessageRegistry();
