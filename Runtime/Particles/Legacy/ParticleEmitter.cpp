@@ -18,7 +18,7 @@ ParticleRandom s_EmitterRandom;
 
 const uint32_t kVectorMeta = 0x200000u;
 
-float FrameDeltaTime()
+float LegacyFrameDeltaTime()
 {
     const TimeManager* time = GetTimeManagerPtr();
     return time != nullptr ? time->GetDeltaTime() : 0.0f;
@@ -316,7 +316,7 @@ void ParticleEmitter::ComputeEmitVelocityAndRotation(float inverseDeltaTime, Vec
 
 void UpdateAllParticleEmitters()
 {
-    const float dt = FrameDeltaTime();
+    const float dt = LegacyFrameDeltaTime();
     if (!(dt >= 0.0001f))
         return;
     for (ParticleEmitter* e = ParticleEmitter::s_ListHead; e != nullptr;)
