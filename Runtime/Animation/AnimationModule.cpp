@@ -1,6 +1,7 @@
 #include "Runtime/Animation/AnimationModule.h"
 
 #include "Runtime/Animation/Animation.h"
+#include "Runtime/Animation/AnimationBinding.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimatorController.h"
 #include "Runtime/Animation/AnimatorOverrideController.h"
@@ -45,10 +46,12 @@ void InitializeLegacyAnimation()
     AnimationClip::InitializeClass();
     Animation::InitializeClass();
     CreateCurveBinder();
+    GenericBindingCache::Create();
 }
 
 void CleanupLegacyAnimation()
 {
     Animation::CleanupClass();
     DestroyCurveBinder();
+    GenericBindingCache::Destroy();
 }

@@ -145,6 +145,11 @@ void SetAnimationScriptBindings(const AnimationScriptBindings* bindings)
     gScriptBindings = bindings;
 }
 
+const AnimationScriptBindings* GetAnimationScriptBindings()
+{
+    return gScriptBindings;
+}
+
 CurveBinder::CurveBinder() = default;
 CurveBinder::~CurveBinder() = default;
 

@@ -102,8 +102,11 @@ struct AnimationScriptBindings
     Object* (*findBehaviour)(Vexil::GameObject& gameObject, int scriptInstanceID);
     // The address range of the behaviour's managed instance; false when it has none.
     bool (*instanceRange)(Object& behaviour, uintptr_t& begin, size_t& size);
+    // The behaviour's managed class (the key of its field table); null without one.
+    const void* (*scriptClass)(Object& behaviour);
 };
 void SetAnimationScriptBindings(const AnimationScriptBindings* bindings);
+const AnimationScriptBindings* GetAnimationScriptBindings();
 
 // Resolves addresses against live objects; keeps the type tree of each class it has bound.
 class CurveBinder

@@ -114,7 +114,7 @@ void AnimationClip::BuildMuscleClip(bool dense, float denseSampleRate)
         compiled.binding.path = ComputeCRC32(curve.path.c_str());
         uint32_t word = 0;
         int customType = 0;
-        if (GenerateCustomBinding(curve.classID, curve.attribute, false, word, customType))
+        if (GetGenericBindingCache().GenerateCustomBinding(curve.classID, curve.attribute, false, word, customType))
         {
             compiled.binding.attribute = word;
             compiled.binding.customType = uint8_t(customType);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Runtime/Animation/Animation.h"
+#include "Runtime/Animation/AnimationBinding.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimationEvent.h"
 #include "Runtime/Animation/AnimationState.h"
@@ -246,7 +247,15 @@ bool BehaviourInstanceRange(Object& object, uintptr_t& begin, size_t& size)
     return size != 0;
 }
 
-const AnimationScriptBindings kScriptBindings = {&FindBehaviourForScript, &BehaviourInstanceRange};
+const void* BehaviourScriptClass(Object& object)
+{
+    MonoBehaviour* behaviour = dynamic_pptr_cast<MonoBehaviour>(&object);
+    return behaviour != nullptr ? static_cast<const void*>(behaviour->GetClass()) : nullptr;
+}
+
+const AnimationScriptBindings kScriptBindings = {&FindBehaviourForScript, &BehaviourInstanceRange,
+                                                 &BehaviourScriptClass};
+MonoBehaviourPropertyBinding* s_EnabledBinding = nullptr;
 
 void InstallAnimationScriptHooks()
 {
@@ -265,6 +274,10 @@ void WriteZeroBounds(AABB* out)
 void InstallAnimationScriptFieldBinding()
 {
     SetAnimationScriptBindings(&kScriptBindings);
+    if (s_EnabledBinding == nullptr)
+        s_EnabledBinding = VEXIL_NEW(MonoBehaviourPropertyBinding, kMemAnimation)();
+    GetGenericBindingCache().RegisterCustomBinding(kClassMonoBehaviour, MonoBehaviourPropertyBinding::kCustomType,
+                                                   s_EnabledBinding);
 }
 
 void DrainAnimationEventReleaseQueue()

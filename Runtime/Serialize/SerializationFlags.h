@@ -25,6 +25,8 @@ enum TransferMetaFlags : uint32_t
 {
     kNoTransferFlags = 0,
     kHideInEditorMask = 1 << 0,
+    // A UInt8 field that animation treats as a bool.
+    kTreatIntegerValueAsBoolean = 1 << 8,
     kNotEditableMask = 1 << 4,
     kStrongPPtrMask = 1 << 6,
     kDebugPropertyMask = 1 << 11,
@@ -32,6 +34,8 @@ enum TransferMetaFlags : uint32_t
     kAlignBytesFlag = 1 << 14,
     kAnyChildUsesAlignBytesFlag = 1 << 15,
     kTransferVector2AsVector3 = 1 << 21,
+    // A field that clips never animate (left out of the animatable field tables).
+    kDontAnimateFlag = 1 << 23,
 };
 
 // Hide-flag bits of the object flag word that built-in resource objects get.

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Runtime/Allocator/MemoryManager.h"
+#include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/CurveBinding.h"
 #include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/Graphics/Renderer.h"
@@ -29,7 +30,7 @@ enum
 RendererAnimationBinding* s_SlotBinding = nullptr;
 RendererMaterialAnimationBinding* s_PropertyBinding = nullptr;
 
-Renderer* RendererOf(const BoundCurve& bound)
+Renderer* RendererOf(const BoundGenericValue& bound)
 {
     return dynamic_cast<Renderer*>(bound.target);
 }
@@ -60,22 +61,23 @@ FastPropertyName PropertyOf(uint32_t attribute)
 // ---------------------------------------------------------------------------------------------------------------
 // Material slots
 
-void RendererAnimationBinding::SetPPtrValue(const BoundCurve& bound, int instanceID) const
+void RendererAnimationBinding::SetReferenceValue(const BoundGenericValue& bound, int instanceID) const
 {
     Renderer* renderer = RendererOf(bound);
-    if (renderer && (int)bound.attribute < renderer->GetMaterialCount())
-        renderer->SetMaterial(instanceID, (int)bound.attribute);
+    if (renderer && bound.location < (uintptr_t)renderer->GetMaterialCount())
+        renderer->SetMaterial(instanceID, (int)bound.location);
 }
 
-int RendererAnimationBinding::GetPPtrValue(const BoundCurve& bound) const
+int RendererAnimationBinding::GetReferenceValue(const BoundGenericValue& bound) const
 {
     Renderer* renderer = RendererOf(bound);
-    if (renderer && (int)bound.attribute < renderer->GetMaterialCount())
-        return renderer->GetMaterialID((int)bound.attribute);
+    if (renderer && bound.location < (uintptr_t)renderer->GetMaterialCount())
+        return renderer->GetMaterialID((int)bound.location);
     return 0;
 }
 
-bool RendererAnimationBinding::ParsePath(const std::string& path, bool isReferenceCurve, uint32_t& attribute) const
+bool RendererAnimationBinding::GenerateBinding(const std::string& path, bool isReferenceCurve,
+                                               GenericBinding& binding) const
 {
     if (!isReferenceCurve)
         return false;
@@ -91,23 +93,23 @@ bool RendererAnimationBinding::ParsePath(const std::string& path, bool isReferen
     // A slot must be a whole number that fits the attribute; -1 never names a slot.
     if (digits.empty() || end == digits.c_str() || *end != '\0' || slot < 0 || slot > 0x7FFFFFFF)
         return false;
-    attribute = (uint32_t)slot;
+    binding.attribute = (uint32_t)slot;
     return true;
 }
 
-int RendererAnimationBinding::BindValue(Object& target, uint32_t attribute, BoundCurve& bound) const
+int RendererAnimationBinding::BindValue(Object& target, const GenericBinding& binding, uintptr_t& targetWord) const
 {
-    bound.attribute = attribute;
-    bound.target = &target;
-    bound.customType = kRendererMaterialSlotBinding;
+    if (dynamic_cast<Renderer*>(&target) == nullptr)
+        return kBindResultNone;
+    targetWord = binding.attribute;
     return kClassMaterial;
 }
 
 // ---------------------------------------------------------------------------------------------------------------
 // Material properties
 
-bool RendererMaterialAnimationBinding::ParsePath(const std::string& path, bool isReferenceCurve,
-                                                 uint32_t& attribute) const
+bool RendererMaterialAnimationBinding::GenerateBinding(const std::string& path, bool isReferenceCurve,
+                                                       GenericBinding& binding) const
 {
     if (isReferenceCurve || path.compare(0, sizeof(kMaterialPrefix) - 1, kMaterialPrefix) != 0)
         return false;
@@ -138,27 +140,29 @@ bool RendererMaterialAnimationBinding::ParsePath(const std::string& path, bool i
             return false;
         name.resize(dot);
     }
-    attribute = (PropertyNameHash(name.c_str()) & kNameMask) | ((uint32_t)component << 28) | ((uint32_t)kind << 30);
+    binding.attribute =
+        (PropertyNameHash(name.c_str()) & kNameMask) | ((uint32_t)component << 28) | ((uint32_t)kind << 30);
     return true;
 }
 
-int RendererMaterialAnimationBinding::BindValue(Object& target, uint32_t attribute, BoundCurve& bound) const
+int RendererMaterialAnimationBinding::BindValue(Object& target, const GenericBinding& binding,
+                                                uintptr_t& targetWord) const
 {
-    const FastPropertyName id = PropertyIdFromNameHash(attribute & kNameMask);
-    bound.attribute = ((uint32_t)id & kNameMask) | (attribute & ~kNameMask);
-    bound.target = &target;
-    bound.customType = kRendererMaterialPropertyBinding;
-    return 100002;
+    if (dynamic_cast<Renderer*>(&target) == nullptr)
+        return kBindResultNone;
+    const FastPropertyName id = PropertyIdFromNameHash(binding.attribute & kNameMask);
+    targetWord = ((uint32_t)id & kNameMask) | (binding.attribute & ~kNameMask);
+    return kBindResultFloat;
 }
 
-float RendererMaterialAnimationBinding::GetFloatValue(const BoundCurve& bound) const
+float RendererMaterialAnimationBinding::GetFloatValue(const BoundGenericValue& bound) const
 {
     Renderer* renderer = RendererOf(bound);
     if (!renderer)
         return 0.0f;
-    const FastPropertyName id = PropertyOf(bound.attribute);
-    const int kind = KindOf(bound.attribute);
-    const int component = ComponentOf(bound.attribute);
+    const FastPropertyName id = PropertyOf(uint32_t(bound.location));
+    const int kind = KindOf(uint32_t(bound.location));
+    const int component = ComponentOf(uint32_t(bound.location));
     if (const PropertyOverrideList* overrides = renderer->GetPropertyOverridesPtr())
     {
         float values[4];
@@ -182,17 +186,17 @@ float RendererMaterialAnimationBinding::GetFloatValue(const BoundCurve& bound) c
     return 0.0f;
 }
 
-void RendererMaterialAnimationBinding::SetFloatValue(const BoundCurve& bound, float value) const
+void RendererMaterialAnimationBinding::SetFloatValue(const BoundGenericValue& bound, float value) const
 {
     Renderer* renderer = RendererOf(bound);
     if (!renderer)
         return;
-    const FastPropertyName id = PropertyOf(bound.attribute);
+    const FastPropertyName id = PropertyOf(uint32_t(bound.location));
     PropertyOverrideList& overrides = renderer->GetPropertyOverrides();
-    switch (KindOf(bound.attribute))
+    switch (KindOf(uint32_t(bound.location)))
     {
-        case kKindVector: overrides.Replace(id, value, 4, ComponentOf(bound.attribute)); break;
-        case kKindColor: overrides.ReplaceColorComponent(id, value, ComponentOf(bound.attribute), IsLinearSpace()); break;
+        case kKindVector: overrides.Replace(id, value, 4, ComponentOf(uint32_t(bound.location))); break;
+        case kKindColor: overrides.ReplaceColorComponent(id, value, ComponentOf(uint32_t(bound.location)), IsLinearSpace()); break;
         default: overrides.ReplaceFloat(id, value); break;
     }
     renderer->ComputeCustomPropertiesHash();
@@ -241,15 +245,16 @@ void InitializeRendererAnimationBindings()
         s_SlotBinding = VEXIL_NEW(RendererAnimationBinding, kMemAnimation)();
     if (!s_PropertyBinding)
         s_PropertyBinding = VEXIL_NEW(RendererMaterialAnimationBinding, kMemAnimation)();
-    RegisterAnimationBinding(kClassRenderer, kRendererMaterialSlotBinding, s_SlotBinding);
-    RegisterAnimationBinding(kClassRenderer, kRendererMaterialPropertyBinding, s_PropertyBinding);
+    GetGenericBindingCache().RegisterCustomBinding(kClassRenderer, kRendererMaterialSlotBinding, s_SlotBinding);
+    GetGenericBindingCache().RegisterCustomBinding(kClassRenderer, kRendererMaterialPropertyBinding,
+                                                   s_PropertyBinding);
 }
 
 void CleanupRendererAnimationBindings()
 {
     SetAnimationRendererBindings(nullptr);
-    RegisterAnimationBinding(kClassRenderer, kRendererMaterialSlotBinding, nullptr);
-    RegisterAnimationBinding(kClassRenderer, kRendererMaterialPropertyBinding, nullptr);
+    GetGenericBindingCache().RegisterCustomBinding(kClassRenderer, kRendererMaterialSlotBinding, nullptr);
+    GetGenericBindingCache().RegisterCustomBinding(kClassRenderer, kRendererMaterialPropertyBinding, nullptr);
     VEXIL_DELETE(s_SlotBinding, kMemAnimation);
     VEXIL_DELETE(s_PropertyBinding, kMemAnimation);
     s_SlotBinding = nullptr;

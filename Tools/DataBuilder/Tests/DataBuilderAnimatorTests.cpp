@@ -314,7 +314,7 @@ TEST_F(DataBuilderAnimatorTest, CustomBindingsAndGivenNeighbourLists)
     ASSERT_TRUE(Build("file \"custom.assets\"\n" + clip + controller, error)) << error;
     uint32_t word = 0;
     int customType = 0;
-    ASSERT_TRUE(GenerateCustomBinding(kClassMeshRenderer, "material._Color.r", false, word, customType));
+    ASSERT_TRUE(GetGenericBindingCache().GenerateCustomBinding(kClassMeshRenderer, "material._Color.r", false, word, customType));
     EXPECT_EQ(customType, kRendererMaterialPropertyBinding);
     Restart();
 

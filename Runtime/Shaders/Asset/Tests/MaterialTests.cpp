@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "Runtime/Animation/AnimationBinding.h"
+#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Scene/Transform.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Graphics/Renderer.h"
 #include "Runtime/Graphics/Texture2D.h"
@@ -341,8 +343,8 @@ TEST(PropertyOverrideList, ReplacesByShapeAndConvertsColours)
 TEST_F(MaterialFixture, RendererBindingsParsePathsAndAnimateThroughTheOverrideList)
 {
     ColorSpaceScope scope(1);
-    IAnimationBinding* slots = FindAnimationBinding(kClassRenderer, 21);
-    IAnimationBinding* properties = FindAnimationBinding(kClassRenderer, 22);
+    IAnimationBinding* slots = GetGenericBindingCache().GetCustomBinding(21);
+    IAnimationBinding* properties = GetGenericBindingCache().GetCustomBinding(22);
     ASSERT_NE(nullptr, slots);
     ASSERT_NE(nullptr, properties);
 
@@ -358,24 +360,24 @@ TEST_F(MaterialFixture, RendererBindingsParsePathsAndAnimateThroughTheOverrideLi
         {"material._Color.a", false, true, 1, 3},  {"material._Color.y", false, true, 0, 1},
         {"material._Glow", false, true, 2, 0},     {"material._Color.ab", false, false, 0, 0},
         {"material._Color.q", false, false, 0, 0}, {"material._Glow", true, false, 0, 0},
-        {"materials._Glow", false, false, 0, 0},
+        {"materials._Glow", false, false, 0, 0},   {"material._Color.r", false, true, 1, 0},
     };
     for (const PathCase& c : cases)
     {
-        uint32_t attribute = 0;
-        EXPECT_EQ(c.accepted, properties->ParsePath(c.path, c.reference, attribute)) << c.path;
+        GenericBinding generated;
+        EXPECT_EQ(c.accepted, properties->GenerateBinding(c.path, c.reference, generated)) << c.path;
         if (c.accepted)
         {
-            EXPECT_EQ(c.kind, (int)(attribute >> 30)) << c.path;
-            EXPECT_EQ(c.component, (int)((attribute >> 28) & 3)) << c.path;
+            EXPECT_EQ(c.kind, (int)(generated.attribute >> 30)) << c.path;
+            EXPECT_EQ(c.component, (int)((generated.attribute >> 28) & 3)) << c.path;
         }
     }
-    uint32_t slot = 0;
-    EXPECT_TRUE(slots->ParsePath("m_Materials.Array.data[2]", true, slot));
-    EXPECT_EQ(2u, slot);
-    EXPECT_FALSE(slots->ParsePath("m_Materials.Array.data[2]", false, slot));
-    EXPECT_FALSE(slots->ParsePath("m_Materials.Array.data[-1]", true, slot));
-    EXPECT_FALSE(slots->ParsePath("m_Materials.Array.data[", true, slot));
+    GenericBinding slot;
+    EXPECT_TRUE(slots->GenerateBinding("m_Materials.Array.data[2]", true, slot));
+    EXPECT_EQ(2u, slot.attribute);
+    EXPECT_FALSE(slots->GenerateBinding("m_Materials.Array.data[2]", false, slot));
+    EXPECT_FALSE(slots->GenerateBinding("m_Materials.Array.data[-1]", true, slot));
+    EXPECT_FALSE(slots->GenerateBinding("m_Materials.Array.data[", true, slot));
 
     GameObject* go = CreateGameObjectWithComponents("Animated", true, 0, {"Transform", "MeshRenderer"});
     Renderer* renderer = static_cast<Renderer*>(go->FindComponentByClass(kClassMeshRenderer));
@@ -384,26 +386,38 @@ TEST_F(MaterialFixture, RendererBindingsParsePathsAndAnimateThroughTheOverrideLi
     renderer->SetMaterialCount(3);
     renderer->SetMaterial(material->GetInstanceID(), 0);
 
+    // Bound through the cache by custom type, as a controller's clips bind them.
+    auto bind = [&](IAnimationBinding* binding, uint32_t attribute, bool reference, BoundGenericValue& bound) {
+        GenericBinding generic;
+        generic.attribute = attribute;
+        generic.classID = kClassMeshRenderer;
+        generic.customType = uint8_t(binding == slots ? 21 : 22);
+        generic.isPPtrCurve = reference ? 1 : 0;
+        return GetGenericBindingCache().BindValue(generic, go->GetTransform(), bound);
+    };
+
     // Slot 2 swaps materials; slots beyond the list are left alone.
-    BoundCurve slotCurve;
-    EXPECT_EQ(kClassMaterial, slots->BindValue(*renderer, 2, slotCurve));
-    slots->SetPPtrValue(slotCurve, material->GetInstanceID());
+    BoundGenericValue slotCurve;
+    EXPECT_EQ(kClassMaterial, bind(slots, 2, true, slotCurve));
+    EXPECT_EQ(21, slotCurve.kind);
+    SetBoundGenericReference(slotCurve, material->GetInstanceID());
     EXPECT_EQ(material->GetInstanceID(), renderer->GetMaterialID(2));
-    EXPECT_EQ(material->GetInstanceID(), slots->GetPPtrValue(slotCurve));
-    BoundCurve beyond;
-    slots->BindValue(*renderer, 7, beyond);
-    slots->SetPPtrValue(beyond, 5);
-    EXPECT_EQ(0, slots->GetPPtrValue(beyond));
+    EXPECT_EQ(material->GetInstanceID(), GetBoundGenericReference(slotCurve));
+    BoundGenericValue beyond;
+    bind(slots, 7, true, beyond);
+    SetBoundGenericReference(beyond, 5);
+    EXPECT_EQ(0, GetBoundGenericReference(beyond));
 
     // Colour components read from the material until animated; animated values go to the override list, stored
     // linear and read back in gamma, and the shared material is untouched.
-    uint32_t attribute = 0;
-    ASSERT_TRUE(properties->ParsePath("material._Color.r", false, attribute));
-    BoundCurve red;
-    EXPECT_EQ(100002, properties->BindValue(*renderer, attribute, red));
-    EXPECT_NEAR(0.5f, properties->GetFloatValue(red), 1e-5f);
-    properties->SetFloatValue(red, 0.25f);
-    EXPECT_NEAR(0.25f, properties->GetFloatValue(red), 1e-5f);
+    GenericBinding redBinding;
+    ASSERT_TRUE(properties->GenerateBinding("material._Color.r", false, redBinding));
+    EXPECT_EQ(1u << 30, redBinding.attribute & (3u << 30));
+    BoundGenericValue red;
+    EXPECT_EQ(100002, bind(properties, redBinding.attribute, false, red));
+    EXPECT_NEAR(0.5f, GetBoundGenericFloat(red), 1e-5f);
+    SetBoundGenericFloat(red, 0.25f);
+    EXPECT_NEAR(0.25f, GetBoundGenericFloat(red), 1e-5f);
     float stored[4];
     ASSERT_TRUE(renderer->GetPropertyOverrides().GetVector(Id("_Color"), stored));
     EXPECT_NEAR(GammaToLinearSpace(0.25f), stored[0], 1e-5f);
@@ -413,16 +427,17 @@ TEST_F(MaterialFixture, RendererBindingsParsePathsAndAnimateThroughTheOverrideLi
     // A float curve on the colour's ID keeps the colour and reports the shape mismatch.
     {
         GlesLog log;
-        BoundCurve asFloat = red;
-        asFloat.attribute = (red.attribute & 0x0FFFFFFFu) | (2u << 30);
-        properties->SetFloatValue(asFloat, 9.0f);
+        BoundGenericValue asFloat = red;
+        asFloat.location = (red.location & 0x0FFFFFFFu) | (2u << 30);
+        SetBoundGenericFloat(asFloat, 9.0f);
         EXPECT_TRUE(log.Contains("The material property is different from already stored property."));
     }
-    ASSERT_TRUE(properties->ParsePath("material._Unheard", false, attribute));
+    GenericBinding unheard;
+    ASSERT_TRUE(properties->GenerateBinding("material._Unheard", false, unheard));
     PropertyNameToId("_Unheard");
-    BoundCurve missing;
-    properties->BindValue(*renderer, attribute, missing);
-    EXPECT_EQ(0.0f, properties->GetFloatValue(missing));
+    BoundGenericValue missing;
+    bind(properties, unheard.attribute, false, missing);
+    EXPECT_EQ(0.0f, GetBoundGenericFloat(missing));
 
     DestroyGameObjectHierarchy(*go);
     Renderer::UpdatePendingRenderers();
