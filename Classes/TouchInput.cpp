@@ -117,8 +117,8 @@ InputEvent MakeMouseEvent(int type, int button)
 
 void Post(const InputEvent& event)
 {
-    if (GUIManager* gui = GetGUIManagerPtr())
-        gui->QueueInputEvent(event);
+    if (GUIManager* gui = GetGUIManager())
+        gui->QueueEvent(event);
 }
 
 void PostMouseButtonEvent(int button, bool down)

@@ -172,15 +172,16 @@ TEST_F(TouchInputTest, FingersDriveTheMouseButtonsAndGUIEvents)
     EXPECT_TRUE(input->GetKey(kMouseButtonKeyCode + 1));
     EXPECT_FLOAT_EQ(input->GetMousePosition().x, 160.0f);
     EXPECT_FLOAT_EQ(input->GetMousePosition().y, 720.0f);
-    const std::vector<InputEvent>& events = GetGUIManagerPtr()->GetQueuedInputEvents();
-    ASSERT_GE(events.size(), 3u);
-    EXPECT_EQ(events[0].type, 2);  // the move to the touches' average
+    // The move to the touches' average only updates the manager's last event; the presses are queued.
+    const std::deque<InputEvent>& events = GetGUIManager()->GetQueuedEvents();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].type, 0);
+    EXPECT_EQ(events[0].button, 0);
+    EXPECT_FLOAT_EQ(events[0].mousePosition[1], 960.0f - 720.0f);
     EXPECT_EQ(events[1].type, 0);
-    EXPECT_EQ(events[1].button, 0);
-    EXPECT_FLOAT_EQ(events[1].mousePosition[1], 960.0f - 720.0f);
-    EXPECT_EQ(events[2].type, 0);
-    EXPECT_EQ(events[2].button, 1);
-    GetGUIManagerPtr()->DispatchQueuedEvents();
+    EXPECT_EQ(events[1].button, 1);
+    EXPECT_EQ(GetGUIManager()->GetButtonsDown(), 3u);
+    GetGUIManager()->ProcessQueuedEvents();
     input->ClearFrameInput();
 
     // Lifting one of two fingers releases button 1 only.
@@ -189,14 +190,14 @@ TEST_F(TouchInputTest, FingersDriveTheMouseButtonsAndGUIEvents)
     EXPECT_TRUE(input->GetKey(kMouseButtonKeyCode));
     EXPECT_FALSE(input->GetKey(kMouseButtonKeyCode + 1));
     std::vector<int> kinds;
-    for (const InputEvent& e : GetGUIManagerPtr()->GetQueuedInputEvents())
+    for (const InputEvent& e : GetGUIManager()->GetQueuedEvents())
         if (e.type == 1)
             kinds.push_back(e.button);
     EXPECT_EQ(kinds, std::vector<int>({1, 0}));
-    EXPECT_EQ(GetGUIManagerPtr()->GetQueuedInputEvents().back().mousePosition[0], 3.4028235e38f);
+    EXPECT_EQ(GetGUIManager()->GetQueuedEvents().back().mousePosition[0], 3.4028235e38f);
 
     // A frame without touches leaves the mouse where it was.
-    GetGUIManagerPtr()->DispatchQueuedEvents();
+    GetGUIManager()->ProcessQueuedEvents();
     Event({Touch(0, kPlatformTouchEnded, 0, 0, 0, 0)}, {Finger(0)});
     UpdateTouchesForFrame();
     UpdateTouchesForFrame();

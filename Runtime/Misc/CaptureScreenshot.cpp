@@ -112,8 +112,8 @@ bool CaptureSupersampled(const Rectf& rect, int s, Image& image)
             }
             if (renderManager)
                 renderManager->RenderCameras();
-            if (GUIManager* gui = GetGUIManagerPtr())
-                gui->Repaint();
+            if (GUIManager* gui = GetGUIManager())
+                gui->RepaintGUI();
             ok = ReadScreen(rect, tile);
             const uint8_t* src = tile.GetImageData();
             uint8_t* dst = image.GetImageData();

@@ -164,8 +164,8 @@ bool RenderFrame(bool presentNow)
         renderManager->RenderCameras();
     }
     Phase("GUIRepaint");
-    if (GUIManager* gui = GetGUIManagerPtr())
-        gui->Repaint();
+    if (GUIManager* gui = GetGUIManager())
+        gui->RepaintGUI();
     s_FramePending = true;
     if (presentNow)
     {
@@ -295,10 +295,10 @@ bool PlayerLoop()
 
     const bool textFieldInputBefore = input && input->GetTextFieldInput();
 
-    GUIManager* gui = GetGUIManagerPtr();
+    GUIManager* gui = GetGUIManager();
     Phase("GUIEvents");
     if (gui)
-        gui->DispatchQueuedEvents();
+        gui->ProcessQueuedEvents();
 
     Phase("MouseEvents");
     if (s_LoopServices && s_LoopServices->sendMouseEvents && BuildSettingsUsesOnMouseEvents())

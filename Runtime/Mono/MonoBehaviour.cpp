@@ -1,4 +1,6 @@
 #include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/IMGUI/GUIManager.h"
+#include "Runtime/IMGUI/GUIState.h"
 
 #include "Runtime/Cameras/RenderManager.h"
 
@@ -29,7 +31,6 @@ const int MonoBehaviour::kClassID;
 namespace
 {
     ManagerList* g_RenderObjectList = nullptr;
-    ManagerList* g_GUIList = nullptr;
 
     // The pending start as a delayed call (no user data, so no clean-up).
     void DelayedStartCall(Object* object, void*)
@@ -55,12 +56,40 @@ ManagerList& GetRenderObjectBehaviourList()
     return *g_RenderObjectList;
 }
 
-ManagerList& GetGUIBehaviourList()
+namespace
 {
-    if (g_GUIList == nullptr)
-        g_GUIList = VEXIL_NEW(ManagerList, kMemManager)();
-    return *g_GUIList;
+void MakeMasterEventCurrent()
+{
+    if (!ScriptingManagerExists())
+        return;
+    if (ScriptingMethodPtr method = GetScriptingManager().GetCommonClasses().makeMasterEventCurrent)
+    {
+        ScriptingInvocation invocation(method);
+        invocation.Invoke();
+    }
 }
+
+bool RunBehaviourOnGUI(Behaviour* behaviour, int layoutMode, int skinMode)
+{
+    MonoBehaviour* mono = dynamic_cast<MonoBehaviour*>(behaviour);
+    return mono != nullptr && mono->DoGUI(layoutMode, skinMode);
+}
+
+GUIIDList* BehaviourGUIIDList(Behaviour* behaviour)
+{
+    MonoBehaviour* mono = dynamic_cast<MonoBehaviour*>(behaviour);
+    return mono != nullptr ? &mono->GetGUIIDList() : nullptr;
+}
+
+bool BehaviourUsesGUILayout(Behaviour* behaviour)
+{
+    MonoBehaviour* mono = dynamic_cast<MonoBehaviour*>(behaviour);
+    return mono == nullptr || mono->GetUseGUILayout();
+}
+
+const GUIManagerHooks kBehaviourGUIHooks = {&MakeMasterEventCurrent, &RunBehaviourOnGUI, &BehaviourGUIIDList,
+                                            &BehaviourUsesGUILayout, nullptr};
+} // namespace
 
 namespace
 {
@@ -84,6 +113,7 @@ void InvokeRenderObjectBehaviours()
 void MonoBehaviour::InitializeClass()
 {
     RenderManager::SetOnRenderObjectHook(&InvokeRenderObjectBehaviours);
+    SetGUIManagerHooks(&kBehaviourGUIHooks);
     // Older data stores a skin's custom styles under their script name.
     RegisterFieldNameConversion("GUISkin", "customStyles", "m_CustomStyles");
     SetClassDefaultMessageHandler(kClassMonoBehaviour, &HandleNotifyMessage, &CanHandleNotifyMessage);
@@ -92,10 +122,9 @@ void MonoBehaviour::InitializeClass()
 void MonoBehaviour::CleanupClass()
 {
     RenderManager::SetOnRenderObjectHook(nullptr);
+    SetGUIManagerHooks(nullptr);
     VEXIL_DELETE(g_RenderObjectList, kMemManager);
     g_RenderObjectList = nullptr;
-    VEXIL_DELETE(g_GUIList, kMemManager);
-    g_GUIList = nullptr;
 }
 
 MonoBehaviour::MonoBehaviour(MemoryLabel label, ObjectCreationMode mode)
@@ -116,6 +145,8 @@ MonoBehaviour::~MonoBehaviour()
     m_LateUpdateNode.Unlink();
     m_GUINode.Unlink();
     m_RenderObjectNode.Unlink();
+    VEXIL_DELETE(m_GUIIDList, kMemManager);
+    m_GUIIDList = nullptr;
     // Records still held elsewhere (a waiting coroutine, an operation) outlive the behaviour without it.
     while (Coroutine* coroutine = m_Coroutines.first)
     {
@@ -349,7 +380,14 @@ void MonoBehaviour::CallOnRenderObject()
             CallMethod(method);
 }
 
-bool MonoBehaviour::DoGUI(int first, int second)
+GUIIDList& MonoBehaviour::GetGUIIDList()
+{
+    if (m_GUIIDList == nullptr)
+        m_GUIIDList = VEXIL_NEW(GUIIDList, kMemManager)();
+    return *m_GUIIDList;
+}
+
+bool MonoBehaviour::DoGUI(int layoutMode, int skinMode)
 {
     ScriptingMethodPtr onGUI = GetMethod(kSlotOnGUI);
     if (!InstanceBound() || onGUI == nullptr || !ScriptingManagerExists())
@@ -358,14 +396,17 @@ bool MonoBehaviour::DoGUI(int first, int second)
     EnsureStarted();
     if (FindLoadedObject(id) != this || !InstanceBound())
         return false;
+    GUIState& state = GetGUIState();
+    state.clip.BeginPass(state.GetEvent());
+    state.BeginOnGUI(&GetGUIIDList());
     ScriptingManager& manager = GetScriptingManager();
     const CommonScriptingClasses& common = manager.GetCommonClasses();
     if (common.beginGUI != nullptr)
     {
         ScriptingInvocation begin(common.beginGUI);
-        begin.AddInt(second);
+        begin.AddInt(skinMode);
         begin.AddInt(id);
-        begin.AddInt(first);
+        begin.AddInt(layoutMode);
         begin.Invoke();
     }
     ScriptingInvocationNoArgs invocation(onGUI);
@@ -385,18 +426,27 @@ bool MonoBehaviour::DoGUI(int first, int second)
             ScriptingObjectPtr result = end.Invoke();
             handled = result != nullptr && ScriptingBoolValue(result);
         }
+        GUIState& after = GetGUIState();
+        after.clip.Clear();
+        after.EndOnGUI();
         // True means the exception was the GUI's own way to leave a layout.
         if (!handled)
+        {
             LogScriptingException(exception, id, std::string());
-        return false;
+            return false;
+        }
+        return after.GetEvent().type == kGUIUsed;
     }
     if (common.endGUI != nullptr)
     {
         ScriptingInvocation end(common.endGUI);
-        end.AddInt(first);
+        end.AddInt(layoutMode);
         end.Invoke();
     }
-    return false;
+    GUIState& after = GetGUIState();
+    after.EndOnGUI();
+    after.clip.EndPass(after.GetEvent());
+    return after.GetEvent().type == kGUIUsed;
 }
 
 void MonoBehaviour::CallAwake()
@@ -518,7 +568,8 @@ void MonoBehaviour::AddToManager()
     if (GetMethod(kSlotOnRenderObject))
         GetRenderObjectBehaviourList().PushBack(m_RenderObjectNode);
     if (GetMethod(kSlotOnGUI))
-        GetGUIBehaviourList().PushBack(m_GUINode);
+        if (GUIManager* gui = GetGUIManager())
+            gui->AddGUIBehaviour(m_GUINode);
     if (!m_AwakeCalled)
     {
         CallAwake();

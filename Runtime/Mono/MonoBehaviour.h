@@ -14,6 +14,8 @@ namespace FMOD
 class DSP;
 }
 
+struct GUIIDList;
+
 class MonoBehaviour : public Behaviour
 {
     VEXIL_DECLARE_OBJECT(MonoBehaviour, Behaviour, kClassMonoBehaviour)
@@ -69,9 +71,11 @@ public:
     bool CallMethod(ScriptingMethodPtr method);
     void CallUpdateMethod(int slot);
     void CallOnRenderObject();
-    // Runs OnGUI between the managed GUI's begin and end (first: layout type, second: skin mode); true when the
-    // current GUI event was used.
-    bool DoGUI(int first, int second);
+    // Runs OnGUI in its own clip pass and GUI state call, between the managed GUI's begin and end; true when the
+    // current GUI event was used afterwards. An exception the GUI does not expect is logged once.
+    bool DoGUI(int layoutMode, int skinMode);
+    // The control IDs of this behaviour's OnGUI calls, made on first request.
+    GUIIDList& GetGUIIDList();
     // Runs Main and Start once, before any other dispatch.
     void EnsureStarted();
     void ResetAndAwakeNew();
@@ -101,12 +105,13 @@ private:
     ManagerListLink m_LateUpdateNode;
     ManagerListLink m_GUINode;
     ManagerListLink m_RenderObjectNode;
+    GUIIDList* m_GUIIDList = nullptr;
     uint8_t m_AwakeCalled = 0;
     uint8_t m_StartCalled = 0;
     uint8_t m_UseGUILayout = 1;
     uint8_t m_Destroying = 0;
 };
 
-// The list of behaviours with OnRenderObject (called by the render manager) and with OnGUI (the GUI manager).
+// The list of behaviours with OnRenderObject (called by the render manager). Behaviours with OnGUI join the GUI
+// manager's list.
 ManagerList& GetRenderObjectBehaviourList();
-ManagerList& GetGUIBehaviourList();

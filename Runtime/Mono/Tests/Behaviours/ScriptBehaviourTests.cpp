@@ -2,6 +2,7 @@
 // component searches and the reports of invalid scripts.
 
 #include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/IMGUI/GUIManager.h"
 #include "Runtime/Mono/MonoHeaders.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Misc/NativeClassList.h"
@@ -55,6 +56,7 @@ namespace
             GetMonoManager().RebuildClassIDMaps();
             GetMonoManager().RebuildCommonClasses();
             SetDelayedCallClock(&kClock);
+            CreateGUIManager();
             SetManagerSlot(kDelayedCallManager,
                            CreateObjectOfClass(kClassDelayedCallManager, 0, kMemBaseObject, kCreateObjectDefault));
         }
@@ -558,7 +560,7 @@ TEST_F(BehaviourTest, GUIPassRunsThePendingStartThenOnGUIAndLogsItsException)
 {
     ScopedLogCapture capture;
     MonoBehaviour* gui = Attach(Make("Gui"), "GuiScript");
-    EXPECT_EQ(GetGUIBehaviourList().Count(), 1);
+    EXPECT_EQ(GetGUIManager()->GetGUIBehaviourCount(), 1);
     EXPECT_FALSE(gui->DoGUI(0, 0));
     EXPECT_EQ(TakeLog(), "gui.Start;gui.OnGUI");
 
