@@ -1,14 +1,737 @@
+using System;
+using System.Collections.Generic;
+using System.Runtime.CompilerServices;
+
 namespace VexilEngine
 {
+    public enum ScaleMode
+    {
+        StretchToFill = 0,
+        ScaleAndCrop = 1,
+        ScaleToFit = 2
+    }
+
+    // The immediate-mode GUI: global state and the controls scripts call from OnGUI.
     public class GUI
     {
         public delegate void WindowFunction(int id);
 
-        static void CallWindowDelegate(WindowFunction func, int id, object skin, int forceRect, float width,
+        const float s_ScrollStepSize = 10f;
+        static int s_ScrollControlId;
+        static int s_HotTextField = -1;
+        static GUISkin s_Skin;
+        static DateTime s_NextScrollStepTime = DateTime.Now;
+        internal static int scrollTroughSide;
+
+        static readonly int s_BoxHash = "Box".GetHashCode();
+        static readonly int s_RepeatButtonHash = "repeatButton".GetHashCode();
+        static readonly int s_ToggleHash = "Toggle".GetHashCode();
+        static readonly int s_SliderHash = "Slider".GetHashCode();
+        static readonly int s_BeginGroupHash = "BeginGroup".GetHashCode();
+        static readonly int s_ScrollviewHash = "scrollView".GetHashCode();
+
+        internal static readonly Stack<ScrollViewState> scrollViewStates = new Stack<ScrollViewState>();
+
+        static GUI()
+        {
+            s_NextScrollStepTime = SystemClock.now;
+        }
+
+        internal static DateTime nextScrollStepTime
+        {
+            get { return s_NextScrollStepTime; }
+            set { s_NextScrollStepTime = value; }
+        }
+
+        public static GUISkin skin
+        {
+            get
+            {
+                GUIUtility.CheckOnGUI();
+                return s_Skin;
+            }
+            set
+            {
+                GUIUtility.CheckOnGUI();
+                DoSetSkin(value);
+            }
+        }
+
+        static void DoSetSkin(GUISkin newSkin)
+        {
+            if (ReferenceEquals(newSkin, null) || (!newSkin && !ReferenceEquals(newSkin, s_FallbackSkin)))
+                newSkin = GUIUtility.GetDefaultSkin();
+            if (!newSkin)
+            {
+                // Without the built-in skin the GUI still runs, with plain styles.
+                if (ReferenceEquals(s_FallbackSkin, null))
+                    s_FallbackSkin = new GUISkin(true);
+                newSkin = s_FallbackSkin;
+            }
+            s_Skin = newSkin;
+            newSkin.MakeCurrent();
+        }
+        static GUISkin s_FallbackSkin;
+
+        public static Matrix4x4 matrix
+        {
+            get { return GUIClip.GetMatrix(); }
+            set { GUIClip.SetMatrix(value); }
+        }
+
+        public static string tooltip
+        {
+            get
+            {
+                string t = Internal_GetTooltip();
+                return t ?? "";
+            }
+            set { Internal_SetTooltip(value); }
+        }
+
+        protected static string mouseTooltip { get { return Internal_GetMouseTooltip(); } }
+
+        public static Color color
+        {
+            get { Color c; INTERNAL_get_color(out c); return c; }
+            set { INTERNAL_set_color(ref value); }
+        }
+
+        public static Color backgroundColor
+        {
+            get { Color c; INTERNAL_get_backgroundColor(out c); return c; }
+            set { INTERNAL_set_backgroundColor(ref value); }
+        }
+
+        public static Color contentColor
+        {
+            get { Color c; INTERNAL_get_contentColor(out c); return c; }
+            set { INTERNAL_set_contentColor(ref value); }
+        }
+
+        // ---- Labels, boxes, buttons and toggles ----
+
+        public static void Label(Rect position, string text) { Label(position, GUIContent.Temp(text), s_Skin.label); }
+        public static void Label(Rect position, Texture image) { Label(position, GUIContent.Temp(image), s_Skin.label); }
+        public static void Label(Rect position, GUIContent content) { Label(position, content, s_Skin.label); }
+        public static void Label(Rect position, string text, GUIStyle style) { Label(position, GUIContent.Temp(text), style); }
+        public static void Label(Rect position, Texture image, GUIStyle style) { Label(position, GUIContent.Temp(image), style); }
+        public static void Label(Rect position, GUIContent content, GUIStyle style)
+        {
+            GUIUtility.CheckOnGUI();
+            INTERNAL_CALL_DoLabel(ref position, content, style.m_Ptr);
+        }
+
+        public static void Box(Rect position, string text) { Box(position, GUIContent.Temp(text), s_Skin.box); }
+        public static void Box(Rect position, Texture image) { Box(position, GUIContent.Temp(image), s_Skin.box); }
+        public static void Box(Rect position, GUIContent content) { Box(position, content, s_Skin.box); }
+        public static void Box(Rect position, string text, GUIStyle style) { Box(position, GUIContent.Temp(text), style); }
+        public static void Box(Rect position, Texture image, GUIStyle style) { Box(position, GUIContent.Temp(image), style); }
+        public static void Box(Rect position, GUIContent content, GUIStyle style)
+        {
+            GUIUtility.CheckOnGUI();
+            int id = GUIUtility.GetControlID(s_BoxHash, FocusType.Passive);
+            if (Event.current.type == EventType.Repaint)
+                style.Draw(position, content, id);
+        }
+
+        public static bool Button(Rect position, string text) { return Button(position, GUIContent.Temp(text), s_Skin.button); }
+        public static bool Button(Rect position, Texture image) { return Button(position, GUIContent.Temp(image), s_Skin.button); }
+        public static bool Button(Rect position, GUIContent content) { return Button(position, content, s_Skin.button); }
+        public static bool Button(Rect position, string text, GUIStyle style) { return Button(position, GUIContent.Temp(text), style); }
+        public static bool Button(Rect position, Texture image, GUIStyle style) { return Button(position, GUIContent.Temp(image), style); }
+        public static bool Button(Rect position, GUIContent content, GUIStyle style)
+        {
+            GUIUtility.CheckOnGUI();
+            return INTERNAL_CALL_DoButton(ref position, content, style.m_Ptr);
+        }
+
+        public static bool RepeatButton(Rect position, string text) { return DoRepeatButton(position, GUIContent.Temp(text), s_Skin.button, FocusType.Native); }
+        public static bool RepeatButton(Rect position, GUIContent content) { return DoRepeatButton(position, content, s_Skin.button, FocusType.Native); }
+        public static bool RepeatButton(Rect position, string text, GUIStyle style) { return DoRepeatButton(position, GUIContent.Temp(text), style, FocusType.Native); }
+        public static bool RepeatButton(Rect position, GUIContent content, GUIStyle style) { return DoRepeatButton(position, content, style, FocusType.Native); }
+
+        static bool DoRepeatButton(Rect position, GUIContent content, GUIStyle style, FocusType focusType)
+        {
+            GUIUtility.CheckOnGUI();
+            int id = GUIUtility.GetControlID(s_RepeatButtonHash, focusType, position);
+            Event e = Event.current;
+            switch (e.GetTypeForControl(id))
+            {
+            case EventType.MouseDown:
+                if (position.Contains(e.mousePosition))
+                {
+                    GUIUtility.hotControl = id;
+                    e.Use();
+                }
+                return false;
+            case EventType.MouseUp:
+                if (GUIUtility.hotControl == id)
+                {
+                    GUIUtility.hotControl = 0;
+                    e.Use();
+                    return position.Contains(e.mousePosition);
+                }
+                return false;
+            case EventType.Repaint:
+                style.Draw(position, content, id);
+                return id == GUIUtility.hotControl && position.Contains(e.mousePosition);
+            default:
+                return false;
+            }
+        }
+
+        public static bool Toggle(Rect position, bool value, string text) { return Toggle(position, value, GUIContent.Temp(text), s_Skin.toggle); }
+        public static bool Toggle(Rect position, bool value, GUIContent content) { return Toggle(position, value, content, s_Skin.toggle); }
+        public static bool Toggle(Rect position, bool value, string text, GUIStyle style) { return Toggle(position, value, GUIContent.Temp(text), style); }
+        public static bool Toggle(Rect position, bool value, GUIContent content, GUIStyle style)
+        {
+            GUIUtility.CheckOnGUI();
+            int id = GUIUtility.GetControlID(s_ToggleHash, FocusType.Native, position);
+            return INTERNAL_CALL_DoToggle(ref position, id, value, content, style.m_Ptr);
+        }
+
+        // ---- Textures ----
+
+        public static void DrawTexture(Rect position, Texture image) { DrawTexture(position, image, ScaleMode.StretchToFill, true, 0); }
+        public static void DrawTexture(Rect position, Texture image, ScaleMode scaleMode) { DrawTexture(position, image, scaleMode, true, 0); }
+        public static void DrawTexture(Rect position, Texture image, ScaleMode scaleMode, bool alphaBlend) { DrawTexture(position, image, scaleMode, alphaBlend, 0); }
+        public static void DrawTexture(Rect position, Texture image, ScaleMode scaleMode, bool alphaBlend, float imageAspect)
+        {
+            if (Event.current.type != EventType.Repaint)
+                return;
+            if (!image)
+            {
+                Debug.LogError("Texture is null in DrawTexture");
+                return;
+            }
+            if (imageAspect == 0)
+                imageAspect = (float)image.width / image.height;
+            Rect screen = new Rect(), source = new Rect();
+            if (!CalculateScaledTextureRects(position, scaleMode, imageAspect, ref screen, ref source))
+                return;
+            Internal_DrawTexture(image, screen, source, alphaBlend);
+        }
+
+        public static void DrawTextureWithTexCoords(Rect position, Texture image, Rect texCoords) { DrawTextureWithTexCoords(position, image, texCoords, true); }
+        public static void DrawTextureWithTexCoords(Rect position, Texture image, Rect texCoords, bool alphaBlend)
+        {
+            if (Event.current.type == EventType.Repaint && image)
+                Internal_DrawTexture(image, position, texCoords, alphaBlend);
+        }
+
+        static void Internal_DrawTexture(Texture image, Rect screen, Rect source, bool alphaBlend)
+        {
+            Color c = color;
+            INTERNAL_CALL_Internal_DrawTexture(image, ref screen, ref source, ref c, alphaBlend);
+        }
+
+        internal static bool CalculateScaledTextureRects(Rect position, ScaleMode scaleMode, float imageAspect,
+                                                         ref Rect outScreenRect, ref Rect outSourceRect)
+        {
+            float destAspect = position.width / position.height;
+            switch (scaleMode)
+            {
+            case ScaleMode.StretchToFill:
+                outScreenRect = position;
+                outSourceRect = new Rect(0, 0, 1, 1);
+                return true;
+            case ScaleMode.ScaleAndCrop:
+                outScreenRect = position;
+                if (destAspect > imageAspect)
+                {
+                    float stretch = imageAspect / destAspect;
+                    outSourceRect = new Rect(0, (1 - stretch) * 0.5f, 1, stretch);
+                }
+                else
+                {
+                    float stretch = destAspect / imageAspect;
+                    outSourceRect = new Rect(0.5f - stretch * 0.5f, 0, stretch, 1);
+                }
+                return true;
+            case ScaleMode.ScaleToFit:
+                if (destAspect > imageAspect)
+                {
+                    float stretch = imageAspect / destAspect;
+                    outScreenRect = new Rect(position.xMin + position.width * (1 - stretch) * 0.5f, position.yMin,
+                                             stretch * position.width, position.height);
+                }
+                else
+                {
+                    float stretch = destAspect / imageAspect;
+                    outScreenRect = new Rect(position.xMin, position.yMin + position.height * (1 - stretch) * 0.5f,
+                                             position.width, stretch * position.height);
+                }
+                outSourceRect = new Rect(0, 0, 1, 1);
+                return true;
+            }
+            return false;
+        }
+
+        // ---- Scrollbars ----
+
+        public static float HorizontalScrollbar(Rect position, float value, float size, float leftValue, float rightValue)
+        {
+            return Scroller(position, value, size, leftValue, rightValue, s_Skin.horizontalScrollbar,
+                            s_Skin.horizontalScrollbarThumb, s_Skin.horizontalScrollbarLeftButton,
+                            s_Skin.horizontalScrollbarRightButton, true);
+        }
+
+        public static float HorizontalScrollbar(Rect position, float value, float size, float leftValue, float rightValue, GUIStyle style)
+        {
+            return Scroller(position, value, size, leftValue, rightValue, style, s_Skin.GetStyle(style.name + "thumb"),
+                            s_Skin.GetStyle(style.name + "leftbutton"), s_Skin.GetStyle(style.name + "rightbutton"), true);
+        }
+
+        public static float VerticalScrollbar(Rect position, float value, float size, float topValue, float bottomValue)
+        {
+            return Scroller(position, value, size, topValue, bottomValue, s_Skin.verticalScrollbar,
+                            s_Skin.verticalScrollbarThumb, s_Skin.verticalScrollbarUpButton,
+                            s_Skin.verticalScrollbarDownButton, false);
+        }
+
+        public static float VerticalScrollbar(Rect position, float value, float size, float topValue, float bottomValue, GUIStyle style)
+        {
+            return Scroller(position, value, size, topValue, bottomValue, style, s_Skin.GetStyle(style.name + "thumb"),
+                            s_Skin.GetStyle(style.name + "upbutton"), s_Skin.GetStyle(style.name + "downbutton"), false);
+        }
+
+        internal static bool ScrollerRepeatButton(int scrollerID, Rect rect, GUIStyle style)
+        {
+            bool hasChanged = false;
+            if (DoRepeatButton(rect, GUIContent.none, style, FocusType.Passive))
+            {
+                bool firstClick = s_ScrollControlId != scrollerID;
+                s_ScrollControlId = scrollerID;
+                if (firstClick)
+                {
+                    hasChanged = true;
+                    nextScrollStepTime = SystemClock.now.AddMilliseconds(250);
+                }
+                else if (SystemClock.now > nextScrollStepTime)
+                {
+                    hasChanged = true;
+                    nextScrollStepTime = SystemClock.now.AddMilliseconds(30);
+                }
+                if (Event.current.type == EventType.Repaint)
+                    InternalRepaintEditorWindow();
+            }
+            return hasChanged;
+        }
+
+        static float Scroller(Rect position, float value, float size, float leftValue, float rightValue, GUIStyle slider,
+                              GUIStyle thumb, GUIStyle leftButton, GUIStyle rightButton, bool horiz)
+        {
+            GUIUtility.CheckOnGUI();
+            int id = GUIUtility.GetControlID(s_SliderHash, FocusType.Passive, position);
+            Rect sliderRect, minRect, maxRect;
+            if (horiz)
+            {
+                sliderRect = new Rect(position.x + leftButton.fixedWidth, position.y,
+                                      position.width - leftButton.fixedWidth - rightButton.fixedWidth, position.height);
+                minRect = new Rect(position.x, position.y, leftButton.fixedWidth, position.height);
+                maxRect = new Rect(position.xMax - rightButton.fixedWidth, position.y, rightButton.fixedWidth, position.height);
+            }
+            else
+            {
+                sliderRect = new Rect(position.x, position.y + leftButton.fixedHeight, position.width,
+                                      position.height - leftButton.fixedHeight - rightButton.fixedHeight);
+                minRect = new Rect(position.x, position.y, position.width, leftButton.fixedHeight);
+                maxRect = new Rect(position.x, position.yMax - rightButton.fixedHeight, position.width, rightButton.fixedHeight);
+            }
+            value = Slider(sliderRect, value, size, leftValue, rightValue, slider, thumb, horiz, id);
+            bool wasMouseUp = Event.current.type == EventType.MouseUp;
+            float direction = leftValue < rightValue ? 1 : -1;
+            if (ScrollerRepeatButton(id, minRect, leftButton))
+                value -= s_ScrollStepSize * direction;
+            if (ScrollerRepeatButton(id, maxRect, rightButton))
+                value += s_ScrollStepSize * direction;
+            if (wasMouseUp && Event.current.type == EventType.Used)
+                s_ScrollControlId = 0;
+            if (leftValue < rightValue)
+                value = Mathf.Clamp(value, leftValue, rightValue - size);
+            else
+                value = Mathf.Clamp(value, rightValue, leftValue - size);
+            return value;
+        }
+
+        public static float HorizontalSlider(Rect position, float value, float leftValue, float rightValue)
+        {
+            return Slider(position, value, 0, leftValue, rightValue, s_Skin.horizontalSlider, s_Skin.horizontalSliderThumb,
+                          true, GUIUtility.GetControlID(s_SliderHash, FocusType.Native, position));
+        }
+
+        public static float VerticalSlider(Rect position, float value, float topValue, float bottomValue)
+        {
+            return Slider(position, value, 0, topValue, bottomValue, s_Skin.verticalSlider, s_Skin.verticalSliderThumb,
+                          false, GUIUtility.GetControlID(s_SliderHash, FocusType.Native, position));
+        }
+
+        public static float Slider(Rect position, float value, float size, float start, float end, GUIStyle slider,
+                                   GUIStyle thumb, bool horiz, int id)
+        {
+            GUIUtility.CheckOnGUI();
+            // The trough and thumb are drawn; dragging the thumb is not handled here.
+            if (slider == null || thumb == null)
+                return value;
+            if (Event.current.GetTypeForControl(id) == EventType.Repaint)
+            {
+                slider.Draw(position, GUIContent.none, id);
+                float lo = Mathf.Min(start, end), hi = Mathf.Max(start, end) - size;
+                float clamped = Mathf.Clamp(value, lo, hi);
+                float range = end - start;
+                if (range != 0)
+                {
+                    Rect thumbRect = horiz
+                        ? new Rect(position.x + (clamped - start) / range * position.width, position.y,
+                                   Mathf.Max(size / range * position.width, thumb.fixedWidth), position.height)
+                        : new Rect(position.x, position.y + (clamped - start) / range * position.height, position.width,
+                                   Mathf.Max(size / range * position.height, thumb.fixedHeight));
+                    thumb.Draw(thumbRect, GUIContent.none, id);
+                }
+            }
+            return value;
+        }
+
+        // ---- Groups and scroll views ----
+
+        public static void BeginGroup(Rect position) { BeginGroup(position, GUIContent.none, GUIStyle.none); }
+        public static void BeginGroup(Rect position, string text) { BeginGroup(position, GUIContent.Temp(text), GUIStyle.none); }
+        public static void BeginGroup(Rect position, GUIStyle style) { BeginGroup(position, GUIContent.none, style); }
+        public static void BeginGroup(Rect position, string text, GUIStyle style) { BeginGroup(position, GUIContent.Temp(text), style); }
+        public static void BeginGroup(Rect position, GUIContent content, GUIStyle style)
+        {
+            GUIUtility.CheckOnGUI();
+            int id = GUIUtility.GetControlID(s_BeginGroupHash, FocusType.Passive);
+            if (content != GUIContent.none || style != GUIStyle.none)
+            {
+                if (Event.current.type == EventType.Repaint)
+                    style.Draw(position, content, id);
+                else if (position.Contains(Event.current.mousePosition))
+                    GUIUtility.mouseUsed = true;
+            }
+            GUIClip.Push(position, Vector2.zero, Vector2.zero, false);
+        }
+
+        public static void EndGroup()
+        {
+            GUIClip.Pop();
+        }
+
+        internal sealed class ScrollViewState
+        {
+            public Rect position;
+            public Rect visibleRect;
+            public Rect viewRect;
+            public Vector2 scrollPosition;
+            public bool apply;
+            public bool hasScrollTo;
+
+            internal void ScrollTo(Rect position)
+            {
+                ScrollTowards(position, float.PositiveInfinity);
+            }
+
+            internal bool ScrollTowards(Rect position, float maxDelta)
+            {
+                Vector2 v = ScrollNeededToSee(position);
+                if (v.sqrMagnitude < 0.0001f)
+                    return false;
+                if (maxDelta == 0)
+                    return true;
+                if (v.magnitude > maxDelta)
+                    v = v.normalized * maxDelta;
+                scrollPosition += v;
+                apply = true;
+                return true;
+            }
+
+            internal Vector2 ScrollNeededToSee(Rect position)
+            {
+                Rect r = visibleRect;
+                r.x += scrollPosition.x;
+                r.y += scrollPosition.y;
+                if (position.width > visibleRect.width)
+                {
+                    position.x += (position.width - visibleRect.width) * 0.5f;
+                    position.width = visibleRect.width;
+                }
+                if (position.height > visibleRect.height)
+                {
+                    position.y += (position.height - visibleRect.height) * 0.5f;
+                    position.height = visibleRect.height;
+                }
+                Vector2 need = Vector2.zero;
+                if (position.xMax > r.xMax)
+                    need.x = position.xMax - r.xMax;
+                else if (position.x < r.x)
+                    need.x = position.x - r.x;
+                if (position.yMax > r.yMax)
+                    need.y = position.yMax - r.yMax;
+                else if (position.y < r.y)
+                    need.y = position.y - r.y;
+                need.x = Mathf.Clamp(need.x, viewRect.x - scrollPosition.x,
+                                     viewRect.x + viewRect.width - visibleRect.width - scrollPosition.x);
+                need.y = Mathf.Clamp(need.y, viewRect.y - scrollPosition.y,
+                                     viewRect.y + viewRect.height - visibleRect.height - scrollPosition.y);
+                return need;
+            }
+        }
+
+        public static Vector2 BeginScrollView(Rect position, Vector2 scrollPosition, Rect viewRect)
+        {
+            return BeginScrollView(position, scrollPosition, viewRect, false, false, s_Skin.horizontalScrollbar,
+                                   s_Skin.verticalScrollbar, s_Skin.scrollView);
+        }
+
+        public static Vector2 BeginScrollView(Rect position, Vector2 scrollPosition, Rect viewRect,
+                                              bool alwaysShowHorizontal, bool alwaysShowVertical)
+        {
+            return BeginScrollView(position, scrollPosition, viewRect, alwaysShowHorizontal, alwaysShowVertical,
+                                   s_Skin.horizontalScrollbar, s_Skin.verticalScrollbar, s_Skin.scrollView);
+        }
+
+        public static Vector2 BeginScrollView(Rect position, Vector2 scrollPosition, Rect viewRect,
+                                              GUIStyle horizontalScrollbar, GUIStyle verticalScrollbar)
+        {
+            return BeginScrollView(position, scrollPosition, viewRect, false, false, horizontalScrollbar,
+                                   verticalScrollbar, s_Skin.scrollView);
+        }
+
+        internal static Vector2 BeginScrollView(Rect position, Vector2 scrollPosition, Rect viewRect,
+                                                bool alwaysShowHorizontal, bool alwaysShowVertical,
+                                                GUIStyle horizontalScrollbar, GUIStyle verticalScrollbar,
+                                                GUIStyle background)
+        {
+            GUIUtility.CheckOnGUI();
+            int id = GUIUtility.GetControlID(s_ScrollviewHash, FocusType.Passive);
+            var state = (ScrollViewState)GUIUtility.GetStateObject(typeof(ScrollViewState), id);
+            if (state.apply)
+            {
+                scrollPosition = state.scrollPosition;
+                state.apply = false;
+            }
+            state.position = position;
+            state.scrollPosition = scrollPosition;
+            state.visibleRect = state.viewRect = viewRect;
+            state.visibleRect.width = position.width;
+            state.visibleRect.height = position.height;
+            scrollViewStates.Push(state);
+            Rect clipRect = position;
+            Event e = Event.current;
+            if (e.type == EventType.Layout)
+            {
+                GUIUtility.GetControlID(s_SliderHash, FocusType.Passive);
+                GUIUtility.GetControlID(s_RepeatButtonHash, FocusType.Passive);
+                GUIUtility.GetControlID(s_RepeatButtonHash, FocusType.Passive);
+                GUIUtility.GetControlID(s_SliderHash, FocusType.Passive);
+                GUIUtility.GetControlID(s_RepeatButtonHash, FocusType.Passive);
+                GUIUtility.GetControlID(s_RepeatButtonHash, FocusType.Passive);
+            }
+            else if (e.type != EventType.Used)
+            {
+                bool needsHorizontal = alwaysShowHorizontal, needsVertical = alwaysShowVertical;
+                if (needsHorizontal || viewRect.width > clipRect.width)
+                {
+                    state.visibleRect.height = position.height - horizontalScrollbar.fixedHeight + horizontalScrollbar.margin.top;
+                    clipRect.height -= horizontalScrollbar.fixedHeight + horizontalScrollbar.margin.top;
+                    needsHorizontal = true;
+                }
+                if (needsVertical || viewRect.height > clipRect.height)
+                {
+                    state.visibleRect.width = position.width - verticalScrollbar.fixedWidth + verticalScrollbar.margin.left;
+                    clipRect.width -= verticalScrollbar.fixedWidth + verticalScrollbar.margin.left;
+                    needsVertical = true;
+                    if (!needsHorizontal && viewRect.width > clipRect.width)
+                    {
+                        state.visibleRect.height = position.height - horizontalScrollbar.fixedHeight + horizontalScrollbar.margin.top;
+                        clipRect.height -= horizontalScrollbar.fixedHeight + horizontalScrollbar.margin.top;
+                        needsHorizontal = true;
+                    }
+                }
+                if (e.type == EventType.Repaint && background != GUIStyle.none)
+                    background.Draw(position, position.Contains(e.mousePosition), false, needsHorizontal && needsVertical, false);
+                if (needsHorizontal && horizontalScrollbar != GUIStyle.none)
+                    scrollPosition.x = HorizontalScrollbar(new Rect(position.x, position.yMax - horizontalScrollbar.fixedHeight,
+                                                                    clipRect.width, horizontalScrollbar.fixedHeight),
+                                                           scrollPosition.x, clipRect.width, 0, viewRect.width,
+                                                           horizontalScrollbar);
+                else
+                {
+                    GUIUtility.GetControlID(s_SliderHash, FocusType.Passive);
+                    GUIUtility.GetControlID(s_RepeatButtonHash, FocusType.Passive);
+                    GUIUtility.GetControlID(s_RepeatButtonHash, FocusType.Passive);
+                    scrollPosition.x = horizontalScrollbar != GUIStyle.none
+                        ? 0
+                        : Mathf.Clamp(scrollPosition.x, 0, Mathf.Max(viewRect.width - position.width, 0));
+                }
+                if (needsVertical && verticalScrollbar != GUIStyle.none)
+                    scrollPosition.y = VerticalScrollbar(new Rect(clipRect.xMax + verticalScrollbar.margin.left, clipRect.y,
+                                                                  verticalScrollbar.fixedWidth, clipRect.height),
+                                                         scrollPosition.y, clipRect.height, 0, viewRect.height,
+                                                         verticalScrollbar);
+                else
+                {
+                    GUIUtility.GetControlID(s_SliderHash, FocusType.Passive);
+                    GUIUtility.GetControlID(s_RepeatButtonHash, FocusType.Passive);
+                    GUIUtility.GetControlID(s_RepeatButtonHash, FocusType.Passive);
+                    scrollPosition.y = verticalScrollbar != GUIStyle.none
+                        ? 0
+                        : Mathf.Clamp(scrollPosition.y, 0, Mathf.Max(viewRect.height - position.height, 0));
+                }
+            }
+            GUIClip.Push(clipRect, new Vector2(Mathf.Round(-scrollPosition.x - viewRect.x),
+                                               Mathf.Round(-scrollPosition.y - viewRect.y)), Vector2.zero, false);
+            return scrollPosition;
+        }
+
+        public static void EndScrollView()
+        {
+            EndScrollView(true);
+        }
+
+        public static void EndScrollView(bool handleScrollWheel)
+        {
+            GUIUtility.CheckOnGUI();
+            ScrollViewState state = scrollViewStates.Peek();
+            GUIClip.Pop();
+            scrollViewStates.Pop();
+            Event e = Event.current;
+            if (handleScrollWheel && e.type == EventType.ScrollWheel && state.position.Contains(e.mousePosition))
+            {
+                state.scrollPosition.x = Mathf.Clamp(state.scrollPosition.x + e.delta.x * 20f, 0,
+                                                     state.viewRect.width - state.visibleRect.width);
+                state.scrollPosition.y = Mathf.Clamp(state.scrollPosition.y + e.delta.y * 20f, 0,
+                                                     state.viewRect.height - state.visibleRect.height);
+                state.apply = true;
+                e.Use();
+            }
+        }
+
+        public static void ScrollTo(Rect position)
+        {
+            if (scrollViewStates.Count > 0)
+                scrollViewStates.Peek().ScrollTo(position);
+        }
+
+        public static bool ScrollTowards(Rect position, float maxDelta)
+        {
+            return scrollViewStates.Count > 0 && scrollViewStates.Peek().ScrollTowards(position, maxDelta);
+        }
+
+        // ---- Windows ----
+
+        public static Rect Window(int id, Rect clientRect, WindowFunction func, string text)
+        {
+            return DoWindow(id, clientRect, func, GUIContent.Temp(text), s_Skin.window, s_Skin, true);
+        }
+        public static Rect Window(int id, Rect clientRect, WindowFunction func, GUIContent content)
+        {
+            return DoWindow(id, clientRect, func, content, s_Skin.window, s_Skin, true);
+        }
+        public static Rect Window(int id, Rect clientRect, WindowFunction func, string text, GUIStyle style)
+        {
+            return DoWindow(id, clientRect, func, GUIContent.Temp(text), style, s_Skin, true);
+        }
+        public static Rect Window(int id, Rect clientRect, WindowFunction func, GUIContent title, GUIStyle style)
+        {
+            return DoWindow(id, clientRect, func, title, style, s_Skin, true);
+        }
+
+        public static Rect ModalWindow(int id, Rect clientRect, WindowFunction func, string text)
+        {
+            return DoModalWindow(id, clientRect, func, GUIContent.Temp(text), s_Skin.window, s_Skin);
+        }
+        public static Rect ModalWindow(int id, Rect clientRect, WindowFunction func, GUIContent content, GUIStyle style)
+        {
+            return DoModalWindow(id, clientRect, func, content, style, s_Skin);
+        }
+
+        static Rect DoWindow(int id, Rect clientRect, WindowFunction func, GUIContent title, GUIStyle style,
+                             GUISkin skin, bool forceRectOnLayout)
+        {
+            GUIUtility.CheckOnGUI();
+            return INTERNAL_CALL_DoWindow(id, ref clientRect, func, title, style, skin, forceRectOnLayout);
+        }
+
+        static Rect DoModalWindow(int id, Rect clientRect, WindowFunction func, GUIContent content, GUIStyle style,
+                                  GUISkin skin)
+        {
+            GUIUtility.CheckOnGUI();
+            return INTERNAL_CALL_DoModalWindow(id, ref clientRect, func, content, style, skin);
+        }
+
+        public static void DragWindow()
+        {
+            DragWindow(new Rect(0, 0, 10000, 10000));
+        }
+
+        public static void DragWindow(Rect position)
+        {
+            INTERNAL_CALL_DragWindow(ref position);
+        }
+
+        static void CallWindowDelegate(WindowFunction func, int id, GUISkin skin, int forceRect, float width,
                                        float height, GUIStyle style)
         {
-            if (func != null)
-                func(id);
+            GUISkin saved = s_Skin;
+            if (!ReferenceEquals(skin, null))
+                DoSetSkin(skin);
+            try
+            {
+                if (func != null)
+                    func(id);
+            }
+            finally
+            {
+                DoSetSkin(saved);
+            }
         }
+
+        public static void BeginWindows()
+        {
+            Matrix4x4 saved = matrix;
+            Internal_BeginWindows();
+            matrix = saved;
+        }
+
+        public static void EndWindows()
+        {
+            Internal_EndWindows();
+        }
+
+        // ---- Internal calls ----
+
+        [MethodImpl(MethodImplOptions.InternalCall)] static extern void INTERNAL_get_color(out Color value);
+        [MethodImpl(MethodImplOptions.InternalCall)] static extern void INTERNAL_set_color(ref Color value);
+        [MethodImpl(MethodImplOptions.InternalCall)] static extern void INTERNAL_get_backgroundColor(out Color value);
+        [MethodImpl(MethodImplOptions.InternalCall)] static extern void INTERNAL_set_backgroundColor(ref Color value);
+        [MethodImpl(MethodImplOptions.InternalCall)] static extern void INTERNAL_get_contentColor(out Color value);
+        [MethodImpl(MethodImplOptions.InternalCall)] static extern void INTERNAL_set_contentColor(ref Color value);
+        public static extern bool changed { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
+        public static extern bool enabled { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
+        public static extern int depth { [MethodImpl(MethodImplOptions.InternalCall)] get; [MethodImpl(MethodImplOptions.InternalCall)] set; }
+        [MethodImpl(MethodImplOptions.InternalCall)] static extern string Internal_GetTooltip();
+        [MethodImpl(MethodImplOptions.InternalCall)] static extern void Internal_SetTooltip(string value);
+        [MethodImpl(MethodImplOptions.InternalCall)] static extern string Internal_GetMouseTooltip();
+        [MethodImpl(MethodImplOptions.InternalCall)] static extern void INTERNAL_CALL_DoLabel(ref Rect position, GUIContent content, IntPtr style);
+        [MethodImpl(MethodImplOptions.InternalCall)] static extern bool INTERNAL_CALL_DoButton(ref Rect position, GUIContent content, IntPtr style);
+        [MethodImpl(MethodImplOptions.InternalCall)] static extern bool INTERNAL_CALL_DoToggle(ref Rect position, int id, bool value, GUIContent content, IntPtr style);
+        [MethodImpl(MethodImplOptions.InternalCall)] static extern void INTERNAL_CALL_Internal_DrawTexture(Texture image, ref Rect screen, ref Rect source, ref Color color, bool alphaBlend);
+        [MethodImpl(MethodImplOptions.InternalCall)] internal static extern void InitializeGUIClipTexture();
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern void SetNextControlName(string name);
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern string GetNameOfFocusedControl();
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern void FocusControl(string name);
+        internal static extern bool usePageScrollbars { [MethodImpl(MethodImplOptions.InternalCall)] get; }
+        [MethodImpl(MethodImplOptions.InternalCall)] internal static extern void InternalRepaintEditorWindow();
+        [MethodImpl(MethodImplOptions.InternalCall)] static extern Rect INTERNAL_CALL_DoWindow(int id, ref Rect clientRect, WindowFunction func, GUIContent title, GUIStyle style, GUISkin skin, bool forceRectOnLayout);
+        [MethodImpl(MethodImplOptions.InternalCall)] static extern Rect INTERNAL_CALL_DoModalWindow(int id, ref Rect clientRect, WindowFunction func, GUIContent content, GUIStyle style, GUISkin skin);
+        [MethodImpl(MethodImplOptions.InternalCall)] static extern void INTERNAL_CALL_DragWindow(ref Rect position);
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern void BringWindowToFront(int windowID);
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern void BringWindowToBack(int windowID);
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern void FocusWindow(int windowID);
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern void UnfocusWindow();
+        [MethodImpl(MethodImplOptions.InternalCall)] static extern void Internal_BeginWindows();
+        [MethodImpl(MethodImplOptions.InternalCall)] static extern void Internal_EndWindows();
     }
 }

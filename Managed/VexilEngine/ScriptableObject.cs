@@ -10,6 +10,13 @@ namespace VexilEngine
             Internal_CreateScriptableObject(this);
         }
 
+        // An object of managed data only, without its native object (the GUI's stand-in skin).
+        internal ScriptableObject(bool withNativeObject)
+        {
+            if (withNativeObject)
+                Internal_CreateScriptableObject(this);
+        }
+
         [MethodImpl(MethodImplOptions.InternalCall)]
         static extern void Internal_CreateScriptableObject(ScriptableObject self);
     }

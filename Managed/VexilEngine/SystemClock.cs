@@ -2,8 +2,11 @@ using System;
 
 namespace VexilEngine
 {
+    // The wall clock the GUI's repeat timing reads; tests set an override to drive it.
     internal class SystemClock
     {
-        public static DateTime now { get { return DateTime.Now; } }
+        internal static DateTime? nowOverride;
+
+        public static DateTime now { get { return nowOverride ?? DateTime.Now; } }
     }
 }

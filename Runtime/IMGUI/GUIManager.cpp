@@ -116,8 +116,8 @@ void GUIManager::DispatchGUIEvent(const InputEvent& input, bool frontToBack)
 {
     if (s_ManagerHooks != nullptr && s_ManagerHooks->makeMasterEventCurrent != nullptr)
         s_ManagerHooks->makeMasterEventCurrent();
+    // The current event is the master event's record (made current just above); the input is copied into it.
     GUIState& state = GetGUIState();
-    state.SetEvent(nullptr);
     InputEvent& event = state.GetEvent();
     event = input;
     LendKeyboardState();

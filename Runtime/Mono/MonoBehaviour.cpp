@@ -1,6 +1,7 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/IMGUI/GUIManager.h"
 #include "Runtime/IMGUI/GUIState.h"
+#include "Runtime/Mono/GUIScripting.h"
 
 #include "Runtime/Cameras/RenderManager.h"
 
@@ -114,6 +115,7 @@ void MonoBehaviour::InitializeClass()
 {
     RenderManager::SetOnRenderObjectHook(&InvokeRenderObjectBehaviours);
     SetGUIManagerHooks(&kBehaviourGUIHooks);
+    InstallGUIScriptingHooks();
     // Older data stores a skin's custom styles under their script name.
     RegisterFieldNameConversion("GUISkin", "customStyles", "m_CustomStyles");
     SetClassDefaultMessageHandler(kClassMonoBehaviour, &HandleNotifyMessage, &CanHandleNotifyMessage);

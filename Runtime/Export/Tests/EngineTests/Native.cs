@@ -5,6 +5,17 @@ namespace VexilExportTests
     // Internal calls of the test host that stand in for the player's frame.
     public static class Native
     {
+        // One input event queued into the GUI manager (GUI coordinates; deltaY is a scroll wheel's amount).
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void QueueGUIEvent(int type, float x, float y, int button, int character, float deltaY);
+
+        // The GUI manager's dispatch of the queued events, and one repaint pass.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void ProcessGUIEvents();
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void RepaintGUI();
+
         // Closes the current preferences store and opens the file (null: back to the in-memory store).
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void OpenPreferencesFile(string path);

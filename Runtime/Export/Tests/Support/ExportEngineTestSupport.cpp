@@ -30,6 +30,7 @@
 #include "Runtime/IMGUI/InputManager.h"
 #include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/IMGUI/TimeManager.h"
+#include "Runtime/IMGUI/GUIManager.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/GarbageCollectSharedAssets.h"
 #include "Runtime/Misc/LevelLoading.h"
@@ -162,6 +163,30 @@ void TagAsMainCamera(ScriptingObjectPtr gameObject)
 void SetKey(int code, ScriptingBool down)
 {
     GetInputManager().SetKeyState(code, down != 0);
+}
+
+// One input event for the GUI manager, in GUI coordinates; a scroll wheel carries its amount as the y delta.
+void QueueGUIEvent(int type, float x, float y, int button, int character, float deltaY)
+{
+    InputEvent event;
+    event.type = type;
+    event.mousePosition[0] = x;
+    event.mousePosition[1] = y;
+    event.button = button;
+    event.character = (uint16_t)character;
+    event.delta[1] = deltaY;
+    event.clickCount = 1;
+    GetGUIManager()->QueueEvent(event);
+}
+
+void ProcessGUIEvents()
+{
+    GetGUIManager()->ProcessQueuedEvents();
+}
+
+void RepaintGUI()
+{
+    GetGUIManager()->RepaintGUI();
 }
 
 void NextInputFrame()
@@ -401,6 +426,7 @@ public:
         GetMonoManager().RebuildClassIDMaps();
         GetMonoManager().RebuildCommonClasses();
         SetDelayedCallClock(&kFrameClock);
+        CreateGUIManager();
         if (ManagerSlotPtr(kDelayedCallManager) == nullptr)
             SetManagerSlot(kDelayedCallManager,
                            CreateObjectOfClass(kClassDelayedCallManager, 0, kMemBaseObject, kCreateObjectDefault));
@@ -420,6 +446,9 @@ public:
         ScriptingAddInternalCall("VexilExportTests.Native::TagAsMainCamera", (const void*)&TagAsMainCamera);
         ScriptingAddInternalCall("VexilExportTests.Native::SetWindowRect", (const void*)&SetWindowRect);
         ScriptingAddInternalCall("VexilExportTests.Native::NextInputFrame", (const void*)&NextInputFrame);
+        ScriptingAddInternalCall("VexilExportTests.Native::QueueGUIEvent", (const void*)&QueueGUIEvent);
+        ScriptingAddInternalCall("VexilExportTests.Native::ProcessGUIEvents", (const void*)&ProcessGUIEvents);
+        ScriptingAddInternalCall("VexilExportTests.Native::RepaintGUI", (const void*)&RepaintGUI);
         ScriptingAddInternalCall("VexilExportTests.Native::CreateAsset", (const void*)&CreateAsset);
         ScriptingAddInternalCall("VexilExportTests.Native::IsLoaded", (const void*)&IsLoaded);
         ScriptingAddInternalCall("VexilExportTests.Native::CreateMappedShader", (const void*)&CreateMappedShader);
