@@ -3,6 +3,7 @@
 
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Export/ExportUtility.h"
+#include "Runtime/IMGUI/Drawing/GUIStyleDrawing.h"
 #include "Runtime/IMGUI/GUIControls.h"
 #include "Runtime/IMGUI/GUIManager.h"
 #include "Runtime/IMGUI/GUIState.h"
@@ -1029,6 +1030,8 @@ void Register_VexilEngine_RectOffset_INTERNAL_CALL_Remove()
 
 void Register_VexilEngine_GUIStyle_Init()
 {
+    // From here on the GUI's styles draw through the built-in GUI shaders.
+    InstallGUIDrawing();
     ScriptingAddInternalCall("VexilEngine.GUIStyle::Init", (const void*)&GUIStyle_CUSTOM_Init);
 }
 

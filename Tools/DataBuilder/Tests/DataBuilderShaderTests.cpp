@@ -23,6 +23,10 @@
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Graphics/ScreenManager.h"
+#include "Runtime/IMGUI/Drawing/GUIStyleDrawing.h"
+#include "Runtime/IMGUI/GUIManager.h"
+#include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/Meshes/Asset/Mesh.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Misc/PlayerClassRegistration.h"
@@ -745,5 +749,133 @@ TEST_F(DataBuilderShaderTest, DepthNormalsTextureEncodesNormalAndDepth)
     SetCameraRenderLoopHooks(nullptr);
     SetRenderLoopSkyboxHook(nullptr);
     DestroyTempBufferPool();
+    DestroyBuiltinResourceManager();
+}
+
+// GUI styles drawn through the clip stack with the built-in GUI shaders: a nine-slice background keeps its border
+// size as the rect grows, a group clips what lies outside it, and a disabled GUI halves the alpha.
+TEST_F(DataBuilderShaderTest, GUIStylesDrawNineSliceBackgroundsClippedByGroups)
+{
+    std::ifstream in(std::string(VEXIL_SOURCE_DIR) + "/Tools/DataBuilder/Samples/builtin.txt");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    DataDescription description;
+    std::string error;
+    ASSERT_TRUE(ParseDescription(text, description, error)) << error;
+    description.folder = std::string(VEXIL_SOURCE_DIR) + "/Tools/DataBuilder/Samples";
+    ASSERT_TRUE(BuildData(description, m_Folder, error)) << error;
+    Restart();
+    GetPersistentManager()->SetPathRemap("library/vexil default resources", m_Folder + "/vexil default resources");
+    CreateBuiltinResourceManager();
+    GetBuiltinResourceManager().InitializeResources();
+    if (GetScreenManagerPtr() == nullptr)
+        CreateScreenManager();
+    GetScreenManager().SetScreenSize(64, 64);
+    CreateGUIManager();
+    InstallGUIDrawing();
+
+    // An 8 x 8 background: a 2-pixel red border around a green fill.
+    Texture2D* background = CreateBuiltinTexture2D(
+        8, 8, kTexFormatRGBA32,
+        [](uint8_t* p, int x, int y, int, int) {
+            const bool border = x < 2 || x > 5 || y < 2 || y > 5;
+            p[0] = border ? 255 : 0;
+            p[1] = border ? 0 : 255;
+            p[2] = 0;
+            p[3] = 255;
+        },
+        false);
+    ASSERT_TRUE(background);
+    background->SetFilterMode(0);
+    GUIStyle style;
+    style.normal.background = background->GetInstanceID();
+    style.border.left = style.border.right = style.border.top = style.border.bottom = 2;
+
+    ClearTo(0, 0, 0, 1);
+    GUIState& gui = GetGUIState();
+    InputEvent& event = gui.GetEvent();
+    event.type = kGUIRepaint;
+    event.mousePosition[0] = event.mousePosition[1] = -100.0f;
+    GUIIDList ids;
+    gui.clip.BeginPass(event);
+    gui.BeginOnGUI(&ids);
+    const GUIContentValue none;
+    DrawStyle(style, Rectf(4, 4, 40, 12), none, false, false, false, false);
+    gui.clip.Push(event, Rectf(0, 24, 30, 20), Vector2f(0, 0), Vector2f(0, 0), false);
+    DrawStyle(style, Rectf(0, 0, 60, 12), none, false, false, false, false);
+    gui.clip.Pop(event);
+    gui.enabled = false;
+    DrawStyle(style, Rectf(4, 48, 20, 12), none, false, false, false, false);
+    gui.EndOnGUI();
+    gui.clip.EndPass(event);
+
+    std::vector<uint8_t> pixels(64 * 64 * 4);
+    m_Device->CaptureScreenshot(0, 0, 64, 64, pixels.data());
+    Image frame(64, 64, kImageFormatRGBA32);
+    // Rows top first in the picture.
+    for (int y = 0; y < 64; ++y)
+        std::memcpy(frame.GetImageData() + y * 64 * 4, pixels.data() + (63 - y) * 64 * 4, 64 * 4);
+    EncodeImageToPNGFile(frame, TestOutputPath("gui_styles.png"));
+
+    // GUI coordinates: y grows downwards from the top of the screen.
+    auto at = [&](int x, int y) { return Pixel(x, 63 - y); };
+    const struct
+    {
+        int x, y;
+        int r, g, b;
+    } cases[] = {
+        {4, 4, 255, 0, 0},    {5, 10, 255, 0, 0},  {6, 6, 0, 255, 0},   {40, 10, 0, 255, 0}, {42, 10, 255, 0, 0},
+        {43, 15, 255, 0, 0},  {44, 10, 0, 0, 0},   {3, 10, 0, 0, 0},    {20, 3, 0, 0, 0},    {20, 16, 0, 0, 0},
+        {0, 24, 255, 0, 0},   {10, 30, 0, 255, 0}, {29, 30, 0, 255, 0}, {30, 30, 0, 0, 0},   {50, 30, 0, 0, 0},
+        {10, 54, 0, 128, 0},  {4, 48, 128, 0, 0},
+    };
+    // Alpha is left out: blending writes it too.
+    for (const auto& c : cases)
+    {
+        const std::vector<uint8_t> p = at(c.x, c.y);
+        EXPECT_TRUE(std::abs(p[0] - c.r) <= 1 && std::abs(p[1] - c.g) <= 1 && std::abs(p[2] - c.b) <= 1)
+            << c.x << "," << c.y << ": " << PixelText(p);
+    }
+
+
+    // A label: its text in the style's colour, inside its rect only.
+    ClearTo(0, 0, 0, 1);
+    GUIStyle label;
+    label.normal.textColor = ColorRGBAf(0, 0, 1, 1);
+    GUIContentValue hello;
+    hello.text = u"Hello";
+    gui.clip.BeginPass(event);
+    gui.BeginOnGUI(&ids);
+    DrawStyle(label, Rectf(8, 20, 50, 24), hello, false, false, false, false);
+    gui.clip.Push(event, Rectf(0, 44, 20, 20), Vector2f(0, 0), Vector2f(0, 0), false);
+    DrawStyle(label, Rectf(0, 0, 60, 20), hello, false, false, false, false);
+    gui.clip.Pop(event);
+    gui.EndOnGUI();
+    gui.clip.EndPass(event);
+    m_Device->CaptureScreenshot(0, 0, 64, 64, pixels.data());
+    for (int y = 0; y < 64; ++y)
+        std::memcpy(frame.GetImageData() + y * 64 * 4, pixels.data() + (63 - y) * 64 * 4, 64 * 4);
+    EncodeImageToPNGFile(frame, TestOutputPath("gui_label.png"));
+    int inside = 0, outside = 0, grouped = 0, beyondGroup = 0;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+        {
+            const uint8_t* p = pixels.data() + ((63 - y) * 64 + x) * 4;
+            if (p[2] < 64)
+                continue;
+            EXPECT_TRUE(p[0] < 8 && p[1] < 8) << "text pixels are the style's blue " << x << "," << y;
+            if (y >= 44)
+                (x < 20 ? grouped : beyondGroup)++;
+            else if (x >= 8 && x < 58 && y >= 20)
+                ++inside;
+            else
+                ++outside;
+        }
+    EXPECT_GT(inside, 20);
+    EXPECT_EQ(outside, 0);
+    EXPECT_GT(grouped, 5);
+    EXPECT_EQ(beyondGroup, 0) << "a label in a group 20 wide has no pixel at x >= 20";
+
+    DeleteObjectNow(background);
+    DestroyGUIManager();
     DestroyBuiltinResourceManager();
 }
