@@ -254,4 +254,80 @@ namespace VexilExportTests
             Assert.IsTrue(m_Messages.Contains("GUIContent is null. Use GUIContent.none."), string.Join("|", m_Messages.ToArray()));
         }
     }
+
+    public class MouseProbe : MonoBehaviour
+    {
+        public static List<string> log = new List<string>();
+        void OnMouseDown() { log.Add(name + ".down"); }
+        void OnMouseUp() { log.Add(name + ".up"); }
+        void OnMouseUpAsButton() { log.Add(name + ".click"); }
+        void OnMouseDrag() { log.Add(name + ".drag"); }
+        void OnMouseEnter() { log.Add(name + ".enter"); }
+        void OnMouseOver() { log.Add(name + ".over"); }
+        void OnMouseExit() { log.Add(name + ".exit"); }
+    }
+
+    [TestFixture]
+    public class SendMouseEventsEngineTests
+    {
+        List<GameObject> m_Objects = new List<GameObject>();
+
+        [TearDown]
+        public void TearDown()
+        {
+            foreach (GameObject go in m_Objects)
+                VexilEngine.Object.DestroyImmediate(go);
+            m_Objects.Clear();
+            Native.SetKey(323, false);
+            s_Held = false;
+            Native.NextInputFrame();
+        }
+
+        GameObject Panel(string name, float x)
+        {
+            var go = new GameObject(name);
+            m_Objects.Add(go);
+            go.AddComponent<GUITexture>();
+            go.AddComponent<MouseProbe>();
+            go.transform.localPosition = new Vector3(x + 0.25f, 0.5f, 0);
+            go.transform.localScale = new Vector3(0.5f, 1, 1);
+            return go;
+        }
+
+        static bool s_Held;
+
+        static string Frame(float x, bool held, int mouseUsed)
+        {
+            Native.SetMousePosition(x, 100);
+            if (held != s_Held)
+                Native.SetKey(323, held);
+            s_Held = held;
+            SendMouseEvents.DoSendMouseEvents(mouseUsed, 1);
+            Native.NextInputFrame();
+            string text = string.Join(" ", MouseProbe.log.ToArray());
+            MouseProbe.log.Clear();
+            return text;
+        }
+
+        [Test]
+        public void GUIElementsGetPressDragReleaseAndHoverButNoClickOverAnotherElement()
+        {
+            Native.SetWindowRect(0, 0, 320, 480);
+            var eye = new GameObject("Eye");
+            m_Objects.Add(eye);
+            eye.AddComponent<Camera>();
+            eye.AddComponent<GUILayer>();
+            Panel("Left", 0);
+            Panel("Right", 0.5f);
+            Native.RenderCameras();
+            MouseProbe.log.Clear();
+            Assert.AreEqual("Left.down Left.enter Left.over", Frame(50, true, 0));
+            Assert.AreEqual("Left.drag Left.over", Frame(60, true, 0));
+            Assert.AreEqual("Left.drag Left.exit Right.enter Right.over", Frame(250, true, 0));
+            Assert.AreEqual("Left.up Right.over", Frame(250, false, 0), "released over another element: no click");
+            Assert.AreEqual("Right.down Right.over", Frame(250, true, 0));
+            Assert.AreEqual("Right.click Right.up Right.over", Frame(250, false, 0));
+            Assert.AreEqual("Right.exit", Frame(250, false, 1), "nothing is hit while the GUI used the mouse");
+        }
+    }
 }

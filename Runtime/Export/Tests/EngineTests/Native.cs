@@ -16,6 +16,10 @@ namespace VexilExportTests
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void RepaintGUI();
 
+        // The input manager's mouse position (pixels, y from the bottom).
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void SetMousePosition(float x, float y);
+
         // Closes the current preferences store and opens the file (null: back to the in-memory store).
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void OpenPreferencesFile(string path);

@@ -189,6 +189,11 @@ void RepaintGUI()
     GetGUIManager()->RepaintGUI();
 }
 
+void SetMousePosition(float x, float y)
+{
+    GetInputManager().SetMousePosition(x, y);
+}
+
 void NextInputFrame()
 {
     GetInputManager().ClearFrameInput();
@@ -449,6 +454,7 @@ public:
         ScriptingAddInternalCall("VexilExportTests.Native::QueueGUIEvent", (const void*)&QueueGUIEvent);
         ScriptingAddInternalCall("VexilExportTests.Native::ProcessGUIEvents", (const void*)&ProcessGUIEvents);
         ScriptingAddInternalCall("VexilExportTests.Native::RepaintGUI", (const void*)&RepaintGUI);
+        ScriptingAddInternalCall("VexilExportTests.Native::SetMousePosition", (const void*)&SetMousePosition);
         ScriptingAddInternalCall("VexilExportTests.Native::CreateAsset", (const void*)&CreateAsset);
         ScriptingAddInternalCall("VexilExportTests.Native::IsLoaded", (const void*)&IsLoaded);
         ScriptingAddInternalCall("VexilExportTests.Native::CreateMappedShader", (const void*)&CreateMappedShader);
