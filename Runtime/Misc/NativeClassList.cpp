@@ -46,6 +46,7 @@
 #include "Runtime/Scene/Behaviour.h"
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Particles/Legacy/EllipsoidParticleEmitter.h"
+#include "Runtime/Particles/Legacy/MeshParticleEmitter.h"
 #include "Runtime/Particles/Legacy/ParticleAnimator.h"
 #include "Runtime/Particles/Legacy/ParticleRenderer.h"
 #include "Runtime/Particles/ParticleSystemRenderer.h"
@@ -179,7 +180,8 @@ const NativeClassEntry kNativeClasses[] = {
     {81, "AudioListener", &DeclareAudioClasses, nullptr, nullptr, nullptr},
     {82, "AudioSource", &DeclareAudioClasses, nullptr, nullptr, nullptr},
     {83, "AudioClip", &DeclareAudioClasses, nullptr, nullptr, nullptr},
-    {87, "MeshParticleEmitter", nullptr, nullptr, nullptr, nullptr},
+    {87, "MeshParticleEmitter", &MeshParticleEmitter::RegisterClass, &MeshParticleEmitter::InitializeClass, nullptr,
+     &MeshParticleEmitter::CleanupClass},
     {88, "ParticleEmitter", &ParticleEmitter::RegisterClass, &ParticleEmitter::InitializeClass, nullptr,
      &ParticleEmitter::CleanupClass},
     {90, "Avatar", &RegisterAnimationClasses, nullptr, nullptr, nullptr},

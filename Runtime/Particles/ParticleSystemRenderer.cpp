@@ -7,6 +7,7 @@
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/VBO.h"
 #include "Runtime/Meshes/Asset/Mesh.h"
+#include "Runtime/Particles/ParticleMeshInstancing.h"
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Serialize/SerializeTransfer.h"
@@ -283,8 +284,22 @@ void ParticleSystemRenderer::DrawParticles(ParticleSystem& system, const ShaderC
     Matrix4x4f view;
     std::copy(device.GetViewMatrix(), device.GetViewMatrix() + 16, view.m_Data);
     const bool own = total <= system.GetParticleCount();
+    ParticleMeshSource meshes[4];
+    int meshCount = 0;
     if (m_Quad.renderMode == kParticleMesh)
-        return; // mesh instances are not drawn by this renderer yet
+    {
+        // The meshes from slot 0 on, up to the first slot without a usable mesh; none: nothing to draw.
+        while (meshCount < 4)
+        {
+            const Mesh* mesh = m_Meshes[meshCount].Get();
+            if (mesh == nullptr || !meshes[meshCount].Read(*mesh))
+                break;
+            ++meshCount;
+        }
+        if (meshCount == 0 || target != nullptr)
+            return;
+        system.UseAxisOfRotation();
+    }
 
     dynamic_array<ColorRGBA32> colors(kMemTempAlloc);
     dynamic_array<float> sizes(kMemTempAlloc);
@@ -338,6 +353,14 @@ void ParticleSystemRenderer::DrawParticles(ParticleSystem& system, const ShaderC
         source = &gathered;
     }
     const size_t count = source->GetParticleCount();
+    if (meshCount > 0)
+    {
+        const ShaderChannelBindings fallback = DefaultQuadBindings();
+        DrawParticleMeshInstances(device, meshes, meshCount, *source, colors.data(), sizes.data(), count,
+                                  channels != nullptr ? *channels : fallback, view, particleToWorld);
+        device.SetViewMatrix(view.GetPtr());
+        return;
+    }
     int tilesX = 1, tilesY = 1;
     system.GetUVTiles(tilesX, tilesY);
     ParticleRenderSetup setup;
@@ -429,9 +452,19 @@ void ParticleSystemRenderer::RenderMultiple(ParticleSystemRenderer* const* rende
     {
         ParticleSystemRenderer* renderer = renderers[i];
         ParticleSystem* system = renderer != nullptr ? renderer->FindSystem() : nullptr;
-        // Mesh-mode renderers write no quads into a shared buffer: they are not grouped.
-        if (system == nullptr || renderer->m_Quad.renderMode == kParticleMesh)
+        if (system == nullptr)
             continue;
+        // Mesh-mode renderers write no quads into a shared buffer: they draw their own batches between groups.
+        if (renderer->m_Quad.renderMode == kParticleMesh)
+        {
+            const size_t n = CountParticles(*system, true);
+            if (n != 0)
+            {
+                drawGroup();
+                renderer->DrawParticles(*system, channels, nullptr, n);
+            }
+            continue;
+        }
         const size_t n = CountParticles(*system, true);
         if (n == 0)
             continue;

@@ -49,6 +49,8 @@ public:
     const ParticleQuadSettings& GetQuadSettings() const { return m_Quad; }
     int GetRenderMode() const { return m_Quad.renderMode; }
     int GetSortMode() const { return m_SortMode; }
+    // The meshes of the mesh form, slots 0 to 3.
+    void SetMesh(int slot, int meshInstanceID) { m_Meshes[slot & 3] = PPtr<Mesh>::FromInstanceID(meshInstanceID); }
     void SetSortMode(int mode) { m_SortMode = mode; }
 
 private:

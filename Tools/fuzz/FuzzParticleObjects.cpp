@@ -1,12 +1,17 @@
 // A ParticleSystem and its ParticleSystemRenderer read from untrusted bytes (the first two bytes give the split
 // between the two stored forms): both are checked and put on one game object, the system plays and simulates one
-// frame of 1/30 s and the frame's particle update runs once.
+// frame of 1/30 s and the frame's particle update runs once. The same two parts are also read as the legacy
+// components (an ellipsoid or mesh emitter and an animator from the first, a legacy renderer from the second) on a
+// second game object, which runs three legacy frames and computes its renderer's bounds.
 
 #include <cstdint>
 #include <algorithm>
 #include <cstring>
 
 #include "Runtime/IMGUI/TimeManager.h"
+#include "Runtime/Particles/Legacy/MeshParticleEmitter.h"
+#include "Runtime/Particles/Legacy/ParticleAnimator.h"
+#include "Runtime/Particles/Legacy/ParticleRenderer.h"
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Particles/ParticleSystemRenderer.h"
 #include "Runtime/Scene/GameObjectUtility.h"
@@ -49,6 +54,46 @@ template <class T> T* ReadComponent(int classID, const uint8_t* data, size_t siz
     component->SetGameObjectInternal(nullptr);
     component->CheckConsistency();
     return component;
+}
+
+// The legacy set on its own game object: emitter, animator and renderer from the bytes, three frames of the legacy
+// update, then the renderer's pending update and bounds.
+void RunLegacyComponents(const uint8_t* first, size_t firstSize, const uint8_t* second, size_t secondSize,
+                         bool meshEmitter)
+{
+    GameObject* host = CreateGameObjectWithComponents("LegacyHost", true, 0, {"Transform"});
+    ParticleEmitter* emitter =
+        meshEmitter ? static_cast<ParticleEmitter*>(
+                          ReadComponent<MeshParticleEmitter>(kClassMeshParticleEmitter, first, firstSize))
+                    : ReadComponent<EllipsoidParticleEmitter>(kClassEllipsoidParticleEmitter, first, firstSize);
+    ParticleAnimator* animator = ReadComponent<ParticleAnimator>(kClassParticleAnimator, first, firstSize);
+    ParticleRenderer* renderer = ReadComponent<ParticleRenderer>(kClassParticleRenderer, second, secondSize);
+    if (emitter != nullptr)
+    {
+        // A stored mesh reference could name any live object: the harness gives the emitter none.
+        if (meshEmitter)
+            static_cast<MeshParticleEmitter*>(emitter)->SetMesh(0);
+        host->AddComponentInternal(emitter);
+        emitter->Awake(kDefaultAwakeFromLoad);
+    }
+    if (animator != nullptr)
+        host->AddComponentInternal(animator);
+    if (renderer != nullptr)
+    {
+        host->AddComponentInternal(renderer);
+        renderer->Awake(kDefaultAwakeFromLoad);
+    }
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        s_Now += 1.0 / 30.0;
+        s_Time->AdvanceFrame();
+        UpdateAllParticleEmitters();
+        Renderer::UpdatePendingRenderers();
+    }
+    if (renderer != nullptr)
+        renderer->GetWorldAABB();
+    DestroyGameObjectHierarchy(*host);
+    Renderer::UpdatePendingRenderers();
 }
 } // namespace
 
@@ -93,5 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     DestroyGameObjectHierarchy(*host);
     Renderer::UpdatePendingRenderers();
+
+    RunLegacyComponents(systemBytes, split, rendererBytes, size - 2 - split, (data[0] & 1) != 0);
     return 0;
 }

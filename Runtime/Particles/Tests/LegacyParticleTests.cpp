@@ -3,7 +3,10 @@
 #include "Runtime/Cameras/RendererScene.h"
 #include "Runtime/IMGUI/Tests/VirtualClock.h"
 #include "Runtime/IMGUI/TimeManager.h"
+#include "Runtime/Meshes/Asset/Mesh.h"
+#include "Runtime/Meshes/Renderers/MeshFilter.h"
 #include "Runtime/Particles/Legacy/EllipsoidParticleEmitter.h"
+#include "Runtime/Particles/Legacy/MeshParticleEmitter.h"
 #include "Runtime/Particles/Legacy/ParticleAnimator.h"
 #include "Runtime/Particles/Legacy/ParticleRenderer.h"
 #include "Runtime/Scene/DelayedCallManager.h"
@@ -455,4 +458,120 @@ TEST_F(LegacyParticleFixture, LevelLoadsRepeatTheSameParticles)
         EXPECT_EQ(first[i].size, second[i].size);
         EXPECT_EQ(first[i].rotation, second[i].rotation);
     }
+}
+
+namespace
+{
+// A mesh of the given positions (normals when given) and one sub-mesh of the indices with the topology.
+Mesh* MakeEmitterMesh(const std::vector<Vector3f>& positions, const std::vector<Vector3f>& normals,
+                      const std::vector<uint32_t>& indices, int topology)
+{
+    Mesh* mesh = CreateObjectFromCode<Mesh>();
+    mesh->SetVertices(positions.data(), positions.size());
+    if (!normals.empty())
+        mesh->SetNormals(normals.data(), normals.size());
+    mesh->SetSubMeshCount(1);
+    mesh->SetIndices(indices.data(), indices.size(), 0, topology);
+    return mesh;
+}
+} // namespace
+
+TEST_F(LegacyParticleFixture, SystematicMeshEmitterWalksTheVertices)
+{
+    GameObject* go = Make({"MeshParticleEmitter"});
+    MeshParticleEmitter* e = static_cast<MeshParticleEmitter*>(EmitterOf(go));
+    e->SetInEmitterList(false);
+    const std::vector<Vector3f> corners = {Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(1, 1, 0), Vector3f(0, 1, 0)};
+    Mesh* mesh = MakeEmitterMesh(corners, {}, {0, 1, 2, 0, 2, 3}, 0);
+    e->SetMesh(mesh->GetInstanceID());
+    e->systematic = true;
+    e->interpolateTriangles = true; // the walk wins
+    e->minNormalVelocity = e->maxNormalVelocity = 5.0f; // no normals: no normal speed
+    e->GetParticles().reserve(16);
+    e->EmitParticles(6, 60.0f);
+    ASSERT_EQ(6u, e->GetParticleCount());
+    const int expected[] = {0, 1, 2, 3, 0, 1};
+    for (int i = 0; i < 6; ++i)
+    {
+        EXPECT_EQ(corners[size_t(expected[i])], e->GetParticles()[size_t(i)].position) << i;
+        EXPECT_EQ(0.0f, SqrMagnitude(e->GetParticles()[size_t(i)].velocity));
+    }
+    e->EmitParticles(1, 60.0f);
+    EXPECT_EQ(corners[2], e->GetParticles()[6].position);
+    EXPECT_EQ(3, e->GetVertexCounter());
+    DeleteObjectNow(mesh);
+}
+
+TEST_F(LegacyParticleFixture, MeshEmitterPushesAlongNormalsAndSamplesTriangles)
+{
+    GameObject* go = Make({"MeshParticleEmitter"});
+    go->QueryTransform()->SetLocalScale(Vector3f(2, 2, 2));
+    MeshParticleEmitter* e = static_cast<MeshParticleEmitter*>(EmitterOf(go));
+    e->SetInEmitterList(false);
+    const std::vector<Vector3f> positions = {Vector3f(0, 0, 1), Vector3f(1, 0, 1), Vector3f(0, 1, 1)};
+    const std::vector<Vector3f> normals = {Vector3f(0, 0, 1), Vector3f(0, 0, 1), Vector3f(0, 0, 1)};
+    Mesh* mesh = MakeEmitterMesh(positions, normals, {0, 1, 2}, 0);
+    e->SetMesh(mesh->GetInstanceID());
+    e->minNormalVelocity = e->maxNormalVelocity = 2.0f;
+    e->GetParticles().reserve(64);
+    e->EmitParticles(20, 60.0f);
+    for (const LegacyParticle& p : e->GetParticles())
+    {
+        EXPECT_FLOAT_EQ(2.0f, p.velocity.z); // along the normal at speed 2, whatever the scale
+        EXPECT_FLOAT_EQ(2.0f, p.position.z); // the vertex scaled by the transform
+    }
+    // Triangles: points inside the scaled triangle.
+    e->GetParticles().clear();
+    e->interpolateTriangles = true;
+    e->EmitParticles(40, 60.0f);
+    for (const LegacyParticle& p : e->GetParticles())
+    {
+        EXPECT_GE(p.position.x, -1e-5f);
+        EXPECT_GE(p.position.y, -1e-5f);
+        EXPECT_LE(p.position.x + p.position.y, 2.0f + 1e-4f);
+    }
+    DeleteObjectNow(mesh);
+}
+
+TEST_F(LegacyParticleFixture, MeshEmitterStripsSkipDegenerateTriangles)
+{
+    GameObject* go = Make({"MeshParticleEmitter"});
+    MeshParticleEmitter* e = static_cast<MeshParticleEmitter*>(EmitterOf(go));
+    e->SetInEmitterList(false);
+    e->interpolateTriangles = true;
+    e->GetParticles().reserve(128);
+    // Only (0, 1, 2) is a proper triangle: the joints towards vertex 3 are degenerate.
+    const std::vector<Vector3f> positions = {Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(0, 1, 0), Vector3f(0, 0, 5)};
+    Mesh* strip = MakeEmitterMesh(positions, {}, {0, 1, 2, 2, 3, 3}, 1);
+    e->SetMesh(strip->GetInstanceID());
+    e->EmitParticles(50, 60.0f);
+    ASSERT_EQ(50u, e->GetParticleCount());
+    for (const LegacyParticle& p : e->GetParticles())
+        EXPECT_EQ(0.0f, p.position.z);
+    // A strip of degenerate triangles only: the emitter behaves as one without a mesh.
+    Mesh* flat = MakeEmitterMesh(positions, {}, {0, 0, 3, 3}, 1);
+    e->SetMesh(flat->GetInstanceID());
+    e->GetParticles().clear();
+    e->EmitParticles(10, 60.0f);
+    for (const LegacyParticle& p : e->GetParticles())
+        EXPECT_EQ(Vector3f(0, 0, 0), p.position);
+    // No mesh at all: the same.
+    e->SetMesh(0);
+    e->GetParticles().clear();
+    e->EmitParticles(3, 60.0f);
+    EXPECT_EQ(3u, e->GetParticleCount());
+    EXPECT_EQ(Vector3f(0, 0, 0), e->GetParticles()[2].position);
+    DeleteObjectNow(strip);
+    DeleteObjectNow(flat);
+}
+
+TEST_F(LegacyParticleFixture, MeshFilterHandsItsMeshToTheEmitter)
+{
+    GameObject* go = Make({"MeshParticleEmitter", "MeshFilter"});
+    MeshParticleEmitter* e = static_cast<MeshParticleEmitter*>(EmitterOf(go));
+    Mesh* mesh = MakeEmitterMesh({Vector3f(0, 0, 0)}, {}, {0, 0, 0}, 0);
+    static_cast<MeshFilter*>(go->FindComponentByClass(kClassMeshFilter))->SetSharedMesh(mesh->GetInstanceID());
+    EXPECT_EQ(mesh->GetInstanceID(), e->GetMeshID());
+    DestroyGameObjectHierarchy(*go);
+    DeleteObjectNow(mesh);
 }

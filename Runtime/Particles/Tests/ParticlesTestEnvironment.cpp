@@ -8,7 +8,9 @@
 #include "Runtime/Graphics/Renderer.h"
 #include "Runtime/IMGUI/TimeManager.h"
 #include "Runtime/Meshes/Asset/Mesh.h"
+#include "Runtime/Meshes/Renderers/MeshFilter.h"
 #include "Runtime/Particles/Legacy/EllipsoidParticleEmitter.h"
+#include "Runtime/Particles/Legacy/MeshParticleEmitter.h"
 #include "Runtime/Particles/Legacy/ParticleAnimator.h"
 #include "Runtime/Particles/Legacy/ParticleRenderer.h"
 #include "Runtime/Particles/ParticleSystem.h"
@@ -42,6 +44,9 @@ public:
                              nullptr, &ParticleEmitter::CleanupClass);
         AddClassRegistration(kClassEllipsoidParticleEmitter, &EllipsoidParticleEmitter::RegisterClass,
                              &EllipsoidParticleEmitter::InitializeClass, nullptr, &EllipsoidParticleEmitter::CleanupClass);
+        AddClassRegistration(kClassMeshFilter, &MeshFilter::RegisterClass, &MeshFilter::InitializeClass, nullptr, nullptr);
+        AddClassRegistration(kClassMeshParticleEmitter, &MeshParticleEmitter::RegisterClass,
+                             &MeshParticleEmitter::InitializeClass, nullptr, &MeshParticleEmitter::CleanupClass);
         AddClassRegistration(kClassParticleAnimator, &ParticleAnimator::RegisterClass, &ParticleAnimator::InitializeClass,
                              nullptr, &ParticleAnimator::CleanupClass);
         AddClassRegistration(kClassParticleRenderer, &ParticleRenderer::RegisterClass, nullptr, nullptr, nullptr);

@@ -9,6 +9,10 @@
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Serialize/PersistentManager/PersistentManager.h"
+#include "Runtime/Particles/Legacy/EllipsoidParticleEmitter.h"
+#include "Runtime/Particles/Legacy/MeshParticleEmitter.h"
+#include "Runtime/Particles/Legacy/ParticleAnimator.h"
+#include "Runtime/Particles/Legacy/ParticleRenderer.h"
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Particles/ParticleSystemRenderer.h"
 #include "Runtime/Particles/TrailRenderer.h"
@@ -231,4 +235,73 @@ object 2 "ParticleSystemRenderer"
     EXPECT_EQ(2, renderer->GetSortMode());
     renderer->CheckConsistency();
     EXPECT_EQ(0.0f, renderer->GetQuadSettings().maxParticleSize);
+}
+
+TEST_F(DataBuilderFontTest, LegacyParticleComponentsKeepTheirSettings)
+{
+    std::string error;
+    ASSERT_TRUE(Build(R"(
+file "level"
+object 1 "EllipsoidParticleEmitter"
+  m_Emit: false
+  minSize: 0.5
+  maxEnergy: 7
+  worldVelocity: {x: 1, y: 2, z: 3}
+  "Simulate in Worldspace?": false
+  m_OneShot: true
+  m_Ellipsoid: {x: 4, y: 5, z: 6}
+  m_MinEmitterRange: 0.25
+object 2 "MeshParticleEmitter"
+  m_Systematic: true
+  m_MaxNormalVelocity: 3
+object 3 "ParticleAnimator"
+  "Does Animate Color?": false
+  "colorAnimation[2]": {rgba: 0xFF0000FF}
+  force: {x: 0, y: -9, z: 0}
+  damping: 4
+  autodestruct: true
+object 4 "ParticleRenderer"
+  m_StretchParticles: 3
+  m_MaxParticleSize: 0.5
+  "UV Animation": {"x Tile": 4, "y Tile": 2, cycles: 2.5}
+)",
+                      error))
+        << error;
+    Restart();
+    EllipsoidParticleEmitter* ellipsoid = Load<EllipsoidParticleEmitter>("level", 1);
+    ASSERT_NE(nullptr, ellipsoid);
+    EXPECT_FALSE(ellipsoid->emit);
+    EXPECT_EQ(0.5f, ellipsoid->minSize);
+    EXPECT_EQ(0.1f, ellipsoid->maxSize); // not stored: the default
+    EXPECT_EQ(7.0f, ellipsoid->maxEnergy);
+    EXPECT_EQ(Vector3f(1, 2, 3), ellipsoid->worldVelocity);
+    EXPECT_FALSE(ellipsoid->useWorldSpace);
+    EXPECT_TRUE(ellipsoid->oneShot);
+    EXPECT_EQ(Vector3f(4, 5, 6), ellipsoid->ellipsoid);
+    EXPECT_EQ(0.25f, ellipsoid->minEmitterRange);
+
+    MeshParticleEmitter* mesh = Load<MeshParticleEmitter>("level", 2);
+    ASSERT_NE(nullptr, mesh);
+    EXPECT_TRUE(mesh->systematic);
+    EXPECT_FALSE(mesh->interpolateTriangles);
+    EXPECT_EQ(3.0f, mesh->maxNormalVelocity);
+
+    ParticleAnimator* animator = Load<ParticleAnimator>("level", 3);
+    ASSERT_NE(nullptr, animator);
+    EXPECT_FALSE(animator->doesAnimateColor);
+    EXPECT_EQ(255, animator->colorAnimation[2].r);
+    EXPECT_EQ(0, animator->colorAnimation[2].g);
+    EXPECT_EQ(180, animator->colorAnimation[1].a); // not stored: the default
+    EXPECT_EQ(Vector3f(0, -9, 0), animator->force);
+    EXPECT_EQ(1.0f, animator->damping); // clamped on reading
+    EXPECT_EQ(int(ParticleAnimator::kAutodestructOn), animator->GetAutodestructState());
+
+    ParticleRenderer* renderer = Load<ParticleRenderer>("level", 4);
+    ASSERT_NE(nullptr, renderer);
+    EXPECT_EQ(int(ParticleRenderer::kStretchedBehind), renderer->stretchParticles);
+    EXPECT_EQ(0.5f, renderer->maxParticleSize);
+    EXPECT_EQ(4, renderer->xTile);
+    EXPECT_EQ(2, renderer->yTile);
+    EXPECT_EQ(2.5f, renderer->cycles);
+    EXPECT_EQ(8, renderer->GetFrameCount()); // built on load
 }
