@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "Runtime/IMGUI/TimeManager.h"
+#include "Runtime/Particles/Legacy/EllipsoidParticleEmitter.h"
 #include "Runtime/Particles/Legacy/MeshParticleEmitter.h"
 #include "Runtime/Particles/Legacy/ParticleAnimator.h"
 #include "Runtime/Particles/Legacy/ParticleRenderer.h"
@@ -74,15 +75,11 @@ void RunLegacyComponents(const uint8_t* first, size_t firstSize, const uint8_t* 
         if (meshEmitter)
             static_cast<MeshParticleEmitter*>(emitter)->SetMesh(0);
         host->AddComponentInternal(emitter);
-        emitter->Awake(kDefaultAwakeFromLoad);
     }
     if (animator != nullptr)
         host->AddComponentInternal(animator);
     if (renderer != nullptr)
-    {
         host->AddComponentInternal(renderer);
-        renderer->Awake(kDefaultAwakeFromLoad);
-    }
     for (int frame = 0; frame < 3; ++frame)
     {
         s_Now += 1.0 / 30.0;
@@ -115,7 +112,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ParticleSystem* system = ReadComponent<ParticleSystem>(kClassParticleSystem, systemBytes, split);
     if (system != nullptr)
     {
-        host->AddComponentInternal(system);
         // A prewarm fast-forwards the longest particle life in fixed steps, which valid data may make a very long
         // run: the harness keeps it to short lives.
         if (EvaluateMinMaxCurveMinMax(system->GetInitialModule().startLifetime).second > 5.0f)
@@ -125,6 +121,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         // caps and the step-count limit for absurd speeds have their own checks.
         system->GetInitialModule().maxNumParticles = std::min(system->GetInitialModule().maxNumParticles, 20000);
         system->GetSettings().speed = std::min(system->GetSettings().speed, 100.0f);
+        // Joining the active game object awakes the system (which may prewarm): only after the limits above.
+        host->AddComponentInternal(system);
         system->Awake(kDefaultAwakeFromLoad);
         system->Play(true);
     }
