@@ -110,10 +110,9 @@ endfunction()
 include(ModuleGraphExceptions)
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL vexil_layers_check ${CMAKE_SOURCE_DIR})
 
-# vexil_test(<name> SOURCES ... DEPS ... [LIBS ...] [LABELS ...] [LOCKS ...] [SUITES])
-# A GoogleTest program registered with CTest, one CTest test per test case. With SUITES, one CTest test per test suite
-# instead (its cases share one process: for programs that start the managed runtime, whose cases are independent;
-# programs that link VexilMonoTestSupport get it without asking).
+# vexil_test(<name> SOURCES ... DEPS ... [LIBS ...] [LABELS ...] [LOCKS ...])
+# A GoogleTest program registered with CTest, one CTest test per test suite ("<name>.<Suite>"; the suite's cases share
+# one process).
 # LOCKS names resources that a test needs alone ("display", a fixed port, "memory" for a very large allocation):
 # CTest runs tests holding the same lock one at a time and everything else in parallel.
 include(VexilTestSuites)
@@ -171,7 +170,7 @@ function(vexil_test name)
   if(NOT VEXIL_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "SUITES" "" "SOURCES;DEPS;LIBS;LABELS;LOCKS" ${ARGN})
+  cmake_parse_arguments(T "" "" "SOURCES;DEPS;LIBS;LABELS;LOCKS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   foreach(dep IN LISTS T_DEPS)
     target_link_libraries(${name} PRIVATE Vexil${dep})
@@ -184,19 +183,11 @@ function(vexil_test name)
     # that a test derives from; the fixtures stay file-local all the same.
     target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
   endif()
-  # Programs that start the managed runtime (once per process) pay that start once per suite.
-  if(T_SUITES OR "VexilMonoTestSupport" IN_LIST T_LIBS)
-    vexil_add_suite_tests(${name} PREFIX "${name}." LABELS unit ${T_LABELS} LOCKS ${T_LOCKS})
-    return()
-  endif()
-  include(GoogleTest)
-  if(T_LOCKS)
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "unit;${T_LABELS}" RESOURCE_LOCK "${T_LOCKS}"
-                         WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
-  else()
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "unit;${T_LABELS}"
-                         WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
-  endif()
+  # One CTest test per test suite: a suite's cases share one process. Starting a test process (the sanitizer runtime,
+  # the engine's start-up registrations, the GL driver, the managed runtime) costs more than most cases take, so one
+  # process per case spent most of a test run starting processes. A failing suite's output names its failing cases;
+  # run one case alone with the program's --gtest_filter.
+  vexil_add_suite_tests(${name} PREFIX "${name}." LABELS unit ${T_LABELS} LOCKS ${T_LOCKS} LIST_WHEN_BUILT)
 endfunction()
 
 # vexil_bench(<name> SOURCES ... DEPS ...): a Google Benchmark program under Tools/bench; built, never run by CTest.
