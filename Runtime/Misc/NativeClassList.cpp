@@ -210,7 +210,7 @@ const NativeClassEntry kNativeClasses[] = {
     {157, "LightmapSettings", nullptr, nullptr, nullptr, nullptr},
     {180, "AudioBehaviour", &DeclareAudioClasses, nullptr, nullptr, nullptr},
     {196, "NavMeshSettings", nullptr, nullptr, nullptr, nullptr},
-    {199, "ParticleSystemRenderer", &ParticleSystemRenderer::RegisterClass, nullptr, nullptr, nullptr},
+    {199, "ParticleSystemRenderer", &ParticleSystemRenderer::RegisterClass, &ParticleSystemRenderer::InitializeClass, nullptr, nullptr},
     {207, "Motion", &RegisterAnimationClasses, nullptr, nullptr, nullptr},
     {150, "PreloadData", nullptr, nullptr, nullptr, nullptr},
     {89, "Cubemap", &Cubemap::RegisterClass, nullptr, nullptr, nullptr},

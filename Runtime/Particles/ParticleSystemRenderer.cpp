@@ -6,6 +6,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/VBO.h"
+#include "Runtime/Graphics/DrawBatchCollector.h"
 #include "Runtime/Meshes/Asset/Mesh.h"
 #include "Runtime/Particles/ParticleMeshInstancing.h"
 #include "Runtime/Particles/ParticleSystem.h"
@@ -138,8 +139,32 @@ void SortParticles(ParticleArrays& particles, int sortMode, const Matrix4x4f& so
     }
 }
 
+namespace
+{
+// The render loop's run of consecutive particle renderers drawn with one pass: grouped buffer locks.
+void DrawParticleRendererRun(const DrawBatchEntry* entries, int count, const ShaderChannelBindings& channels)
+{
+    dynamic_array<ParticleSystemRenderer*> renderers(kMemTempAlloc);
+    renderers.reserve(size_t(count));
+    for (int i = 0; i < count; ++i)
+        renderers.push_back(static_cast<ParticleSystemRenderer*>(entries[i].renderer));
+    ParticleSystemRenderer::RenderMultiple(renderers.data(), count, &channels);
+}
+
+// Renderers drawing mesh particles keep their own buffer locks and are drawn one by one.
+bool ParticleRendererMayBatch(BaseRenderer* renderer)
+{
+    return static_cast<ParticleSystemRenderer*>(renderer)->GetRenderMode() != kParticleMesh;
+}
+} // namespace
+
 VEXIL_IMPLEMENT_OBJECT(ParticleSystemRenderer)
 const int ParticleSystemRenderer::kClassID;
+
+void ParticleSystemRenderer::InitializeClass()
+{
+    RegisterDrawBatchRun(kRendererParticleSystem, &DrawParticleRendererRun, &ParticleRendererMayBatch);
+}
 
 ParticleSystemRenderer::ParticleSystemRenderer(MemoryLabel label, ObjectCreationMode mode)
     : Renderer(label, mode, kRendererParticleSystem)

@@ -24,6 +24,8 @@ public:
 
     ParticleSystemRenderer(MemoryLabel label, ObjectCreationMode mode);
     ~ParticleSystemRenderer() override;
+    // Registers the grouped drawing of consecutive particle renderers with the render loop's batching.
+    static void InitializeClass();
 
     DECLARE_OBJECT_SERIALIZE()
     void CheckConsistency() override;

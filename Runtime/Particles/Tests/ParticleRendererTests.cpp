@@ -4,10 +4,13 @@
 #include "Runtime/Cameras/Camera.h"
 #include "Runtime/Cameras/RenderManager.h"
 #include "Runtime/Cameras/RendererScene.h"
+#include "Runtime/GfxDevice/GpuProgram.h"
+#include "Runtime/Graphics/DrawBatchCollector.h"
 #include "Runtime/Graphics/Image.h"
 #include "Runtime/IMGUI/Tests/VirtualClock.h"
 #include "Runtime/IMGUI/TimeManager.h"
 #include "Runtime/Particles/ParticleSystem.h"
+#include "Runtime/Meshes/VertexData.h"
 #include "Runtime/Particles/ParticleSystemRenderer.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Scene/Transform.h"
@@ -325,6 +328,24 @@ TEST_F(ParticleDrawing, ChunksAndGroups)
     ParticleSystemRenderer::RenderMultiple(renderers, 3, nullptr);
     EXPECT_EQ(1, m_Device->GetFrameStats().Frame().drawCalls - draws);
     EXPECT_EQ(3, m_Device->GetFrameStats().Frame().batchedObjects - batched);
+
+    // The render loop hands the same run over as one grouped call: again one draw for three renderers.
+    ShaderChannelBindings channels;
+    channels.Bind(kShaderChannelVertex, kVertexInputVertex);
+    channels.Bind(kShaderChannelColor, kVertexInputColor);
+    channels.Bind(kShaderChannelTexCoord0, kVertexInputTexCoord0);
+    DrawBatchCollector batch(kMemTempAlloc);
+    for (ParticleSystemRenderer* r : renderers)
+        batch.Add(r, 0, &channels, Matrix4x4f::Identity(), 0);
+    EXPECT_EQ(3, batch.GetEntryCount());
+    batch.Flush();
+    EXPECT_EQ(2, m_Device->GetFrameStats().Frame().drawCalls - draws);
+    EXPECT_EQ(6, m_Device->GetFrameStats().Frame().batchedObjects - batched);
+    // A renderer drawing mesh particles is not collected: it draws by itself.
+    renderers[1]->GetQuadSettings().renderMode = kParticleMesh;
+    batch.Add(renderers[1], 0, &channels, Matrix4x4f::Identity(), 0);
+    EXPECT_EQ(0, batch.GetEntryCount());
+    renderers[1]->GetQuadSettings().renderMode = kParticleBillboard;
 }
 
 TEST_F(ParticleDrawing, ChildWithItsOwnRendererIsNotDrawnByItsParent)

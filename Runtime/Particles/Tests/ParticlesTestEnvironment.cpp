@@ -36,8 +36,8 @@ public:
                              nullptr, nullptr);
         AddClassRegistration(kClassMesh, &Mesh::RegisterClass, nullptr, nullptr, nullptr);
         AddClassRegistration(kClassCamera, &Camera::RegisterClass, &Camera::InitializeClass, nullptr, nullptr);
-        AddClassRegistration(kClassParticleSystemRenderer, &ParticleSystemRenderer::RegisterClass, nullptr, nullptr,
-                             nullptr);
+        AddClassRegistration(kClassParticleSystemRenderer, &ParticleSystemRenderer::RegisterClass,
+                             &ParticleSystemRenderer::InitializeClass, nullptr, nullptr);
         AddClassRegistration(kClassParticleSystem, &ParticleSystem::RegisterClass, &ParticleSystem::InitializeClass,
                              nullptr, nullptr);
         AddClassRegistration(kClassParticleEmitter, &ParticleEmitter::RegisterClass, &ParticleEmitter::InitializeClass,

@@ -1,5 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include "Runtime/BaseClasses/ClassRegistry.h"
+#include "Runtime/IMGUI/Tests/VirtualClock.h"
+#include "Runtime/IMGUI/TimeManager.h"
+#include "Runtime/Meshes/Asset/Mesh.h"
+#include "Runtime/Misc/AsyncOperation.h"
+#include "Runtime/Misc/PreloadManager.h"
+#include "Runtime/Scene/GameObjectUtility.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -27,6 +37,17 @@ std::vector<char> ReadFile(const std::string& path)
     std::ifstream in(path, std::ios::binary);
     return std::vector<char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
+
+// The player's time manager, which the builder itself never makes, for the levels these tests play.
+class PlayerTimeEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        AddClassRegistration(kClassTimeManager, &TimeManager::RegisterClass, nullptr, nullptr, nullptr);
+    }
+};
+::testing::Environment* const s_PlayerTime = ::testing::AddGlobalTestEnvironment(new PlayerTimeEnvironment());
 
 class DataBuilderFontTest : public ::testing::Test
 {
@@ -304,4 +325,148 @@ object 4 "ParticleRenderer"
     EXPECT_EQ(2, renderer->yTile);
     EXPECT_EQ(2.5f, renderer->cycles);
     EXPECT_EQ(8, renderer->GetFrameCount()); // built on load
+}
+
+// A level of particle systems as the builder writes it, played at 60 frames a second on a virtual clock: counts
+// and placements come out of the loaded settings exactly as from settings made in code.
+TEST_F(DataBuilderFontTest, BuiltParticleLevelEmitsAndPlacesAsConfigured)
+{
+    std::string error;
+    ASSERT_TRUE(Build(R"(
+file "level"
+object 1 "GameObject"
+  m_Component: [[4, ref(2)], [198, ref(3)], [199, ref(4)]]
+  m_Name: "Cone"
+  m_IsActive: 1
+object 2 "Transform"
+  m_GameObject: ref(1)
+  m_LocalRotation: {x: 0, y: 0, z: 0, w: 1}
+  m_LocalScale: {x: 1, y: 1, z: 1}
+object 3 "ParticleSystem"
+  m_GameObject: ref(1)
+  randomSeed: 7
+  InitialModule: {startLifetime: {scalar: 1}, startSpeed: {scalar: 5}}
+  EmissionModule: {rate: {scalar: 100}}
+object 4 "ParticleSystemRenderer"
+  m_GameObject: ref(1)
+object 10 "GameObject"
+  m_Component: [[4, ref(11)], [198, ref(12)]]
+  m_Name: "Sphere"
+  m_IsActive: 1
+object 11 "Transform"
+  m_GameObject: ref(10)
+  m_LocalRotation: {x: 0, y: 0, z: 0, w: 1}
+  m_LocalScale: {x: 1, y: 1, z: 1}
+object 12 "ParticleSystem"
+  m_GameObject: ref(10)
+  randomSeed: 7
+  InitialModule: {startSpeed: {scalar: 0}}
+  ShapeModule: {type: 1, radius: 2}
+  EmissionModule: {rate: {scalar: 0}, cnt0: 200, time0: 0, m_BurstCount: 1}
+object 20 "GameObject"
+  m_Component: [[4, ref(21)], [198, ref(22)]]
+  m_Name: "Mesh"
+  m_IsActive: 1
+object 21 "Transform"
+  m_GameObject: ref(20)
+  m_LocalRotation: {x: 0, y: 0, z: 0, w: 1}
+  m_LocalScale: {x: 1, y: 1, z: 1}
+object 22 "ParticleSystem"
+  m_GameObject: ref(20)
+  randomSeed: 7
+  InitialModule: {startSpeed: {scalar: 0}, maxNumParticles: 5000}
+  ShapeModule: {type: 6, placementMode: 2, m_Mesh: ref(23)}
+  EmissionModule: {rate: {scalar: 0}, cnt0: 4000, time0: 0, m_BurstCount: 1}
+object 23 "Mesh"
+  m_Name: "two triangles"
+  vertices: [[0, 0, 0], [3, 0, 0], [0, 2, 0], [-1, 0, 0], [-2, 0, 0], [-1, 2, 0]]
+  subMeshes: [{indices: [0, 1, 2, 3, 4, 5], topology: 0}]
+object 30 "GameObject"
+  m_Component: [[4, ref(31)], [198, ref(32)]]
+  m_Name: "Shared"
+  m_IsActive: 1
+object 31 "Transform"
+  m_GameObject: ref(30)
+  m_LocalRotation: {x: 0, y: 0, z: 0, w: 1}
+  m_LocalScale: {x: 1, y: 1, z: 1}
+object 32 "ParticleSystem"
+  m_GameObject: ref(30)
+  randomSeed: 7
+  InitialModule: {startSpeed: {scalar: 0},
+                  startLifetime: {scalar: 1, minMaxState: 3, minCurve: {m_Curve: [{time: 0, value: 1, inSlope: 0, outSlope: 0}]},
+                                  maxCurve: {m_Curve: [{time: 0, value: 3, inSlope: 0, outSlope: 0}]}},
+                  startSize: {scalar: 1, minMaxState: 3, minCurve: {m_Curve: [{time: 0, value: 2, inSlope: 0, outSlope: 0}]},
+                              maxCurve: {m_Curve: [{time: 0, value: 6, inSlope: 0, outSlope: 0}]}}}
+  EmissionModule: {rate: {scalar: 0}, cnt0: 50, time0: 0, m_BurstCount: 1}
+)",
+                      error))
+        << error;
+    Restart();
+    VirtualClock clock(10.0);
+    TimeManager* time = CreateObjectFromCode<TimeManager>();
+    time->RestartClocks();
+    SetManagerSlot(kTimeManager, time);
+    time->AdvanceFrame();
+    time->AdvanceFrame();
+    // Loaded additively as the player loads a level: the objects become scene objects and wake up active.
+    PreloadLevelOperation* operation = PreloadLevel("level", "", 1, kLoadLevelAdditive, true);
+    GetPreloadManager().WaitForAllAsyncOperationsToComplete();
+    operation->Release();
+    ParticleSystem* systems[4] = {};
+    const char* const names[4] = {"Cone", "Sphere", "Mesh", "Shared"};
+    std::vector<Object*> objects;
+    Object::FindAllDerivedObjectPtrs(kClassGameObject, objects, false);
+    for (int i = 0; i < 4; ++i)
+    {
+        for (Object* object : objects)
+            if (object->GetName() == std::string(names[i]))
+                systems[i] = static_cast<ParticleSystem*>(
+                    static_cast<GameObject*>(object)->FindComponentByClass(kClassParticleSystem));
+        ASSERT_NE(nullptr, systems[i]) << names[i];
+        ASSERT_TRUE(systems[i]->GetGameObjectPtr()->IsActive());
+        systems[i]->Play();
+    }
+    for (int frame = 0; frame < 60; ++frame)
+    {
+        clock.Advance(1.0 / 60.0);
+        time->AdvanceFrame();
+        ParticleSystem::BeginUpdateAll();
+        ParticleSystem::EndUpdateAll();
+    }
+
+    // Rate 100 for 1 s from the default cone: births on the unit disk at z = 0, within 25 degrees of +z, each
+    // particle 5 x its age from its birth point.
+    const ParticleArrays& cone = systems[0]->GetParticles();
+    EXPECT_NEAR(100.0, double(cone.GetParticleCount()), 1.0);
+    for (size_t i = 0; i < cone.GetParticleCount(); ++i)
+    {
+        const float age = cone.startLifetime[i] - cone.lifetime[i];
+        EXPECT_NEAR(5.0f, Magnitude(cone.velocity[i]), 1e-4f);
+        const Vector3f birth = cone.position[i] - cone.velocity[i] * age;
+        EXPECT_NEAR(0.0f, birth.z, 1e-4f) << i;
+        EXPECT_LE(std::sqrt(birth.x * birth.x + birth.y * birth.y), 1.0f + 1e-4f) << i;
+        EXPECT_LE(std::acos(std::min(1.0f, cone.velocity[i].z / 5.0f)), 25.0f * 3.14159265f / 180.0f + 1e-4f) << i;
+    }
+    // The sphere surface of radius 2.
+    const ParticleArrays& sphere = systems[1]->GetParticles();
+    ASSERT_EQ(200u, sphere.GetParticleCount());
+    for (size_t i = 0; i < 200; ++i)
+        EXPECT_NEAR(2.0f, Magnitude(sphere.position[i]), 1e-4f);
+    // Triangles of areas 3 (x >= 0) and 1 (x <= -1): about three quarters land on the larger.
+    const ParticleArrays& mesh = systems[2]->GetParticles();
+    ASSERT_EQ(4000u, mesh.GetParticleCount());
+    int inLarger = 0;
+    for (size_t i = 0; i < 4000; ++i)
+        inLarger += mesh.position[i].x >= -0.5f ? 1 : 0;
+    EXPECT_NEAR(3000.0, double(inLarger), 120.0);
+    // Lifetime 1 to 3 and size 2 to 6 take one shared random value: size = 2 x lifetime.
+    const ParticleArrays& shared = systems[3]->GetParticles();
+    ASSERT_GT(shared.GetParticleCount(), 0u);
+    for (size_t i = 0; i < shared.GetParticleCount(); ++i)
+        EXPECT_NEAR(2.0f * shared.startLifetime[i], shared.size[i], 1e-4f) << i;
+
+    for (ParticleSystem* system : systems)
+        DestroyGameObjectHierarchy(system->GetGameObject());
+    SetManagerSlot(kTimeManager, nullptr);
+    DeleteObjectNow(time);
 }
