@@ -11,6 +11,8 @@
 
 struct ParticleArrays
 {
+    // The arrays are made with the label constructor: braces would read the label of a float or integer array as
+    // its one element.
     enum { kMaxAccumulators = 2 };
     // Bytes per particle that a caller reserves for every field, the optional ones and two accumulators included.
     enum { kBytesPerParticle = 84 };
@@ -19,13 +21,13 @@ struct ParticleArrays
     dynamic_array<Vector3f> velocity{kMemParticles};
     dynamic_array<Vector3f> animatedVelocity{kMemParticles};
     dynamic_array<Vector3f> axisOfRotation{kMemParticles};
-    dynamic_array<float> rotation{kMemParticles};
-    dynamic_array<float> rotationalSpeed{kMemParticles};
-    dynamic_array<float> size{kMemParticles};
+    dynamic_array<float> rotation = dynamic_array<float>(kMemParticles);
+    dynamic_array<float> rotationalSpeed = dynamic_array<float>(kMemParticles);
+    dynamic_array<float> size = dynamic_array<float>(kMemParticles);
     dynamic_array<ColorRGBA32> color{kMemParticles};
-    dynamic_array<uint32_t> randomSeed{kMemParticles};
-    dynamic_array<float> lifetime{kMemParticles};
-    dynamic_array<float> startLifetime{kMemParticles};
+    dynamic_array<uint32_t> randomSeed = dynamic_array<uint32_t>(kMemParticles);
+    dynamic_array<float> lifetime = dynamic_array<float>(kMemParticles);
+    dynamic_array<float> startLifetime = dynamic_array<float>(kMemParticles);
     dynamic_array<float> emitAccumulator[kMaxAccumulators] = {dynamic_array<float>(kMemParticles),
                                                               dynamic_array<float>(kMemParticles)};
     bool usesAxisOfRotation = false;

@@ -15,6 +15,16 @@ struct EmissionState
     float carry = 0.0f;
 };
 
+// One wind zone as the external-forces module sees it during a frame (world space).
+struct WindZoneRecord
+{
+    Vector3f position = Vector3f(0.0f, 0.0f, 0.0f);
+    Vector3f axis = Vector3f(0.0f, 0.0f, 1.0f);
+    int mode = 0; // 0 directional, 1 spherical
+    float radius = 0.0f;
+    float strength = 0.0f;
+};
+
 struct SubEmitterSlot;
 struct SubEmitRequest;
 
@@ -43,6 +53,8 @@ struct ParticleRuntimeState
     float minimumBoundsMargin = 0.0f;
     float time = 0.0f;
     EmissionState emission;
+    // This frame's wind zones, taken before the job when the external-forces module is enabled.
+    dynamic_array<WindZoneRecord> windZones{kMemParticles};
     // This frame's queued sub-emitter requests (freed at the end of the frame).
     SubEmitRequest* subEmitRequests = nullptr;
     int subEmitRequestCount = 0;

@@ -92,9 +92,20 @@ template <class TransferFunction> void ParticleSystem::Transfer(TransferFunction
     m_ShapeModule.ClampSettings();
     transfer.Transfer(m_EmissionModule, "EmissionModule");
     m_EmissionModule.CheckConsistency();
+    transfer.Transfer(m_SizeModule, "SizeModule");
+    transfer.Transfer(m_RotationModule, "RotationModule");
     transfer.Transfer(m_ColorModule, "ColorModule");
     transfer.Transfer(m_UVModule, "UVModule");
     m_UVModule.CheckConsistency();
+    transfer.Transfer(m_VelocityModule, "VelocityModule");
+    transfer.Transfer(m_ForceModule, "ForceModule");
+    transfer.Transfer(m_ExternalForcesModule, "ExternalForcesModule");
+    transfer.Transfer(m_ClampVelocityModule, "ClampVelocityModule");
+    m_ClampVelocityModule.CheckConsistency();
+    transfer.Transfer(m_SizeBySpeedModule, "SizeBySpeedModule");
+    m_SizeBySpeedModule.CheckConsistency();
+    transfer.Transfer(m_RotationBySpeedModule, "RotationBySpeedModule");
+    m_RotationBySpeedModule.ClampSettings();
     transfer.Transfer(m_ColorBySpeedModule, "ColorBySpeedModule");
     m_ColorBySpeedModule.CheckConsistency();
     if (transfer.IsReading())
@@ -114,6 +125,9 @@ void ParticleSystem::CheckConsistency()
     m_ShapeModule.ClampSettings();
     m_EmissionModule.CheckConsistency();
     m_UVModule.CheckConsistency();
+    m_ClampVelocityModule.CheckConsistency();
+    m_SizeBySpeedModule.CheckConsistency();
+    m_RotationBySpeedModule.ClampSettings();
     m_ColorBySpeedModule.CheckConsistency();
 }
 
@@ -456,7 +470,11 @@ void ParticleSystem::PreUpdate(float dt, bool)
         m_State.emitterVelocity = m_Settings.moveWithTransform
                                       ? Vector3f(0.0f, 0.0f, 0.0f)
                                       : (m_State.localToWorld.GetPosition() - previous) / dt;
+    if (m_RotationModule.enabled || m_RotationBySpeedModule.enabled)
+        UseRotationalSpeed();
     MergeStagingParticles();
+    if (m_ExternalForcesModule.enabled)
+        ExternalForcesModule::CollectWindZones(m_State);
 }
 
 void ParticleSystem::Update(float dt, bool fixedTimeStep, int rayBudget)
@@ -542,6 +560,9 @@ void ParticleSystem::StepSimulation(float step)
         }
         m_State.accumulatedTime -= step;
         MergeStagingParticles();
+        // The wind zones' reach is tested against the bounds: keep them current between steps.
+        if (m_State.accumulatedTime >= step && m_ExternalForcesModule.enabled)
+            UpdateBounds();
     }
 }
 
@@ -622,6 +643,18 @@ void ParticleSystem::InitNewParticles(const EmissionState& e, const Vector3f& v,
 void ParticleSystem::ApplySimulationModules(size_t first, size_t end, float dt)
 {
     m_InitialModule.ApplyGravity(m_Settings, m_State, m_Particles, first, end, dt);
+    if (m_RotationModule.enabled)
+        m_RotationModule.ApplyRotation(m_Particles, first, end);
+    if (m_VelocityModule.enabled)
+        m_VelocityModule.Update(m_Settings, m_State, m_Particles, first, end);
+    if (m_ForceModule.enabled)
+        m_ForceModule.ApplyForce(m_Settings, m_State, m_Particles, first, end, dt);
+    if (m_ExternalForcesModule.enabled)
+        m_ExternalForcesModule.ApplyExternalForces(m_Settings, m_State, m_Particles, first, end, dt);
+    if (m_ClampVelocityModule.enabled)
+        m_ClampVelocityModule.Update(m_Settings, m_State, m_Particles, first, end);
+    if (m_RotationBySpeedModule.enabled)
+        m_RotationBySpeedModule.ApplyRotationBySpeed(m_Particles, first, end);
 }
 
 void ParticleSystem::KillParticle(size_t index, size_t& count)
@@ -667,6 +700,7 @@ void ParticleSystem::MergeStagingParticles()
 
 void ParticleSystem::EndUpdate()
 {
+    ExternalForcesModule::FreeWindZones(m_State);
     MergeStagingParticles();
     GameObject* go = GetGameObjectPtr();
     ParticleSystemRenderer* renderer =
@@ -697,6 +731,10 @@ void ParticleSystem::UpdateBounds()
         hi = Max(hi, m_Particles.position[i]);
     }
     float margin = EvaluateMinMaxCurveMinMax(m_InitialModule.startSize).second * 0.71f;
+    if (m_SizeModule.enabled)
+        margin *= EvaluateMinMaxCurveMinMax(m_SizeModule.curve).second;
+    if (m_SizeBySpeedModule.enabled)
+        margin *= EvaluateMinMaxCurveMinMax(m_SizeBySpeedModule.curve).second;
     margin = std::max(margin, m_State.minimumBoundsMargin);
     m_State.boundsMin = lo - Vector3f(margin, margin, margin);
     m_State.boundsMax = hi + Vector3f(margin, margin, margin);
@@ -714,6 +752,10 @@ void ParticleSystem::ApplyRenderModules(ColorRGBA32* colors, float* sizes, float
         m_ColorModule.Update(m_Particles, colors, first, end);
     if (m_ColorBySpeedModule.enabled)
         m_ColorBySpeedModule.Update(m_Particles, colors, first, end);
+    if (m_SizeModule.enabled)
+        m_SizeModule.Update(m_Particles, sizes, first, end);
+    if (m_SizeBySpeedModule.enabled)
+        m_SizeBySpeedModule.Update(m_Particles, sizes, first, end);
     if (frames == nullptr)
         return;
     if (m_UVModule.enabled)

@@ -12,6 +12,7 @@
 #include "Runtime/Particles/ParticleRuntimeState.h"
 #include "Runtime/Particles/RenderModules.h"
 #include "Runtime/Particles/ShapeModule.h"
+#include "Runtime/Particles/SimulationModules.h"
 #include "Runtime/Serialize/SerializeMacros.h"
 
 class ParticleSystem : public Component
@@ -82,6 +83,14 @@ public:
     ColorModule& GetColorModule() { return m_ColorModule; }
     UVModule& GetUVModule() { return m_UVModule; }
     ColorBySpeedModule& GetColorBySpeedModule() { return m_ColorBySpeedModule; }
+    SizeModule& GetSizeModule() { return m_SizeModule; }
+    RotationModule& GetRotationModule() { return m_RotationModule; }
+    VelocityModule& GetVelocityModule() { return m_VelocityModule; }
+    ForceModule& GetForceModule() { return m_ForceModule; }
+    ExternalForcesModule& GetExternalForcesModule() { return m_ExternalForcesModule; }
+    ClampVelocityModule& GetClampVelocityModule() { return m_ClampVelocityModule; }
+    SizeBySpeedModule& GetSizeBySpeedModule() { return m_SizeBySpeedModule; }
+    RotationBySpeedModule& GetRotationBySpeedModule() { return m_RotationBySpeedModule; }
     int GetActiveIndex() const { return m_ActiveIndex; }
 
     // Forwarded mesh messages of the shape module's mesh.
@@ -115,8 +124,16 @@ private:
     InitialModule m_InitialModule;
     ShapeModule m_ShapeModule;
     EmissionModule m_EmissionModule;
+    SizeModule m_SizeModule;
+    RotationModule m_RotationModule;
     ColorModule m_ColorModule;
     UVModule m_UVModule;
+    VelocityModule m_VelocityModule;
+    ForceModule m_ForceModule;
+    ExternalForcesModule m_ExternalForcesModule;
+    ClampVelocityModule m_ClampVelocityModule;
+    SizeBySpeedModule m_SizeBySpeedModule;
+    RotationBySpeedModule m_RotationBySpeedModule;
     ColorBySpeedModule m_ColorBySpeedModule;
     float m_FrameDeltaTime = 1.0f;
     int m_LastCollisionQuality = 0;

@@ -184,6 +184,39 @@ void ColorBySpeedModule::Update(const ParticleArrays& particles, ColorRGBA32* co
     }
 }
 
+namespace
+{
+// The curve at t with the random value r; only the scalar for a constant.
+inline float SizeFactor(const MinMaxCurve& curve, float t, uint32_t seed)
+{
+    if (curve.minMaxState == kMMCScalar)
+        return curve.scalar;
+    return EvaluateMinMaxCurve(curve, t, ParticleRandom01(seed));
+}
+} // namespace
+
+void SizeModule::Update(const ParticleArrays& particles, float* sizes, size_t first, size_t end) const
+{
+    for (size_t i = first; i < end; ++i)
+    {
+        const float t = (particles.startLifetime[i] - particles.lifetime[i]) / particles.startLifetime[i];
+        sizes[i] *= std::max(SizeFactor(curve, t, particles.randomSeed[i] - 1926462415u), 0.0f);
+    }
+}
+
+void SizeBySpeedModule::Update(const ParticleArrays& particles, float* sizes, size_t first, size_t end) const
+{
+    float scale, offset;
+    RangeToScaleOffset(range.x, range.y, scale, offset);
+    for (size_t i = first; i < end; ++i)
+    {
+        const float speed = Magnitude(particles.velocity[i] + particles.animatedVelocity[i]);
+        float t = speed * scale + offset;
+        t = t > 0.0f ? std::min(t, 1.0f) : 0.0f;
+        sizes[i] *= std::max(SizeFactor(curve, t, particles.randomSeed[i] - 209354897u), 0.0f);
+    }
+}
+
 void UVModule::CheckConsistency()
 {
     animationType = std::max(0, std::min(animationType, 1));

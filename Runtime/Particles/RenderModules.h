@@ -47,6 +47,46 @@ public:
     Vector2f range = Vector2f(0.0f, 1.0f);
 };
 
+class SizeModule : public ParticleSystemModule
+{
+public:
+    SizeModule() : ParticleSystemModule(false) {}
+
+    static const char* GetTypeString() { return "SizeModule"; }
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        TransferBase(transfer);
+        transfer.Transfer(curve, "curve");
+    }
+
+    // Multiplies the render sizes of particles [first, end) by the curve at their age (negative values give 0).
+    void Update(const ParticleArrays& particles, float* sizes, size_t first, size_t end) const;
+
+    MinMaxCurve curve;
+};
+
+class SizeBySpeedModule : public ParticleSystemModule
+{
+public:
+    SizeBySpeedModule() : ParticleSystemModule(false) {}
+
+    static const char* GetTypeString() { return "SizeBySpeedModule"; }
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        TransferBase(transfer);
+        transfer.Transfer(curve, "curve");
+        transfer.Transfer(range, "range");
+    }
+
+    // Multiplies the render sizes of particles [first, end) by the curve at their speed within the range.
+    void Update(const ParticleArrays& particles, float* sizes, size_t first, size_t end) const;
+    // Keeps the range non-empty: x at most y - 0.001.
+    void CheckConsistency() { range.x = std::min(range.x, range.y - 0.001f); }
+
+    MinMaxCurve curve;
+    Vector2f range = Vector2f(0.0f, 1.0f);
+};
+
 class UVModule : public ParticleSystemModule
 {
 public:

@@ -1,7 +1,8 @@
 // One particle system frame for 10,000 particles (gravity, ageing with kills and rebirths, integration, colour
 // over life for drawing) against a plain loop written here doing the same work on plain arrays. The baseline is
 // measured in the same run; "ratio_vs_baseline" is baseline time / engine time (above 1 is a gain). A second case
-// reports the time per particle of 16 systems updated as jobs by the frame's two particle steps.
+// reports the time per particle of 16 systems updated as jobs by the frame's two particle steps. A third case adds
+// a constant velocity over life, a constant force and a speed limit to the system and to the plain loop alike.
 
 #include "Runtime/BaseClasses/ClassRegistry.h"
 #include "Runtime/BaseClasses/GameManager.h"
@@ -100,6 +101,28 @@ ParticleSystem* MakeSystem(int count)
     return system;
 }
 
+const Vector3f kMotionVelocity(0.5f, 0.0f, 0.0f);
+const Vector3f kMotionForce(0.0f, 2.0f, 0.0f);
+const float kMotionSpeedLimit = 6.0f;
+
+void EnableMotionModules(ParticleSystem& system)
+{
+    VelocityModule& velocity = system.GetVelocityModule();
+    velocity.enabled = true;
+    velocity.x.SetScalar(kMotionVelocity.x);
+    velocity.y.SetScalar(kMotionVelocity.y);
+    velocity.z.SetScalar(kMotionVelocity.z);
+    ForceModule& force = system.GetForceModule();
+    force.enabled = true;
+    force.x.SetScalar(kMotionForce.x);
+    force.y.SetScalar(kMotionForce.y);
+    force.z.SetScalar(kMotionForce.z);
+    ClampVelocityModule& clamp = system.GetClampVelocityModule();
+    clamp.enabled = true;
+    clamp.magnitude.SetScalar(kMotionSpeedLimit);
+    clamp.dampen = 0.5f;
+}
+
 // The plain loop: the same arrays and the same work, written directly.
 struct PlainParticles
 {
@@ -120,12 +143,29 @@ struct PlainParticles
             color[size_t(i)] = 0xFFFFFFFFu;
         }
     }
-    void Frame(float dt)
+    void Frame(float dt, bool motion = false)
     {
         const Vector3f g = Vector3f(0, -9.81f, 0) * dt;
         size_t n = position.size();
         for (size_t i = 0; i < n; ++i)
             velocity[i] += g;
+        if (motion)
+        {
+            // Constant velocity over life, constant force, and half the excess over the speed limit removed.
+            const Vector3f f = kMotionForce * dt;
+            for (size_t i = 0; i < n; ++i)
+            {
+                velocity[i] += f;
+                const Vector3f v = velocity[i] + kMotionVelocity;
+                float s = Magnitude(v);
+                if (s > kMotionSpeedLimit)
+                {
+                    const Vector3f d = v / s;
+                    s = 0.5f * s + 0.5f * kMotionSpeedLimit;
+                    velocity[i] = d * s - kMotionVelocity;
+                }
+            }
+        }
         for (size_t i = 0; i < n;)
         {
             lifetime[i] -= dt;
@@ -138,8 +178,9 @@ struct PlainParticles
             }
             ++i;
         }
+        const Vector3f extra = motion ? kMotionVelocity : Vector3f(0, 0, 0);
         for (size_t i = 0; i < n; ++i)
-            position[i] += velocity[i] * dt;
+            position[i] += (velocity[i] + extra) * dt;
         for (size_t i = 0; i < n; ++i)
         {
             const float t = (startLifetime[i] - lifetime[i]) / startLifetime[i];
@@ -162,7 +203,10 @@ template <class F> double CpuSecondsPerPass(F&& pass, int repeats)
 void BM_ParticleFrame(benchmark::State& state)
 {
     StartEngine();
+    const bool motion = state.range(0) != 0;
     ParticleSystem* system = MakeSystem(kParticles);
+    if (motion)
+        EnableMotionModules(*system);
     std::vector<ColorRGBA32> colors(size_t(kParticles) * 2);
     std::vector<float> sizes(size_t(kParticles) * 2);
     auto engine = [&] {
@@ -174,7 +218,7 @@ void BM_ParticleFrame(benchmark::State& state)
     };
     PlainParticles plain(int(system->GetParticleCount()));
     auto baseline = [&] {
-        plain.Frame(kFrame);
+        plain.Frame(kFrame, motion);
         benchmark::DoNotOptimize(plain.drawn.data());
     };
     const double baselineSeconds = CpuSecondsPerPass(baseline, 50);
@@ -192,7 +236,8 @@ void BM_ParticleFrame(benchmark::State& state)
     state.counters["ratio_vs_baseline"] = perPass > 0.0 ? baselineSeconds / perPass : 0.0;
     DestroyGameObjectHierarchy(system->GetGameObject());
 }
-BENCHMARK(BM_ParticleFrame)->Unit(benchmark::kMicrosecond);
+// 0: gravity, ageing and colour over life; 1: also velocity over life, force and the speed limit.
+BENCHMARK(BM_ParticleFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_SixteenSystemsAsJobs(benchmark::State& state)
 {

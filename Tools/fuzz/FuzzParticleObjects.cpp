@@ -3,6 +3,7 @@
 // frame of 1/30 s and the frame's particle update runs once. The same two parts are also read as the legacy
 // components (an ellipsoid or mesh emitter and an animator from the first, a legacy renderer from the second) on a
 // second game object, which runs three legacy frames and computes its renderer's bounds.
+// The corpus starts from systems with every module on.
 
 #include <cstdint>
 #include <algorithm>
@@ -17,7 +18,11 @@
 #include "Runtime/Particles/ParticleSystemRenderer.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Scene/Transform.h"
+#include "Runtime/Serialize/CacheReaders.h"
+#include "Runtime/Serialize/SerializeByteArray.h"
+#include "Runtime/Serialize/SerializeTransfer.h"
 #include "Tools/fuzz/FuzzObjectSupport.h"
+#include "Tools/fuzz/FuzzSeeds.h"
 
 namespace
 {
@@ -42,6 +47,79 @@ void Initialize()
     s_Time->RestartClocks();
     s_Time->AdvanceFrame();
     s_Time->AdvanceFrame();
+}
+
+std::string WriteObject(Object& object)
+{
+    SerializeByteArray bytes;
+    MemoryCacheWriter sink(bytes);
+    StreamWriteTransfer writer;
+    writer.GetCachedWriter().InitWrite(sink);
+    object.TransferWrite(writer);
+    writer.GetCachedWriter().CompleteWriting();
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// A system with every module enabled (curves, two constants and per-axis limits among them) and its renderer, in
+// the target's input form: the system's byte count (2 bytes), the system, the renderer.
+std::string ModuleSeed(int variant)
+{
+    GameObject* host = CreateGameObjectWithComponents("Seed", true, 0, {"Transform", "ParticleSystem"});
+    ParticleSystem* system = static_cast<ParticleSystem*>(host->FindComponentByClass(kClassParticleSystem));
+    ParticleSystemRenderer* renderer =
+        static_cast<ParticleSystemRenderer*>(host->FindComponentByClass(kClassParticleSystemRenderer));
+    system->GetSettings().randomSeed = 7;
+    system->GetSettings().moveWithTransform = variant != 0;
+    system->GetInitialModule().startSpeed.SetScalar(3.0f);
+    system->GetEmissionModule().data.rate.SetScalar(200.0f);
+    const float sign = variant != 0 ? 1.0f : -1.0f;
+    auto curve = [&](MinMaxCurve& c, float value) {
+        c.minMaxState = int16_t(variant == 2 ? kMMCTwoConstants : kMMCScalar);
+        c.SetScalar(value);
+    };
+    system->GetSizeModule().enabled = true;
+    curve(system->GetSizeModule().curve, 0.5f);
+    system->GetRotationModule().enabled = true;
+    curve(system->GetRotationModule().curve, 90.0f * sign);
+    system->GetColorModule().enabled = true;
+    system->GetUVModule().enabled = true;
+    VelocityModule& velocity = system->GetVelocityModule();
+    velocity.enabled = true;
+    velocity.inWorldSpace = variant == 1;
+    curve(velocity.x, 1.0f);
+    curve(velocity.y, 2.0f * sign);
+    curve(velocity.z, 0.5f);
+    ForceModule& force = system->GetForceModule();
+    force.enabled = true;
+    force.inWorldSpace = variant == 2;
+    force.randomizePerFrame = variant == 1;
+    curve(force.x, 0.0f);
+    curve(force.y, -10.0f);
+    curve(force.z, 1.0f);
+    system->GetExternalForcesModule().enabled = true;
+    system->GetExternalForcesModule().multiplier = 2.0f;
+    ClampVelocityModule& clamp = system->GetClampVelocityModule();
+    clamp.enabled = true;
+    clamp.separateAxis = variant == 1;
+    clamp.inWorldSpace = variant == 1;
+    clamp.dampen = 0.5f;
+    curve(clamp.x, 1.0f);
+    curve(clamp.y, 2.0f);
+    curve(clamp.z, 3.0f);
+    curve(clamp.magnitude, 2.0f);
+    system->GetSizeBySpeedModule().enabled = true;
+    system->GetSizeBySpeedModule().range = Vector2f(0.0f, 5.0f);
+    system->GetRotationBySpeedModule().enabled = true;
+    curve(system->GetRotationBySpeedModule().curve, 45.0f);
+    system->GetColorBySpeedModule().enabled = true;
+    renderer->GetQuadSettings().renderMode = variant;
+    const std::string systemBytes = WriteObject(*system);
+    const std::string rendererBytes = WriteObject(*renderer);
+    DestroyGameObjectHierarchy(*host);
+    std::string seed;
+    seed += char(systemBytes.size() & 0xFF);
+    seed += char((systemBytes.size() >> 8) & 0xFF);
+    return seed + systemBytes + rendererBytes;
 }
 
 template <class T> T* ReadComponent(int classID, const uint8_t* data, size_t size)
@@ -92,12 +170,25 @@ void RunLegacyComponents(const uint8_t* first, size_t firstSize, const uint8_t* 
     DestroyGameObjectHierarchy(*host);
     Renderer::UpdatePendingRenderers();
 }
+
+bool EnsureInitialized()
+{
+    static bool initialized = (Initialize(), true);
+    return initialized;
+}
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    EnsureInitialized();
+    WriteFuzzSeeds(*argc, *argv, {{"modules_local", ModuleSeed(1)}, {"modules_world", ModuleSeed(0)},
+                                  {"modules_two_constants", ModuleSeed(2)}});
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static bool initialized = (Initialize(), true);
-    (void)initialized;
+    EnsureInitialized();
     if (size < 2)
         return 0;
     const size_t split = std::min<size_t>(size - 2, size_t(data[0]) | size_t(data[1]) << 8);
