@@ -55,10 +55,6 @@ struct ParticleRuntimeState
     EmissionState emission;
     // This frame's wind zones, taken before the job when the external-forces module is enabled.
     dynamic_array<WindZoneRecord> windZones{kMemParticles};
-    // This frame's queued sub-emitter requests (freed at the end of the frame).
-    SubEmitRequest* subEmitRequests = nullptr;
-    int subEmitRequestCount = 0;
-    int subEmitRequestCapacity = 0;
     // Set once a growth of the particle buffer was refused, so the error is reported once.
     bool reportedParticleMemory = false;
     // Set once a span too long to step through was dropped.

@@ -4,6 +4,7 @@
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/IMGUI/TimeManager.h"
 #include "Runtime/Jobs/JobScheduler.h"
+#include "Runtime/Math/Matrix3x3.h"
 #include "Runtime/Meshes/Asset/Mesh.h"
 #include "Runtime/Particles/ParticleSystemRenderer.h"
 #include "Runtime/Scene/GameObjectUtility.h"
@@ -108,6 +109,7 @@ template <class TransferFunction> void ParticleSystem::Transfer(TransferFunction
     m_RotationBySpeedModule.ClampSettings();
     transfer.Transfer(m_ColorBySpeedModule, "ColorBySpeedModule");
     m_ColorBySpeedModule.CheckConsistency();
+    transfer.Transfer(m_SubModule, "SubModule");
     if (transfer.IsReading())
     {
         m_State.supportsProcedural = false;
@@ -296,7 +298,7 @@ bool ParticleSystem::ComputeStartTime(float t, float& span)
     const float maxLife = EvaluateMinMaxCurveMinMax(m_InitialModule.startLifetime).second;
     if (!m_Settings.looping && maxLife + length < t)
         return false;
-    const float life = maxLife;
+    const float life = std::max(maxLife, m_SubModule.enabled ? MaxLifetimeWithSubEmitters(maxLife) : 0.0f);
     span = life + std::fmod(t, step);
     float start = t - span;
     float sign = 1.0f;
@@ -473,6 +475,17 @@ void ParticleSystem::PreUpdate(float dt, bool)
     if (m_RotationModule.enabled || m_RotationBySpeedModule.enabled)
         UseRotationalSpeed();
     MergeStagingParticles();
+    if (m_SubModule.enabled)
+    {
+        const int births = m_SubModule.CountSubEmitters(SubModule::kBirth);
+        if (births > 0)
+        {
+            m_Particles.SetEmitAccumulatorCount(births);
+            m_Staging.SetEmitAccumulatorCount(births);
+        }
+    }
+    if (PrepareSubEmitters() > 0 && m_State.recordSubEmits)
+        m_SubEmitRequests.reserve(kMaxSubEmitRequests);
     if (m_ExternalForcesModule.enabled)
         ExternalForcesModule::CollectWindZones(m_State);
 }
@@ -504,6 +517,8 @@ void ParticleSystem::Update(float dt, bool fixedTimeStep, int rayBudget)
 void ParticleSystem::AdvanceSystemTime(float step)
 {
     m_State.time += step;
+    for (SubEmitRequest& request : m_SubEmitRequests)
+        request.age += step;
     if (m_Settings.looping)
     {
         if (m_State.time > m_Settings.lengthInSec)
@@ -576,13 +591,11 @@ int ParticleSystem::EmitFromModules(EmissionState& emission, int& continuousCoun
                              m_Settings.lengthInSec);
 }
 
-void ParticleSystem::StartParticles(float, float t1, float dt, int continuousCount, int amount, int stepsAfter)
+bool ParticleSystem::GrowParticles(size_t amount)
 {
-    if (amount <= 0)
-        return;
-    size_t first = GetParticleCount();
+    const size_t first = GetParticleCount();
     const int64_t cap = std::max<int64_t>(0, m_InitialModule.maxNumParticles);
-    int64_t newCount = std::min<int64_t>(int64_t(first) + amount, cap);
+    const int64_t newCount = std::min<int64_t>(int64_t(first) + int64_t(amount), cap);
     if (uint64_t(std::max<int64_t>(newCount, 0)) * ParticleArrays::kBytesPerParticle > kMaxParticleBufferBytes)
     {
         // Checked in 64 bits before anything grows: this step emits nothing.
@@ -592,10 +605,20 @@ void ParticleSystem::StartParticles(float, float t1, float dt, int continuousCou
             ErrorStringObject("Particle system cannot hold that many particles: emission stopped for this step.",
                               GetInstanceID());
         }
-        return;
+        return false;
     }
-    m_Particles.Resize(size_t(newCount));
-    first = std::min(first, size_t(newCount));
+    m_Particles.Resize(size_t(std::max<int64_t>(newCount, int64_t(first))));
+    return true;
+}
+
+void ParticleSystem::StartParticles(float, float t1, float dt, int continuousCount, int amount, int stepsAfter)
+{
+    if (amount <= 0)
+        return;
+    size_t first = GetParticleCount();
+    if (!GrowParticles(size_t(amount)))
+        return;
+    first = std::min(first, GetParticleCount());
     const Matrix4x4f matrix = m_Settings.moveWithTransform ? Matrix4x4f::Identity() : m_State.localToWorld;
     InitNewParticles(m_State.emission, m_State.emitterVelocity, matrix, first, dt, t1, continuousCount, stepsAfter);
 }
@@ -635,6 +658,8 @@ void ParticleSystem::InitNewParticles(const EmissionState& e, const Vector3f& v,
         m_Particles.position[i] += (m_Particles.velocity[i] + m_Particles.animatedVelocity[i]) * share;
         if (m_Particles.usesRotationalSpeed)
             m_Particles.rotation[i] += m_Particles.rotationalSpeed[i] * share;
+        if (m_SubModule.enabled)
+            UpdateBirthSubEmitters(i, i + 1, share);
         ++i;
     }
     m_Particles.Resize(count);
@@ -659,6 +684,12 @@ void ParticleSystem::ApplySimulationModules(size_t first, size_t end, float dt)
 
 void ParticleSystem::KillParticle(size_t index, size_t& count)
 {
+    const std::vector<SubEmitterSlot>& deaths = m_SubEmitterSlots[SubModule::kDeath];
+    for (size_t j = 0; j < deaths.size(); ++j)
+    {
+        EmissionState fresh;
+        RecordSubEmit(fresh, deaths[j], SubModule::kDeath, int(j), index, 0.0f, 0.0001f, 1.0f);
+    }
     m_Particles.CopyParticle(count - 1, index);
     --count;
 }
@@ -688,6 +719,8 @@ void ParticleSystem::UpdateModulesForStep(size_t first, float dt)
 {
     ApplySimulationModules(first, GetParticleCount(), dt);
     IntegrateAndAge(first, dt);
+    if (m_SubModule.enabled)
+        UpdateBirthSubEmitters(first, GetParticleCount(), dt);
 }
 
 void ParticleSystem::MergeStagingParticles()
@@ -700,6 +733,11 @@ void ParticleSystem::MergeStagingParticles()
 
 void ParticleSystem::EndUpdate()
 {
+    if (!m_SubEmitRequests.empty())
+        ProcessSubEmitRequests();
+    m_SubEmitRequests.clear();
+    for (std::vector<SubEmitterSlot>& slots : m_SubEmitterSlots)
+        slots.clear();
     ExternalForcesModule::FreeWindZones(m_State);
     MergeStagingParticles();
     GameObject* go = GetGameObjectPtr();
@@ -762,4 +800,166 @@ void ParticleSystem::ApplyRenderModules(ColorRGBA32* colors, float* sizes, float
         m_UVModule.Update(m_Particles, frames, first, end);
     else
         std::fill(frames + first, frames + end, 0.0f);
+}
+
+int ParticleSystem::PrepareSubEmitters()
+{
+    for (std::vector<SubEmitterSlot>& slots : m_SubEmitterSlots)
+        slots.clear();
+    if (!m_SubModule.enabled)
+        return 0;
+    int total = 0;
+    for (int kind = 0; kind < 3; ++kind)
+    {
+        ParticleSystem* systems[2];
+        const int n = m_SubModule.GetSubEmittersOfKind(kind, systems);
+        for (int i = 0; i < n; ++i)
+        {
+            ParticleSystem* sub = systems[i];
+            // A system naming itself would add to the particles it is walking: such a reference is passed over.
+            if (sub == this)
+                continue;
+            SubEmitterSlot slot;
+            slot.emission = sub->m_EmissionModule.data;
+            slot.startDelay = sub->m_Settings.startDelay;
+            slot.cycleLength = sub->m_Settings.looping ? std::numeric_limits<float>::max() : sub->m_Settings.lengthInSec;
+            slot.system = sub;
+            m_SubEmitterSlots[kind].push_back(slot);
+            sub->m_State.stopEmitting = true;
+            sub->m_State.invalidateProcedural = true;
+            sub->m_State.isSubEmitter = true;
+            ++total;
+        }
+    }
+    return total;
+}
+
+void ParticleSystem::RecordSubEmit(EmissionState& e, const SubEmitterSlot& slot, int kind, int slotIndex,
+                                   size_t particle, float t0, float dt, float tMax)
+{
+    Vector3f p = m_Particles.position[particle];
+    Vector3f v = m_Particles.velocity[particle] + m_Particles.animatedVelocity[particle];
+    if (m_Settings.moveWithTransform)
+    {
+        p = m_State.localToWorld.MultiplyPoint3(p);
+        v = m_State.localToWorld.MultiplyVector3(v);
+    }
+    const float t1 = std::min(t0 + dt, tMax);
+    int continuous = 0;
+    const int count = EmitParticleCount(slot.emission, e, continuous, Vector3f(0.0f, 0.0f, 0.0f), t0, t1, dt, tMax);
+    if (count <= 0)
+        return;
+    const SubEmitRequest request = {e.spacing, e.carry, p, v, kind, slotIndex, count, continuous, dt, t0, 0.0f};
+    if (!m_State.recordSubEmits)
+    {
+        // Outside the frame's jobs (Simulate, on the main thread): the sub system takes the particles at once.
+        if (slot.system != nullptr)
+            slot.system->EmitFromRequest(request);
+        return;
+    }
+    if (m_SubEmitRequests.size() < size_t(kMaxSubEmitRequests))
+        m_SubEmitRequests.push_back(request);
+}
+
+void ParticleSystem::UpdateBirthSubEmitters(size_t first, size_t end, float dt)
+{
+    const std::vector<SubEmitterSlot>& births = m_SubEmitterSlots[SubModule::kBirth];
+    const size_t slots = std::min(births.size(), size_t(std::max(m_Particles.numEmitAccumulators, 0)));
+    for (size_t s = 0; s < slots; ++s)
+    {
+        const SubEmitterSlot& slot = births[s];
+        for (size_t k = first; k < end; ++k)
+        {
+            const float age = m_Particles.startLifetime[k] - m_Particles.lifetime[k];
+            const float t0 = std::max(age - dt, 0.0f) - slot.startDelay;
+            if (t0 < 0.0f || !(t0 < slot.cycleLength))
+                continue;
+            EmissionState e;
+            e.carry = m_Particles.emitAccumulator[s][k];
+            RecordSubEmit(e, slot, SubModule::kBirth, int(s), k, t0, dt, slot.cycleLength);
+            m_Particles.emitAccumulator[s][k] = e.carry;
+        }
+    }
+}
+
+void ParticleSystem::ProcessSubEmitRequests()
+{
+    // Emission may start a sub system and so add to the active list: the queue is taken first.
+    std::vector<SubEmitRequest> requests;
+    requests.swap(m_SubEmitRequests);
+    for (const SubEmitRequest& request : requests)
+    {
+        ParticleSystem* systems[2];
+        const int n = m_SubModule.GetSubEmittersOfKind(request.kind, systems);
+        if (request.slot < n && systems[request.slot] != this)
+            systems[request.slot]->EmitFromRequest(request);
+    }
+}
+
+void ParticleSystem::EmitFromRequest(const SubEmitRequest& r)
+{
+    if (r.count < 1)
+        return;
+    // Facing along the parent particle's velocity, up as near +y as the direction allows.
+    const float speed = Magnitude(r.velocity);
+    const Vector3f d = speed > 0.00001f ? r.velocity / speed : Vector3f(0.0f, 0.0f, 0.0f);
+    const float c = std::fabs(d.z);
+    Matrix4x4f m = Matrix4x4f::Identity();
+    Matrix3x3f rotation;
+    if (LookRotationToMatrix(d, Vector3f(0.0f, 1.0f, 0.0f) * c + Vector3f(0.0f, 0.0f, 1.0f) * (1.0f - c), rotation))
+        for (int row = 0; row < 3; ++row)
+            for (int column = 0; column < 3; ++column)
+                m.Get(row, column) = rotation.Get(row, column);
+    m.SetPosition(r.position);
+    Vector3f v = r.velocity;
+    if (m_Settings.moveWithTransform)
+    {
+        m = m_State.worldToLocal * m;
+        v = m_State.worldToLocal.MultiplyVector3(v);
+    }
+    const float time = m_Settings.looping ? std::fmod(r.time, m_Settings.lengthInSec) : r.time;
+    const size_t before = GetParticleCount();
+    if (!GrowParticles(size_t(r.count)))
+        return;
+    const size_t first = std::min(before, GetParticleCount());
+    if (first == GetParticleCount())
+        return;
+    EmissionState e;
+    e.spacing = r.spacing;
+    e.carry = r.carry;
+    InitNewParticles(e, v, m, first, r.step, time, r.continuousCount, 0);
+    if (first == 0 && IsOwnerActive())
+    {
+        m_State.playing = true;
+        m_State.stopEmitting = true;
+        AddToActiveList();
+    }
+    const float step = FixedDeltaTime();
+    if (step > 0.0001f)
+        for (float remaining = r.age; step <= remaining; remaining -= step)
+            UpdateModulesForStep(first, step);
+}
+
+float ParticleSystem::MaxLifetimeWithSubEmitters(float base) const
+{
+    std::vector<const ParticleSystem*> chain(1, this);
+    return MaxLifetimeAlongChain(base, chain);
+}
+
+float ParticleSystem::MaxLifetimeAlongChain(float base, std::vector<const ParticleSystem*>& chain) const
+{
+    float result = 0.0f;
+    ParticleSystem* subs[6];
+    const int n = m_SubModule.GetSubEmitters(subs);
+    for (int i = 0; i < n; ++i)
+    {
+        const ParticleSystem* sub = subs[i];
+        if (std::find(chain.begin(), chain.end(), sub) != chain.end())
+            continue;
+        const float m = base + EvaluateMinMaxCurveMinMax(sub->m_InitialModule.startLifetime).second;
+        chain.push_back(sub);
+        result = std::max(result, std::max(m, sub->MaxLifetimeAlongChain(m, chain)));
+        chain.pop_back();
+    }
+    return result;
 }

@@ -13,7 +13,35 @@
 #include "Runtime/Particles/RenderModules.h"
 #include "Runtime/Particles/ShapeModule.h"
 #include "Runtime/Particles/SimulationModules.h"
+#include "Runtime/Particles/SubModule.h"
 #include "Runtime/Serialize/SerializeMacros.h"
+
+#include <vector>
+
+// One sub-emitter of the frame: what one event of its kind may emit, taken from the sub system on the main thread.
+struct SubEmitterSlot
+{
+    EmissionData emission;
+    float startDelay = 0.0f;
+    float cycleLength = 0.0f; // the largest float when the sub system loops
+    ParticleSystem* system = nullptr;
+};
+
+// One queued emission into a sub system, from the world position and velocity of the particle that caused it.
+struct SubEmitRequest
+{
+    float spacing;
+    float carry;
+    Vector3f position;
+    Vector3f velocity;
+    int kind;
+    int slot;
+    int count;
+    int continuousCount;
+    float step;
+    float time;
+    float age;
+};
 
 class ParticleSystem : public Component
 {
@@ -91,6 +119,13 @@ public:
     ClampVelocityModule& GetClampVelocityModule() { return m_ClampVelocityModule; }
     SizeBySpeedModule& GetSizeBySpeedModule() { return m_SizeBySpeedModule; }
     RotationBySpeedModule& GetRotationBySpeedModule() { return m_RotationBySpeedModule; }
+    SubModule& GetSubModule() { return m_SubModule; }
+
+    // The longest life a particle of this system can start, base, plus the lives its sub-emitters add, each system
+    // counted once along a chain of references (A -> B -> A ends at the second A).
+    float MaxLifetimeWithSubEmitters(float base) const;
+    // The queue of one frame holds at most this many sub-emitter requests; further ones are dropped.
+    enum { kMaxSubEmitRequests = 1024 };
     int GetActiveIndex() const { return m_ActiveIndex; }
 
     // Forwarded mesh messages of the shape module's mesh.
@@ -116,6 +151,15 @@ private:
     void MergeStagingParticles();
     void AdvanceSystemTime(float step);
     static int32_t UpdateJob(void* system);
+    int PrepareSubEmitters();
+    void RecordSubEmit(EmissionState& e, const SubEmitterSlot& slot, int kind, int slotIndex, size_t particle,
+                       float t0, float dt, float tMax);
+    void UpdateBirthSubEmitters(size_t first, size_t end, float dt);
+    void ProcessSubEmitRequests();
+    // Emits a request's particles into this (sub) system's live particles and catches them up with its age.
+    void EmitFromRequest(const SubEmitRequest& request);
+    float MaxLifetimeAlongChain(float base, std::vector<const ParticleSystem*>& chain) const;
+    bool GrowParticles(size_t count);
 
     ParticleArrays m_Particles;
     ParticleArrays m_Staging;
@@ -135,6 +179,9 @@ private:
     SizeBySpeedModule m_SizeBySpeedModule;
     RotationBySpeedModule m_RotationBySpeedModule;
     ColorBySpeedModule m_ColorBySpeedModule;
+    SubModule m_SubModule;
+    std::vector<SubEmitterSlot> m_SubEmitterSlots[3];
+    std::vector<SubEmitRequest> m_SubEmitRequests;
     float m_FrameDeltaTime = 1.0f;
     int m_LastCollisionQuality = 0;
     int m_RayInterval = 0;

@@ -349,17 +349,24 @@ void ClampVelocityModule::Update(const ParticleMainSettings& settings, const Par
         return;
     }
     const bool constant = IsConstant(magnitude);
+    Vector3f* velocity = particles.velocity.data();
+    const Vector3f* animated = particles.animatedVelocity.data();
     for (size_t i = first; i < end; ++i)
     {
-        const Vector3f v = particles.velocity[i] + particles.animatedVelocity[i];
-        float s = Magnitude(v);
-        const Vector3f direction = s > 1e-5f ? v / s : Vector3f(0.0f, 0.0f, 0.0f);
+        const Vector3f v = velocity[i] + animated[i];
+        const float s = Magnitude(v);
+        if (!(s > 1e-5f))
+        {
+            // No direction to keep: the particle stops.
+            velocity[i] = -animated[i];
+            continue;
+        }
         const float limit = constant ? magnitude.scalar
                                      : EvaluateMinMaxCurve(magnitude, NormalizedAge(particles, i),
                                                            ParticleRandom01(particles.randomSeed[i] + kClampSeedOffset));
+        // Within the limit the velocity stays as it is (rescaling it to its own length would only round it).
         if (s > limit)
-            s = (1.0f - d) * s + d * limit;
-        particles.velocity[i] = direction * s - particles.animatedVelocity[i];
+            velocity[i] = v * (((1.0f - d) * s + d * limit) / s) - animated[i];
     }
 }
 
