@@ -28,6 +28,7 @@ enum ClassIDs
     kClassSceneSettings = 29,
     kClassGraphicsSettings = 30,
     kClassMeshFilter = 33,
+    kClassSkybox = 45,
     kClassQualitySettings = 47,
     kClassShader = 48,
     kClassTextAsset = 49,

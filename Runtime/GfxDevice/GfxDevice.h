@@ -12,6 +12,7 @@
 #include "Runtime/GfxDevice/TextureFormat.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/PropertyOverrideList.h"
 #include "Runtime/Shaders/PropertySheet.h"
 
 class VBO;
@@ -100,6 +101,11 @@ public:
     virtual const float* GetProjectionMatrix() const { return m_BuiltinParams.GetMatrix(kMatProjection).GetPtr(); }
     virtual const float* GetDeviceProjectionMatrix() const { return GetProjectionMatrix(); }
     void SetInverseScale(float invScale);
+    // A renderer's property overrides for the next draw: applied over the pass's values while its program is bound,
+    // then forgotten (after every draw, applied or not). The copy's storage grows and is kept.
+    void SetMaterialProperties(const PropertyOverrideList& overrides) { m_PendingOverrides = overrides; }
+    const PropertyOverrideList& GetPendingMaterialProperties() const { return m_PendingOverrides; }
+    void ClearPendingMaterialProperties() { m_PendingOverrides.Clear(); }
     virtual void SetNormalizationBackface(int mode, bool backface) {}
 
     // --- fixed function
@@ -377,6 +383,7 @@ protected:
     int m_Viewport[4] = {0, 0, 0, 0};
     int m_Scissor[4] = {0, 0, 0, 0};
     bool m_ScissorOn = false;
+    PropertyOverrideList m_PendingOverrides;
 
 private:
     std::vector<DeviceBlendState*> m_NullBlend;

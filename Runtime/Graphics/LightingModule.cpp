@@ -7,6 +7,7 @@
 #include "Runtime/Cameras/BaseRenderer.h"
 #include "Runtime/Cameras/Culling.h"
 #include "Runtime/Cameras/RenderSettings.h"
+#include "Runtime/Cameras/ShadowCulling.h"
 #include "Runtime/Graphics/BuiltinTextures.h"
 #include "Runtime/Graphics/Light.h"
 #include "Runtime/Graphics/LightManager.h"
@@ -59,6 +60,11 @@ void ReleaseActiveLights(ActiveLights* lights)
     VEXIL_DELETE(lights, kMemRenderer);
 }
 
+bool BoundsInShadowRange(void* user, const AABB& bounds)
+{
+    return IsRendererInShadowRange(*static_cast<const ShadowCullData*>(user), bounds);
+}
+
 // Culls the scene's lights for the culled camera and gives every visible node the indices of the lights that touch
 // it (the render loops rank them per object).
 void FindActiveLights(CullResults& results)
@@ -76,6 +82,19 @@ void FindActiveLights(CullResults& results)
     if (planeCount > kCullPlaneNear)
         input.forward = planes[kCullPlaneNear].normal;
     input.worldToClip = p.worldToClip;
+    // Which local lights may shadow: nearer than the shadow distance and, with a shadow cull sphere, touching it
+    // with bounds in shadow range.
+    if (const ShadowCullData* shadows = results.shadowCullData)
+    {
+        input.nearClip = shadows->projectionNear;
+        input.farClip = shadows->projectionFar;
+        input.shadowDistance = shadows->shadowDistance;
+        input.shadowCullCenter = shadows->shadowCullCenter;
+        input.shadowCullRadius = shadows->shadowCullRadius;
+        input.shadowCullSphereValid = shadows->shadowCullSphereValid;
+        input.isInShadowRange = &BoundsInShadowRange;
+        input.shadowRangeUser = const_cast<ShadowCullData*>(shadows);
+    }
 
     if (!results.activeLights)
     {

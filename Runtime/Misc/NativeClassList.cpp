@@ -14,6 +14,7 @@
 #include "Runtime/Cameras/RenderSettings.h"
 #include "Runtime/Graphics/BuiltinTextures.h"
 #include "Runtime/Cameras/GUILayer.h"
+#include "Runtime/Cameras/Skybox.h"
 #include "Runtime/Graphics/Cubemap.h"
 #include "Runtime/Graphics/GUITexture.h"
 #include "Runtime/Graphics/Light.h"
@@ -172,6 +173,7 @@ const NativeClassEntry kNativeClasses[] = {
     {29, "SceneSettings", nullptr, nullptr, nullptr, nullptr},
     {33, "MeshFilter", &MeshFilter::RegisterClass, &MeshFilter::InitializeClass, nullptr, nullptr},
     {43, "Mesh", &Mesh::RegisterClass, nullptr, nullptr, nullptr},
+    {45, "Skybox", &Skybox::RegisterClass, nullptr, nullptr, nullptr},
     {48, "Shader", nullptr, nullptr, nullptr, nullptr},
     {49, "TextAsset", nullptr, nullptr, nullptr, nullptr},
     {56, "Collider", &Collider::RegisterClass, &Collider::InitializeClass, nullptr, nullptr},

@@ -4,6 +4,7 @@
 
 #include "Runtime/Cameras/Camera.h"
 #include "Runtime/Cameras/RenderSettings.h"
+#include "Runtime/Cameras/Skybox.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/VBO.h"
 #include "Runtime/Meshes/VertexData.h"
@@ -62,7 +63,11 @@ void DrawSkyCorners(GfxDevice& device)
 
 Material* GetCameraSkyboxMaterial(const Camera& camera)
 {
-    (void)camera; // no skybox component exists here: the render settings' material is the camera's sky
+    if (GameObject* go = camera.GetGameObjectPtr())
+        if (Skybox* own = static_cast<Skybox*>(go->FindComponentByClass(kClassSkybox)))
+            if (own->GetEnabled() && own->GetMaterial() != 0)
+                if (Material* material = dynamic_pptr_cast<Material>(ResolveObjectPPtr(own->GetMaterial())))
+                    return material;
     RenderSettings* settings = GetRenderSettingsPtr();
     if (!settings || settings->GetSkyboxMaterial() == 0)
         return nullptr;

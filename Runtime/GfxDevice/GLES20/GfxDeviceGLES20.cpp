@@ -1363,6 +1363,40 @@ void GfxDeviceGLES20::PrepareDrawCall()
     if (cache && m_State.appliedValues.valid && m_State.appliedValues.program == m_State.activeProgram &&
         m_State.appliedValues.fogMode == fogMode)
         m_State.appliedValues.serial = cache->GetSerial();
+    if (!m_PendingOverrides.IsEmpty())
+    {
+        if (cache && ApplyPropertyOverrides(*m_State.activeParams, *cache))
+            m_State.appliedValues.valid = false; // the next draw sends the pass's own values again
+        m_PendingOverrides.Clear();
+    }
+}
+
+bool GfxDeviceGLES20::ApplyPropertyOverrides(GpuProgramParameters& params, GlesUniformValueCache& cache)
+{
+    const std::vector<float>& values = m_PendingOverrides.GetValues();
+    bool sent = false;
+    for (const PropertyOverrideEntry& entry : m_PendingOverrides.GetEntries())
+    {
+        const GpuProgramParameters::ValueParameter* v = params.FindValueParameter(entry.id);
+        const size_t count = (size_t)entry.rows * entry.columns;
+        if (!v || entry.offset < 0 || (size_t)entry.offset + count > values.size())
+            continue;
+        const float* value = values.data() + entry.offset;
+        if (entry.rows == 1 && v->rows == 1)
+        {
+            float f[4] = {0, 0, 0, 0};
+            std::memcpy(f, value, sizeof(float) * std::min<size_t>(count, 4));
+            cache.Set(v->cols, v->type != 0, v->index, f);
+            sent = true;
+        }
+        else if (entry.rows == 4 && entry.columns == 4 && v->rows == 4 && v->cols == 4)
+        {
+            gGles.glUniformMatrix4fv(v->index, 1, GL_FALSE, value);
+            cache.NoteSent();
+            sent = true;
+        }
+    }
+    return sent;
 }
 
 // ------------------------------------------------------------------------------------------------ frames

@@ -292,6 +292,8 @@ private:
     void ApplyFrontFace();
     void SetFixedFunctionBuiltins();
     void SendBuiltinMatrices(const GpuProgramParameters::BuiltinIndices& indices, GlesUniformValueCache* cache);
+    // Sends the pending property overrides that name value parameters of the bound program; true when any was sent.
+    bool ApplyPropertyOverrides(GpuProgramParameters& params, GlesUniformValueCache& cache);
     static void EmptyFixedFunctionCaches();
 
     DeviceStateGLES20 m_State;

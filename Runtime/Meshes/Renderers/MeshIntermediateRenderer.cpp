@@ -3,6 +3,7 @@
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Cameras/Camera.h"
 #include "Runtime/Cameras/RendererScene.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/GraphicsHelper.h"
 #include "Runtime/Meshes/Asset/Mesh.h"
 
@@ -34,6 +35,8 @@ void MeshIntermediateRenderer::Render(int, const ShaderChannelBindings* channels
     Mesh* mesh = GetMesh();
     if (!mesh || !channels)
         return;
+    if (const PropertyOverrideList* overrides = GetPropertyOverridesPtr())
+        GetGfxDevice().SetMaterialProperties(*overrides);
     DrawMesh(*channels, *mesh, m_SubMesh);
 }
 

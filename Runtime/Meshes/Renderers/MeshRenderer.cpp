@@ -242,6 +242,8 @@ void MeshRenderer::Render(int subsetIndex, const ShaderChannelBindings* channels
     Mesh* mesh = GetDrawMesh();
     if (!mesh || !channels)
         return;
+    if (const PropertyOverrideList* overrides = GetPropertyOverridesPtr())
+        GetGfxDevice().SetMaterialProperties(*overrides);
     DrawMesh(*channels, *mesh, subsetIndex);
 }
 
@@ -327,7 +329,7 @@ BatchItem DescribeBatchEntry(const DrawBatchEntry& entry, uint32_t channelMask)
 }
 
 void DrawBatchEntriesSingly(const DrawBatchEntry* entries, int begin, int end, const ShaderChannelBindings& channels,
-                            float inverseScale)
+                            float inverseScale, const PropertyOverrideList* overrides)
 {
     GfxDevice& device = GetGfxDevice();
     for (int i = begin; i < end; ++i)
@@ -337,6 +339,8 @@ void DrawBatchEntriesSingly(const DrawBatchEntry* entries, int begin, int end, c
         VBO* vbo = mesh ? mesh->GetSharedVBO(channels.GetSourceMask()) : nullptr;
         if (vbo == nullptr)
             continue;
+        if (overrides)
+            device.SetMaterialProperties(*overrides);
         device.SetInverseScale(inverseScale);
         device.SetWorldMatrixAndType(entries[i].worldMatrix.GetPtr(), entries[i].transformType);
         DrawMeshRaw(vbo, *mesh, channels, entries[i].subMeshIndex);
@@ -351,6 +355,11 @@ void MeshRenderer::DrawBatchRun(const DrawBatchEntry* entries, int count, const 
     const float inverseScale = device.GetBuiltinParamValues().scale.w;
     const bool dynamicBatching = IsDynamicBatchingEnabled();
     const int staticCapacity = device.GetStaticBatchIndexCapacity();
+    // The run shares its first renderer's property overrides (the loops break runs where the overrides differ).
+    const PropertyOverrideList* overrides =
+        count > 0 ? static_cast<MeshRenderer*>(entries[0].renderer)->GetPropertyOverridesPtr() : nullptr;
+    if (overrides)
+        device.SetMaterialProperties(*overrides);
 
     int i = 0;
     while (i < count)
@@ -384,7 +393,7 @@ void MeshRenderer::DrawBatchRun(const DrawBatchEntry* entries, int count, const 
             }
             if (end - i < 2 || first.mesh->GetIndexBuffer().empty())
             {
-                DrawBatchEntriesSingly(entries, i, end, channels, inverseScale);
+                DrawBatchEntriesSingly(entries, i, end, channels, inverseScale, overrides);
                 i = end;
                 continue;
             }
@@ -396,6 +405,8 @@ void MeshRenderer::DrawBatchRun(const DrawBatchEntry* entries, int count, const 
                 device.StaticBatchMesh(sub.firstVertex, sub.vertexCount, indexInfo.indices, sub.firstByte,
                                        int(sub.indexCount));
             }
+            if (overrides)
+                device.SetMaterialProperties(*overrides);
             device.EndStaticBatching(*first.vbo, entries[i].worldMatrix, type);
             first.mesh->SetDeviceFence(device.InsertCpuFence());
             i = end;
@@ -405,7 +416,7 @@ void MeshRenderer::DrawBatchRun(const DrawBatchEntry* entries, int count, const 
         if (!dynamicBatching || topology == kPrimitiveLineStrip ||
             !IsDynamicBatchCandidate(*first.mesh, channelMask, first.subMesh->vertexCount) || indexTotal >= 32000)
         {
-            DrawBatchEntriesSingly(entries, i, i + 1, channels, inverseScale);
+            DrawBatchEntriesSingly(entries, i, i + 1, channels, inverseScale, overrides);
             ++i;
             continue;
         }
@@ -433,7 +444,7 @@ void MeshRenderer::DrawBatchRun(const DrawBatchEntry* entries, int count, const 
         }
         if (end - i < 2 || (GetGraphicsCaps().restrictTangentBatching && (channelMask & (1u << kShaderChannelTangent))))
         {
-            DrawBatchEntriesSingly(entries, i, end, channels, inverseScale);
+            DrawBatchEntriesSingly(entries, i, end, channels, inverseScale, overrides);
             i = end;
             continue;
         }
@@ -455,6 +466,8 @@ void MeshRenderer::DrawBatchRun(const DrawBatchEntry* entries, int count, const 
             }
             device.SetInverseScale(1.0f);
             const int batchType = (type & 1) ? ((type & ~1) | 2) : type;
+            if (overrides)
+                device.SetMaterialProperties(*overrides);
             device.EndDynamicBatching(batchType);
             device.InsertCpuFence();
         }

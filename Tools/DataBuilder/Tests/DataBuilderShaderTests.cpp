@@ -14,6 +14,7 @@
 #include "Runtime/Cameras/RenderLoops/RenderLoop.h"
 #include "Runtime/Cameras/RenderManager.h"
 #include "Runtime/Cameras/RenderSettings.h"
+#include "Runtime/Cameras/Skybox.h"
 #include "Runtime/Cameras/BaseRenderer.h"
 #include "Runtime/Graphics/BuiltinTextures.h"
 #include "Runtime/Graphics/GUITexture.h"
@@ -639,6 +640,25 @@ TEST_F(DataBuilderShaderTest, SkyboxFaceFillsTheView)
         for (const auto& at : {std::make_pair(1, 1), std::make_pair(32, 32), std::make_pair(62, 62)})
             EXPECT_TRUE(Near(Pixel(at.first, at.second), view.r, view.g, view.b, 255)) << view.what;
     }
+
+    // A skybox component on the camera's game object draws its own material in place of the render settings' one
+    // while it is enabled and holds a material.
+    eye->GetTransform().SetRotation(Quaternionf(0, 0, 0, 1));
+    camera->ResetWorldToCameraMatrix();
+    Material* own = MaterialCreateForShader(sky, 0);
+    own->SetTexture(PropertyNameToId("_FrontTex"), SolidTexture(0, 0, 255));
+    Skybox* skybox = static_cast<Skybox*>(AddComponentByName(*eye, "Skybox"));
+    ASSERT_TRUE(skybox);
+    render();
+    EXPECT_TRUE(Near(Pixel(1, 1), 255, 0, 0, 255)) << "a skybox component without a material";
+    skybox->SetMaterial(own->GetInstanceID());
+    EXPECT_EQ(own, GetCameraSkyboxMaterial(*camera));
+    render();
+    EXPECT_TRUE(Near(Pixel(1, 1), 0, 0, 255, 255));
+    EXPECT_TRUE(Near(Pixel(62, 62), 0, 0, 255, 255));
+    skybox->SetEnabled(false);
+    render();
+    EXPECT_TRUE(Near(Pixel(1, 1), 255, 0, 0, 255)) << "a disabled skybox component";
 
     // Another clear mode draws no sky.
     camera->SetClearFlags(kCameraClearSolidColor);

@@ -21,8 +21,10 @@
 #include "Runtime/Cameras/RenderLoops/RenderLoop.h"
 #include "Runtime/Cameras/RenderManager.h"
 #include "Runtime/Cameras/RenderSettings.h"
+#include "Runtime/Cameras/ShadowCulling.h"
 #include "Runtime/Graphics/Image.h"
 #include "Runtime/Graphics/Light.h"
+#include "Runtime/Graphics/LightManager.h"
 #include "Runtime/Meshes/Asset/Mesh.h"
 #include "Runtime/Meshes/Renderers/MeshFilter.h"
 #include "Runtime/Meshes/Renderers/MeshRenderer.h"
@@ -463,4 +465,58 @@ TEST_F(LitRendering, SkinnedBarTipFollowsItsBoneAndTheLegacyClip)
         EXPECT_TRUE(step.at45 ? covered(at45) : clear(at45));
         EXPECT_TRUE(step.upright ? covered(upright) : clear(upright));
     }
+}
+
+// Two cubes of one grey material, the left one with its own "_Color" in its property overrides: the forward and the
+// vertex-lit loops draw it in that colour, the right one keeps the material's, and the material itself is unchanged.
+TEST_F(LitRendering, RendererPropertyOverridesColourOnlyTheirRenderer)
+{
+    MakeMesh(3, Vector3f(-1, 0, 0));
+    MakeMesh(3, Vector3f(1, 0, 0));
+    MeshRenderer* left = m_Objects[0]->QueryComponent<MeshRenderer>();
+    const float red[4] = {1, 0, 0, 1};
+    left->GetPropertyOverrides().AddVector(PropertyNameToId("_Color"), red);
+    left->ComputeCustomPropertiesHash();
+    MakeLight(kLightDirectional, Vector3f(0, 0, 0), Vector3f(0, 0, 0), 0.5f);
+    for (int path : {1, 0})
+    {
+        Camera* camera = MakeCamera(Vector3f(0, 0, -6), Vector3f(0, 0, 0), path);
+        Render(camera);
+        Save(path == 1 ? "lit-overrides-forward.png" : "lit-overrides-vertex.png");
+        // The light is linear in the albedo: red 1 on the left gives twice the right's grey 0.5, clamped.
+        const std::vector<uint8_t> right = Pixel(44, 32);
+        EXPECT_GT(right[0], 60) << "path " << path;
+        EXPECT_TRUE(Near(right, right[0], right[0], right[0], 1)) << "path " << path;
+        const float doubled = std::min(255.0f, 2.0f * right[0]);
+        EXPECT_TRUE(Near(Pixel(20, 32), doubled, 0, 0, 2)) << "path " << path;
+        GameObject* eye = &camera->GetGameObject();
+        m_Objects.erase(std::remove(m_Objects.begin(), m_Objects.end(), eye), m_Objects.end());
+        DestroyObjectImmediate(eye);
+    }
+    EXPECT_FLOAT_EQ(0.5f, LitEnvironment::Load<Material>(2)->GetColor(PropertyNameToId("_Color")).r);
+}
+
+// Light culling for a camera gives a local light shadows only while its bounds reach into the camera's shadow range:
+// a point light halfway to the shadow distance may shadow, one just past it may not.
+TEST_F(LitRendering, LocalLightsShadowOnlyInsideTheShadowRange)
+{
+    Camera* camera = MakeCamera(Vector3f(0, 0, 0), Vector3f(0, 0, 0), 1);
+    CullResults results;
+    camera->Cull(0, "", results);
+    ASSERT_TRUE(results.shadowCullData);
+    const float distance = results.shadowCullData->shadowDistance;
+    ASSERT_GT(distance, 4.0f);
+    Light* inside = MakeLight(kLightPoint, Vector3f(0, 0, distance * 0.5f), Vector3f(0, 0, 0), 1.0f, 1.0f);
+    Light* beyond = MakeLight(kLightPoint, Vector3f(0, 0, distance + 2), Vector3f(0, 0, 0), 1.0f, 1.0f);
+    camera->Cull(0, "", results);
+    ASSERT_TRUE(results.activeLights);
+    int seen = 0;
+    for (const ActiveLight& active : results.activeLights->lights)
+    {
+        if (active.light != inside && active.light != beyond)
+            continue;
+        EXPECT_EQ(active.light == inside, active.shadows);
+        ++seen;
+    }
+    EXPECT_EQ(2, seen);
 }
