@@ -18,6 +18,7 @@
 #include "Runtime/Cameras/RenderManager.h"
 #include "Runtime/GfxDevice/GLES20/GfxDeviceGLES20.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/Procedural/ProceduralMaterialQueue.h"
 #include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/IMGUI/InputManager.h"
 #include "Runtime/IMGUI/TimeManager.h"
@@ -209,6 +210,9 @@ public:
 
     bool InitEngineNoGraphics(const std::string& dataPath, const std::string& bundlePath) override
     {
+        // Procedural materials: their classes join the engine's before the class table is made, and their queue
+        // (with its generation worker) is what the player loop and the level loader reach.
+        RegisterProceduralMaterialClasses();
         return PlayerInitEngineNoGraphics(dataPath, bundlePath);
     }
 

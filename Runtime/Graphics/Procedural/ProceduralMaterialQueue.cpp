@@ -492,6 +492,31 @@ void ProceduralMaterialQueue::ForgetTextureMaterial(ProceduralTexture* texture)
     }
 }
 
+void ProceduralMaterialQueue::WaitForWorker()
+{
+    // An item taken from the rebuild list becomes the current item under the rebuild lock, and generation materials
+    // stay queued until their results are posted: between the three nothing is in flight unseen.
+    auto busy = [this]() {
+        {
+            Mutex::AutoLock lock(m_QueueLock);
+            if (!m_GenerationQueue.empty())
+                return true;
+        }
+        {
+            Mutex::AutoLock lock(m_RebuildLock);
+            if (!m_Rebuild.empty())
+                return true;
+        }
+        Mutex::AutoLock lock(m_CurrentLock);
+        return m_CurrentItem != nullptr;
+    };
+    if (!m_Worker.IsRunning() || !busy())
+        return;
+    m_WakeUp.Signal();
+    while (m_Worker.IsRunning() && busy())
+        ThreadSleep(0.0005);
+}
+
 bool ProceduralMaterialQueue::IsIdle()
 {
     {

@@ -57,6 +57,10 @@ public:
     void ForgetMaterial(ProceduralMaterial* material);
     void ForgetTextureMaterial(ProceduralTexture* texture);
     bool IsIdle();
+    // Blocks until the worker has linked and generated everything asked of it so far (the results wait for the next
+    // main-thread step); returns at once when the worker is stopped. Frames stepped on a virtual clock call it to
+    // show each frame's requests on the next frame, however slow the worker is.
+    void WaitForWorker();
     void SetPriorityMode(int mode);
     int GetPriorityMode() const { return m_PriorityMode.load(); }
     SubstanceContext* GetRuntimeContext() const { return m_RuntimeContext; }

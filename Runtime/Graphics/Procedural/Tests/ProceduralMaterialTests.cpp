@@ -5,6 +5,8 @@
 #include <limits>
 
 #include "Runtime/GfxDevice/TextureFormat.h"
+#include "Runtime/IMGUI/TimeManager.h"
+#include "Runtime/Misc/PlayerLoop.h"
 #include "Runtime/Utilities/Tests/CapturedLog.h"
 
 namespace
@@ -233,4 +235,82 @@ TEST_F(ProceduralTest, GeneratedImagesUploadWithTheirLevelsAndKeepOnlyByteImages
     EXPECT_EQ(ProceduralTexture::kUploadNothing, texture->GetUploadState());
     texture->SetSubstanceMaterial(nullptr);
     compressed->SetSubstanceMaterial(nullptr);
+}
+
+namespace
+{
+double s_VirtualNow = 0.0;
+double VirtualNow()
+{
+    return s_VirtualNow;
+}
+} // namespace
+
+// A level from the data builder with an animated material (update rate 1 ms, generated at load, keeping its images)
+// whose texture starts from its baked image: frames of the player loop on a virtual clock of 60 steps a second show
+// a new generated image every frame. The worker runs in its own time: after each frame the test waits until it has
+// generated what the frame asked for, so the next frame uploads it whatever the load on the machine.
+TEST_F(ProceduralTest, AnimatedMaterialOfABuiltLevelUpdatesItsTextureEveryFrame)
+{
+    std::string error;
+    ASSERT_TRUE(Build(std::string(R"(
+file "animated"
+object 1 "SubstanceArchive"
+  m_Name: "woods"
+  )") + WoodAndStoneGraphs() + R"(
+object 2 "ProceduralMaterial"
+  m_Name: "wood"
+  m_SubstancePackage: ref(1)
+  m_Textures: [ref(3)]
+  m_Flags: 0x1004
+  m_LoadingBehavior: 1
+  m_AnimationUpdateRate: 1
+  m_Inputs: [{name: "$time", type: 1, internalType: 0, internalIdentifier: 11, flags: 0x6}]
+object 3 "ProceduralTexture"
+  m_Name: "wood_diffuse"
+  m_SubstanceMaterial: ref(2)
+  m_SubstanceTextureUID: 433791697001
+  Format: 1
+  m_BakedData: [1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16]
+  m_BakedParameters: {width: 2, height: 2, mipLevels: 1, textureFormat: 4}
+object 4 "TimeManager"
+)",
+                      error))
+        << error;
+    Restart();
+
+    SetTimeManagerRealtimeSource(&VirtualNow);
+    s_VirtualNow = 0.0;
+    TimeManager* time = Load<TimeManager>("animated", 4);
+    ASSERT_TRUE(time);
+    SetManagerSlot(kTimeManager, time);
+    time->RestartClocks();
+    ProceduralMaterial* material = Load<ProceduralMaterial>("animated", 2);
+    ASSERT_TRUE(material);
+    ProceduralTexture* texture = material->GetResolvedTextures()[0];
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(ProceduralTexture::kUploadBaked, texture->GetUploadState());
+    Queue().WaitUntilLoadMaterialsDone(nullptr);
+
+    std::vector<std::vector<uint8_t>> images;
+    for (int frame = 0; frame < 8; ++frame)
+    {
+        s_VirtualNow += 1.0 / 60.0;
+        PlayerLoop();
+        Queue().WaitForWorker();
+        if (frame >= 2)
+        {
+            EXPECT_EQ(ProceduralTexture::kUploadGenerated, texture->GetUploadState()) << "frame " << frame;
+            images.push_back(texture->GetBakedData());
+        }
+    }
+    ASSERT_EQ(6u, images.size());
+    for (size_t i = 1; i < images.size(); ++i)
+    {
+        EXPECT_FALSE(images[i].empty());
+        EXPECT_NE(images[i - 1], images[i]) << "frame " << i + 2 << " shows the previous frame's image";
+    }
+
+    SetManagerSlot(kTimeManager, nullptr);
+    SetTimeManagerRealtimeSource(nullptr);
 }
