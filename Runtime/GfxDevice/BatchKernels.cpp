@@ -1,5 +1,7 @@
 #include "Runtime/GfxDevice/BatchKernels.h"
 
+#include <emmintrin.h>
+
 #include <cstring>
 
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
@@ -63,13 +65,15 @@ int AppendRebasedIndices(uint16_t* destination, const uint16_t* source, size_t f
         out += 2;
     }
     int i = 0;
-    for (; i + 1 < count; i += 2)
+    // Eight at a time: 16-bit lanes wrap exactly as the stored uint16_t does.
+    const __m128i move = _mm_set1_epi16(int16_t(uint16_t(delta)));
+    for (; i + 8 <= count; i += 8)
     {
-        out[0] = uint16_t(in[i] + delta);
-        out[1] = uint16_t(in[i + 1] + delta);
-        out += 2;
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_add_epi16(v, move));
+        out += 8;
     }
-    if (i < count)
+    for (; i < count; ++i)
         *out++ = uint16_t(in[i] + delta);
     if (strip && (count & 1))
     {

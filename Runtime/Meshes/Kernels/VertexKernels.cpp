@@ -41,49 +41,93 @@ void CalculateVertexNormals(StrideIterator<Vector3f> positions, StrideIterator<V
 
 namespace
 {
+// One vertex with exact stores: nothing is written past its packed size.
+template<int Mode, int CopyWords>
+inline void TransformOneVertex(const uint8_t* in, const uint8_t* copy, const __m128 c[4], uint8_t* out,
+                               const uint8_t* tangent)
+{
+    float v[6];
+    std::memcpy(v, in, Mode >= 1 ? 24 : 12);
+    float r[4];
+    // ((c3 + c0 x) + c1 y) + c2 z
+    __m128 p = _mm_add_ps(_mm_add_ps(_mm_add_ps(c[3], _mm_mul_ps(c[0], _mm_set1_ps(v[0]))),
+                                     _mm_mul_ps(c[1], _mm_set1_ps(v[1]))),
+                          _mm_mul_ps(c[2], _mm_set1_ps(v[2])));
+    _mm_storeu_ps(r, p);
+    std::memcpy(out, r, 12);
+    out += 12;
+    if (Mode >= 1)
+    {
+        __m128 n = _mm_add_ps(_mm_add_ps(_mm_mul_ps(c[0], _mm_set1_ps(v[3])), _mm_mul_ps(c[1], _mm_set1_ps(v[4]))),
+                              _mm_mul_ps(c[2], _mm_set1_ps(v[5])));
+        _mm_storeu_ps(r, n);
+        std::memcpy(out, r, 12);
+        out += 12;
+    }
+    if (CopyWords)
+    {
+        std::memcpy(out, copy, size_t(CopyWords) * 4);
+        out += CopyWords * 4;
+    }
+    if (Mode == 2)
+    {
+        float t[4];
+        std::memcpy(t, tangent, 16);
+        __m128 d = _mm_add_ps(_mm_add_ps(_mm_mul_ps(c[0], _mm_set1_ps(t[0])), _mm_mul_ps(c[1], _mm_set1_ps(t[1]))),
+                              _mm_mul_ps(c[2], _mm_set1_ps(t[2])));
+        _mm_storeu_ps(r, d);
+        r[3] = t[3];
+        std::memcpy(out, r, 16);
+    }
+}
+
 template<int Mode, int CopyWords>
 void TransformKernel(const uint8_t* in, const uint8_t* end, const uint8_t* copy, const float* m, uint8_t* out,
                      int stride, const uint8_t* tangent)
 {
-    const __m128 c0 = _mm_loadu_ps(m), c1 = _mm_loadu_ps(m + 4), c2 = _mm_loadu_ps(m + 8), c3 = _mm_loadu_ps(m + 12);
-    for (; in < end; in += stride, copy += stride, tangent += stride)
+    const __m128 c[4] = {_mm_loadu_ps(m), _mm_loadu_ps(m + 4), _mm_loadu_ps(m + 8), _mm_loadu_ps(m + 12)};
+    constexpr size_t kOutSize = 12 + (Mode >= 1 ? 12 : 0) + size_t(CopyWords) * 4 + (Mode == 2 ? 16 : 0);
+    if (in >= end)
+        return;
+    // Every vertex but the last is written with whole 16-byte stores: the 4 bytes each one writes past its field
+    // are overwritten by the next field, or by the next vertex. The same arithmetic in the same order as the exact
+    // path, so both give the same bits.
+    const uint8_t* last = end - stride;
+    const __m128 keepW = _mm_castsi128_ps(_mm_set_epi32(-1, 0, 0, 0));
+    for (; in < last; in += stride, copy += stride, tangent += stride)
     {
         _mm_prefetch(reinterpret_cast<const char*>(in + 512), _MM_HINT_T0);
         float v[6];
         std::memcpy(v, in, Mode >= 1 ? 24 : 12);
-        float r[4];
-        // ((c3 + c0 x) + c1 y) + c2 z
-        __m128 p = _mm_add_ps(_mm_add_ps(_mm_add_ps(c3, _mm_mul_ps(c0, _mm_set1_ps(v[0]))),
-                                         _mm_mul_ps(c1, _mm_set1_ps(v[1]))),
-                              _mm_mul_ps(c2, _mm_set1_ps(v[2])));
-        _mm_storeu_ps(r, p);
-        std::memcpy(out, r, 12);
-        out += 12;
+        const __m128 p = _mm_add_ps(_mm_add_ps(_mm_add_ps(c[3], _mm_mul_ps(c[0], _mm_set1_ps(v[0]))),
+                                               _mm_mul_ps(c[1], _mm_set1_ps(v[1]))),
+                                    _mm_mul_ps(c[2], _mm_set1_ps(v[2])));
+        _mm_storeu_ps(reinterpret_cast<float*>(out), p);
+        uint8_t* o = out + 12;
         if (Mode >= 1)
         {
-            __m128 n = _mm_add_ps(_mm_add_ps(_mm_mul_ps(c0, _mm_set1_ps(v[3])), _mm_mul_ps(c1, _mm_set1_ps(v[4]))),
-                                  _mm_mul_ps(c2, _mm_set1_ps(v[5])));
-            _mm_storeu_ps(r, n);
-            std::memcpy(out, r, 12);
-            out += 12;
+            const __m128 n = _mm_add_ps(
+                _mm_add_ps(_mm_mul_ps(c[0], _mm_set1_ps(v[3])), _mm_mul_ps(c[1], _mm_set1_ps(v[4]))),
+                _mm_mul_ps(c[2], _mm_set1_ps(v[5])));
+            _mm_storeu_ps(reinterpret_cast<float*>(o), n);
+            o += 12;
         }
         if (CopyWords)
         {
-            std::memcpy(out, copy, size_t(CopyWords) * 4);
-            out += CopyWords * 4;
+            std::memcpy(o, copy, size_t(CopyWords) * 4);
+            o += CopyWords * 4;
         }
         if (Mode == 2)
         {
-            float t[4];
-            std::memcpy(t, tangent, 16);
-            __m128 d = _mm_add_ps(_mm_add_ps(_mm_mul_ps(c0, _mm_set1_ps(t[0])), _mm_mul_ps(c1, _mm_set1_ps(t[1]))),
-                                  _mm_mul_ps(c2, _mm_set1_ps(t[2])));
-            _mm_storeu_ps(r, d);
-            r[3] = t[3];
-            std::memcpy(out, r, 16);
-            out += 16;
+            const __m128 t = _mm_loadu_ps(reinterpret_cast<const float*>(tangent));
+            const __m128 d = _mm_add_ps(_mm_add_ps(_mm_mul_ps(c[0], _mm_shuffle_ps(t, t, 0x00)),
+                                                   _mm_mul_ps(c[1], _mm_shuffle_ps(t, t, 0x55))),
+                                        _mm_mul_ps(c[2], _mm_shuffle_ps(t, t, 0xAA)));
+            _mm_storeu_ps(reinterpret_cast<float*>(o), _mm_or_ps(_mm_andnot_ps(keepW, d), _mm_and_ps(keepW, t)));
         }
+        out += kOutSize;
     }
+    TransformOneVertex<Mode, CopyWords>(in, copy, c, out, tangent);
 }
 } // namespace
 

@@ -72,6 +72,17 @@ TEST(VertexKernels, TransformTableAndGenericLoop)
                       At<float>(v, 36), At<float>(v, 44), generic.data(), rotation, 5, true);
     EXPECT_EQ(kernel, generic);
 
+    // Positions and normals only: 24-byte vertices written into a buffer of exactly that size, as the generic loop
+    // writes them.
+    std::vector<uint8_t> tight(5 * 24), tightGeneric(5 * 24);
+    size = TransformVertices(At<Vector3f>(v, 0), At<Vector3f>(v, 12), StrideIterator<uint32_t>(),
+                             StrideIterator<float>(), StrideIterator<float>(), StrideIterator<float>(), tight.data(),
+                             rotation, 5, false);
+    EXPECT_EQ(size, 24);
+    TransformVertices(At<Vector3f>(v, 0), At<Vector3f>(v, 12), StrideIterator<uint32_t>(), StrideIterator<float>(),
+                      StrideIterator<float>(), StrideIterator<float>(), tightGeneric.data(), rotation, 5, true);
+    EXPECT_EQ(tight, tightGeneric);
+
     Matrix4x4f scale = Matrix4x4f::Identity();
     scale.Get(0, 0) = scale.Get(1, 1) = scale.Get(2, 2) = 2.0f;
     std::vector<uint8_t> scaled(5 * 40);
