@@ -73,14 +73,7 @@ void FillGrid(const float xs[4], const float us[4], const float ys[4], const flo
 TextureInfo InfoOf(const Texture& texture)
 {
     TextureInfo info;
-    info.textureID = texture.GetTextureID();
-    info.dimension = texture.GetDimension();
-    info.width = texture.GetGLWidth();
-    info.height = texture.GetGLHeight();
-    info.texelSizeX = texture.GetTexelSizeX();
-    info.texelSizeY = texture.GetTexelSizeY();
-    info.uvScaleX = texture.GetUVScaleX();
-    info.uvScaleY = texture.GetUVScaleY();
+    FillTextureInfo(texture, info);
     return info;
 }
 

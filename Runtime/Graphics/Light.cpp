@@ -420,19 +420,7 @@ void Light::SetForwardConstants(float multiplier) const
     GetGfxDevice().GetBuiltinParamValues().SetVector(
         LightVectorSlot("_LightColor0"),
         Vector4f(c.r * multiplier, c.g * multiplier, c.b * multiplier, c.a * multiplier));
-    if (Texture* texture = ResolveTexture(m_LightTexture))
-    {
-        TextureInfo info;
-        info.textureID = texture->GetTextureID();
-        info.dimension = texture->GetDimension();
-        info.width = texture->GetGLWidth();
-        info.height = texture->GetGLHeight();
-        info.texelSizeX = texture->GetTexelSizeX();
-        info.texelSizeY = texture->GetTexelSizeY();
-        info.uvScaleX = texture->GetUVScaleX();
-        info.uvScaleY = texture->GetUVScaleY();
-        GetGlobalPropertySheet().SetTexture(PropertyNameToId("_LightTexture0"), &info);
-    }
+    SetGlobalShaderTexture("_LightTexture0", ResolveTexture(m_LightTexture));
 }
 
 bool Light::ComputeLightMatrix(const Matrix4x4f& worldToLight, Matrix4x4f& out) const

@@ -28,22 +28,6 @@ bool TextureLoaded(int instanceID)
     return instanceID != 0 && dynamic_cast<Texture*>(FindLoadedObject(instanceID)) != nullptr;
 }
 
-void SetGlobalTexture(const char* name, Texture* texture)
-{
-    if (!texture)
-        return;
-    TextureInfo info;
-    info.textureID = texture->GetTextureID();
-    info.dimension = texture->GetDimension();
-    info.width = texture->GetGLWidth();
-    info.height = texture->GetGLHeight();
-    info.texelSizeX = texture->GetTexelSizeX();
-    info.texelSizeY = texture->GetTexelSizeY();
-    info.uvScaleX = texture->GetUVScaleX();
-    info.uvScaleY = texture->GetUVScaleY();
-    GetGlobalPropertySheet().SetTexture(PropertyNameToId(name), &info);
-}
-
 void UpdateEveryLight()
 {
     std::vector<int> ids;
@@ -133,9 +117,9 @@ const CullingLightHooks kCullingLightHooks = {&FindActiveLights};
 
 void ApplyGlobalLightTextures(int haloTextureID)
 {
-    SetGlobalTexture("_LightTextureB0", GetLightFalloffTexture());
+    SetGlobalShaderTexture("_LightTextureB0", GetLightFalloffTexture());
     Texture* halo = haloTextureID ? dynamic_cast<Texture*>(FindLoadedObject(haloTextureID)) : nullptr;
-    SetGlobalTexture("_HaloFalloff", halo ? halo : GetHaloTexture());
+    SetGlobalShaderTexture("_HaloFalloff", halo ? halo : GetHaloTexture());
 }
 
 void InstallLightingHooks(int (*builtinSpotCookie)())

@@ -5,6 +5,8 @@
 
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Serialize/SerializeTransfer.h"
+#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 namespace
@@ -239,4 +241,25 @@ bool HasNPOTSupport(bool mipMapped)
 {
     const int level = GetGraphicsCaps().npotTextures;
     return mipMapped ? level == 2 : level > 0;
+}
+
+void FillTextureInfo(const Texture& texture, TextureInfo& info)
+{
+    info.textureID = texture.GetTextureID();
+    info.dimension = texture.GetDimension();
+    info.width = texture.GetGLWidth();
+    info.height = texture.GetGLHeight();
+    info.texelSizeX = texture.GetTexelSizeX();
+    info.texelSizeY = texture.GetTexelSizeY();
+    info.uvScaleX = texture.GetUVScaleX();
+    info.uvScaleY = texture.GetUVScaleY();
+}
+
+void SetGlobalShaderTexture(const char* name, const Texture* texture)
+{
+    if (!texture)
+        return;
+    TextureInfo info;
+    FillTextureInfo(*texture, info);
+    GetGlobalPropertySheet().SetTexture(PropertyNameToId(name), &info);
 }

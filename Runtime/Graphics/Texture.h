@@ -3,6 +3,8 @@
 #include "Runtime/BaseClasses/NamedObject.h"
 #include "Runtime/Serialize/SerializeMacros.h"
 
+struct TextureInfo;
+
 class ImageReference;
 class Image;
 
@@ -110,6 +112,12 @@ protected:
     float m_UVScaleX = 1.0f, m_UVScaleY = 1.0f;
     float m_TexelSizeX = 1.0f, m_TexelSizeY = 1.0f;
 };
+
+// The texture as a property sheet holds it: identifier, dimension, GL size, texel size and UV scale (the mip bias
+// left at its default).
+void FillTextureInfo(const Texture& texture, TextureInfo& info);
+// Makes the texture the global shader texture of that name; none: nothing changes.
+void SetGlobalShaderTexture(const char* name, const Texture* texture);
 
 // Process-wide texture settings.
 void SetMasterTextureLimit(int limit, bool reloadTextures = true);

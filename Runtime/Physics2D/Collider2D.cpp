@@ -130,6 +130,22 @@ void Collider2D::SetIsTrigger(bool trigger)
     Refresh();
 }
 
+bool Collider2D::PlaceFixtures(FixturePlacement& placement)
+{
+    placement.body = FindAttachBody(placement.colliderToBody, placement.onGround);
+    return placement.body != nullptr && GetScale2D(placement.scale);
+}
+
+void Collider2D::AddShapeFixtures(const FixturePlacement& placement, b2Shape* shape,
+                                  const std::vector<b2Shape*>* shapes)
+{
+    b2FixtureDef definition;
+    definition.shape = shape;
+    definition.friction = 0.2f;
+    CreateFixtures(definition, placement.body, shapes);
+    SetOnGroundInternal(placement.onGround);
+}
+
 b2Body* Collider2D::FindAttachBody(Matrix4x4f& colliderToBody, bool& onGround)
 {
     GameObject& go = GetGameObject();

@@ -65,6 +65,21 @@ protected:
     // Called by the shapes after CreateFixtures with the body FindAttachBody chose.
     void SetOnGroundInternal(bool onGround) { m_OnGround = onGround && !m_Fixtures.empty(); }
 
+    // Where a shape's fixtures go: the body FindAttachBody chose, the collider-to-body matrix, the transform's 2D
+    // scale and whether the body is the ground's.
+    struct FixturePlacement
+    {
+        b2Body* body = nullptr;
+        Matrix4x4f colliderToBody;
+        Vector2f scale;
+        bool onGround = false;
+    };
+    // False when there is no body to attach to or the scale is not finite (nothing is built then).
+    bool PlaceFixtures(FixturePlacement& placement);
+    // Makes the fixtures of one shape, or of several when shapes is given (friction 0.2), and records whether they
+    // sit on the ground.
+    void AddShapeFixtures(const FixturePlacement& placement, b2Shape* shape, const std::vector<b2Shape*>* shapes);
+
     int m_Material;
     bool m_IsTrigger;
 

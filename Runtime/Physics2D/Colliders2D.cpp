@@ -116,12 +116,11 @@ void BoxCollider2D::Create()
     DestroyFixtures();
     if (!CanBuild())
         return;
-    Matrix4x4f m;
-    bool onGround = false;
-    b2Body* body = FindAttachBody(m, onGround);
-    Vector2f scale;
-    if (body == nullptr || !GetScale2D(scale))
+    FixturePlacement at;
+    if (!PlaceFixtures(at))
         return;
+    const Matrix4x4f& m = at.colliderToBody;
+    const Vector2f& scale = at.scale;
     const float hx = 0.5f * std::max(0.0001f, std::fabs(m_Size.x * scale.x));
     const float hy = 0.5f * std::max(0.0001f, std::fabs(m_Size.y * scale.y));
     const Vector2f center = BodyPoint(m, m_Center, scale);
@@ -129,7 +128,7 @@ void BoxCollider2D::Create()
     // Box2D aborts when it weighs a polygon whose area is not clearly above its epsilon (the smallest boxes of the size
     // clamp are below it): on a moving body such a box is refused like the other shapes Box2D cannot take.
     if (!IsUsable2D(hx) || !IsUsable2D(hy) || !IsUsable2D(center.x) || !IsUsable2D(center.y) ||
-        !std::isfinite(angle) || (body->GetType() == b2_dynamicBody && 4.0f * hx * hy <= 16.0f * b2_epsilon))
+        !std::isfinite(angle) || (at.body->GetType() == b2_dynamicBody && 4.0f * hx * hy <= 16.0f * b2_epsilon))
     {
         ReportBadShape();
         return;
@@ -137,11 +136,7 @@ void BoxCollider2D::Create()
     b2PolygonShape shape;
     shape.SetAsBox(hx, hy, b2Vec2(center.x, center.y), angle);
     shape.m_radius = 0.01f;
-    b2FixtureDef definition;
-    definition.shape = &shape;
-    definition.friction = 0.2f;
-    CreateFixtures(definition, body, nullptr);
-    SetOnGroundInternal(onGround);
+    AddShapeFixtures(at, &shape, nullptr);
 }
 
 CircleCollider2D::CircleCollider2D(MemoryLabel label, ObjectCreationMode mode)
@@ -206,12 +201,11 @@ void CircleCollider2D::Create()
     DestroyFixtures();
     if (!CanBuild())
         return;
-    Matrix4x4f m;
-    bool onGround = false;
-    b2Body* body = FindAttachBody(m, onGround);
-    Vector2f scale;
-    if (body == nullptr || !GetScale2D(scale))
+    FixturePlacement at;
+    if (!PlaceFixtures(at))
         return;
+    const Matrix4x4f& m = at.colliderToBody;
+    const Vector2f& scale = at.scale;
     float radius = m_Radius * std::max(std::fabs(scale.x), std::fabs(scale.y));
     radius = std::isnan(radius) ? 0.0001f : std::min(std::max(radius, 0.0001f), 1000000.0f);
     const Vector2f center = BodyPoint(m, m_Center, scale);
@@ -223,11 +217,7 @@ void CircleCollider2D::Create()
     b2CircleShape shape;
     shape.m_radius = radius;
     shape.m_p.Set(center.x, center.y);
-    b2FixtureDef definition;
-    definition.shape = &shape;
-    definition.friction = 0.2f;
-    CreateFixtures(definition, body, nullptr);
-    SetOnGroundInternal(onGround);
+    AddShapeFixtures(at, &shape, nullptr);
 }
 
 EdgeCollider2D::EdgeCollider2D(MemoryLabel label, ObjectCreationMode mode) : Collider2D(label, mode) {}
@@ -276,12 +266,11 @@ void EdgeCollider2D::Create()
     DestroyFixtures();
     if (!CanBuild() || m_Points.size() < 2)
         return;
-    Matrix4x4f m;
-    bool onGround = false;
-    b2Body* body = FindAttachBody(m, onGround);
-    Vector2f scale;
-    if (body == nullptr || !GetScale2D(scale))
+    FixturePlacement at;
+    if (!PlaceFixtures(at))
         return;
+    const Matrix4x4f& m = at.colliderToBody;
+    const Vector2f& scale = at.scale;
     std::vector<b2Vec2> kept;
     kept.reserve(m_Points.size());
     for (const Vector2f& point : m_Points)
@@ -311,8 +300,5 @@ void EdgeCollider2D::Create()
     forward.m_radius = 0.01f;
     backward.m_radius = 0.01f;
     std::vector<b2Shape*> shapes = {&forward, &backward};
-    b2FixtureDef definition;
-    definition.friction = 0.2f;
-    CreateFixtures(definition, body, &shapes);
-    SetOnGroundInternal(onGround);
+    AddShapeFixtures(at, nullptr, &shapes);
 }

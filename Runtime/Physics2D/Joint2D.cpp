@@ -38,6 +38,22 @@ float ClampJoint2D(float value, float low, float high)
     return value < low ? low : (value > high ? high : value);
 }
 
+// A limit pair of a joint: both clamped to [-limit, limit], scaled (degrees to radians, or 1), lower first (Box2D
+// requires lower <= upper and aborts otherwise).
+void OrderedJointLimits(float lower, float upper, float limit, float scale, float& outLower, float& outUpper)
+{
+    outLower = ClampJoint2D(lower, -limit, limit) * scale;
+    outUpper = ClampJoint2D(upper, -limit, limit) * scale;
+    if (outLower > outUpper)
+        std::swap(outLower, outUpper);
+}
+
+void ClampJointMotor(JointMotor2D& motor)
+{
+    motor.motorSpeed = ClampJoint2D(motor.motorSpeed, -1000000.0f, 1000000.0f);
+    motor.maximumMotorForce = ClampJoint2D(motor.maximumMotorForce, 0.0f, 1000000.0f);
+}
+
 Vector2f FiniteOrZero(const Vector2f& v)
 {
     return std::isfinite(v.x) && std::isfinite(v.y) ? v : Vector2f(0.0f, 0.0f);
@@ -136,6 +152,11 @@ void Joint2D::AddToManager()
 void Joint2D::RemoveFromManager()
 {
     DestroyJoint();
+}
+
+bool Joint2D::HasLiveJoint() const
+{
+    return GetJoint() != nullptr && GetGameObjectPtr() != nullptr && IsActive() && GetEnabled();
 }
 
 void Joint2D::Recreate()
@@ -372,8 +393,7 @@ void HingeJoint2D::CheckConsistency()
 {
     Super::CheckConsistency();
     CheckAnchors();
-    motor.motorSpeed = ClampJoint2D(motor.motorSpeed, -1000000.0f, 1000000.0f);
-    motor.maximumMotorForce = ClampJoint2D(motor.maximumMotorForce, 0.0f, 1000000.0f);
+    ClampJointMotor(motor);
     angleLimits.lowerAngle = ClampJoint2D(angleLimits.lowerAngle, -359.9999f, 359.9999f);
     angleLimits.upperAngle = ClampJoint2D(angleLimits.upperAngle, -359.9999f, 359.9999f);
 }
@@ -389,10 +409,8 @@ void HingeJoint2D::Reset()
 
 void HingeJoint2D::Recreate()
 {
-    b2RevoluteJoint* joint = static_cast<b2RevoluteJoint*>(GetJoint());
-    m_ReferenceAngle = joint != nullptr && GetGameObjectPtr() != nullptr && IsActive() && GetEnabled()
-                           ? joint->GetReferenceAngle()
-                           : kNoReferenceAngle;
+    m_ReferenceAngle =
+        HasLiveJoint() ? static_cast<b2RevoluteJoint*>(GetJoint())->GetReferenceAngle() : kNoReferenceAngle;
     Joint2D::Recreate();
 }
 
@@ -408,12 +426,8 @@ void HingeJoint2D::Create()
     definition.motorSpeed = ClampJoint2D(motor.motorSpeed, -1000000.0f, 1000000.0f) * kDegToRad2D;
     definition.maxMotorTorque = ClampJoint2D(motor.maximumMotorForce, 0.0f, 1000000.0f);
     definition.enableLimit = useLimits;
-    float lower = ClampJoint2D(angleLimits.lowerAngle, -359.9999f, 359.9999f) * kDegToRad2D;
-    float upper = ClampJoint2D(angleLimits.upperAngle, -359.9999f, 359.9999f) * kDegToRad2D;
-    if (lower > upper)
-        std::swap(lower, upper);
-    definition.lowerAngle = lower;
-    definition.upperAngle = upper;
+    OrderedJointLimits(angleLimits.lowerAngle, angleLimits.upperAngle, 359.9999f, kDegToRad2D, definition.lowerAngle,
+                       definition.upperAngle);
     if (std::isfinite(m_ReferenceAngle))
     {
         definition.referenceAngle = m_ReferenceAngle;
@@ -451,8 +465,7 @@ void SliderJoint2D::CheckConsistency()
 {
     Super::CheckConsistency();
     CheckAnchors();
-    motor.motorSpeed = ClampJoint2D(motor.motorSpeed, -1000000.0f, 1000000.0f);
-    motor.maximumMotorForce = ClampJoint2D(motor.maximumMotorForce, 0.0f, 1000000.0f);
+    ClampJointMotor(motor);
     translationLimits.lowerTranslation = ClampJoint2D(translationLimits.lowerTranslation, -1000000.0f, 1000000.0f);
     translationLimits.upperTranslation = ClampJoint2D(translationLimits.upperTranslation, -1000000.0f, 1000000.0f);
     angle = ClampJoint2D(angle, 0.0f, 359.9999f);
@@ -470,10 +483,8 @@ void SliderJoint2D::Reset()
 
 void SliderJoint2D::Recreate()
 {
-    b2PrismaticJoint* joint = static_cast<b2PrismaticJoint*>(GetJoint());
-    m_ReferenceAngle = joint != nullptr && GetGameObjectPtr() != nullptr && IsActive() && GetEnabled()
-                           ? joint->GetReferenceAngle()
-                           : kNoReferenceAngle;
+    m_ReferenceAngle =
+        HasLiveJoint() ? static_cast<b2PrismaticJoint*>(GetJoint())->GetReferenceAngle() : kNoReferenceAngle;
     Joint2D::Recreate();
 }
 
@@ -499,13 +510,8 @@ void SliderJoint2D::Create()
     definition.motorSpeed = ClampJoint2D(motor.motorSpeed, -1000000.0f, 1000000.0f) * kDegToRad2D;
     definition.maxMotorForce = ClampJoint2D(motor.maximumMotorForce, 0.0f, 1000000.0f);
     definition.enableLimit = useLimits;
-    float lower = ClampJoint2D(translationLimits.lowerTranslation, -1000000.0f, 1000000.0f);
-    float upper = ClampJoint2D(translationLimits.upperTranslation, -1000000.0f, 1000000.0f);
-    // Box2D requires lower <= upper and aborts otherwise.
-    if (lower > upper)
-        std::swap(lower, upper);
-    definition.lowerTranslation = lower;
-    definition.upperTranslation = upper;
+    OrderedJointLimits(translationLimits.lowerTranslation, translationLimits.upperTranslation, 1000000.0f, 1.0f,
+                       definition.lowerTranslation, definition.upperTranslation);
     definition.referenceAngle =
         std::isfinite(m_ReferenceAngle) ? m_ReferenceAngle : connected->GetAngle() - own->GetAngle();
     CreateB2Joint(definition);

@@ -75,6 +75,8 @@ protected:
     bool PrepareAnchors(b2JointDef& definition, float localA[2], float localB[2]);
     void CreateB2Joint(b2JointDef& definition);
     bool CanBuild();
+    // A joint that exists on an active, enabled game object: its reference angle is kept when it is made again.
+    bool HasLiveJoint() const;
 
     bool m_CollideConnected;
     int m_ConnectedRigidBody;

@@ -222,20 +222,16 @@ void PolygonColliderBase2D::Create()
     const Polygon2D& polygon = GetPolygon();
     if (polygon.GetPathCount() == 0 || polygon.GetPath(0).size() < 3)
         return;
-    Matrix4x4f m;
-    bool onGround = false;
-    b2Body* body = FindAttachBody(m, onGround);
-    Vector2f scale;
-    if (body == nullptr || !GetScale2D(scale))
+    FixturePlacement at;
+    if (!PlaceFixtures(at))
         return;
+    const Matrix4x4f& m = at.colliderToBody;
+    const Vector2f& scale = at.scale;
     std::vector<b2PolygonShape> storage;
     std::vector<b2Shape*> shapes;
-    if (!BuildConvexPolygonShapes(polygon, m, scale, body->GetType() == b2_dynamicBody, storage, shapes))
+    if (!BuildConvexPolygonShapes(polygon, m, scale, at.body->GetType() == b2_dynamicBody, storage, shapes))
         return;
-    b2FixtureDef definition;
-    definition.friction = 0.2f;
-    CreateFixtures(definition, body, &shapes);
-    SetOnGroundInternal(onGround);
+    AddShapeFixtures(at, nullptr, &shapes);
 }
 
 PolygonCollider2D::PolygonCollider2D(MemoryLabel label, ObjectCreationMode mode) : PolygonColliderBase2D(label, mode)

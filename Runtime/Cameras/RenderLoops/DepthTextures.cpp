@@ -36,20 +36,6 @@ void SetDepthKeyword(const char* name, bool on)
         CurrentShaderKeywords.Disable(index);
 }
 
-void SetGlobalDepthTexture(const char* name, RenderTexture* texture)
-{
-    TextureInfo info;
-    info.textureID = texture->GetTextureID();
-    info.dimension = texture->GetDimension();
-    info.width = texture->GetGLWidth();
-    info.height = texture->GetGLHeight();
-    info.texelSizeX = texture->GetTexelSizeX();
-    info.texelSizeY = texture->GetTexelSizeY();
-    info.uvScaleX = texture->GetUVScaleX();
-    info.uvScaleY = texture->GetUVScaleY();
-    GetGlobalPropertySheet().SetTexture(PropertyNameToId(name), &info);
-}
-
 void ReleaseDepthSlot(RenderTexture*& slot)
 {
     if (slot)
@@ -77,7 +63,7 @@ bool RenderDepthSlot(Camera& camera, CullResults& cullResults, RenderTexture*& s
     camera.SetupRender(0);
     RenderWithReplacement(cullResults.nodes, &shader, "RenderType");
     device->SetNormalizationBackface(0, false);
-    SetGlobalDepthTexture(globalName, slot);
+    SetGlobalShaderTexture(globalName, slot);
     return true;
 }
 } // namespace

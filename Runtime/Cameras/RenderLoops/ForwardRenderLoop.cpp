@@ -7,6 +7,7 @@
 
 #include "Runtime/Cameras/BaseRenderer.h"
 #include "Runtime/Cameras/Camera.h"
+#include "Runtime/Cameras/RenderLoops/LitPassLoop.h"
 #include "Runtime/Cameras/RenderSettings.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/DrawBatchCollector.h"
@@ -22,45 +23,14 @@
 
 namespace
 {
-enum
-{
-    kForwardPassIndexMask = 0xFF,
-    kForwardLightModeShift = 8,
-    kForwardFirstPass = 1 << 24,
-    kForwardMultiPass = 1 << 25,
-    kForwardFallbackLightMode = 10
-};
-
-struct ForwardObjectRecord
-{
-    float invScale;
-    float lodFade;
-    size_t lightsOffset;
-    int subShader;
-};
-
-struct ForwardPassRecord
-{
-    int object;
-    uint32_t flags;
-};
+const int kForwardFallbackLightMode = 10;
 
 // What consecutive passes compare to skip setting the device up again.
 struct ForwardDrawState
 {
-    int rendererType = -1;
-    int transformType = -1;
-    float invScale = 0.0f;
-    float lodFade = 0.0f;
-    Material* material = nullptr;
-    Shader* shader = nullptr;
-    int subShader = -1;
+    LitDrawState common;
     int lightMode = kForwardFallbackLightMode;
-    int passIndex = -1;
     const ForwardLightsBlock* lights = nullptr;
-    int lightmapIndex = -1;
-    float lightmapST[4] = {0, 0, 0, 0};
-    uint32_t customPropertiesHash = 0;
 };
 
 bool SameLights(const ForwardLightsBlock* a, const ForwardLightsBlock* b)
@@ -84,36 +54,13 @@ bool SameLights(const ForwardLightsBlock* a, const ForwardLightsBlock* b)
 
 bool operator==(const ForwardDrawState& a, const ForwardDrawState& b)
 {
-    return a.rendererType == b.rendererType && a.transformType == b.transformType && a.material == b.material &&
-           a.shader == b.shader && a.subShader == b.subShader && a.lightMode == b.lightMode &&
-           a.passIndex == b.passIndex && a.lightmapIndex == b.lightmapIndex &&
-           std::memcmp(a.lightmapST, b.lightmapST, sizeof(a.lightmapST)) == 0 &&
-           a.customPropertiesHash == b.customPropertiesHash && std::fabs(a.invScale - b.invScale) <= 1e-6f &&
-           std::fabs(a.lodFade - b.lodFade) <= 0.0625f && SameLights(a.lights, b.lights);
+    return SameLitDrawState(a.common, b.common) && a.lightMode == b.lightMode && SameLights(a.lights, b.lights);
 }
 
 // The OpenGL ES 2.0 device decodes no RGBM lightmaps.
 bool HasRgbmLightmaps()
 {
     return false;
-}
-
-PassSortKey SortKeyOf(const RenderQueueEntry& entry, const ForwardPassRecord& pass, int objectIndex)
-{
-    PassSortKey key;
-    key.sortingLayer = entry.sortingLayer;
-    key.sortingOrder = entry.sortingOrder;
-    key.renderQueue = entry.queueIndex;
-    key.firstPass = (pass.flags & kForwardFirstPass) != 0;
-    key.lightmapIndex = (uint16_t)entry.lightmapIndex;
-    key.staticBatchKey = entry.staticBatchKey;
-    key.materialSlot = entry.materialIndex;
-    key.shaderID = entry.shader ? entry.shader->GetInstanceID() : 0;
-    key.materialID = entry.material ? entry.material->GetInstanceID() : 0;
-    key.passIndex = (int)(pass.flags & kForwardPassIndexMask);
-    key.sortDistance = entry.sortDistance;
-    key.objectIndex = objectIndex;
-    return key;
 }
 } // namespace
 
@@ -139,19 +86,16 @@ void RenderForwardQueue(RenderLoopContext& context, RenderQueue& queue, bool opa
     const ActiveLights& active = lights ? *lights : kNoLights;
 
     // Gather: one object record and its pass records per entry; the lights of each object into the light buffer.
-    std::vector<ForwardObjectRecord> objects(queue.size());
+    std::vector<LitLoopObject> objects(queue.size());
     std::vector<uint8_t> lightBuffer;
     lightBuffer.reserve(queue.size() * 140);
-    std::vector<ForwardPassRecord> passes;
+    std::vector<LitLoopPass> passes;
     passes.reserve(queue.size() * 2);
     for (size_t i = 0; i < queue.size(); ++i)
     {
         const RenderQueueEntry& entry = queue[i];
-        ForwardObjectRecord& object = objects[i];
-        object.invScale = entry.node->invScale;
-        object.lodFade = entry.node->lodFade;
-        object.lightsOffset = 0;
-        object.subShader = -1;
+        LitLoopObject& object = objects[i];
+        object = MakeLitLoopObject(entry);
         Vitrel::RuntimeShader* runtime = entry.shader ? entry.shader->GetRuntimeShader() : nullptr;
         if (!runtime)
             continue;
@@ -175,20 +119,9 @@ void RenderForwardQueue(RenderLoopContext& context, RenderQueue& queue, bool opa
             noAdditive = !sub.HasForwardAddPass();
         object.subShader = subShader;
 
-        // The node's candidate lights.
-        const int node = cull ? (int)(entry.node - cull->nodes.data()) : -1;
         const int* candidates = nullptr;
         int candidateCount = 0;
-        if (cull && node >= 0 && cull->nodeLightOffsets.size() == cull->nodes.size() + 1)
-        {
-            candidates = cull->nodeLights.data() + cull->nodeLightOffsets[(size_t)node];
-            candidateCount = cull->nodeLightOffsets[(size_t)node + 1] - cull->nodeLightOffsets[(size_t)node];
-        }
-        LitObject lit;
-        lit.worldAABB = entry.node->worldAABB;
-        lit.localAABB = entry.node->localAABB;
-        lit.inverseScale = entry.node->invScale;
-        lit.layerMask = 1u << (entry.node->renderer->GetLayer() & 31);
+        GetCandidateLights(cull, entry, candidates, candidateCount);
         ForwardLightsOptions options;
         options.lightmapped = lightmapped;
         options.dualLightmaps = dualLightmaps;
@@ -197,7 +130,7 @@ void RenderForwardQueue(RenderLoopContext& context, RenderQueue& queue, bool opa
         options.noPixelLights = noAdditive;
         options.ambient = ambient;
         object.lightsOffset =
-            ComputeForwardLights(lightBuffer, candidates, candidateCount, active, lit, options);
+            ComputeForwardLights(lightBuffer, candidates, candidateCount, active, MakeLitObject(entry), options);
         const bool hasAdditive = ForwardLightsAt(lightBuffer, object.lightsOffset).pixelLightCount > 0;
 
         PassSelection selection;
@@ -206,85 +139,40 @@ void RenderForwardQueue(RenderLoopContext& context, RenderQueue& queue, bool opa
         selection.rgbmLightmaps = rgbm;
         selection.vertexLitFallback = fallback;
         selection.hasAdditiveLights = hasAdditive;
-        const int passCount = sub.GetPassCount();
-        int usable = 0;
-        for (int p = 0; p < passCount && usable < 2; ++p)
-        {
-            selection.requiredOptions = sub.GetPass(p)->GetFlags() & 0xFFFF;
-            selection.lightMode = sub.GetPass(p)->GetLightMode();
-            if (ShouldUseForwardPass(selection))
-                ++usable;
-        }
-        bool first = true;
-        for (int p = 0; p < passCount; ++p)
-        {
-            selection.requiredOptions = sub.GetPass(p)->GetFlags() & 0xFFFF;
-            selection.lightMode = sub.GetPass(p)->GetLightMode();
-            if (!ShouldUseForwardPass(selection))
-                continue;
-            uint32_t flags = (uint32_t)p | ((uint32_t)selection.lightMode << kForwardLightModeShift);
-            if (first)
-                flags |= kForwardFirstPass;
-            if (usable >= 2)
-                flags |= kForwardMultiPass;
-            first = false;
-            passes.push_back(ForwardPassRecord{(int)i, flags});
-        }
+        AppendLitPasses(sub, selection, &ShouldUseForwardPass, (int)i, passes);
     }
 
     // Sort.
-    std::sort(passes.begin(), passes.end(), [&](const ForwardPassRecord& a, const ForwardPassRecord& b) {
-        return ForwardPassLess(SortKeyOf(queue[(size_t)a.object], a, a.object),
-                               SortKeyOf(queue[(size_t)b.object], b, b.object), opaque);
-    });
+    SortLitPasses(passes, queue, opaque, &ForwardPassLess, true);
 
     // Draw.
     int savedScissor[4] = {0, 0, 0, 0};
     const bool scissorWasOn = device->IsScissorEnabled();
     device->GetScissorRect(savedScissor);
     const RectInt savedScissorRect(savedScissor[0], savedScissor[1], savedScissor[2], savedScissor[3]);
-    device->SetViewMatrix(context.m_WorldToCamera.GetPtr());
-    device->SetSRGBWrite(linearOutput && context.m_Camera->GetCurrentTargetTexture() == 0);
-    if (clearFirst)
-        context.m_Camera->Clear();
+    BeginLitPassDrawing(context, linearOutput, clearFirst);
 
     RenderQueueCallbackCursor callbacks(context);
     DrawBatchCollector batch(kMemTempAlloc);
     ForwardDrawState previous;
     const ShaderChannelBindings* channels = nullptr;
     const Matrix4x4f identity = Matrix4x4f::Identity();
-    for (const ForwardPassRecord& pass : passes)
+    for (const LitLoopPass& pass : passes)
     {
         const RenderQueueEntry& entry = queue[(size_t)pass.object];
-        const ForwardObjectRecord& object = objects[(size_t)pass.object];
+        const LitLoopObject& object = objects[(size_t)pass.object];
         BaseRenderer* renderer = entry.node->renderer;
         callbacks.Reach(entry.queueIndex, batch);
         const ForwardLightsBlock& block = ForwardLightsAt(lightBuffer, object.lightsOffset);
-        const int lightMode = (int)((pass.flags >> kForwardLightModeShift) & 0xFF);
-        const int passIndex = (int)(pass.flags & kForwardPassIndexMask);
+        const int lightMode = LitPassLightMode(pass);
+        const int passIndex = LitPassIndex(pass);
 
         ForwardDrawState state;
-        state.rendererType = renderer->GetRendererKind();
-        state.transformType = entry.node->transformType;
-        state.invScale = object.invScale;
-        state.lodFade = object.lodFade;
-        state.material = entry.material;
-        state.shader = entry.shader;
-        state.subShader = object.subShader;
+        state.common = MakeLitDrawState(entry, object, passIndex);
         state.lightMode = lightMode;
-        state.passIndex = passIndex;
         state.lights = &block;
-        state.lightmapIndex = entry.lightmapIndex;
         const bool staticBatched = entry.staticBatchKey != 0;
-        if (staticBatched)
-        {
-            const float none[4] = {1, 1, 0, 0};
-            std::memcpy(state.lightmapST, none, sizeof(none));
-        }
-        else
-            std::memcpy(state.lightmapST, renderer->GetLightmapST(), sizeof(state.lightmapST));
-        state.customPropertiesHash = renderer->GetPropertyOverridesHash();
-        const bool unbreakable = !staticBatched && ((pass.flags & kForwardMultiPass) != 0 || fromPrePass);
+        const bool unbreakable = !staticBatched && ((pass.flags & kLitPassMulti) != 0 || fromPrePass);
 
         bool setUp = true;
         if (lightMode != kPassForwardAdd && state == previous)
@@ -310,7 +198,7 @@ void RenderForwardQueue(RenderLoopContext& context, RenderQueue& queue, bool opa
             {
                 device->SetWorldMatrix(identity.GetPtr());
                 SetupForwardBaseLights(block);
-                SetupLightmaps(entry.lightmapIndex, state.lightmapST, false);
+                SetupLightmaps(entry.lightmapIndex, state.common.lightmapST, false);
                 channels = entry.material->SetPassWithShader(passIndex, entry.shader, object.subShader);
             }
             if (channels)
@@ -322,7 +210,7 @@ void RenderForwardQueue(RenderLoopContext& context, RenderQueue& queue, bool opa
             if (setUp)
             {
                 device->SetWorldMatrix(identity.GetPtr());
-                SetupLightmaps(entry.lightmapIndex, state.lightmapST, false);
+                SetupLightmaps(entry.lightmapIndex, state.common.lightmapST, false);
                 SetupVertexLights(block.vertexLightCount, block.GetLights() + block.pixelLightCount);
                 channels = entry.material->SetPassWithShader(passIndex, entry.shader, object.subShader);
             }
@@ -335,7 +223,7 @@ void RenderForwardQueue(RenderLoopContext& context, RenderQueue& queue, bool opa
                 device->DisableLights(0);
                 float zero[27] = {};
                 SetSHConstants(zero);
-                SetupLightmaps(entry.lightmapIndex, state.lightmapST, false);
+                SetupLightmaps(entry.lightmapIndex, state.common.lightmapST, false);
                 channels = entry.material->SetPassWithShader(passIndex, entry.shader, object.subShader);
             }
             if (channels)

@@ -108,7 +108,8 @@ void RenderWithReplacement(const std::vector<VisibleNode>& nodes, Shader* shader
 void SetWorldMatrixAndType(const Matrix4x4f& matrix, int transformType);
 
 // The camera's sky (its enabled skybox component's material, else the render settings' one) around it, just
-// inside its far plane; only for cameras that clear to the skybox. A shader of six passes draws face i with pass i; any other draws every face per pass.
+// inside its far plane; only for cameras that clear to the skybox. A shader of six passes draws face i with pass i;
+// any other draws every face per pass.
 void RenderCameraSkybox(Camera& camera);
 Material* GetCameraSkyboxMaterial(const Camera& camera);
 // The sky's projection (the camera's with a near plane of 0.01 x its own and depth pinned just inside the far

@@ -276,22 +276,6 @@ void RenderQueueCallbackCursor::Finish(DrawBatchCollector& batch)
 
 namespace
 {
-void SetGlobalLightmapTexture(const char* name, Texture* texture)
-{
-    if (!texture)
-        return;
-    TextureInfo info;
-    info.textureID = texture->GetTextureID();
-    info.dimension = texture->GetDimension();
-    info.width = texture->GetGLWidth();
-    info.height = texture->GetGLHeight();
-    info.texelSizeX = texture->GetTexelSizeX();
-    info.texelSizeY = texture->GetTexelSizeY();
-    info.uvScaleX = texture->GetUVScaleX();
-    info.uvScaleY = texture->GetUVScaleY();
-    GetGlobalPropertySheet().SetTexture(PropertyNameToId(name), &info);
-}
-
 void SwitchLightmapKeywords(bool on, bool directional)
 {
     static const int lightmapOn = ShaderKeywordIndex("LIGHTMAP_ON");
@@ -323,8 +307,8 @@ bool SetupLightmaps(int lightmapIndex, const float tilingOffset[4], bool setText
         return false;
     }
     SwitchLightmapKeywords(true, settings->GetLightmapsMode() == 2);
-    SetGlobalLightmapTexture("vexil_Lightmap", far);
-    SetGlobalLightmapTexture("vexil_LightmapInd", near ? near : far);
+    SetGlobalShaderTexture("vexil_Lightmap", far);
+    SetGlobalShaderTexture("vexil_LightmapInd", near ? near : far);
     if (GfxDevice* device = GetGfxDevicePtr())
     {
         BuiltinParamValues& params = device->GetBuiltinParamValues();
