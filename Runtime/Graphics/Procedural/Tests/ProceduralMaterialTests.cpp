@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 
+#include "Runtime/BaseClasses/ClassRegistry.h"
 #include "Runtime/GfxDevice/TextureFormat.h"
 #include "Runtime/IMGUI/TimeManager.h"
 #include "Runtime/Misc/PlayerLoop.h"
@@ -249,7 +250,7 @@ double VirtualNow()
 // A level from the data builder with an animated material (update rate 1 ms, generated at load, keeping its images)
 // whose texture starts from its baked image: frames of the player loop on a virtual clock of 60 steps a second show
 // a new generated image every frame. The worker runs in its own time: after each frame the test waits until it has
-// generated what the frame asked for, so the next frame uploads it whatever the load on the machine.
+// generated what the frame asked for, whatever the load on the machine.
 TEST_F(ProceduralTest, AnimatedMaterialOfABuiltLevelUpdatesItsTextureEveryFrame)
 {
     std::string error;
@@ -273,7 +274,6 @@ object 3 "ProceduralTexture"
   Format: 1
   m_BakedData: [1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16]
   m_BakedParameters: {width: 2, height: 2, mipLevels: 1, textureFormat: 4}
-object 4 "TimeManager"
 )",
                       error))
         << error;
@@ -281,7 +281,10 @@ object 4 "TimeManager"
 
     SetTimeManagerRealtimeSource(&VirtualNow);
     s_VirtualNow = 0.0;
-    TimeManager* time = Load<TimeManager>("animated", 4);
+    // The player's time manager (not among the data builder's classes).
+    if (!IsClassDeclared(kClassTimeManager))
+        TimeManager::RegisterClass();
+    TimeManager* time = CreateObjectFromCode<TimeManager>();
     ASSERT_TRUE(time);
     SetManagerSlot(kTimeManager, time);
     time->RestartClocks();
@@ -292,19 +295,25 @@ object 4 "TimeManager"
     EXPECT_EQ(ProceduralTexture::kUploadBaked, texture->GetUploadState());
     Queue().WaitUntilLoadMaterialsDone(nullptr);
 
+    // Each frame's step asks for the image of the time it reads before it uploads finished images: whether the
+    // worker finishes the new one before the upload is a race, which showed a frame's image one frame late at
+    // random (and, with a slow worker and a fixed number of frames, the baked image throughout). The worker is held
+    // while the loop runs and given the time to finish after it, so each request reaches the texture exactly one
+    // frame later.
     std::vector<std::vector<uint8_t>> images;
-    for (int frame = 0; frame < 8; ++frame)
+    for (int frame = 0; frame < 10; ++frame)
     {
         s_VirtualNow += 1.0 / 60.0;
+        Queue().StopWorker();
         PlayerLoop();
+        Queue().StartWorker();
         Queue().WaitForWorker();
+        EXPECT_EQ(ProceduralTexture::kUploadGenerated, texture->GetUploadState()) << "frame " << frame;
         if (frame >= 2)
-        {
-            EXPECT_EQ(ProceduralTexture::kUploadGenerated, texture->GetUploadState()) << "frame " << frame;
             images.push_back(texture->GetBakedData());
-        }
     }
-    ASSERT_EQ(6u, images.size());
+    // The clock starts moving at the second frame: from the fourth on, every frame shows a new image.
+    ASSERT_EQ(8u, images.size());
     for (size_t i = 1; i < images.size(); ++i)
     {
         EXPECT_FALSE(images[i].empty());
@@ -312,5 +321,6 @@ object 4 "TimeManager"
     }
 
     SetManagerSlot(kTimeManager, nullptr);
+    DeleteObjectNow(time);
     SetTimeManagerRealtimeSource(nullptr);
 }
