@@ -19,6 +19,8 @@
 #include "Runtime/GfxDevice/GLES20/GfxDeviceGLES20.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Procedural/ProceduralMaterialQueue.h"
+#include "Runtime/Shaders/Asset/Material.h"
+#include "Runtime/Shaders/Asset/Shader.h"
 #include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/IMGUI/InputManager.h"
 #include "Runtime/IMGUI/TimeManager.h"
@@ -210,8 +212,10 @@ public:
 
     bool InitEngineNoGraphics(const std::string& dataPath, const std::string& bundlePath) override
     {
-        // Procedural materials: their classes join the engine's before the class table is made, and their queue
-        // (with its generation worker) is what the player loop and the level loader reach.
+        // Shaders, materials and procedural materials: their classes join the engine's before the class table is
+        // made; the procedural queue (with its generation worker) is what the player loop and the level loader reach.
+        RegisterShaderClasses();
+        RegisterMaterialClass();
         RegisterProceduralMaterialClasses();
         return PlayerInitEngineNoGraphics(dataPath, bundlePath);
     }

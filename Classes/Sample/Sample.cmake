@@ -58,10 +58,11 @@ function(vexil_sample_bundle)
             ${bundle}/Data/Managed/VexilEngine.dll.config ${scripts_dll})
 
   if(VEXIL_TESTS)
-    foreach(run sample no-managed no-maindata no-bundle bad-input terminate suspend gles3)
+    foreach(run sample no-managed no-maindata no-bundle bad-input terminate suspend gles3 lit)
       add_test(NAME PlayerRun.${run}
                COMMAND ${CMAKE_COMMAND} -DPLAYER=$<TARGET_FILE:vexil-player> -DBUNDLE=${bundle}
                        -DWORK=${CMAKE_BINARY_DIR}/PlayerRuns -DCASE=${run}
+                       -DBUILDER=$<TARGET_FILE:vexil-sample-builder> -DSOURCE=${CMAKE_SOURCE_DIR}
                        -P ${CMAKE_SOURCE_DIR}/Classes/Tests/PlayerRunTests.cmake)
       set_tests_properties(PlayerRun.${run} PROPERTIES LABELS unit)
     endforeach()

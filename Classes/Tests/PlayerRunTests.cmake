@@ -8,7 +8,10 @@
 #   suspend       SIGTSTP, SIGCONT, SIGUSR1 then SIGTERM: resign and background, foreground and active, a memory
 #                 warning, then termination, in that order
 #   gles3         the rendering context forced to OpenGL ES 3: "   gfx device intialization failed", exit 1
-# Inputs: PLAYER (the program), BUNDLE (the sample bundle), WORK (a scratch folder), CASE.
+#   lit           the bundle with the lit level of Classes/Sample/Lit as its mainData: the frames its script captures
+#                 show the lit cube by the shader's formula and the clear colour (Classes/Tests/check_lit_frames.py)
+# Inputs: PLAYER (the program), BUNDLE (the sample bundle), WORK (a scratch folder), CASE; for lit also BUILDER (the
+# sample builder) and SOURCE (the source tree).
 set(work ${WORK}/${CASE})
 file(REMOVE_RECURSE ${work})
 file(MAKE_DIRECTORY ${work})
@@ -30,6 +33,13 @@ elseif(CASE STREQUAL "terminate" OR CASE STREQUAL "suspend")
   file(REMOVE ${work}/bundle/Data/Managed/Assembly-CSharp.dll ${work}/bundle/Data/Managed/Assembly-CSharp.dll.mdb)
 elseif(CASE STREQUAL "gles3")
   set(ENV{VEXIL_GLES_API} 3)
+elseif(CASE STREQUAL "lit")
+  execute_process(COMMAND ${BUILDER} --managed ${work}/bundle/Data/Managed ${SOURCE}/Classes/Sample/Lit/Lit.txt
+                          ${work}/bundle/Data
+                  RESULT_VARIABLE built OUTPUT_VARIABLE built_out ERROR_VARIABLE built_out)
+  if(NOT built EQUAL 0)
+    message(FATAL_ERROR "the lit level was not built:\n${built_out}")
+  endif()
 elseif(CASE STREQUAL "bad-input")
   file(WRITE ${work}/bundle/Info.plist "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>broken")
   list(APPEND args --no-such-option)
@@ -150,6 +160,18 @@ if(CASE STREQUAL "sample" OR CASE STREQUAL "bad-input")
   if(CASE STREQUAL "bad-input")
     expect_text("vexil-player: unknown option --no-such-option (ignored)")
     expect_text("Info.plist could not be read (")
+  endif()
+elseif(CASE STREQUAL "lit")
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "exit code ${rc}, expected 0")
+  endif()
+  expect_no_text("Exception")
+  expect_no_text("Failed to capture screen shot")
+  execute_process(COMMAND python3 ${SOURCE}/Classes/Tests/check_lit_frames.py ${work}/home/Documents
+                  RESULT_VARIABLE checked OUTPUT_VARIABLE checked_out ERROR_VARIABLE checked_out)
+  message("${checked_out}")
+  if(NOT checked EQUAL 0)
+    message(FATAL_ERROR "the lit frames are wrong")
   endif()
 elseif(CASE STREQUAL "no-managed" OR CASE STREQUAL "no-bundle")
   if(CASE STREQUAL "no-managed")
