@@ -35,7 +35,7 @@ void CalculateVertexNormals(StrideIterator<Vector3f> positions, StrideIterator<V
 }
 
 #include <cstring>
-#include <emmintrin.h>
+#include <immintrin.h>
 
 #include "Runtime/Math/Matrix4x4.h"
 
@@ -129,6 +129,54 @@ void TransformKernel(const uint8_t* in, const uint8_t* end, const uint8_t* copy,
     }
     TransformOneVertex<Mode, CopyWords>(in, copy, c, out, tangent);
 }
+
+// The same kernel for processors with AVX: the input components are broadcast straight from memory instead of
+// through the shuffle unit (no fused multiply-add: the results stay those of the other kernels, bit for bit).
+template<int Mode, int CopyWords>
+__attribute__((target("avx"))) void TransformKernelAvx(const uint8_t* in, const uint8_t* end, const uint8_t* copy,
+                                                       const float* m, uint8_t* out, int stride,
+                                                       const uint8_t* tangent)
+{
+    const __m128 c[4] = {_mm_loadu_ps(m), _mm_loadu_ps(m + 4), _mm_loadu_ps(m + 8), _mm_loadu_ps(m + 12)};
+    constexpr size_t kOutSize = 12 + (Mode >= 1 ? 12 : 0) + size_t(CopyWords) * 4 + (Mode == 2 ? 16 : 0);
+    if (in >= end)
+        return;
+    const uint8_t* last = end - stride;
+    const __m128 keepW = _mm_castsi128_ps(_mm_set_epi32(-1, 0, 0, 0));
+    for (; in < last; in += stride, copy += stride, tangent += stride)
+    {
+        const float* v = reinterpret_cast<const float*>(in);
+        const __m128 p = _mm_add_ps(_mm_add_ps(_mm_add_ps(c[3], _mm_mul_ps(c[0], _mm_broadcast_ss(v))),
+                                               _mm_mul_ps(c[1], _mm_broadcast_ss(v + 1))),
+                                    _mm_mul_ps(c[2], _mm_broadcast_ss(v + 2)));
+        _mm_storeu_ps(reinterpret_cast<float*>(out), p);
+        uint8_t* o = out + 12;
+        if (Mode >= 1)
+        {
+            const __m128 n = _mm_add_ps(
+                _mm_add_ps(_mm_mul_ps(c[0], _mm_broadcast_ss(v + 3)), _mm_mul_ps(c[1], _mm_broadcast_ss(v + 4))),
+                _mm_mul_ps(c[2], _mm_broadcast_ss(v + 5)));
+            _mm_storeu_ps(reinterpret_cast<float*>(o), n);
+            o += 12;
+        }
+        if (CopyWords)
+        {
+            std::memcpy(o, copy, size_t(CopyWords) * 4);
+            o += CopyWords * 4;
+        }
+        if (Mode == 2)
+        {
+            const float* t = reinterpret_cast<const float*>(tangent);
+            const __m128 d = _mm_add_ps(
+                _mm_add_ps(_mm_mul_ps(c[0], _mm_broadcast_ss(t)), _mm_mul_ps(c[1], _mm_broadcast_ss(t + 1))),
+                _mm_mul_ps(c[2], _mm_broadcast_ss(t + 2)));
+            _mm_storeu_ps(reinterpret_cast<float*>(o),
+                          _mm_or_ps(_mm_andnot_ps(keepW, d), _mm_and_ps(keepW, _mm_loadu_ps(t))));
+        }
+        out += kOutSize;
+    }
+    TransformOneVertex<Mode, CopyWords>(in, copy, c, out, tangent);
+}
 } // namespace
 
 const TransformVerticesKernel kTransformVerticesKernels[18] = {
@@ -137,6 +185,25 @@ const TransformVerticesKernel kTransformVerticesKernels[18] = {
     TransformKernel<1, 4>, TransformKernel<1, 5>, TransformKernel<2, 0>, TransformKernel<2, 1>, TransformKernel<2, 2>,
     TransformKernel<2, 3>, TransformKernel<2, 4>, TransformKernel<2, 5>,
 };
+
+namespace
+{
+const TransformVerticesKernel kTransformVerticesKernelsAvx[18] = {
+    TransformKernelAvx<0, 0>, TransformKernelAvx<0, 1>, TransformKernelAvx<0, 2>, TransformKernelAvx<0, 3>,
+    TransformKernelAvx<0, 4>, TransformKernelAvx<0, 5>, TransformKernelAvx<1, 0>, TransformKernelAvx<1, 1>,
+    TransformKernelAvx<1, 2>, TransformKernelAvx<1, 3>, TransformKernelAvx<1, 4>, TransformKernelAvx<1, 5>,
+    TransformKernelAvx<2, 0>, TransformKernelAvx<2, 1>, TransformKernelAvx<2, 2>, TransformKernelAvx<2, 3>,
+    TransformKernelAvx<2, 4>, TransformKernelAvx<2, 5>,
+};
+
+// The kernel table of this processor.
+const TransformVerticesKernel* BatchTransformKernels()
+{
+    static const TransformVerticesKernel* table =
+        __builtin_cpu_supports("avx") ? kTransformVerticesKernelsAvx : kTransformVerticesKernels;
+    return table;
+}
+} // namespace
 
 namespace
 {
@@ -218,7 +285,7 @@ int TransformVertices(StrideIterator<Vector3f> positions, StrideIterator<Vector3
                                            : positions.GetPointer();
     const uint8_t* in = positions.GetPointer();
     const int stride = positions.GetStride();
-    kTransformVerticesKernels[mode * 6 + words](in, in + size_t(stride) * count, copy, matrix.m_Data, out, stride,
+    BatchTransformKernels()[mode * 6 + words](in, in + size_t(stride) * count, copy, matrix.m_Data, out, stride,
                                                 tangents.IsNull() ? in : tangents.GetPointer());
     return 12 + (mode >= 1 ? 12 : 0) + words * 4 + (mode == 2 ? 16 : 0);
 }
