@@ -2,15 +2,21 @@
 // vertices, influences and bone matrices. Reported per vertex, with the ratio baseline time / kernel time (above 1:
 // the kernel is faster). Arguments: bones per vertex (1, 2, 4), channels (0 positions, 1 + normals, 2 + tangents),
 // kernel (0 portable, 1 SSE).
+// The frame's skinning pass: 100 renderers of 2,000 vertices queued on the device, which spreads them over the job
+// scheduler's workers, against the same jobs run one after another on this thread (wall time, each side its fastest
+// of several passes; ratio above 1: the pass on the workers is faster).
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <cstring>
 #include <random>
 #include <vector>
 
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Jobs/JobScheduler.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Meshes/BoneInfluence.h"
 #include "Runtime/Meshes/Kernels/SkinKernels.h"
@@ -156,7 +162,76 @@ void BM_Skinning(benchmark::State& state)
     state.counters["ratio_vs_baseline"] = perPass > 0 ? baseline / perPass : 0.0;
     state.SetItemsProcessed(passes * kVertices);
 }
+double WallSeconds()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+const int kPassRenderers = 100;
+const int kPassVertices = 2000;
+
+// One renderer's job of the pass: four influences, positions and normals, its own output.
+void FillPassJob(const Data& d, std::vector<float>& output, SkinJob& job)
+{
+    InitSkinJob(job);
+    job.boneCount = kBones;
+    job.vertexCount = kPassVertices;
+    AllocateSkinJobMemory(job);
+    std::copy(d.bones.begin(), d.bones.end(), job.boneMatrices);
+    job.bonesPerVertex = 4;
+    job.boneInfluences = d.four.data();
+    job.inVertices = d.input.data();
+    job.outVertices = output.data();
+    job.inStride = job.outStride = d.stride;
+    job.normalOffset = 12;
+    job.skinNormals = true;
+}
+
+void BM_SkinningPass(benchmark::State& state)
+{
+    Data d = MakeData(6);
+    std::vector<std::vector<float>> outputs(kPassRenderers, std::vector<float>(size_t(kPassVertices) * 6));
+    if (GetJobScheduler() == nullptr)
+        CreateJobScheduler();
+    GfxDevice device;
+
+    double serial = 1e30;
+    for (int r = 0; r < 10; ++r)
+    {
+        std::vector<SkinJob> jobs(kPassRenderers);
+        for (int i = 0; i < kPassRenderers; ++i)
+            FillPassJob(d, outputs[size_t(i)], jobs[size_t(i)]);
+        const double begin = WallSeconds();
+        for (SkinJob& job : jobs)
+            RunSkinJob(job);
+        benchmark::ClobberMemory();
+        serial = std::min(serial, WallSeconds() - begin);
+        for (SkinJob& job : jobs)
+            FreeSkinJobMemory(job);
+    }
+
+    double fastest = 1e30;
+    for (auto _ : state)
+    {
+        std::vector<SkinJob> jobs(kPassRenderers);
+        for (int i = 0; i < kPassRenderers; ++i)
+            FillPassJob(d, outputs[size_t(i)], jobs[size_t(i)]);
+        const double begin = WallSeconds();
+        device.BeginSkinning(kPassRenderers);
+        for (SkinJob& job : jobs)
+            device.SkinMesh(job, nullptr);
+        device.EndSkinning(); // waits for the workers and frees the jobs' memory
+        benchmark::ClobberMemory();
+        fastest = std::min(fastest, WallSeconds() - begin);
+    }
+    JobScheduler* scheduler = GetJobScheduler();
+    state.counters["workers"] = scheduler ? scheduler->GetWorkerCount() : 0;
+    state.counters["pass_ms"] = fastest * 1e3;
+    state.counters["serial_ms"] = serial * 1e3;
+    state.counters["ratio_vs_serial"] = fastest > 0 ? serial / fastest : 0.0;
+}
 } // namespace
 
+BENCHMARK(BM_SkinningPass)->UseRealTime();
 BENCHMARK(BM_Skinning)->ArgsProduct({{1, 2, 4}, {0, 1, 2}, {0, 1}})->ArgNames({"bones", "channels", "sse"});
 BENCHMARK_MAIN();

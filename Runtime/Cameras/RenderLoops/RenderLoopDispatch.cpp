@@ -7,6 +7,7 @@
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Cameras/BaseRenderer.h"
 #include "Runtime/Cameras/Camera.h"
+#include "Runtime/Cameras/RenderLoops/ShadowMaps.h"
 #include "Runtime/Cameras/RenderManager.h"
 #include "Runtime/Graphics/DrawBatchCollector.h"
 #include "Runtime/Graphics/LightmapSettings.h"
@@ -193,12 +194,18 @@ void RenderLoopDispatch(RenderLoopContext& context, int renderingPath, CullResul
     const bool linear = false;
     context.m_FirstQueue = kQueueIndexMin;
     context.m_EndQueue = kGeometryQueueIndexMax + 1;
-    // The GLES2 device has no light pre-pass: the deferred path draws as forward.
+    // The GLES2 device has no light pre-pass: the deferred path draws as forward. Forward cameras shadow their
+    // opaque queue from the main directional light.
+    ResetShadowKeywords();
     if (renderingPath == kRenderPathVertex)
         RenderVertexLitQueue(context, context.m_OpaqueQueue, true, cullResults.activeLights, linear, true);
     else
+    {
+        RenderTexture* shadowMap = context.m_Replacement ? nullptr : BeginMainLightShadows(context, cullResults);
         RenderForwardQueue(context, context.m_OpaqueQueue, true, false, nullptr, cullResults.activeLights, linear,
                            true);
+        EndMainLightShadows(shadowMap);
+    }
 
     if (const RenderLoopSkyboxHook skybox = GetRenderLoopSkyboxHook())
         skybox(*context.m_Camera);

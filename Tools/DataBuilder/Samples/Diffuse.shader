@@ -124,6 +124,131 @@ void main() {
 }
 #endif
 " }
+SubProgram "gles " { Keywords { "VERTEXLIGHT_ON" "SHADOWS_DEPTH" } "!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+uniform mat4 glstate_matrix_mvp;
+uniform mat4 _Object2World;
+uniform vec4 _MainTex_ST;
+uniform mat4 _World2Shadow;
+uniform vec4 vexil_SHAr;
+uniform vec4 vexil_SHAg;
+uniform vec4 vexil_SHAb;
+uniform vec4 vexil_SHBr;
+uniform vec4 vexil_SHBg;
+uniform vec4 vexil_SHBb;
+uniform vec4 vexil_SHC;
+uniform vec4 vexil_4LightPosX0;
+uniform vec4 vexil_4LightPosY0;
+uniform vec4 vexil_4LightPosZ0;
+uniform vec4 vexil_4LightAtten0;
+uniform vec4 vexil_LightColor0;
+uniform vec4 vexil_LightColor1;
+uniform vec4 vexil_LightColor2;
+uniform vec4 vexil_LightColor3;
+varying vec2 xlv_TEXCOORD0;
+varying vec3 xlv_TEXCOORD1;
+varying vec3 xlv_TEXCOORD2;
+varying vec4 xlv_TEXCOORD3;
+void main() {
+  gl_Position = glstate_matrix_mvp * _glesVertex;
+  xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+  vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+  xlv_TEXCOORD1 = n;
+  vec4 n4 = vec4(n, 1.0);
+  vec3 sh = vec3(dot(vexil_SHAr, n4), dot(vexil_SHAg, n4), dot(vexil_SHAb, n4));
+  vec4 b = n.xyzz * n.yzzx;
+  sh += vec3(dot(vexil_SHBr, b), dot(vexil_SHBg, b), dot(vexil_SHBb, b));
+  sh += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+  vec3 p = (_Object2World * _glesVertex).xyz;
+  vec4 dx = vexil_4LightPosX0 - p.x;
+  vec4 dy = vexil_4LightPosY0 - p.y;
+  vec4 dz = vexil_4LightPosZ0 - p.z;
+  vec4 lengthSq = max(dx * dx + dy * dy + dz * dz, vec4(0.000001));
+  vec4 ndotl = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(lengthSq));
+  vec4 diff = ndotl / (1.0 + lengthSq * vexil_4LightAtten0);
+  sh += vexil_LightColor0.rgb * diff.x + vexil_LightColor1.rgb * diff.y + vexil_LightColor2.rgb * diff.z +
+        vexil_LightColor3.rgb * diff.w;
+  xlv_TEXCOORD2 = sh;
+  xlv_TEXCOORD3 = _World2Shadow * (_Object2World * _glesVertex);
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform vec4 _Color;
+uniform vec4 _WorldSpaceLightPos0;
+uniform vec4 _LightColor0;
+uniform sampler2D _ShadowMapTexture;
+uniform vec4 _LightShadowData;
+varying vec2 xlv_TEXCOORD0;
+varying vec3 xlv_TEXCOORD1;
+varying vec3 xlv_TEXCOORD2;
+varying vec4 xlv_TEXCOORD3;
+void main() {
+  vec4 albedo = texture2D(_MainTex, xlv_TEXCOORD0) * _Color;
+  float ndotl = max(0.0, dot(normalize(xlv_TEXCOORD1), _WorldSpaceLightPos0.xyz));
+  float shadow = texture2D(_ShadowMapTexture, xlv_TEXCOORD3.xy).r < xlv_TEXCOORD3.z ? _LightShadowData.x : 1.0;
+  vec3 c = albedo.rgb * _LightColor0.rgb * (ndotl * shadow * 2.0) + albedo.rgb * xlv_TEXCOORD2;
+  gl_FragColor = vec4(c, albedo.a);
+}
+#endif
+" }
+SubProgram "gles " { Keywords { "SHADOWS_DEPTH" } "!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+uniform mat4 glstate_matrix_mvp;
+uniform mat4 _Object2World;
+uniform vec4 _MainTex_ST;
+uniform mat4 _World2Shadow;
+uniform vec4 vexil_SHAr;
+uniform vec4 vexil_SHAg;
+uniform vec4 vexil_SHAb;
+uniform vec4 vexil_SHBr;
+uniform vec4 vexil_SHBg;
+uniform vec4 vexil_SHBb;
+uniform vec4 vexil_SHC;
+varying vec2 xlv_TEXCOORD0;
+varying vec3 xlv_TEXCOORD1;
+varying vec3 xlv_TEXCOORD2;
+varying vec4 xlv_TEXCOORD3;
+void main() {
+  gl_Position = glstate_matrix_mvp * _glesVertex;
+  xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+  vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+  xlv_TEXCOORD1 = n;
+  vec4 n4 = vec4(n, 1.0);
+  vec3 sh = vec3(dot(vexil_SHAr, n4), dot(vexil_SHAg, n4), dot(vexil_SHAb, n4));
+  vec4 b = n.xyzz * n.yzzx;
+  sh += vec3(dot(vexil_SHBr, b), dot(vexil_SHBg, b), dot(vexil_SHBb, b));
+  sh += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+  xlv_TEXCOORD2 = sh;
+  xlv_TEXCOORD3 = _World2Shadow * (_Object2World * _glesVertex);
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform vec4 _Color;
+uniform vec4 _WorldSpaceLightPos0;
+uniform vec4 _LightColor0;
+uniform sampler2D _ShadowMapTexture;
+uniform vec4 _LightShadowData;
+varying vec2 xlv_TEXCOORD0;
+varying vec3 xlv_TEXCOORD1;
+varying vec3 xlv_TEXCOORD2;
+varying vec4 xlv_TEXCOORD3;
+void main() {
+  vec4 albedo = texture2D(_MainTex, xlv_TEXCOORD0) * _Color;
+  float ndotl = max(0.0, dot(normalize(xlv_TEXCOORD1), _WorldSpaceLightPos0.xyz));
+  float shadow = texture2D(_ShadowMapTexture, xlv_TEXCOORD3.xy).r < xlv_TEXCOORD3.z ? _LightShadowData.x : 1.0;
+  vec3 c = albedo.rgb * _LightColor0.rgb * (ndotl * shadow * 2.0) + albedo.rgb * xlv_TEXCOORD2;
+  gl_FragColor = vec4(c, albedo.a);
+}
+#endif
+" }
 		}
 	}
 
@@ -350,6 +475,32 @@ varying vec2 xlv_TEXCOORD1;
 void main() {
   vec4 albedo = texture2D(_MainTex, xlv_TEXCOORD0) * _Color;
   gl_FragColor = vec4(albedo.rgb * texture2D(vexil_Lightmap, xlv_TEXCOORD1).rgb * 2.0, albedo.a);
+}
+#endif
+" }
+		}
+	}
+
+	// Depth seen from the light, for its shadow map; pushed away from the light by the shadow bias.
+	Pass {
+		Name "SHADOWCASTER"
+		Tags { "LightMode"="ShadowCaster" }
+		Fog { Mode Off }
+		ZWrite On ZTest LEqual Cull Off
+		Program "vp" {
+SubProgram "gles " { "!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+uniform mat4 glstate_matrix_mvp;
+uniform vec4 vexil_LightShadowBias;
+void main() {
+  gl_Position = glstate_matrix_mvp * _glesVertex;
+  gl_Position.z += vexil_LightShadowBias.x * gl_Position.w;
+}
+#endif
+#ifdef FRAGMENT
+void main() {
+  gl_FragColor = vec4(0.0);
 }
 #endif
 " }

@@ -18,11 +18,14 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Cameras/Camera.h"
+#include "Runtime/Cameras/RenderLoops/GraphicsBlit.h"
 #include "Runtime/Cameras/RenderLoops/RenderLoop.h"
 #include "Runtime/Cameras/RenderManager.h"
 #include "Runtime/Cameras/RenderSettings.h"
 #include "Runtime/Cameras/ShadowCulling.h"
 #include "Runtime/Graphics/Image.h"
+#include "Runtime/Graphics/RenderBufferManager.h"
+#include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Light.h"
 #include "Runtime/Graphics/LightManager.h"
 #include "Runtime/Meshes/Asset/Mesh.h"
@@ -34,6 +37,7 @@
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Serialize/PersistentManager/PersistentManager.h"
+#include "Runtime/Serialize/Tests/LogCapture.h"
 #include "Runtime/BaseClasses/AwakeQueue.h"
 #include "Runtime/Shaders/Asset/Material.h"
 #include "Runtime/Shaders/Asset/Shader.h"
@@ -65,6 +69,12 @@ object 4 "Mesh"
 object 5 "RenderSettings" reset
   m_AmbientLight: {r: 0.2, g: 0.2, b: 0.2, a: 1}
 object 6 "QualitySettings" reset
+object 8 "Shader"
+  m_Name: "Invert"
+  source: "Invert.shader"
+object 9 "Material"
+  m_Name: "invert"
+  m_Shader: ref(8)
 object 7 "Mesh"
   m_Name: "SkinnedBar"
   vertices: [[0, -0.25, 0], [1, -0.25, 0], [1, 0.25, 0], [0, 0.25, 0],
@@ -133,6 +143,38 @@ object 33 "SkinnedMeshRenderer"
   m_Bones: [ref(12), ref(22)]
 )";
 
+// One pass: white minus the main texture.
+const char* const kInvertShader = R"(Shader "Hidden/Invert" {
+Properties { _MainTex ("Base", 2D) = "white" {} }
+SubShader {
+  Pass {
+    Cull Off ZWrite Off ZTest Always
+    Program "vp" {
+SubProgram "gles " { "!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec4 _glesMultiTexCoord0;
+uniform mat4 glstate_matrix_mvp;
+varying vec2 xlv_TEXCOORD0;
+void main() {
+  gl_Position = glstate_matrix_mvp * _glesVertex;
+  xlv_TEXCOORD0 = _glesMultiTexCoord0.xy;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+varying vec2 xlv_TEXCOORD0;
+void main() {
+  gl_FragColor = vec4(1.0) - texture2D(_MainTex, xlv_TEXCOORD0);
+}
+#endif
+" }
+    }
+  }
+}
+}
+)";
+
 std::string BundleFolder()
 {
     static const std::string folder = std::string(::testing::TempDir()) + "/vexil_lit_" + std::to_string(::getpid());
@@ -160,6 +202,14 @@ public:
         SetGfxDevice(CreateGLES20Device());
         RunClassGraphicsInits();
         InstallRenderLoops();
+        if (!GetTempBufferPool())
+            CreateTempBufferPool();
+        // The back buffer's viewport, as the player gives it: the whole 64 x 64 screen.
+        SetBackBufferViewportQuery([](int rect[4]) {
+            rect[0] = rect[1] = 0;
+            rect[2] = rect[3] = 64;
+            return true;
+        });
 
         const std::string folder = BundleFolder();
         ASSERT_EQ(std::system(("rm -rf '" + folder + "' && mkdir -p '" + folder + "'").c_str()), 0);
@@ -167,6 +217,7 @@ public:
         std::stringstream text;
         text << shader.rdbuf();
         std::ofstream(folder + "/Diffuse.shader") << text.str();
+        std::ofstream(folder + "/Invert.shader") << kInvertShader;
         DataDescription description;
         std::string error;
         ASSERT_TRUE(ParseDescription(kBundle, description, error)) << error;
@@ -519,4 +570,85 @@ TEST_F(LitRendering, LocalLightsShadowOnlyInsideTheShadowRange)
         ++seen;
     }
     EXPECT_EQ(2, seen);
+}
+
+// The lit cube rendered into a texture, then blitted onto the screen with a one-pass inverting material: the
+// screen shows white minus the picture. A pass the material does not have is refused and draws nothing.
+TEST_F(LitRendering, BlitWithAMaterialDrawsTheSourceThroughItsPass)
+{
+    Camera* camera = MakeCamera(Vector3f(0, 0, -5), Vector3f(0, 0, 0), 1);
+    MakeMesh(3, Vector3f(0, 0, 0));
+    MakeLight(kLightDirectional, Vector3f(0, 0, 0), Vector3f(0, 0, 0), 0.5f);
+    RenderTexture* target = GetTempBufferPool()->GetTempBuffer(64, 64, 2, 0, 0);
+    ASSERT_NE(target, nullptr);
+    Render(camera);
+    target->GrabPixels(0, 0, 64, 64);
+    GetGfxDevice().ResetFrameStats();
+    Material* invert = LitEnvironment::Load<Material>(9);
+    ASSERT_NE(invert, nullptr);
+    ASSERT_EQ(invert->GetPassCount(), 1);
+
+    RenderTexture::SetActive(nullptr);
+    const float black[4] = {0, 0, 0, 1};
+    GetGfxDevice().Clear(kGfxClearAll, black, 1.0f, 0);
+    EXPECT_TRUE(GraphicsBlit(target, nullptr, invert, -1, true));
+    EXPECT_EQ(GetGfxDevice().GetFrameStats().Frame().drawCalls, 1);
+    Save("blit-inverted.png");
+    const float cube = 255 - 0.6f * 255;
+    EXPECT_TRUE(Near(Pixel(32, 32), cube, cube, cube, 2));
+    EXPECT_TRUE(Near(Pixel(1, 1), 255 - 49, 255 - 77, 255 - 121, 2));
+
+    LogCapture log;
+    GetGfxDevice().Clear(kGfxClearAll, black, 1.0f, 0);
+    EXPECT_FALSE(GraphicsBlit(target, nullptr, invert, 5, true));
+    EXPECT_EQ(log.Count("Invalid pass number for Graphics.Blit"), 1u);
+    EXPECT_TRUE(Near(Pixel(32, 32), 0, 0, 0, 0));
+    EXPECT_TRUE(GraphicsBlit(target, nullptr, invert, 0, true));
+    EXPECT_TRUE(Near(Pixel(32, 32), cube, cube, cube, 2));
+    GetTempBufferPool()->ReleaseTempBuffer(target);
+}
+
+// A grey cube one unit above the grey floor, a directional light straight down with hard shadows, quality shadows 1
+// at distance 50; the camera looks down at the spot under the cube from 45 degrees. The shadowed ground keeps only
+// the ambient (0.5 x 0.2); the ground beside it is drawn exactly as with shadows off; the keywords rest at
+// "SHADOWS_OFF" after the frame.
+TEST_F(LitRendering, DirectionalLightShadowsTheFloorUnderACube)
+{
+    QualitySettings& quality = GetQualitySettings();
+    QualitySetting& level = quality.m_QualitySettings[(size_t)quality.GetCurrentIndex()];
+    const QualitySetting saved = level;
+    level.shadowDistance = 50;
+    level.shadowProjection = 0;
+    Camera* camera = MakeCamera(Vector3f(0, 5, -5), Vector3f(45, 0, 0), 1);
+    MakeMesh(4, Vector3f(0, 0, 0));
+    MakeMesh(3, Vector3f(0, 1.5f, 0));
+    Light* light = MakeLight(kLightDirectional, Vector3f(0, 3, 0), Vector3f(90, 0, 0), 0.5f);
+    ShadowSettings shadows = light->GetShadows();
+    shadows.m_Type = 1;
+    shadows.m_Strength = 1;
+    light->SetShadows(shadows);
+
+    level.shadows = 0;
+    Render(camera);
+    Save("shadow-off.png");
+    const std::vector<uint8_t> under = Pixel(32, 32), beside = Pixel(47, 32);
+    const float lit = 0.6f * 255;
+    EXPECT_TRUE(Near(under, lit, lit, lit, 2));
+    EXPECT_TRUE(Near(beside, lit, lit, lit, 2));
+
+    for (const auto& projection : {0, 1})
+    {
+        SCOPED_TRACE(projection ? "stable fit" : "close fit");
+        level.shadows = 1;
+        level.shadowProjection = projection;
+        Render(camera);
+        Save(projection ? "shadow-on-stable.png" : "shadow-on-close.png");
+        const std::vector<uint8_t> shadowed = Pixel(32, 32), outside = Pixel(47, 32);
+        EXPECT_LE(shadowed[0], 0.6f * beside[0]) << PixelText(shadowed);
+        EXPECT_TRUE(Near(shadowed, 0.1f * 255, 0.1f * 255, 0.1f * 255, 3));
+        EXPECT_TRUE(Near(outside, beside[0], beside[1], beside[2], 2));
+        EXPECT_TRUE(CurrentShaderKeywords.IsEnabled(ShaderKeywordIndex("SHADOWS_OFF")));
+        EXPECT_FALSE(CurrentShaderKeywords.IsEnabled(ShaderKeywordIndex("SHADOWS_DEPTH")));
+    }
+    level = saved;
 }

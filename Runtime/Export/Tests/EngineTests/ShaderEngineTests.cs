@@ -52,6 +52,11 @@ namespace VexilExportTests
             Color color = material.GetColor("_Color");
             Assert.AreEqual(0.25f, color.r, 1e-6f);
             Assert.AreEqual(0.75f, color.b, 1e-6f);
+            // By name and by the ID of that name: the same property.
+            material.SetColor("_Color", new Color(0.5f, 0.25f, 0.125f, 1f));
+            Assert.AreEqual(0.25f, material.GetColor(Shader.PropertyToID("_Color")).g, 1e-6f);
+            material.SetColor(Shader.PropertyToID("_Color"), new Color(1f, 0f, 0f, 1f));
+            Assert.AreEqual(1f, material.color.r, 1e-6f);
             Color none = material.GetColor("_Missing");
             Assert.AreEqual(0f, none.a);
 
@@ -73,6 +78,25 @@ namespace VexilExportTests
             Assert.IsNotNull(material.shader); // the error shader stands in
             Object.DestroyImmediate(material);
             Object.DestroyImmediate(texture);
+        }
+
+        // A light's intensity is kept within 0..8; its colour and type read back; the scene's ambient light is set
+        // from scripts.
+        [Test]
+        public void LightsAndTheAmbientLightFromScripts()
+        {
+            var go = new GameObject("Lamp");
+            var light = (Light)go.AddComponent("Light");
+            light.intensity = 12f;
+            Assert.AreEqual(8f, light.intensity);
+            light.intensity = -1f;
+            Assert.AreEqual(0f, light.intensity);
+            light.type = LightType.Point;
+            Assert.AreEqual(LightType.Point, light.type);
+            light.color = new Color(0.5f, 0.25f, 1f, 1f);
+            Assert.AreEqual(0.25f, light.color.g, 1e-6f);
+            RenderSettings.ambientLight = new Color(0.1f, 0.2f, 0.3f, 1f);
+            Object.DestroyImmediate(go);
         }
     }
 }

@@ -1,0 +1,18 @@
+// Native bodies of VexilEngine.RenderSettings.
+
+#include "Runtime/Cameras/RenderSettings.h"
+#include "Runtime/Math/Color.h"
+#include "Runtime/Mono/ScriptingBinding.h"
+
+static void RenderSettings_CUSTOM_INTERNAL_set_ambientLight(const ColorRGBAf* value)
+{
+    if (RenderSettings* settings = GetRenderSettingsPtr())
+        if (value)
+            settings->SetAmbientLight(*value);
+}
+
+void Register_VexilEngine_RenderSettings_INTERNAL_set_ambientLight()
+{
+    ScriptingAddInternalCall("VexilEngine.RenderSettings::INTERNAL_set_ambientLight",
+                             (const void*)&RenderSettings_CUSTOM_INTERNAL_set_ambientLight);
+}
