@@ -62,9 +62,9 @@ endfunction()
 # one translation unit, so names with internal linkage must not repeat within a module or a test program
 # (scripts/unity-check compiles each as one unit to find any such pair). C sources (the LZMA SDK's) compile one by one.
 option(VEXIL_UNITY_BUILD "Engine libraries and test programs compile their sources in batches" ON)
-# The instrumented tree (the asan preset) sets the batch size to 0: every module and every test program is then one
-# batch, so a name repeated anywhere within one fails that build at once, whichever files the normal tree's batches of
-# eight happen to group.
+# Both presets set the batch size to 0: every module and every test program is then one batch, parsed once (a full
+# build compiles a fifth less than in batches of eight), and a name repeated anywhere within one fails the build at
+# once. A tree configured without a preset keeps batches of eight, so an edit rebuilds less.
 set(VEXIL_UNITY_BATCH 8 CACHE STRING "Sources per batch of a unity build (0: the whole target in one batch)")
 function(vexil_module_use_unity target)
   if(NOT VEXIL_UNITY_BUILD)
