@@ -3,6 +3,7 @@
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationBinding.h"
 #include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/Animator.h"
 #include "Runtime/Animation/AnimatorController.h"
 #include "Runtime/Animation/AnimatorOverrideController.h"
 #include "Runtime/Animation/Avatar.h"
@@ -31,6 +32,7 @@ void RegisterAnimationClasses()
     Declare<AnimatorController>();
     Declare<AnimatorOverrideController>();
     Declare<Avatar>();
+    Declare<Animator>();
 }
 
 void RegisterAnimationModule()

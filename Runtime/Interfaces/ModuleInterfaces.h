@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "Runtime/Math/AABB.h"
+#include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Ray.h"
 #include "Runtime/Math/Vector3.h"
@@ -106,10 +107,36 @@ public:
                                uint32_t layerMask, bool staticOnly) = 0;
     virtual bool Raycast(const Ray& ray, float maxDistance, uint32_t layerMask, RaycastHitInfo& hit) = 0;
 };
+class Animator;
+namespace kinetra
+{
+struct SkeletonPose;
+}
+// One skinned renderer's bone matrices from an animator's global pose: output[i] = base x matrix of pose entry
+// boneIndices[i] x bindPoses[i].
+struct BoneMatrixJobRecord
+{
+    const kinetra::SkeletonPose* pose;
+    const uint16_t* boneIndices;
+    Matrix4x4f baseMatrix;
+    int32_t boneCount;
+    const Matrix4x4f* bindPoses;
+    Matrix4x4f* output;
+};
+typedef int32_t (*BoneMatrixJobFunction)(void* record);
+
+// The state-machine animation module as skinned meshes reach it.
 class IAnimation : public NonCopyable
 {
 public:
     virtual ~IAnimation() = default;
+    // The animator's evaluated global skeleton pose, or null before its first output.
+    virtual const kinetra::SkeletonPose* GetGlobalSkeletonPose(Animator& animator) = 0;
+    virtual bool GetBoneMatrices(Animator& animator, const uint16_t* indices, int count, Matrix4x4f* output) = 0;
+    virtual BoneMatrixJobFunction GetBoneMatricesJob() = 0;
+    // The avatar skeleton node of every bone identifier (0xFFFF from the first missing one, reported); false when
+    // any is missing or the animator keeps its transform hierarchy.
+    virtual bool MatchBones(Animator& animator, const uint32_t* identifiers, int count, uint16_t* indices) = 0;
 };
 class Animation;
 struct AnimationStateNetworkRecord;

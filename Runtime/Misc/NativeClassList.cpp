@@ -1,6 +1,7 @@
 #include "Runtime/Misc/NativeClassList.h"
 
 #include "Runtime/Animation/AnimationModule.h"
+#include "Runtime/Animation/Animator.h"
 #include "Runtime/Animation/AnimatorController.h"
 #include "Runtime/Animation/AnimatorOverrideController.h"
 #include "Runtime/Animation/CurveBinding.h"
@@ -124,6 +125,21 @@ void CleanupAnimationModule()
     CleanupLegacyAnimation();
 }
 
+// The animator class start-up also fills the player loop's four animator words.
+void InitializeAnimatorModule()
+{
+    Animator::InitializeClass();
+    SetModuleHook(kHookAnimatorFixedSecondHalf, &AnimatorHookPhysicsOutput);
+    SetModuleHook(kHookAnimatorFrameSecondHalf, &AnimatorHookNormalOutput);
+    SetModuleHook(kHookAnimatorFrameFirstHalf, &AnimatorHookNormalStateMachines);
+    SetModuleHook(kHookAnimatorFixedFirstHalf, &AnimatorHookPhysicsStateMachines);
+}
+
+void CleanupAnimatorModule()
+{
+    Animator::CleanupClass();
+}
+
 // The 2D physics start-up also fills the player loop's 2D physics words.
 void InitializePhysics2DModule()
 {
@@ -190,7 +206,7 @@ const NativeClassEntry kNativeClasses[] = {
     {91, "AnimatorController", &RegisterAnimationClasses, &AnimatorController::InitializeClass, nullptr, nullptr},
     {92, "GUILayer", &GUILayer::RegisterClass, &GUILayer::InitializeClass, nullptr, &GUILayer::CleanupClass},
     {93, "RuntimeAnimatorController", &RegisterAnimationClasses, nullptr, nullptr, nullptr},
-    {95, "Animator", nullptr, nullptr, nullptr, nullptr},
+    {95, "Animator", &RegisterAnimationClasses, &InitializeAnimatorModule, nullptr, &CleanupAnimatorModule},
     {96, "TrailRenderer", &TrailRenderer::RegisterClass, &TrailRenderer::InitializeClass, nullptr, nullptr},
     {102, "TextMesh", &TextMesh::RegisterClass, &TextMesh::InitializeClass, nullptr, nullptr},
     {104, "RenderSettings", &RenderSettings::RegisterClass, &InitializeRenderSettingsClass,

@@ -1,14 +1,21 @@
 // Stored animation objects read from untrusted bytes: the first byte picks a clip (its compressed flag from the
 // second) or an Animation component that plays the clip read from the rest. Each is awakened, its states sampled at
-// three times, and the clip posed onto a small hierarchy with SampleAnimation.
+// three times, and the clip posed onto a small hierarchy with SampleAnimation. Another kind gives an Animator on the
+// hierarchy a controller, an avatar and a clip read from three parts of the bytes and runs three frames of both
+// phases.
 
 #include <cstdarg>
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/Animator.h"
+#include "Runtime/Animation/Avatar.h"
 #include "Runtime/Animation/AnimatorController.h"
 #include "Runtime/Animation/AnimatorOverrideController.h"
 #include "Runtime/Animation/Kinetra/ClipSampling.h"
@@ -111,13 +118,71 @@ void SampleMuscleClip(AnimationClip& clip, const uint8_t* data, size_t size)
 }
 } // namespace
 
+namespace
+{
+// Bytes: kind, two part lengths, then the clip, the avatar and the controller (the rest).
+void RunAnimator(const uint8_t* data, size_t size)
+{
+    if (size < 3)
+        return;
+    const size_t clipSize = std::min<size_t>(data[1] * 8u, size - 3);
+    const size_t avatarSize = std::min<size_t>(data[2] * 8u, size - 3 - clipSize);
+    const uint8_t* clipBytes = data + 3;
+    const uint8_t* avatarBytes = clipBytes + clipSize;
+    const uint8_t* controllerBytes = avatarBytes + avatarSize;
+    const size_t controllerSize = size - 3 - clipSize - avatarSize;
+
+    AnimationClip* clip = CreateObjectFromCode<AnimationClip>(kMemAnimation);
+    Read(*clip, clipBytes, clipSize);
+    clip->CheckConsistency();
+    clip->Awake(kDefaultAwakeFromLoad);
+    Avatar* avatar = CreateObjectFromCode<Avatar>(kMemAnimation);
+    Read(*avatar, avatarBytes, avatarSize);
+    avatar->CheckConsistency();
+    avatar->Awake(kDefaultAwakeFromLoad);
+    AnimatorController* controller = CreateObjectFromCode<AnimatorController>(kMemAnimation);
+    Read(*controller, controllerBytes, controllerSize);
+    // Every clip the controller names is the clip read here.
+    std::vector<PPtr<AnimationClip>> clips(controller->GetAnimationClips().size(), PPtr<AnimationClip>(clip));
+    const std::map<uint32_t, std::string> names = controller->GetNameTable();
+    controller->SetController(controller->GetAsset(), names, clips);
+    controller->Awake(kDefaultAwakeFromLoad);
+
+    Animator* animator = static_cast<Animator*>(AddComponent(*gRoot, kClassAnimator));
+    if (animator != nullptr)
+    {
+        animator->SetHasTransformHierarchy((data[0] & 8) == 0);
+        animator->SetApplyRootMotion((data[0] & 16) != 0);
+        animator->SetAvatar(avatar);
+        animator->SetController(controller);
+        animator->Awake(kDefaultAwakeFromLoad);
+        Animator* list[] = {animator};
+        for (int frame = 0; frame < 3; ++frame)
+            UpdateAnimatorsBatch(list, 1, 1.0f / 30.0f, 1, 1);
+        AnimatorStateInfo info;
+        animator->GetCurrentStateInfo(0, info);
+        DestroyObjectImmediate(animator);
+    }
+    // The animator left the hierarchy where it was: put the bones back for the next input.
+    gRoot->QueryComponent<Transform>()->SetPositionAndRotation(Vector3f(0, 0, 0), Quaternionf());
+    DeleteObjectNow(controller);
+    DeleteObjectNow(avatar);
+    DeleteObjectNow(clip);
+}
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static bool initialized = (Initialize(), true);
     (void)initialized;
     if (size < 2)
         return 0;
-    const uint8_t kind = data[0] % 5;
+    const uint8_t kind = data[0] % 6;
+    if (kind == 5)
+    {
+        RunAnimator(data, size);
+        return 0;
+    }
     if (kind == 3 || kind == 4)
     {
         // A controller (checked on read, bindings built on awake, its machines run), or an override controller of
@@ -148,6 +213,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (animation != nullptr)
         {
             Read(*animation, data + 2, size - 2);
+            // The bytes may name another game object: the component stays on the root.
+            animation->SetGameObjectInternal(gRoot);
             animation->GetClips().clear();
             animation->SetClip(clip);
             animation->GetClips().push_back(PPtr<AnimationClip>(clip));

@@ -4,6 +4,11 @@
 #include <unistd.h>
 
 #include "Runtime/Animation/AnimationBinding.h"
+#include "Runtime/Animation/Animator.h"
+#include "Runtime/Scene/GameObjectUtility.h"
+#include "Runtime/Scene/Transform.h"
+#include "Runtime/Serialize/Tests/LogCapture.h"
+#include <limits>
 #include "Runtime/Animation/AnimatorController.h"
 #include "Runtime/Animation/Avatar.h"
 #include "Runtime/Animation/Kinetra/AvatarBuilding.h"
@@ -356,4 +361,181 @@ TEST_F(DataBuilderAnimatorTest, CustomBindingsAndGivenNeighbourLists)
                 << "state " << s << " child " << i;
         }
     }
+}
+
+namespace
+{
+// A root with an animator and a child "Bone" whose local position y the clips animate.
+struct AnimatorScene
+{
+    GameObject* root = nullptr;
+    Transform* bone = nullptr;
+    Animator* animator = nullptr;
+    explicit AnimatorScene(RuntimeAnimatorController* controller)
+    {
+        if (GetAnimatorManager() == nullptr)
+            Animator::InitializeClass();
+        root = CreateGameObjectWithComponents("Root", true, 0, {"Transform", "Animator"});
+        GameObject* child = CreateGameObjectWithComponents("Bone", true, 0, {"Transform"});
+        bone = child->QueryComponent<Transform>();
+        bone->SetParent(root->QueryComponent<Transform>());
+        animator = root->QueryComponent<Animator>();
+        animator->SetController(controller);
+        animator->Awake(kDefaultAwakeFromLoad);
+    }
+    ~AnimatorScene() { DestroyGameObjectHierarchy(*root); }
+    void Step(float dt)
+    {
+        Animator* list[] = {animator};
+        UpdateAnimatorsBatch(list, 1, dt, 1, 1);
+    }
+};
+
+std::string MoveClip(int pathID, const char* name, float from, float to)
+{
+    const std::string slope = std::to_string(to - from);
+    return "object " + std::to_string(pathID) + " \"AnimationClip\"\n  m_Name: \"" + name +
+           "\"\n  m_WrapMode: 2\n  m_PositionCurves: [{curve: {m_Curve: [{time: 0, value: {x: 0, y: " +
+           std::to_string(from) + ", z: 0}, inSlope: {x: 0, y: " + slope + ", z: 0}, outSlope: {x: 0, y: " + slope +
+           ", z: 0}}, {time: 1, value: {x: 0, y: " + std::to_string(to) + ", z: 0}, inSlope: {x: 0, y: " + slope +
+           ", z: 0}, outSlope: {x: 0, y: " + slope +
+           ", z: 0}}], m_PreInfinity: 2, m_PostInfinity: 2}, path: \"Bone\"}]\n  muscleClip: \"dense\"\n";
+}
+
+const char* kAnimatorController =
+    "object 10 \"AnimatorController\"\n"
+    "  m_Name: \"mover\"\n"
+    "  controller: {parameters: [{name: \"Speed\", type: \"float\", default: 0}, {name: \"Go\", type: \"trigger\"}],\n"
+    "    layers: [{name: \"Base Layer\", machine: {default: \"Move\", states: [\n"
+    "      {name: \"Move\", motion: ref(1), loop: true},\n"
+    "      {name: \"Blend\", motion: {type: 0, parameter: \"Speed\", children: [{threshold: 0, motion: ref(2)},\n"
+    "        {threshold: 1, motion: ref(3)}, {threshold: 2, motion: ref(4)}]}},\n"
+    "      {name: \"Jumped\", motion: ref(2)}],\n"
+    "      anyTransitions: [{to: \"Jumped\", duration: 0, conditions: [{mode: \"if\", parameter: \"Go\"}]}]}}]}\n";
+
+float SpeedParameter(Animator& animator, uint32_t id, float value, bool write)
+{
+    kinetra::ControllerMemory* memory = animator.GetRuntime().controllerMemory;
+    const kinetra::ValueArrayConstant& constant = *animator.GetRuntime().controllerConstant->m_Values;
+    const int32_t index = kinetra::FindValueIndex(&constant, id);
+    const kinetra::ValueConstant& parameter = constant.m_ValueArray[uint32_t(index)];
+    kinetra::ValueArray& values = *memory->m_Values;
+    if (parameter.m_Type == kinetra::kFloatType)
+    {
+        if (write)
+            values.m_FloatValues[parameter.m_Index] = value;
+        return values.m_FloatValues[parameter.m_Index];
+    }
+    if (write)
+        values.m_BoolValues[parameter.m_Index] = value != 0.0f;
+    return values.m_BoolValues[parameter.m_Index] ? 1.0f : 0.0f;
+}
+} // namespace
+
+TEST_F(DataBuilderAnimatorTest, AnimatorPlaysItsControllerOnTheHierarchy)
+{
+    std::string error;
+    ASSERT_TRUE(Build("file \"animator.assets\"\n" + MoveClip(1, "move", 0, 1) + MoveClip(2, "still", 0, 0) +
+                          MoveClip(3, "walk", 1, 1) + MoveClip(4, "run", 3, 3) + kAnimatorController,
+                      error))
+        << error;
+    Restart();
+    AnimatorController* controller = Load<AnimatorController>("animator.assets", 10);
+    ASSERT_NE(controller, nullptr);
+    AnimatorScene scene(controller);
+    Animator& animator = *scene.animator;
+    ASSERT_TRUE(animator.EnsureRuntime());
+    EXPECT_NE(animator.GetNormalListIndex(), -1);
+
+    // The bone follows the clip at the state's time; the state reports its hashes and normalized time.
+    scene.Step(0.25f);
+    EXPECT_NEAR(scene.bone->GetLocalPosition().y, 0.25f, 1e-4f);
+    scene.Step(0.25f);
+    EXPECT_NEAR(scene.bone->GetLocalPosition().y, 0.5f, 1e-4f);
+    AnimatorStateInfo info{};
+    ASSERT_TRUE(animator.GetCurrentStateInfo(0, info));
+    EXPECT_EQ(uint32_t(info.nameHash), ComputeCRC32("Move"));
+    EXPECT_EQ(uint32_t(info.pathHash), ComputeCRC32("Base Layer.Move"));
+    EXPECT_NEAR(info.normalizedTime, 0.5f, 1e-5f);
+    EXPECT_NEAR(info.length, 1.0f, 1e-5f);
+    EXPECT_EQ(info.loop, 1);
+
+    // Requests: an unknown state reports and changes nothing; a jump with -infinity on the current state too.
+    {
+        LogCapture log;
+        animator.GotoState(-1, ComputeCRC32("Nowhere"), 0, 0, 0);
+        AnimatorStateInfo none{};
+        EXPECT_FALSE(animator.GetCurrentStateInfo(1, none));
+        const std::vector<std::string> texts = log.texts();
+        ASSERT_EQ(texts.size(), 3u);
+        EXPECT_NE(texts[0].find("Animator.GotoState: State could not be found"), std::string::npos);
+        EXPECT_NE(texts[1].find("Invalid Layer Index"), std::string::npos);
+        EXPECT_NE(texts[2].find("Invalid Layer Index"), std::string::npos);
+        EXPECT_EQ(none.nameHash, 0);
+    }
+    animator.GotoState(0, ComputeCRC32("Move"), -std::numeric_limits<float>::infinity(), 0, 0);
+    scene.Step(0.25f);
+    EXPECT_NEAR(scene.bone->GetLocalPosition().y, 0.75f, 1e-4f);
+
+    // The 1D tree at Speed 1.5 blends walk and run half and half.
+    animator.GotoState(-1, ComputeCRC32("Blend"), 0, 0, 0);
+    SpeedParameter(animator, ComputeCRC32("Speed"), 1.5f, true);
+    scene.Step(0.1f); // the jump starts
+    scene.Step(0.1f); // and completes
+    EXPECT_NEAR(scene.bone->GetLocalPosition().y, 2.0f, 1e-4f);
+    ASSERT_TRUE(animator.GetCurrentStateInfo(0, info));
+    EXPECT_EQ(uint32_t(info.nameHash), ComputeCRC32("Blend"));
+
+    // A trigger fires the any-state transition once and is reset.
+    SpeedParameter(animator, ComputeCRC32("Go"), 1.0f, true);
+    scene.Step(0.1f);
+    scene.Step(0.1f);
+    ASSERT_TRUE(animator.GetCurrentStateInfo(0, info));
+    EXPECT_EQ(uint32_t(info.nameHash), ComputeCRC32("Jumped"));
+    EXPECT_EQ(SpeedParameter(animator, ComputeCRC32("Go"), 0, false), 0.0f);
+    EXPECT_NEAR(scene.bone->GetLocalPosition().y, 0.0f, 1e-4f);
+
+    // A zero delta time leaves the first-evaluation flag as it was; a destroyed bone is no longer written.
+    DestroyGameObjectHierarchy(scene.bone->GetGameObject());
+    scene.Step(0.1f);
+    EXPECT_FALSE(animator.GetRuntime().memory->m_FirstEval);
+}
+
+TEST_F(DataBuilderAnimatorTest, AnimatorManagerListsAnimatorsWithAController)
+{
+    std::string error;
+    ASSERT_TRUE(Build("file \"managed.assets\"\n" + MoveClip(1, "move", 0, 1) + MoveClip(2, "still", 0, 0) +
+                          MoveClip(3, "walk", 1, 1) + MoveClip(4, "run", 3, 3) + kAnimatorController,
+                      error))
+        << error;
+    Restart();
+    AnimatorController* controller = Load<AnimatorController>("managed.assets", 10);
+    ASSERT_NE(controller, nullptr);
+    AnimatorScene without(nullptr);
+    EXPECT_EQ(without.animator->GetNormalListIndex(), -1);
+    EXPECT_FALSE(without.animator->EnsureRuntime());
+    AnimatorScene first(controller);
+    AnimatorScene second(controller);
+    AnimatorManager& manager = *GetAnimatorManager();
+    ASSERT_EQ(manager.GetNormalList().size(), 2u);
+    // Swap-remove: the last one takes the removed one's place.
+    first.animator->RemoveFromManager();
+    EXPECT_EQ(first.animator->GetNormalListIndex(), -1);
+    EXPECT_EQ(second.animator->GetNormalListIndex(), 0);
+    second.animator->RemoveFromManager();
+    EXPECT_TRUE(manager.GetNormalList().empty());
+    // Culling by renderers without any renderer: the animator advances but is never written back.
+    second.animator->SetCullingMode(1);
+    second.animator->RefreshCullingRenderers();
+    EXPECT_FALSE(second.animator->IsVisible());
+    second.Step(0.25f);
+    EXPECT_EQ(second.bone->GetLocalPosition().y, 0.0f);
+    AnimatorStateInfo info{};
+    ASSERT_TRUE(second.animator->GetCurrentStateInfo(0, info));
+    EXPECT_NEAR(info.normalizedTime, 0.25f, 1e-5f);
+    // "OnDidModifyAvatar" releases the records; the next update rebuilds them from the transform.
+    second.animator->ReleaseRuntime();
+    EXPECT_EQ(second.animator->GetRuntime().memory, nullptr);
+    ASSERT_TRUE(second.animator->EnsureRuntime());
+    EXPECT_TRUE(second.animator->GetRuntime().memory->m_FirstEval);
 }

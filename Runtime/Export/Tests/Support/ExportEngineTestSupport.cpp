@@ -4,6 +4,7 @@
 // the unused-asset collection.
 
 #include "Runtime/Physics2D/Physics2DManager.h"
+#include "Runtime/Animation/Animator.h"
 #include "Runtime/Animation/LegacyAnimationManager.h"
 #include <gtest/gtest.h>
 
@@ -113,7 +114,9 @@ void RunFrame(float seconds)
     calls.Update(kDelayedCallFixedStep);
     GetBehaviourManager().Update();
     calls.Update(kDelayedCallAfterUpdate);
+    AnimatorHookNormalStateMachines();
     LegacyAnimationManager::Update();
+    AnimatorHookNormalOutput();
     GetLateBehaviourManager().Update();
     calls.Update(kDelayedCallAfterUpdate);
     calls.Update(kDelayedCallEndOfFrame);
@@ -130,7 +133,8 @@ void UseTestLevels()
     setenv("VEXIL_EXPORT_TEST_LEVELS", VEXIL_EXPORT_TEST_LEVELS, 1);
     SetCurrentDirectory(VEXIL_EXPORT_TEST_LEVELS);
     BuildSettings* build = EnsureManager<BuildSettings>(kBuildSettings);
-    build->levels = {"Assets/Scenes/Start.unity", "Assets/Scenes/Arrival.unity", "Assets/Scenes/Bar.unity"};
+    build->levels = {"Assets/Scenes/Start.unity", "Assets/Scenes/Arrival.unity", "Assets/Scenes/Bar.unity",
+                     "Assets/Scenes/AnimatorBar.unity"};
     build->Awake(kDefaultAwakeFromLoad);
     ResetLevelState(0);
 }

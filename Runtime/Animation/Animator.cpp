@@ -1,0 +1,966 @@
+#include "Runtime/Animation/Animator.h"
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+#include "Runtime/Allocator/MemoryManager.h"
+#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/Avatar.h"
+#include "Runtime/Animation/AvatarRootSearch.h"
+#include "Runtime/Animation/Kinetra/Human.h"
+#include "Runtime/Animation/Kinetra/Skeleton.h"
+#include "Runtime/Animation/Kinetra/XformMath.h"
+#include "Runtime/Animation/KinetraAnimation.h"
+#include "Runtime/Animation/RuntimeAnimatorController.h"
+#include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/BaseClasses/MessageIdentifiers.h"
+#include "Runtime/BaseClasses/RootMotionRecord.h"
+#include "Runtime/Graphics/Renderer.h"
+#include "Runtime/IMGUI/TimeManager.h"
+#include "Runtime/Jobs/JobScheduler.h"
+#include "Runtime/Scene/Transform.h"
+#include "Runtime/Serialize/SerializationFlags.h"
+#include "Runtime/Serialize/SerializeTransfer.h"
+#include "Runtime/Utilities/CRC32.h"
+#include "Runtime/Utilities/LogAssert.h"
+
+VEXIL_IMPLEMENT_OBJECT(Animator)
+
+using namespace kinetra;
+using kinetra::memory::ChainedAllocator;
+
+namespace
+{
+AnimatorManager* gAnimatorManager = nullptr;
+
+float4 ToFloat4(const Vector3f& v, float w)
+{
+    return float4(v.x, v.y, v.z, w);
+}
+
+float4 ToFloat4(const Quaternionf& q)
+{
+    return float4(q.x, q.y, q.z, q.w);
+}
+
+Vector3f ToVector3(const float4& v)
+{
+    return Vector3f(v.x, v.y, v.z);
+}
+
+Quaternionf ToQuaternion(const float4& q)
+{
+    const float4 n = QuatNormalize(q);
+    Quaternionf r;
+    r.x = n.x;
+    r.y = n.y;
+    r.z = n.z;
+    r.w = n.w;
+    return r;
+}
+
+void HandleTransformChanged(Object* receiver, int, MessageData& data)
+{
+    static_cast<Animator*>(receiver)->OnTransformChanged(data.GetInt());
+}
+
+void HandleModified(Object* receiver, int, MessageData&)
+{
+    static_cast<Animator*>(receiver)->ReleaseRuntime();
+}
+
+void HandleDidAddComponent(Object* receiver, int, MessageData& data)
+{
+    Object* added = data.GetPointer<Object>();
+    if (added != nullptr && IsDerivedFrom(added->GetClassID(), kClassRenderer))
+        static_cast<Animator*>(receiver)->RefreshCullingRenderers();
+}
+
+// Runs one job per animator and waits; a group that cannot be opened skips the stage.
+void RunJobs(const std::vector<Animator*>& animators, JobFunction job)
+{
+    JobScheduler* scheduler = GetJobScheduler();
+    if (scheduler == nullptr)
+    {
+        for (Animator* animator : animators)
+            job(animator);
+        return;
+    }
+    const int group = scheduler->BeginGroup(int(animators.size()));
+    if (group < 0)
+    {
+        ErrorString("JobScheduler: too many job groups");
+        return;
+    }
+    for (Animator* animator : animators)
+        scheduler->SubmitJob(group, job, animator, nullptr);
+    scheduler->WaitForGroup(group);
+}
+
+int32_t UpdateJobEntry(void* animator)
+{
+    static_cast<Animator*>(animator)->UpdateJob();
+    return 0;
+}
+
+int32_t IKJobEntry(void* animator)
+{
+    static_cast<Animator*>(animator)->IKJob();
+    return 0;
+}
+
+int32_t OutputJobEntry(void* animator)
+{
+    static_cast<Animator*>(animator)->OutputJob();
+    return 0;
+}
+
+int32_t HumanPoseJobEntry(void* animator)
+{
+    AnimatorRuntimeSet& set = static_cast<Animator*>(animator)->GetRuntime();
+    EvaluateHumanPose(*set.avatarConstant, *set.input, *set.output, *set.memory, *set.workspace,
+                      set.controllerConstant);
+    return 0;
+}
+} // namespace
+
+// ---------------------------------------------------------------------------------------------------------------
+// Construction, serialization and class start-up
+
+Animator::Animator(MemoryLabel label, ObjectCreationMode mode)
+    : Behaviour(label, mode), m_CullingRenderers(label), m_AvatarUserLink(this), m_ControllerUserLink(this)
+{
+}
+
+Animator::~Animator()
+{
+    m_AvatarUserLink.Clear();
+    m_ControllerUserLink.Clear();
+    UnregisterCullingRenderers();
+    ClearSet(m_Runtime);
+    m_RuntimeAllocator.Reset();
+}
+
+template<class TransferFunction>
+void Animator::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.SetVersion(2);
+    transfer.Transfer(m_Avatar, "m_Avatar");
+    transfer.Transfer(m_Controller, "m_Controller");
+    if (transfer.IsRemapPPtrTransfer())
+        return;
+    transfer.Transfer(m_CullingMode, "m_CullingMode");
+    transfer.Transfer(m_ApplyRootMotion, "m_ApplyRootMotion", kDontAnimateFlag);
+    transfer.Transfer(m_AnimatePhysics, "m_AnimatePhysics", kDontAnimateFlag);
+    transfer.Transfer(m_HasTransformHierarchy, "m_HasTransformHierarchy", kDontAnimateFlag);
+}
+IMPLEMENT_OBJECT_SERIALIZE(Animator)
+
+void Animator::InitializeClass()
+{
+    AddClassMessageHandler(kClassAnimator, kOnTransformChanged, &HandleTransformChanged, kMessageParamInt);
+    AddClassMessageHandler(kClassAnimator, kOnDidModifyAnimatorController, &HandleModified);
+    AddClassMessageHandler(kClassAnimator, kOnDidModifyMotion, &HandleModified);
+    AddClassMessageHandler(kClassAnimator, kOnDidModifyAvatar, &HandleModified);
+    AddClassMessageHandler(kClassAnimator, kOnDidAddComponent, &HandleDidAddComponent, kClassComponent);
+    if (gAnimatorManager == nullptr)
+        gAnimatorManager = VEXIL_NEW(AnimatorManager, kMemAnimation)();
+    KinetraAnimation::Create();
+    RegisterRuntimeConstantNameConversions();
+    RegisterStateConstantNameConversions();
+    GetCRC32Table();
+    InitializeHumanValueNames();
+}
+
+void Animator::CleanupClass()
+{
+    VEXIL_DELETE(gAnimatorManager, kMemAnimation);
+    gAnimatorManager = nullptr;
+    KinetraAnimation::Destroy();
+}
+
+void Animator::Reset()
+{
+    Super::Reset();
+    m_CullingMode = 0;
+    m_ApplyRootMotion = true;
+    m_AnimatePhysics = false;
+    m_HasTransformHierarchy = true;
+}
+
+void Animator::Awake(AwakeFromLoadMode mode)
+{
+    Super::Awake(mode);
+    RebuildRuntime();
+    RefreshCullingRenderers();
+    SyncManagerMembership();
+}
+
+void Animator::Deactivate(DeactivateOperation operation)
+{
+    Super::Deactivate(operation);
+    ReleaseRuntime();
+    UnregisterCullingRenderers();
+}
+
+void Animator::AddToManager()
+{
+    GameObject* gameObject = GetGameObjectPtr();
+    if (!GetEnabled() || gameObject == nullptr || !gameObject->IsActive() || !HasController() ||
+        gAnimatorManager == nullptr)
+        return;
+    if (m_NormalListIndex != -1 || m_PhysicsListIndex != -1)
+        return;
+    gAnimatorManager->Add(*this, m_AnimatePhysics);
+}
+
+void Animator::RemoveFromManager()
+{
+    if (gAnimatorManager != nullptr)
+        gAnimatorManager->Remove(*this);
+}
+
+void Animator::SyncManagerMembership()
+{
+    const bool should = HasController() && IsAddedToManager();
+    const bool listed = m_NormalListIndex != -1 || m_PhysicsListIndex != -1;
+    if (should && !listed)
+        AddToManager();
+    else if (!should && listed)
+        RemoveFromManager();
+}
+
+void Animator::SetAvatar(Avatar* avatar)
+{
+    m_Avatar = PPtr<Avatar>(avatar);
+    ReleaseRuntime();
+}
+
+void Animator::SetController(RuntimeAnimatorController* controller)
+{
+    m_Controller = PPtr<RuntimeAnimatorController>(controller);
+    ReleaseRuntime();
+    SyncManagerMembership();
+}
+
+Avatar* Animator::GetAvatar() const
+{
+    return m_Avatar.Get();
+}
+
+bool Animator::IsHuman() const
+{
+    Avatar* avatar = GetAvatar();
+    return avatar != nullptr && avatar->IsHuman();
+}
+
+bool Animator::HasRootMotion() const
+{
+    Avatar* avatar = GetAvatar();
+    return avatar != nullptr && avatar->HasRootMotion();
+}
+
+void Animator::OnTransformChanged(int mask)
+{
+    if (!m_Runtime.IsReady())
+        return;
+    Transform* transform = GetGameObject().QueryComponent<Transform>();
+    if (transform == nullptr)
+        return;
+    xform& x = m_Runtime.memory->m_AvatarX;
+    if (mask & Transform::kPositionChanged)
+        x.t = ToFloat4(transform->GetPosition(), 0.0f);
+    if (mask & Transform::kRotationChanged)
+        x.q = ToFloat4(transform->GetRotation());
+    if (mask & Transform::kScaleChanged)
+        x.s = ToFloat4(transform->GetLossyScale(), 1.0f);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Run-time records
+
+bool Animator::EnsureRuntime()
+{
+    if (m_Runtime.memory == nullptr || m_Runtime.controllerMemory == nullptr)
+        RebuildRuntime();
+    if (m_Runtime.memory == nullptr)
+        return false;
+    return m_Runtime.controllerMemory != nullptr;
+}
+
+void Animator::ClearSet(AnimatorRuntimeSet& set)
+{
+    DestroyAnimatorObjectBindings(set.controllerBindings);
+    DestroyAvatarTransformBindings(set.avatarBindings);
+    set = AnimatorRuntimeSet();
+}
+
+void Animator::ReleaseRuntime()
+{
+    InvokeEvent(kEventAnimatorClearBindings);
+    ClearSet(m_Runtime);
+    m_RuntimeAllocator.Reset();
+    m_AvatarUserLink.Clear();
+    m_ControllerUserLink.Clear();
+}
+
+void Animator::RebuildRuntime()
+{
+    GameObject* gameObject = GetGameObjectPtr();
+    if (gameObject == nullptr || !gameObject->IsActive())
+        return;
+    ReleaseRuntime();
+    const AvatarConstant* avatarConstant = nullptr;
+    if (Avatar* avatar = GetAvatar())
+    {
+        avatarConstant = avatar->GetAsset();
+        m_AvatarUserLink.AddUser(avatar->GetUsers());
+    }
+    BuildAvatarRuntime(avatarConstant, m_RuntimeAllocator, m_Runtime);
+    if (RuntimeAnimatorController* controller = m_Controller.Get())
+    {
+        m_ControllerUserLink.AddUser(controller->GetUsers());
+        const ControllerConstant* constant = controller->GetAsset();
+        AnimationSetBindings* bindings = controller->GetAnimationSetBindings();
+        if (constant != nullptr && bindings != nullptr)
+            BuildControllerRuntime(constant, bindings, m_RuntimeAllocator, m_Runtime);
+    }
+}
+
+Transform* Animator::FindBindingRoot()
+{
+    Transform* transform = GetGameObject().QueryComponent<Transform>();
+    Avatar* avatar = GetAvatar();
+    const AvatarConstant* constant = avatar != nullptr ? avatar->GetAsset() : nullptr;
+    if (transform != nullptr && constant != nullptr && !constant->m_AvatarSkeleton.IsNull() &&
+        constant->m_AvatarSkeleton->m_NodeCount > 0)
+        if (Transform* root = FindAvatarRoot(*constant->m_AvatarSkeleton, constant->m_SkeletonNameIDArray.Get(),
+                                             *transform, m_HasTransformHierarchy))
+            return root;
+    return transform;
+}
+
+void Animator::BuildAvatarRuntime(const AvatarConstant* avatar, ChainedAllocator& allocator, AnimatorRuntimeSet& set)
+{
+    if (avatar == nullptr)
+    {
+        set.ownsAvatarConstant = true;
+        avatar = CreateAvatarConstant(nullptr, nullptr, nullptr, nullptr, nullptr, -1, xform(), allocator);
+    }
+    set.avatarConstant = const_cast<AvatarConstant*>(avatar);
+    set.flattenedSize = 0;
+    if (avatar == nullptr)
+        return;
+    set.memory = CreateAvatarMemory(*avatar, allocator);
+    set.input = CreateAvatarInput(*avatar, allocator);
+    set.workspace = CreateAvatarWorkspace(*avatar, allocator);
+    set.output = CreateAvatarOutput(*avatar, m_HasTransformHierarchy, allocator);
+    Transform* root = FindBindingRoot();
+    if (root != nullptr)
+        set.avatarBindings = m_HasTransformHierarchy ? BindAvatarTransforms(*root, *avatar, allocator)
+                                                     : BindExposedTransforms(*root, *avatar, allocator);
+    Transform* transform = GetGameObject().QueryComponent<Transform>();
+    if (transform != nullptr && set.memory != nullptr)
+    {
+        set.memory->m_AvatarX.t = ToFloat4(transform->GetPosition(), 0.0f);
+        set.memory->m_AvatarX.q = ToFloat4(transform->GetRotation());
+        set.memory->m_AvatarX.s = ToFloat4(transform->GetLossyScale(), 1.0f);
+    }
+}
+
+void Animator::BuildControllerRuntime(const ControllerConstant* controller, AnimationSetBindings* bindings,
+                                      ChainedAllocator& allocator, AnimatorRuntimeSet& set)
+{
+    set.controllerConstant = controller;
+    Transform* root = FindBindingRoot();
+    if (root == nullptr || set.avatarConstant == nullptr || set.memory == nullptr || bindings->animationSet == nullptr)
+        return;
+    const AvatarConstant& avatar = *set.avatarConstant;
+    set.controllerBindings = m_HasTransformHierarchy
+                                 ? BindAnimatorObjects(*bindings, *root, avatar, *controller, allocator)
+                                 : BindAnimatorObjectsOptimized(*bindings, *root, avatar, *controller, allocator);
+    if (set.controllerBindings == nullptr || set.controllerBindings->defaults.m_Constant == nullptr)
+        return;
+    const ValueArrayConstant* values = set.controllerBindings->defaults.m_Constant;
+    const AnimationSet& animationSet = *bindings->animationSet;
+    set.controllerMemory = CreateControllerMemory(*controller, avatar, animationSet, values, allocator);
+    set.memory->m_ControllerMemory.Set(set.controllerMemory);
+    set.setMemory = CreateAnimationSetMemory(animationSet, set.controllerBindings->constantsMatch, allocator);
+    if (set.workspace != nullptr)
+        set.workspace->m_ControllerWorkspace =
+            CreateControllerWorkspace(*controller, avatar, animationSet, values, allocator);
+    if (set.output != nullptr)
+        set.output->m_DynamicValues = CreateValueArray(values, allocator);
+    if (set.input != nullptr)
+        set.input->m_GotoStateInfos = allocator.ConstructArray<GotoStateInfo>(controller->m_LayerCount);
+    if (set.controllerMemory != nullptr)
+        InitStateNodeDurations(*controller, animationSet, *set.controllerMemory);
+    // A record the allocator could not give leaves the animator unprepared.
+    if (set.setMemory == nullptr || set.workspace == nullptr || set.workspace->m_ControllerWorkspace == nullptr ||
+        set.output == nullptr || set.output->m_DynamicValues == nullptr || set.input == nullptr)
+    {
+        set.controllerMemory = nullptr;
+        set.memory->m_ControllerMemory.Set(nullptr);
+    }
+}
+
+const AvatarConstant* Animator::GetAvatarConstant()
+{
+    if (m_Runtime.memory == nullptr)
+        RebuildRuntime();
+    return m_Runtime.avatarConstant;
+}
+
+const SkeletonPose* Animator::GetSkeletonPoseOutput() const
+{
+    if (m_Runtime.avatarConstant == nullptr || m_Runtime.memory == nullptr || m_Runtime.output == nullptr ||
+        !m_Runtime.memory->m_SkeletonPoseOutputReady)
+        return nullptr;
+    return m_Runtime.output->m_SkeletonPose;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Culling
+
+void Animator::UnregisterCullingRenderers()
+{
+    for (Renderer* renderer : m_CullingRenderers)
+        renderer->RemoveEvent(&Animator::OnRendererEvent, this);
+    m_CullingRenderers.clear();
+}
+
+void Animator::RefreshCullingRenderers()
+{
+    GameObject* gameObject = GetGameObjectPtr();
+    if (gameObject == nullptr || !gameObject->IsActive())
+        return;
+    UnregisterCullingRenderers();
+    if (m_CullingMode != 1)
+    {
+        m_Visible = true;
+        return;
+    }
+    Transform* transform = gameObject->QueryComponent<Transform>();
+    if (transform != nullptr)
+        Transform::WalkHierarchy(*transform, [&](Transform& node, bool) {
+            if (Renderer* renderer = node.GetGameObject().QueryComponent<Renderer>())
+            {
+                m_CullingRenderers.push_back(renderer);
+                renderer->AddEvent(&Animator::OnRendererEvent, this);
+            }
+        });
+    if (m_CullingRenderers.empty())
+        m_Visible = false;
+}
+
+bool Animator::AnyCullingRendererVisible() const
+{
+    for (Renderer* renderer : m_CullingRenderers)
+        if (renderer->IsVisibleInScene())
+            return true;
+    return false;
+}
+
+void Animator::OnRendererEvent(void* userData, Object* sender, int kind)
+{
+    Animator& animator = *static_cast<Animator*>(userData);
+    if (kind == kEventRendererBecameVisible)
+        animator.SetVisible(true);
+    else if (kind == kEventRendererBecameInvisible)
+        animator.SetVisible(animator.AnyCullingRendererVisible());
+    else if (kind == kEventWillDestroy)
+    {
+        for (size_t i = 0; i < animator.m_CullingRenderers.size(); ++i)
+            if (animator.m_CullingRenderers[i] == sender)
+            {
+                animator.m_CullingRenderers[i] = animator.m_CullingRenderers.back();
+                animator.m_CullingRenderers.pop_back();
+                break;
+            }
+        animator.SetVisible(animator.AnyCullingRendererVisible());
+    }
+}
+
+void Animator::SetVisible(bool visible)
+{
+    const bool newlyVisible = visible && !m_Visible;
+    m_Visible = visible;
+    TimeManager* time = GetTimeManagerPtr();
+    const float deltaTime = time != nullptr ? time->GetDeltaTime() : 0.0f;
+    if (!newlyVisible || !IsPlayMode() || (m_NormalListIndex == -1 && m_PhysicsListIndex == -1) ||
+        deltaTime == 0.0f || !EnsureRuntime())
+        return;
+    const bool firstEval = m_Runtime.memory->m_FirstEval;
+    m_Runtime.memory->m_FirstEval = true;
+    m_Runtime.memory->m_SkeletonPoseOutputReady = false;
+    Animator* self = this;
+    UpdateAnimatorsBatch(&self, 1, deltaTime, firstEval ? 1 : 0, 1);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// State requests and queries
+
+int32_t Animator::StringToHash(const char* text)
+{
+    return text == nullptr ? 0 : int32_t(ComputeCRC32(text));
+}
+
+bool Animator::CheckLayerIndex(int layer) const
+{
+    if (!m_Runtime.IsReady() || m_Runtime.controllerConstant == nullptr)
+        return false;
+    if (layer < 0 || uint32_t(layer) >= m_Runtime.controllerConstant->m_LayerCount)
+    {
+        ErrorString("Invalid Layer Index");
+        return false;
+    }
+    return true;
+}
+
+bool Animator::FindLayerOfState(uint32_t stateID, int& layer, int& stateIndex) const
+{
+    const ControllerConstant* controller = m_Runtime.controllerConstant;
+    if (controller == nullptr)
+        return false;
+    for (uint32_t i = 0; i < controller->m_LayerCount; ++i)
+    {
+        const LayerConstant& constant = *controller->m_LayerArray[i];
+        if (constant.m_StateMachineMotionSetIndex != 0 || constant.m_StateMachineIndex >= controller->m_StateMachineCount)
+            continue;
+        const int32_t found = FindStateIndex(*controller->m_StateMachineArray[constant.m_StateMachineIndex], stateID);
+        if (found >= 0)
+        {
+            layer = int(i);
+            stateIndex = found;
+            return true;
+        }
+    }
+    return false;
+}
+
+void Animator::GotoState(int layer, uint32_t stateID, float normalizedTime, float transitionDuration,
+                         float transitionTime)
+{
+    if (!m_Runtime.IsReady() || m_Runtime.controllerConstant == nullptr)
+        return;
+    const ControllerConstant& controller = *m_Runtime.controllerConstant;
+    if (layer == -1)
+    {
+        int stateIndex = 0;
+        if (stateID == 0)
+            layer = 0;
+        else if (!FindLayerOfState(stateID, layer, stateIndex))
+        {
+            ErrorString("Animator.GotoState: State could not be found");
+            layer = -1;
+        }
+    }
+    if (!CheckLayerIndex(layer))
+        return;
+    const LayerConstant& layerConstant = *controller.m_LayerArray[uint32_t(layer)];
+    const uint32_t s = layerConstant.m_StateMachineIndex;
+    if (s == kNoStateMachine)
+        return;
+    if (s >= controller.m_StateMachineCount)
+    {
+        ErrorString("Animator.GotoState: Cannot find statemachine");
+        return;
+    }
+    if (layerConstant.m_StateMachineMotionSetIndex != 0)
+    {
+        ErrorString("Calling Animator.GotoState on Synchronize layer");
+        return;
+    }
+    ControllerMemory* memory = m_Runtime.memory->m_ControllerMemory.Get();
+    if (memory == nullptr || s >= memory->m_StateMachineCount)
+        return;
+    StateMachineMemory& machine = *memory->m_StateMachineMemory[s];
+    if (normalizedTime == -std::numeric_limits<float>::infinity())
+    {
+        AnimatorStateInfo info{};
+        if (GetCurrentStateInfo(layer, info) && (uint32_t(info.pathHash) == stateID || uint32_t(info.nameHash) == stateID))
+            return;
+        normalizedTime = 0.0f;
+    }
+    machine.m_ActiveGotoState = true;
+    GotoStateInfo& request = m_Runtime.input->m_GotoStateInfos[layer];
+    request.m_StateID = stateID;
+    request.m_NormalizedTime = normalizedTime;
+    request.m_TransitionDuration = transitionDuration;
+    request.m_TransitionTime = transitionTime;
+}
+
+bool Animator::GetCurrentStateInfo(int layer, AnimatorStateInfo& info) const
+{
+    if (!CheckLayerIndex(layer))
+        return false;
+    const ControllerConstant& controller = *m_Runtime.controllerConstant;
+    const uint32_t s = controller.m_LayerArray[uint32_t(layer)]->m_StateMachineIndex;
+    const ControllerMemory* memory = m_Runtime.memory->m_ControllerMemory.Get();
+    if (s == kNoStateMachine || s >= controller.m_StateMachineCount || memory == nullptr ||
+        s >= memory->m_StateMachineCount)
+        return false;
+    const StateMachineMemory& machine = *memory->m_StateMachineMemory[s];
+    const StateMachineConstant& constant = *controller.m_StateMachineArray[s];
+    const uint32_t current = machine.m_CurrentStateIndex;
+    if (current >= machine.m_StateMemoryCount || current >= constant.m_StateConstantCount)
+        return false;
+    const StateConstant& state = *constant.m_StateConstantArray[current];
+    const StateMemory& stateMemory = *machine.m_StateMemoryArray[current];
+    info.nameHash = int32_t(state.m_NameID);
+    info.pathHash = int32_t(state.m_PathID);
+    info.normalizedTime = stateMemory.m_PreviousTime;
+    info.length = stateMemory.m_Duration;
+    info.tagHash = int32_t(state.m_TagID);
+    info.loop = state.m_Loop ? 1 : 0;
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// The pipeline's steps
+
+void Animator::ApplyDeltaTime(float deltaTime)
+{
+    m_Runtime.input->m_DeltaTime = m_Speed * deltaTime;
+    // The avatar transform starts from wherever scripts or the scene left the transform, whether or not its
+    // change notification reached this animator.
+    OnTransformChanged(Transform::kPositionChanged | Transform::kRotationChanged | Transform::kScaleChanged);
+}
+
+void Animator::UpdateJob()
+{
+    AnimatorRuntimeSet& set = m_Runtime;
+    m_DeltaPosition = Vector3f(0, 0, 0);
+    const AvatarConstant& avatar = *set.avatarConstant;
+    EvaluateStateMachines(avatar, *set.input, *set.output, *set.memory, *set.workspace, set.controllerConstant);
+    EvaluateLayers(set.controllerBindings->defaults, *set.input, *set.output, *set.memory, *set.workspace,
+                   *set.setMemory);
+    const MotionOutput* motion = set.output->m_MotionOutput;
+    const bool human = IsHumanAvatar(avatar);
+    const xform& avatarX = set.memory->m_AvatarX;
+    if (human && motion != nullptr)
+    {
+        const float scale = avatar.m_Human->m_Scale;
+        set.output->m_MotionOutput->m_TargetX.t = Scale(motion->m_TargetX.t, scale);
+        // No script sets a target match here: the matching step stays idle until m_MatchStartTime is set.
+        m_MatchCompleteNow = false;
+        m_DeltaPosition = ToVector3(QuatRotate(QuatNormalize(avatarX.q), Scale(Mul(motion->m_DX.t, avatarX.s), scale)));
+    }
+    else if (HasRootMotionBone(avatar) && motion != nullptr)
+        m_DeltaPosition = ToVector3(QuatRotate(QuatNormalize(avatarX.q), Mul(motion->m_DX.t, avatarX.s)));
+    if (human || HasRootMotionBone(avatar))
+        AccumulateAvatarX(avatar, *set.input, *set.output, *set.memory);
+}
+
+void Animator::FireAnimationEvents()
+{
+    RuntimeAnimatorController* controller = m_Controller.Get();
+    ControllerWorkspace* ws = m_Runtime.workspace->m_ControllerWorkspace;
+    if (!m_FireEvents || controller == nullptr || ws == nullptr || ws->m_PlayedClipCount == 0)
+        return;
+    const std::vector<PPtr<AnimationClip>> clips = controller->GetAnimationClips();
+    for (uint32_t i = 0; i < ws->m_PlayedClipCount; ++i)
+    {
+        const PlayedClip& played = ws->m_PlayedClips[i];
+        if (played.m_ClipIndex < 0 || size_t(played.m_ClipIndex) >= clips.size())
+            continue;
+        AnimationClip* clip = clips[size_t(played.m_ClipIndex)].Get();
+        if (clip == nullptr || !clip->HasEvents())
+            continue;
+        if (played.m_Reverse)
+            clip->FireEvents(played.m_Time, played.m_PreviousTime, *this);
+        else
+            clip->FireEvents(played.m_PreviousTime, played.m_Time, *this);
+    }
+}
+
+void Animator::ApplyRootMotion()
+{
+    GameObject& gameObject = GetGameObject();
+    Transform* transform = gameObject.QueryComponent<Transform>();
+    if (transform == nullptr || m_Runtime.memory == nullptr)
+        return;
+    if (gameObject.WillHandleMessage(kOnAnimatorMove))
+    {
+        MessageData data;
+        SendMessageToGameObject(kOnAnimatorMove, data);
+    }
+    else if (m_ApplyRootMotion)
+        ApplyBuiltinRootMotion();
+    Vector3f position;
+    Quaternionf rotation;
+    transform->GetPositionAndRotation(position, rotation);
+    m_Runtime.memory->m_AvatarX.t = ToFloat4(position, 0.0f);
+    m_Runtime.memory->m_AvatarX.q = ToFloat4(rotation);
+}
+
+void Animator::ApplyBuiltinRootMotion()
+{
+    GameObject& gameObject = GetGameObject();
+    Transform* transform = gameObject.QueryComponent<Transform>();
+    if (transform == nullptr)
+        return;
+    RootMotionRecord record{};
+    record.deltaPosition[0] = m_DeltaPosition.x;
+    record.deltaPosition[1] = m_DeltaPosition.y;
+    record.deltaPosition[2] = m_DeltaPosition.z;
+    const Quaternionf rotation =
+        m_Runtime.memory != nullptr ? ToQuaternion(m_Runtime.memory->m_AvatarX.q) : Quaternionf();
+    record.rotation[0] = rotation.x;
+    record.rotation[1] = rotation.y;
+    record.rotation[2] = rotation.z;
+    record.rotation[3] = rotation.w;
+    record.gravityWeight = m_Runtime.output != nullptr && m_Runtime.output->m_MotionOutput != nullptr
+                               ? m_Runtime.output->m_MotionOutput->m_GravityWeight
+                               : 0.0f;
+    record.handled = 0;
+    MessageData data;
+    data.SetPointer(&record, kMessageParamRootMotion);
+    SendMessageToGameObject(kOnAnimatorMoveBuiltin, data);
+    if (record.handled)
+        return;
+    const float4 t = m_Runtime.memory != nullptr ? m_Runtime.memory->m_AvatarX.t : float4();
+    transform->SetPositionAndRotation(ToVector3(t), rotation);
+}
+
+void Animator::SendAnimatorIK(int layer)
+{
+    GameObject& gameObject = GetGameObject();
+    if (!gameObject.WillHandleMessage(kOnAnimatorIK))
+        return;
+    MessageData data;
+    data.SetInt(layer);
+    SendMessageToGameObject(kOnAnimatorIK, data);
+}
+
+void Animator::IKJob()
+{
+    AnimatorRuntimeSet& set = m_Runtime;
+    ControllerWorkspace* ws = set.workspace->m_ControllerWorkspace;
+    if (ws == nullptr || !ws->m_IKPassPending)
+        return;
+    EvaluateIKPass(*set.avatarConstant, *set.input, *set.output, *set.memory, *set.workspace, set.controllerConstant);
+    RetargetToSkeleton(*set.avatarConstant, *set.input, *set.output, *set.memory, *set.workspace);
+}
+
+void Animator::OutputJob()
+{
+    AnimatorRuntimeSet& set = m_Runtime;
+    ControllerWorkspace* ws = set.workspace->m_ControllerWorkspace;
+    if (ws == nullptr || !ws->m_OutputPending)
+        return;
+    ws->m_OutputPending = false;
+    const AvatarConstant& avatar = *set.avatarConstant;
+    const bool human = IsHumanAvatar(avatar);
+    const bool rootDriven = human || HasRootMotionBone(avatar);
+    if (m_HasTransformHierarchy)
+    {
+        if (human && set.avatarBindings != nullptr && set.output->m_SkeletonPose != nullptr)
+            WriteSkeletonPoseToTransforms(*set.avatarBindings, *set.output->m_SkeletonPose);
+        const Transform* skip = rootDriven ? GetGameObject().QueryComponent<Transform>() : nullptr;
+        WriteTransformValues(*set.controllerBindings, *set.output->m_DynamicValues, skip);
+        return;
+    }
+    const Skeleton* skeleton = avatar.m_AvatarSkeleton.Get();
+    if (skeleton == nullptr || skeleton->m_NodeCount == 0 || set.output->m_SkeletonPose == nullptr ||
+        avatar.m_AvatarSkeletonPose.IsNull())
+        return;
+    SkeletonPose& pose = *set.output->m_SkeletonPose;
+    SkeletonPoseFromValues(*skeleton, *avatar.m_AvatarSkeletonPose, *set.output->m_DynamicValues,
+                           set.controllerBindings->defaults, pose,
+                           human ? avatar.m_HumanSkeletonReverseIndexArray.Get() : nullptr, rootDriven ? 1 : 0);
+    if (!human && pose.m_Count > 0)
+        pose.m_X[0] = set.memory->m_AvatarX;
+    LocalToGlobalPose(*skeleton, pose, pose);
+    set.memory->m_SkeletonPoseOutputReady = true;
+}
+
+void Animator::WriteBack(float deltaTime)
+{
+    GameObject* gameObject = GetGameObjectPtr();
+    AnimatorRuntimeSet& set = m_Runtime;
+    if (gameObject != nullptr && gameObject->IsActive())
+    {
+        Transform* transform = gameObject->QueryComponent<Transform>();
+        if (m_HasTransformHierarchy && transform != nullptr)
+            NotifyBoundTransformsChanged(*transform, set.controllerBindings, set.avatarBindings,
+                                         IsHumanAvatar(*set.avatarConstant) || HasRootMotionBone(*set.avatarConstant));
+        else if (!m_HasTransformHierarchy && set.memory->m_SkeletonPoseOutputReady &&
+                 set.output->m_SkeletonPose != nullptr && set.avatarBindings != nullptr)
+            WriteExposedTransforms(*set.avatarBindings, *set.output->m_SkeletonPose);
+        WriteFloatValues(*set.controllerBindings, *set.output->m_DynamicValues);
+        WriteReferenceValues(*set.controllerBindings, *set.output->m_DynamicValues);
+    }
+    set.memory->m_FirstEval = set.memory->m_FirstEval && deltaTime == 0.0f;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// The batch
+
+void UpdateAnimatorsBatch(Animator* const* animators, int count, float deltaTime, int doUpdatePhase,
+                          int doOutputPhase)
+{
+    if (doUpdatePhase == 1)
+    {
+        std::vector<Animator*> ready;
+        for (int i = 0; i < count; ++i)
+            if (animators[i]->EnsureRuntime())
+                ready.push_back(animators[i]);
+        for (Animator* animator : ready)
+            animator->ApplyDeltaTime(deltaTime);
+        RunJobs(ready, &UpdateJobEntry);
+        for (Animator* animator : ready)
+        {
+            animator->FireAnimationEvents();
+            animator->ApplyRootMotion();
+        }
+    }
+    if (doOutputPhase != 1)
+        return;
+    std::vector<Animator*> visible, human;
+    for (int i = 0; i < count; ++i)
+        if (animators[i]->EnsureRuntime() && animators[i]->IsVisible())
+            visible.push_back(animators[i]);
+    uint32_t layers = 0;
+    for (Animator* animator : visible)
+    {
+        AnimatorRuntimeSet& set = animator->GetRuntime();
+        ControllerWorkspace* ws = set.workspace->m_ControllerWorkspace;
+        ws->m_OutputPending = true;
+        if (IsHumanAvatar(*set.avatarConstant))
+        {
+            ws->m_IKPassPending = true;
+            human.push_back(animator);
+        }
+        layers = std::max(layers, set.controllerConstant->m_LayerCount);
+    }
+    RunJobs(human, &HumanPoseJobEntry);
+    RunJobs(human, &IKJobEntry);
+    RunJobs(human, &OutputJobEntry);
+    for (uint32_t i = 0; i < layers; ++i)
+    {
+        bool any = false;
+        for (Animator* animator : human)
+        {
+            AnimatorRuntimeSet& set = animator->GetRuntime();
+            ControllerWorkspace* ws = set.workspace->m_ControllerWorkspace;
+            const bool pass = i < set.controllerConstant->m_LayerCount && set.controllerConstant->m_LayerArray[i]->m_IKPass;
+            if (pass)
+                animator->SendAnimatorIK(int(i));
+            ws->m_IKPassPending = pass;
+            ws->m_OutputPending = pass;
+            any = any || pass;
+        }
+        if (!any)
+            continue;
+        RunJobs(human, &IKJobEntry);
+        RunJobs(human, &OutputJobEntry);
+    }
+    RunJobs(visible, &OutputJobEntry);
+    for (Animator* animator : visible)
+        animator->WriteBack(deltaTime);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// The manager and its hooks
+
+void AnimatorManager::Add(Animator& animator, bool physics)
+{
+    dynamic_array<Animator*>& list = physics ? m_Physics : m_Normal;
+    animator.SetListIndex(physics, int(list.size()));
+    list.push_back(&animator);
+}
+
+void AnimatorManager::Remove(Animator& animator)
+{
+    for (bool physics : {false, true})
+    {
+        const int index = physics ? animator.GetPhysicsListIndex() : animator.GetNormalListIndex();
+        dynamic_array<Animator*>& list = physics ? m_Physics : m_Normal;
+        if (index < 0 || size_t(index) >= list.size())
+            continue;
+        Animator* last = list.back();
+        list[size_t(index)] = last;
+        last->SetListIndex(physics, index);
+        animator.SetListIndex(physics, -1);
+        list.pop_back();
+    }
+}
+
+namespace
+{
+float FrameDeltaTime()
+{
+    TimeManager* time = GetTimeManagerPtr();
+    return time != nullptr ? time->GetDeltaTime() : 0.0f;
+}
+
+float FixedDeltaTime()
+{
+    TimeManager* time = GetTimeManagerPtr();
+    return time != nullptr ? time->GetFixedDeltaTime() : 0.0f;
+}
+
+void RunList(const dynamic_array<Animator*>& list, float deltaTime, int update, int output)
+{
+    if (list.empty() || deltaTime == 0.0f)
+        return;
+    // The batch may change the list (a script disabling an animator): it works on a copy.
+    std::vector<Animator*> copy(list.begin(), list.end());
+    UpdateAnimatorsBatch(copy.data(), int(copy.size()), deltaTime, update, output);
+}
+} // namespace
+
+void AnimatorManager::UpdatePhysicsStateMachines()
+{
+    RunList(m_Physics, FixedDeltaTime(), 1, 0);
+}
+
+void AnimatorManager::UpdatePhysicsOutput()
+{
+    RunList(m_Physics, FixedDeltaTime(), 0, 1);
+}
+
+void AnimatorManager::UpdateNormalStateMachines()
+{
+    RunList(m_Normal, FrameDeltaTime(), 1, 0);
+}
+
+void AnimatorManager::UpdateNormalOutput()
+{
+    RunList(m_Normal, FrameDeltaTime(), 0, 1);
+}
+
+AnimatorManager* GetAnimatorManager()
+{
+    return gAnimatorManager;
+}
+
+void AnimatorHookPhysicsOutput()
+{
+    if (gAnimatorManager != nullptr)
+        gAnimatorManager->UpdatePhysicsOutput();
+}
+
+void AnimatorHookNormalOutput()
+{
+    if (gAnimatorManager != nullptr)
+        gAnimatorManager->UpdateNormalOutput();
+}
+
+void AnimatorHookNormalStateMachines()
+{
+    if (gAnimatorManager != nullptr)
+        gAnimatorManager->UpdateNormalStateMachines();
+}
+
+void AnimatorHookPhysicsStateMachines()
+{
+    if (gAnimatorManager != nullptr)
+        gAnimatorManager->UpdatePhysicsStateMachines();
+}
