@@ -271,6 +271,12 @@ static void GUIClip_CUSTOM_INTERNAL_CALL_SetMatrix(const Matrix4x4f* matrix) { S
 
 static float GUISettings_CUSTOM_Internal_GetCursorFlashSpeed() { return 2.0f; }
 
+// ---- Gizmos (nothing is drawn in the player) ----
+
+static void Gizmos_CUSTOM_INTERNAL_CALL_DrawLine(const Vector3f*, const Vector3f*) {}
+static void Gizmos_CUSTOM_INTERNAL_CALL_DrawIcon(const Vector3f*, ScriptingStringPtr) {}
+static void Gizmos_CUSTOM_INTERNAL_set_color(const ColorRGBAf*) {}
+
 // ---- GUIStyleState ----
 
 static void GUIStyleState_CUSTOM_Init(ScriptingObjectPtr self)
@@ -1368,4 +1374,19 @@ void Register_VexilEngine_Event_get_keyCode()
 void Register_VexilEngine_Event_set_keyCode()
 {
     ScriptingAddInternalCall("VexilEngine.Event::set_keyCode", (const void*)&Event_Set_Custom_PropKeyCode);
+}
+
+void Register_VexilEngine_Gizmos_INTERNAL_CALL_DrawLine()
+{
+    ScriptingAddInternalCall("VexilEngine.Gizmos::INTERNAL_CALL_DrawLine", (const void*)&Gizmos_CUSTOM_INTERNAL_CALL_DrawLine);
+}
+
+void Register_VexilEngine_Gizmos_INTERNAL_CALL_DrawIcon()
+{
+    ScriptingAddInternalCall("VexilEngine.Gizmos::INTERNAL_CALL_DrawIcon", (const void*)&Gizmos_CUSTOM_INTERNAL_CALL_DrawIcon);
+}
+
+void Register_VexilEngine_Gizmos_INTERNAL_set_color()
+{
+    ScriptingAddInternalCall("VexilEngine.Gizmos::INTERNAL_set_color", (const void*)&Gizmos_CUSTOM_INTERNAL_set_color);
 }

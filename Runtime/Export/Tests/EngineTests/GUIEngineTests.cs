@@ -247,6 +247,18 @@ namespace VexilExportTests
         }
 
         [Test]
+        public void TheCopyBufferIsTheProcesssAndGizmosDrawNothing()
+        {
+            GUIUtility.systemCopyBuffer = "copied";
+            Assert.AreEqual("copied", GUIUtility.systemCopyBuffer);
+            GUIUtility.systemCopyBuffer = "";
+            Gizmos.color = Color.red;
+            Gizmos.DrawLine(Vector3.zero, Vector3.one);
+            Gizmos.DrawIcon(Vector3.zero, "icon");
+            Assert.AreEqual(0, m_Messages.Count);
+        }
+
+        [Test]
         public void ANullContentIsReportedAndDrawnEmpty()
         {
             Probe(() => GUI.Label(new Rect(0, 0, 10, 10), (GUIContent)null));
