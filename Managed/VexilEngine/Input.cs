@@ -262,6 +262,18 @@ namespace VexilEngine
     public sealed class Input
     {
         static Gyroscope m_MainGyro;
+        static Compass m_MainCompass;
+
+        // The device's compass.
+        public static Compass compass
+        {
+            get
+            {
+                if (m_MainCompass == null)
+                    m_MainCompass = new Compass();
+                return m_MainCompass;
+            }
+        }
 
         public static Gyroscope gyro
         {

@@ -24,7 +24,7 @@ public partial class TitleScene
         "error dialog", "retry dialog", "forward", "wait forward", "done",
     };
 
-    volatile bool partCommitted;
+    internal volatile bool partCommitted;
 
     static CommHandler Comm { get { return GameRoot.Comm; } }
 

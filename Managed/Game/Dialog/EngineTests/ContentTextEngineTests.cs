@@ -3,6 +3,13 @@ using VexilEngine;
 
 namespace GameEngineTests
 {
+    // Counts its frames while enabled.
+    public class UpdateCounter : MonoBehaviour
+    {
+        public int updates;
+        void Update() { ++updates; }
+    }
+
     [TestFixture]
     public class ContentTextEngineTests
     {
@@ -56,6 +63,23 @@ namespace GameEngineTests
             Assert.AreEqual("", label.text);
             DialogManager.SetText(frame, "Missing", "ignored");
             Object.DestroyImmediate(frame);
+        }
+
+        [Test]
+        public void ACompassLabelSwitchesItsHeldComponentOnWhenItStarts()
+        {
+            var go = new GameObject("Compass");
+            go.SetActive(false);
+            var held = go.AddComponent<UpdateCounter>();
+            held.enabled = false;
+            CompassLabel compass = go.AddComponent<CompassLabel>();
+            compass.label = Part(go, "Label");
+            compass.held = held;
+            go.SetActive(true);
+            VexilExportTests.Native.RunFrame(0.02f);
+            VexilExportTests.Native.RunFrame(0.02f);
+            Assert.Greater(held.updates, 0, "the held component runs once the label has started");
+            Object.DestroyImmediate(go);
         }
     }
 }

@@ -7,6 +7,17 @@ using VexilEngine;
 [TestFixture]
 public class ContentUtilityTests
 {
+    [TestCase(0f, 1f)]
+    [TestCase(180f, 0.49804f)]
+    [TestCase(90f, 0.74902f)]
+    [TestCase(270f, 0.74902f)]
+    [TestCase(360f, 1f)]
+    public void CompassLabelGreyFollowsTheDistanceFromNorth(float heading, float grey)
+    {
+        Assert.AreEqual(grey, CompassLabel.GreyFor(heading), 1e-5f);
+        Assert.AreEqual(CompassLabel.GreyFor(90f), CompassLabel.GreyFor(270f), "both sides alike");
+    }
+
     [Test]
     public void TextInputFilter()
     {
