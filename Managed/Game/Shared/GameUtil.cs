@@ -39,14 +39,33 @@ public static class GameUtil
             GameObject go = child.gameObject;
             DestroyIfPresent(go.GetComponent<Rigidbody>(), t);
             DestroyIfPresent(go.GetComponent<Camera>(), t);
+            DestroyIfPresent(go.GetComponent<Light>(), t);
+            Animation animation = go.GetComponent<Animation>();
+            if (animation != null)
+            {
+                RemoveAllClips(animation);
+                Object.Destroy(animation, t);
+            }
             DestroyIfPresent(go.GetComponent<ConstantForce>(), t);
             DestroyIfPresent(go.renderer, t);
             DestroyIfPresent(go.GetComponent<AudioSource>(), t);
+            DestroyIfPresent(go.GetComponent<GUITexture>(), t);
             DestroyIfPresent(go.GetComponent<Collider>(), t);
             Object.Destroy(go, t);
         }
         Object.Destroy(root, t);
         Resources.UnloadUnusedAssets();
+    }
+
+    // Takes every clip of every state out of the animation, so nothing it played keeps its clip loaded.
+    static void RemoveAllClips(Animation animation)
+    {
+        var clips = new System.Collections.Generic.List<AnimationClip>();
+        foreach (AnimationState state in animation)
+            if (state != null && state.clip != null && !clips.Contains(state.clip))
+                clips.Add(state.clip);
+        foreach (AnimationClip clip in clips)
+            animation.RemoveClip(clip);
     }
 
     public static float DeepDestroyDelay(float delayFrames) { return delayFrames / FramesPerSecond; }

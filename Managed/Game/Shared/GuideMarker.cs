@@ -4,6 +4,9 @@ using VexilEngine;
 public class GuideMarker : MonoBehaviour
 {
     const int kCentreAnchor = 4;
+    // Object C's clips: the first for mode 2, the second for the other modes.
+    public const string ClipMode2 = "marker_pulse";
+    public const string ClipOther = "marker_bounce";
 
     public GameObject objectA;
     public GameObject objectB;
@@ -64,5 +67,11 @@ public class GuideMarker : MonoBehaviour
             go.SetActive(active);
     }
 
-    public void UpdateForCount(int shownCount) { gameObject.SetActive(shownCount >= threshold); }
+    public void UpdateForCount(int shownCount)
+    {
+        gameObject.SetActive(shownCount >= threshold);
+        Animation animation = objectC != null ? objectC.GetComponent<Animation>() : null;
+        if (animation != null)
+            animation.Play(mode == 2 ? ClipMode2 : ClipOther);
+    }
 }

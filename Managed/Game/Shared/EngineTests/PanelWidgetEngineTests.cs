@@ -333,6 +333,31 @@ namespace GameEngineTests
             var flipped = rig.Make("Flipped").AddComponent<GuideMarker>();
             flipped.Setup(Vector3.zero, 9, true, 1, null, 4);
             Assert.AreEqual(180f, flipped.transform.localEulerAngles.z, 1e-3f);
+
+            // Object C's animation plays the first clip for mode 2 and the second for the others.
+            var pointerObject = rig.Make("Pointer");
+            var clips = pointerObject.AddComponent<Animation>();
+            foreach (string name in new[] { GuideMarker.ClipMode2, GuideMarker.ClipOther })
+            {
+                var clip = new AnimationClip();
+                clip.SetCurve("", typeof(Transform), "localPosition.x", AnimationCurve.Linear(0, 0, 1, 0));
+                clips.AddClip(clip, name);
+            }
+            var pointer = rig.Make("PointerMarker").AddComponent<GuideMarker>();
+            pointer.objectC = pointerObject;
+            pointer.Setup(Vector3.zero, 2, false, 1, null, 4);
+            Assert.IsTrue(clips.IsPlaying(GuideMarker.ClipMode2));
+            pointer.mode = 0;
+            pointer.UpdateForCount(1);
+            Assert.IsTrue(clips.IsPlaying(GuideMarker.ClipOther));
+            Assert.IsFalse(clips.IsPlaying(GuideMarker.ClipMode2));
+
+            // A thorough destroy takes every clip out of the animation at once; the objects go a frame later.
+            pointerObject.AddComponent<Light>();
+            GameUtil.DestroyDeep(pointerObject);
+            Assert.AreEqual(0, clips.GetClipCount());
+            rig.Frames(3);
+            Assert.IsTrue(pointerObject == null, "destroyed after the delay");
         }
 
         [Test]
