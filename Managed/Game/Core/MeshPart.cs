@@ -4,11 +4,16 @@ using VexilEngine;
 // mapped onto the part's own copy of a template mesh, with one vertex colour for the whole part. Every operation
 // initializes the part first, so it can be used before its start message has run.
 //
-// The part computes its texture coordinates and colours here; writing them into a mesh waits for the engine's mesh,
-// mesh filter and material classes, which this build does not have yet (see Pending below).
+// The part keeps what it last computed (vertices, triangles, texture coordinates, colours) and writes it into its
+// mesh copy on the object's mesh filter; without a filter it only keeps the arrays.
 public class MeshPart : UIPart
 {
+    public const string CopySuffix = " (Part)";
+
     public Object templateMesh;
+    // The part's own copy of the template, on its mesh filter.
+    public Mesh partMesh;
+    public int meshWrites;
     public bool rebuildRequested;
     public bool restoreTemplate;
     public int rectX;
@@ -60,6 +65,68 @@ public class MeshPart : UIPart
         SetMeshColor(color);
     }
 
+    // Copies the template (or the filter's mesh when there is no template) onto the mesh filter as the part's mesh.
+    void TakeMeshCopy()
+    {
+        MeshFilter filter = GetComponent<MeshFilter>();
+        if (filter == null)
+            return;
+        Mesh source = templateMesh as Mesh;
+        if (source == null)
+            source = filter.sharedMesh;
+        if (source == null)
+            return;
+        Mesh copy = Instantiate(source) as Mesh;
+        if (copy == null)
+            return;
+        copy.name = source.name + CopySuffix;
+        filter.sharedMesh = copy;
+        partMesh = copy;
+        if (copy.vertexCount > 0)
+            vertexCount = copy.vertexCount;
+    }
+
+    // The size of the renderer's main texture, when it has one.
+    protected void ReadTextureSize()
+    {
+        Renderer r = GetComponent<Renderer>();
+        Material material = r != null ? r.sharedMaterial : null;
+        Texture texture = material != null ? material.mainTexture : null;
+        if (texture == null)
+            return;
+        textureWidth = texture.width;
+        textureHeight = texture.height;
+    }
+
+    // Writes the vertices, triangles and texture coordinates last computed into the part's mesh. A new vertex count
+    // clears the mesh first; arrays that do not fit the vertices are left out.
+    protected void WriteGeometry()
+    {
+        Mesh mesh = partMesh;
+        if (mesh == null)
+            return;
+        if (vertices.Length > 0)
+        {
+            if (vertices.Length != mesh.vertexCount)
+                mesh.Clear();
+            mesh.vertices = vertices;
+            if (triangles.Length > 0)
+                mesh.triangles = triangles;
+        }
+        if (uv.Length > 0 && uv.Length == mesh.vertexCount)
+            mesh.uv = uv;
+        if (colors.Length > 0 && colors.Length == mesh.vertexCount)
+            mesh.colors = colors;
+        mesh.RecalculateBounds();
+        meshWrites++;
+    }
+
+    void WriteColors()
+    {
+        if (partMesh != null && colors.Length == partMesh.vertexCount)
+            partMesh.colors = colors;
+    }
+
     public virtual void ApplyRect()
     {
         if (textureWidth <= 0 || textureHeight <= 0)
@@ -79,7 +146,10 @@ public class MeshPart : UIPart
         if (initialized)
             return true;
         appliedColor = color;
+        TakeMeshCopy();
+        ReadTextureSize();
         ApplyMesh();
+        WriteGeometry();
         initialized = true;
         return true;
     }
@@ -88,7 +158,9 @@ public class MeshPart : UIPart
     {
         if (!initialized)
             Init();
+        ReadTextureSize();
         ApplyRect();
+        WriteGeometry();
     }
 
     public void SetRect(int x, int y, int x2, int y2)
@@ -121,6 +193,7 @@ public class MeshPart : UIPart
             array[i] = c;
         colors = array;
         colorWrites++;
+        WriteColors();
     }
 
     // Vertex i gets values[i]; the part's colour is the first one. An empty array, or one shorter than the vertices,
@@ -134,13 +207,16 @@ public class MeshPart : UIPart
             array[i] = values[i];
         colors = array;
         colorWrites++;
+        WriteColors();
     }
 
     public void RequestRebuild() { rebuildRequested = true; }
 
     public void RebuildMesh(bool resize)
     {
+        TakeMeshCopy();
         ApplyMesh();
+        WriteGeometry();
         if (resize)
         {
             Vector3 scale = transform.localScale;

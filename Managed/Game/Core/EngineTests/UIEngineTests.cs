@@ -128,6 +128,77 @@ namespace GameEngineTests
             Assert.Throws<System.IndexOutOfRangeException>(() => part.SetColors(new[] { Color.red }));
         }
 
+        const string kTextured = "Shader \"Test/UIPart\" { Properties { _MainTex (\"Base\", 2D) = \"white\" {} } " +
+                                 "SubShader { Pass { SetTexture [_MainTex] { combine texture } } } }";
+
+        // A part of type T on an object drawn with a 64 x 64 texture over a four-vertex template quad.
+        T DrawnPart<T>(string name, List<Object> extra) where T : MeshPart
+        {
+            Native.UseGraphicsDevice();
+            GameObject go = Make(name);
+            go.SetActive(false);
+            go.AddComponent<MeshFilter>();
+            var texture = new Texture2D(64, 64);
+            var material = new Material(Native.CreateShader(kTextured));
+            material.mainTexture = texture;
+            go.AddComponent<MeshRenderer>().sharedMaterial = material;
+            var template = new Mesh();
+            template.name = "quad";
+            template.vertices = new[] { new Vector3(-0.5f, -0.5f, 0f), new Vector3(0.5f, -0.5f, 0f),
+                                        new Vector3(-0.5f, 0.5f, 0f), new Vector3(0.5f, 0.5f, 0f) };
+            template.triangles = new[] { 0, 2, 1, 2, 3, 1 };
+            extra.Add(texture);
+            extra.Add(material);
+            extra.Add(template);
+            T part = go.AddComponent<T>();
+            part.templateMesh = template;
+            return part;
+        }
+
+        [Test]
+        public void PartsWriteIntoTheirOwnMeshCopy()
+        {
+            var extra = new List<Object>();
+            try
+            {
+                MeshPart part = DrawnPart<MeshPart>("drawn", extra);
+                part.SetRect(0, 0, 32, 16);
+                MeshFilter filter = part.GetComponent<MeshFilter>();
+                Mesh mesh = filter.sharedMesh;
+                Assert.AreSame(part.partMesh, mesh);
+                Assert.AreNotSame(part.templateMesh, mesh, "a copy, not the template");
+                Assert.AreEqual("quad" + MeshPart.CopySuffix, mesh.name);
+                Assert.AreEqual(64, part.textureWidth, "the size comes from the material's texture");
+                var expected = new[] { new Vector2(0f, 0.75f), new Vector2(0.5f, 0.75f), new Vector2(0f, 1f),
+                                       new Vector2(0.5f, 1f) };
+                Vector2[] uv = mesh.uv;
+                for (int i = 0; i < 4; i++)
+                    Assert.AreEqual(0f, (uv[i] - expected[i]).magnitude, 1e-6f, "uv " + i);
+                Assert.AreEqual(0f, ((Mesh)part.templateMesh).uv.Length, "the template is untouched");
+
+                part.gameObject.SetActive(true);
+                Native.RunFrame(kFrame);
+                part.color = Color.green;
+                Native.RunFrame(kFrame);
+                Assert.AreEqual(Color.green, mesh.colors[2], "the colour reached the mesh the next frame");
+
+                // A tiled part rebuilds the copy with its tiles.
+                TiledSprite tiled = DrawnPart<TiledSprite>("tiled", extra);
+                tiled.tilesX = 3;
+                tiled.Refresh();
+                Mesh tiles = tiled.GetComponent<MeshFilter>().sharedMesh;
+                Assert.AreEqual(12, tiles.vertexCount);
+                Assert.AreEqual(18, tiles.triangles.Length);
+                Assert.AreEqual(12, tiles.uv.Length);
+                Assert.AreEqual(12, tiles.colors.Length);
+            }
+            finally
+            {
+                foreach (Object o in extra)
+                    Object.DestroyImmediate(o);
+            }
+        }
+
         FadeObject MakeFade()
         {
             var go = Make("fade");
