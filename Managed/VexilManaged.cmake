@@ -109,7 +109,7 @@ function(vexil_managed_engine_tests)
                          SYSTEM_REFERENCES ${E_SYSTEM_REFERENCES} PACKAGES nunit OUTPUT_DIR ${dir})
   set(host ${E_NAME}.Host)
   add_executable(${host} ${CMAKE_SOURCE_DIR}/Runtime/Mono/Tests/Support/ManagedTestHost.cpp)
-  target_compile_definitions(${host} PRIVATE VEXIL_MANAGED_TEST_ASSEMBLY="${dir}/${E_NAME}.dll")
+  vexil_build_paths(${host} VEXIL_MANAGED_TEST_ASSEMBLY "${dir}/${E_NAME}.dll")
   target_link_libraries(${host} PRIVATE VexilMonoTestSupport GTest::gtest Threads::Threads)
   add_dependencies(${host} managed_${E_NAME} managed_VexilEngine)
   # One CTest test per test class: its methods share one start of the runtime.

@@ -1,4 +1,5 @@
 #include "Tools/ManagedToolRuntime.h"
+#include "Tools/BuildTree/BuildTreePath.h"
 
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingRuntime.h"

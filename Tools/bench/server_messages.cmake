@@ -18,6 +18,5 @@ if(TARGET server_messages_bench)
     COMMENT "Writing the server message benchmark's bodies" VERBATIM)
   add_custom_target(server_messages_bench_body DEPENDS ${body} ${lobby_body})
   add_dependencies(server_messages_bench managed_CommDLL server_messages_bench_body)
-  target_compile_definitions(server_messages_bench PRIVATE VEXIL_BENCH_BODY="${body}"
-                             VEXIL_BENCH_LOBBY_BODY="${lobby_body}")
+  vexil_build_paths(server_messages_bench VEXIL_BENCH_BODY "${body}" VEXIL_BENCH_LOBBY_BODY "${lobby_body}")
 endif()

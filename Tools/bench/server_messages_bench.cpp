@@ -7,6 +7,7 @@
 // as a share of the unpacking alone ("ratio_to_unpack", goal at least 0.6), with records per second and the
 // managed heap the built answer holds per MB of body. The lobby's benchmarks carry the prefix "Lobby".
 #include "ManagedBenchSupport.h"
+#include "Tools/BuildTree/BuildTreePath.h"
 
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingUtility.h"

@@ -3,6 +3,7 @@
 // reading throws or builds a result that is neither the local failure nor the answer's own status.
 
 #include "ManagedFuzzSupport.h"
+#include "Tools/BuildTree/BuildTreePath.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {

@@ -5,6 +5,7 @@
 // exception stops the run.
 
 #include "ManagedFuzzSupport.h"
+#include "Tools/BuildTree/BuildTreePath.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {

@@ -6,6 +6,7 @@
 // reports what it decoded and refused as features, which reach the fuzzer through its extra counters.
 
 #include "ManagedFuzzSupport.h"
+#include "Tools/BuildTree/BuildTreePath.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {

@@ -1,4 +1,5 @@
 #include "ManagedFuzzSupport.h"
+#include "Tools/BuildTree/BuildTreePath.h"
 
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Utilities/LogAssert.h"

@@ -20,8 +20,8 @@ if(TARGET fuzz_comm_completion)
   add_dependencies(fuzz_comm_completion managed_VexilFuzzCommCompletion managed_VexilEngine managed_Assembly-CSharp
                    managed_Assembly-CSharp-firstpass managed_CommDLL managed_protobuf-net managed_ContentsSerializer
                    managed_ProtoBuffSerializer fuzz_comm_completion_seeds)
-  target_compile_definitions(fuzz_comm_completion PRIVATE
-                             VEXIL_MANAGED_DIR_PATH="${VEXIL_MANAGED_DIR}"
-                             VEXIL_FUZZ_MANAGED_DIR="${fuzz_comm_dir}"
-                             VEXIL_FUZZ_SEEDS_DIR="${fuzz_comm_seeds}")
+  vexil_build_paths(fuzz_comm_completion
+                    VEXIL_MANAGED_DIR_PATH "${VEXIL_MANAGED_DIR}"
+                    VEXIL_FUZZ_MANAGED_DIR "${fuzz_comm_dir}"
+                    VEXIL_FUZZ_SEEDS_DIR "${fuzz_comm_seeds}")
 endif()

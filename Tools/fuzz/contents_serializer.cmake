@@ -9,7 +9,7 @@ if(TARGET fuzz_contents_serializer)
                          REFERENCES protobuf-net ContentsSerializer ProtoBuffSerializer OUTPUT_DIR ${fuzz_contents_dir})
   add_dependencies(fuzz_contents_serializer managed_VexilFuzzContents managed_VexilEngine managed_protobuf-net
                    managed_ContentsSerializer managed_ProtoBuffSerializer)
-  target_compile_definitions(fuzz_contents_serializer PRIVATE
-                             VEXIL_MANAGED_DIR_PATH="${VEXIL_MANAGED_DIR}"
-                             VEXIL_FUZZ_MANAGED_DIR="${fuzz_contents_dir}")
+  vexil_build_paths(fuzz_contents_serializer
+                    VEXIL_MANAGED_DIR_PATH "${VEXIL_MANAGED_DIR}"
+                    VEXIL_FUZZ_MANAGED_DIR "${fuzz_contents_dir}")
 endif()

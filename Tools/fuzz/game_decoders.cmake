@@ -19,8 +19,8 @@ if(TARGET fuzz_game_decoders)
   add_dependencies(fuzz_game_decoders managed_VexilFuzzGameDecoders managed_VexilEngine managed_Assembly-CSharp
                    managed_Assembly-CSharp-firstpass managed_CommDLL managed_protobuf-net managed_ContentsSerializer
                    managed_ProtoBuffSerializer fuzz_game_decoders_seeds)
-  target_compile_definitions(fuzz_game_decoders PRIVATE
-                             VEXIL_MANAGED_DIR_PATH="${VEXIL_MANAGED_DIR}"
-                             VEXIL_FUZZ_MANAGED_DIR="${fuzz_game_dir}"
-                             VEXIL_FUZZ_SEEDS_DIR="${fuzz_game_seeds}")
+  vexil_build_paths(fuzz_game_decoders
+                    VEXIL_MANAGED_DIR_PATH "${VEXIL_MANAGED_DIR}"
+                    VEXIL_FUZZ_MANAGED_DIR "${fuzz_game_dir}"
+                    VEXIL_FUZZ_SEEDS_DIR "${fuzz_game_seeds}")
 endif()

@@ -13,7 +13,7 @@ if(TARGET fuzz_game_records)
   add_dependencies(fuzz_game_records managed_VexilFuzzGameRecords managed_VexilEngine managed_Assembly-CSharp
                    managed_Assembly-CSharp-firstpass managed_CommDLL managed_protobuf-net managed_ContentsSerializer
                    managed_ProtoBuffSerializer)
-  target_compile_definitions(fuzz_game_records PRIVATE
-                             VEXIL_MANAGED_DIR_PATH="${VEXIL_MANAGED_DIR}"
-                             VEXIL_FUZZ_MANAGED_DIR="${fuzz_records_dir}")
+  vexil_build_paths(fuzz_game_records
+                    VEXIL_MANAGED_DIR_PATH "${VEXIL_MANAGED_DIR}"
+                    VEXIL_FUZZ_MANAGED_DIR "${fuzz_records_dir}")
 endif()

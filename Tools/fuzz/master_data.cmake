@@ -27,8 +27,8 @@ if(TARGET fuzz_master_data)
   add_dependencies(fuzz_master_data managed_VexilFuzzMasterData managed_VexilEngine managed_Assembly-CSharp
                    managed_Assembly-CSharp-firstpass managed_CommDLL managed_protobuf-net managed_ContentsSerializer
                    managed_ProtoBuffSerializer managed_MasterDataBuilder fuzz_master_data_seeds)
-  target_compile_definitions(fuzz_master_data PRIVATE
-                             VEXIL_MANAGED_DIR_PATH="${VEXIL_MANAGED_DIR}"
-                             VEXIL_FUZZ_MANAGED_DIR="${fuzz_master_dir}"
-                             VEXIL_FUZZ_SEEDS_DIR="${fuzz_master_seeds}")
+  vexil_build_paths(fuzz_master_data
+                    VEXIL_MANAGED_DIR_PATH "${VEXIL_MANAGED_DIR}"
+                    VEXIL_FUZZ_MANAGED_DIR "${fuzz_master_dir}"
+                    VEXIL_FUZZ_SEEDS_DIR "${fuzz_master_seeds}")
 endif()

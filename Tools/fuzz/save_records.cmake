@@ -11,7 +11,7 @@ if(TARGET fuzz_save_records)
   add_dependencies(fuzz_save_records managed_VexilFuzzSaveRecords managed_VexilEngine managed_Assembly-CSharp
                    managed_Assembly-CSharp-firstpass managed_CommDLL managed_protobuf-net managed_ContentsSerializer
                    managed_ProtoBuffSerializer)
-  target_compile_definitions(fuzz_save_records PRIVATE
-                             VEXIL_MANAGED_DIR_PATH="${VEXIL_MANAGED_DIR}"
-                             VEXIL_FUZZ_MANAGED_DIR="${fuzz_saves_dir}")
+  vexil_build_paths(fuzz_save_records
+                    VEXIL_MANAGED_DIR_PATH "${VEXIL_MANAGED_DIR}"
+                    VEXIL_FUZZ_MANAGED_DIR "${fuzz_saves_dir}")
 endif()

@@ -7,7 +7,7 @@ if(TARGET fuzz_script_fields)
   vexil_managed_assembly(NAME VexilFuzzScripts SOURCES ${CMAKE_CURRENT_LIST_DIR}/script_fields_scripts.cs
                          REFERENCES VexilEngine OUTPUT_DIR ${fuzz_managed_dir})
   add_dependencies(fuzz_script_fields managed_VexilFuzzScripts managed_VexilEngine)
-  target_compile_definitions(fuzz_script_fields PRIVATE
-                             VEXIL_MANAGED_DIR_PATH="${VEXIL_MANAGED_DIR}"
-                             VEXIL_FUZZ_MANAGED_DIR="${fuzz_managed_dir}")
+  vexil_build_paths(fuzz_script_fields
+                    VEXIL_MANAGED_DIR_PATH "${VEXIL_MANAGED_DIR}"
+                    VEXIL_FUZZ_MANAGED_DIR "${fuzz_managed_dir}")
 endif()

@@ -22,8 +22,8 @@ if(TARGET fuzz_server_messages)
   add_custom_target(fuzz_server_messages_seeds DEPENDS ${fuzz_comm_seeds}/seed-xml)
   add_dependencies(fuzz_server_messages managed_VexilFuzzServerMessages managed_VexilEngine managed_CommDLL
                    fuzz_server_messages_seeds)
-  target_compile_definitions(fuzz_server_messages PRIVATE
-                             VEXIL_MANAGED_DIR_PATH="${VEXIL_MANAGED_DIR}"
-                             VEXIL_FUZZ_MANAGED_DIR="${fuzz_comm_dir}"
-                             VEXIL_FUZZ_SEEDS_DIR="${fuzz_comm_seeds}")
+  vexil_build_paths(fuzz_server_messages
+                    VEXIL_MANAGED_DIR_PATH "${VEXIL_MANAGED_DIR}"
+                    VEXIL_FUZZ_MANAGED_DIR "${fuzz_comm_dir}"
+                    VEXIL_FUZZ_SEEDS_DIR "${fuzz_comm_seeds}")
 endif()

@@ -18,6 +18,7 @@
 #include "Runtime/Serialize/Tests/LogCapture.h"
 #include "Tools/DataBuilder/DataBuilder.h"
 #include "Tools/DataBuilder/DataBuilderScripts.h"
+#include "Tools/BuildTree/BuildTreePath.h"
 
 namespace
 {

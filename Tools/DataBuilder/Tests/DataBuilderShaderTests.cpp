@@ -1,4 +1,5 @@
 #include "Runtime/Graphics/Tests/GraphicsTestSupport.h"
+#include "Tools/BuildTree/BuildTreePath.h"
 
 #include <algorithm>
 #include <cmath>

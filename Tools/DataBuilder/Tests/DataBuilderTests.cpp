@@ -26,6 +26,7 @@
 #include "Runtime/Serialize/Tests/LogCapture.h"
 #include "Runtime/Serialize/Tests/SerializeTestObject.h"
 #include "Tools/DataBuilder/DataBuilder.h"
+#include "Tools/BuildTree/BuildTreePath.h"
 
 namespace
 {

@@ -2,6 +2,7 @@
 // meshes made by the data builder, a camera, lights and render settings; pixels and draw counts read back.
 
 #include "Runtime/GfxDevice/GLES20/Tests/GlesTestSupport.h"
+#include "Tools/BuildTree/BuildTreePath.h"
 
 #include <algorithm>
 #include <cmath>

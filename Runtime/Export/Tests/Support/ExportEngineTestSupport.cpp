@@ -6,6 +6,7 @@
 #include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Animation/Animator.h"
 #include "Runtime/Animation/LegacyAnimationManager.h"
+#include "Tools/BuildTree/BuildTreePath.h"
 #include <gtest/gtest.h>
 
 #include <chrono>

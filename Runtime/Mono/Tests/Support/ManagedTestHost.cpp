@@ -9,6 +9,7 @@
 #include "Runtime/Mono/ScriptingUtility.h"
 #include "Runtime/Mono/MonoHeaders.h"
 #include "Runtime/Mono/Tests/Support/ScriptingTestEnvironment.h"
+#include "Tools/BuildTree/BuildTreePath.h"
 
 #include <mono/metadata/blob.h>
 #include <mono/metadata/reflection.h>

@@ -1,4 +1,5 @@
 #include "Runtime/Mono/Tests/Support/ScriptingTestEnvironment.h"
+#include "Tools/BuildTree/BuildTreePath.h"
 
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Threads/CurrentThread.h"
