@@ -1,6 +1,7 @@
 using System;
 using System.Collections.Generic;
 using System.Runtime.CompilerServices;
+using VexilEngineInternal;
 
 namespace VexilEngine
 {
@@ -357,40 +358,35 @@ namespace VexilEngine
 
         public static float HorizontalSlider(Rect position, float value, float leftValue, float rightValue)
         {
-            return Slider(position, value, 0, leftValue, rightValue, s_Skin.horizontalSlider, s_Skin.horizontalSliderThumb,
-                          true, GUIUtility.GetControlID(s_SliderHash, FocusType.Native, position));
+            return HorizontalSlider(position, value, leftValue, rightValue, s_Skin.horizontalSlider,
+                                    s_Skin.horizontalSliderThumb);
+        }
+
+        public static float HorizontalSlider(Rect position, float value, float leftValue, float rightValue,
+                                             GUIStyle slider, GUIStyle thumb)
+        {
+            return Slider(position, value, 0, leftValue, rightValue, slider, thumb, true,
+                          GUIUtility.GetControlID(s_SliderHash, FocusType.Native, position));
         }
 
         public static float VerticalSlider(Rect position, float value, float topValue, float bottomValue)
         {
-            return Slider(position, value, 0, topValue, bottomValue, s_Skin.verticalSlider, s_Skin.verticalSliderThumb,
-                          false, GUIUtility.GetControlID(s_SliderHash, FocusType.Native, position));
+            return VerticalSlider(position, value, topValue, bottomValue, s_Skin.verticalSlider,
+                                  s_Skin.verticalSliderThumb);
+        }
+
+        public static float VerticalSlider(Rect position, float value, float topValue, float bottomValue,
+                                           GUIStyle slider, GUIStyle thumb)
+        {
+            return Slider(position, value, 0, topValue, bottomValue, slider, thumb, false,
+                          GUIUtility.GetControlID(s_SliderHash, FocusType.Native, position));
         }
 
         public static float Slider(Rect position, float value, float size, float start, float end, GUIStyle slider,
                                    GUIStyle thumb, bool horiz, int id)
         {
             GUIUtility.CheckOnGUI();
-            // The trough and thumb are drawn; dragging the thumb is not handled here.
-            if (slider == null || thumb == null)
-                return value;
-            if (Event.current.GetTypeForControl(id) == EventType.Repaint)
-            {
-                slider.Draw(position, GUIContent.none, id);
-                float lo = Mathf.Min(start, end), hi = Mathf.Max(start, end) - size;
-                float clamped = Mathf.Clamp(value, lo, hi);
-                float range = end - start;
-                if (range != 0)
-                {
-                    Rect thumbRect = horiz
-                        ? new Rect(position.x + (clamped - start) / range * position.width, position.y,
-                                   Mathf.Max(size / range * position.width, thumb.fixedWidth), position.height)
-                        : new Rect(position.x, position.y + (clamped - start) / range * position.height, position.width,
-                                   Mathf.Max(size / range * position.height, thumb.fixedHeight));
-                    thumb.Draw(thumbRect, GUIContent.none, id);
-                }
-            }
-            return value;
+            return new SliderHandler(position, value, size, start, end, slider, thumb, horiz, id).Handle();
         }
 
         // ---- Groups and scroll views ----
@@ -674,13 +670,23 @@ namespace VexilEngine
         static void CallWindowDelegate(WindowFunction func, int id, GUISkin skin, int forceRect, float width,
                                        float height, GUIStyle style)
         {
+            GUILayoutUtility.SelectIDList(id, true);
             GUISkin saved = s_Skin;
+            if (Event.current.type == EventType.Layout)
+            {
+                GUILayoutOption[] options = null;
+                if (forceRect != 0)
+                    options = new[] { GUILayout.Width(width), GUILayout.Height(height) };
+                GUILayoutUtility.BeginWindow(id, style, options);
+            }
             if (!ReferenceEquals(skin, null))
                 DoSetSkin(skin);
             try
             {
                 if (func != null)
                     func(id);
+                if (Event.current.type == EventType.Layout)
+                    GUILayoutUtility.Layout();
             }
             finally
             {
@@ -688,16 +694,28 @@ namespace VexilEngine
             }
         }
 
-        public static void BeginWindows()
+        internal static void BeginWindows(int skinMode, int editorWindowInstanceID)
         {
+            GUILayoutGroup topLevel = GUILayoutUtility.current.topLevel;
+            GenericStack layoutGroups = GUILayoutUtility.current.layoutGroups;
+            GUILayoutGroup windows = GUILayoutUtility.current.windows;
             Matrix4x4 saved = matrix;
             Internal_BeginWindows();
             matrix = saved;
+            GUILayoutUtility.current.topLevel = topLevel;
+            GUILayoutUtility.current.layoutGroups = layoutGroups;
+            GUILayoutUtility.current.windows = windows;
         }
 
-        public static void EndWindows()
+        internal static void EndWindows()
         {
+            GUILayoutGroup topLevel = GUILayoutUtility.current.topLevel;
+            GenericStack layoutGroups = GUILayoutUtility.current.layoutGroups;
+            GUILayoutGroup windows = GUILayoutUtility.current.windows;
             Internal_EndWindows();
+            GUILayoutUtility.current.topLevel = topLevel;
+            GUILayoutUtility.current.layoutGroups = layoutGroups;
+            GUILayoutUtility.current.windows = windows;
         }
 
         // ---- Internal calls ----

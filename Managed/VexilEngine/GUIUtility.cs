@@ -61,6 +61,11 @@ namespace VexilEngine
             s_SkinMode = skinMode;
             s_OriginalID = instanceID;
             GUI.skin = null;
+            if (useGUILayout != 0)
+            {
+                GUILayoutUtility.SelectIDList(instanceID, false);
+                GUILayoutUtility.Begin(instanceID);
+            }
             GUI.changed = false;
         }
 
@@ -68,6 +73,14 @@ namespace VexilEngine
         {
             try
             {
+                if (Event.current.type == EventType.Layout)
+                {
+                    if (layoutType == 1)
+                        GUILayoutUtility.Layout();
+                    else if (layoutType == 2)
+                        GUILayoutUtility.LayoutFullScreen();
+                }
+                GUILayoutUtility.SelectIDList(s_OriginalID, false);
                 GUIContent.ClearStaticCache();
             }
             finally

@@ -619,6 +619,15 @@ void MonoBehaviour::OnDestroying()
         return;
     }
     m_Destroying = 1;
+    // A behaviour that ran a GUI pass leaves layout trees behind in the managed layout cache.
+    if (m_GUIIDList != nullptr && ScriptingManagerExists())
+        if (ScriptingMethodPtr drop = GetScriptingManager().GetScriptingMethodRegistry().GetMethod(
+                "VexilEngine", "GUILayoutUtility", "DropLayout"))
+        {
+            ScriptingInvocation call(drop);
+            call.AddInt(GetInstanceID());
+            call.Invoke();
+        }
     if (!InstanceBound() || !m_AwakeCalled)
         return;
     const int status = GetScriptStatus();

@@ -265,6 +265,322 @@ namespace VexilExportTests
             Native.RepaintGUI();
             Assert.IsTrue(m_Messages.Contains("GUIContent is null. Use GUIContent.none."), string.Join("|", m_Messages.ToArray()));
         }
+
+        // ---- Layout ----
+
+        static GUIStyle Margins(int left, int right, int top, int bottom)
+        {
+            var style = new GUIStyle();
+            style.margin.left = left;
+            style.margin.right = right;
+            style.margin.top = top;
+            style.margin.bottom = bottom;
+            return style;
+        }
+
+        static GUILayoutEntry Entry(float minWidth, float maxWidth, float minHeight, float maxHeight, GUIStyle style)
+        {
+            // Plain styles stretch in width; these entries start fixed and tests give them weights.
+            var entry = new GUILayoutEntry(minWidth, maxWidth, minHeight, maxHeight, style);
+            entry.stretchWidth = 0;
+            return entry;
+        }
+
+        static GUILayoutGroup Row(params GUILayoutEntry[] children)
+        {
+            var row = new GUILayoutGroup();
+            row.isVertical = false;
+            row.entries.AddRange(children);
+            return row;
+        }
+
+        [Test]
+        public void ARowJoinsTouchingMarginsAndPassesTheOuterOnesUp()
+        {
+            GUILayoutGroup row = Row(Entry(20, 40, 10, 10, Margins(4, 6, 0, 0)), Entry(30, 50, 10, 10, Margins(10, 2, 0, 0)));
+            row.CalcWidth();
+            Assert.AreEqual(20 + 30 + 10, row.minWidth, "the larger of 6 and 10 between them, nothing before the first");
+            Assert.AreEqual(40 + 50 + 10, row.maxWidth);
+            Assert.AreEqual(4, row.margin.left);
+            Assert.AreEqual(2, row.margin.right);
+
+            // A spacer between them does not separate their margins.
+            GUILayoutGroup spaced = Row(Entry(20, 20, 10, 10, Margins(4, 6, 0, 0)),
+                                        Entry(5, 5, 0, 0, GUILayoutUtility.spaceStyle),
+                                        Entry(30, 30, 10, 10, Margins(10, 2, 0, 0)));
+            spaced.CalcWidth();
+            Assert.AreEqual(20 + 5 + 30 + 10, spaced.minWidth);
+
+            // Empty groups take their padding's size and change only their own rectangle.
+            var padded = new GUIStyle();
+            padded.padding.left = 3;
+            padded.padding.right = 4;
+            padded.padding.top = 5;
+            padded.padding.bottom = 6;
+            var empty = new GUILayoutGroup();
+            empty.style = padded;
+            empty.CalcWidth();
+            empty.CalcHeight();
+            Assert.AreEqual(new[] { 7f, 7f, 11f, 11f }, new[] { empty.minWidth, empty.maxWidth, empty.minHeight, empty.maxHeight });
+            empty.SetVertical(8, 30);
+            Assert.AreEqual(new Rect(0, 8, 0, 30), empty.rect);
+        }
+
+        [Test]
+        public void ARowHandsOutSpaceByWeightAndRoundsPositions()
+        {
+            GUILayoutEntry a = Entry(10, 20, 5, 5, null), b = Entry(10, 20, 5, 5, null), c = Entry(10, 20, 5, 5, null);
+            b.stretchWidth = 1;
+            c.stretchWidth = 2;
+            GUILayoutGroup row = Row(a, b, c);
+            row.CalcWidth();
+            row.SetHorizontal(0, 90);
+            Assert.AreEqual(new[] { 0f, 20f, 20f, 30f, 50f, 40f },
+                            new[] { a.rect.x, a.rect.width, b.rect.x, b.rect.width, c.rect.x, c.rect.width });
+
+            row.SetHorizontal(0, 15);
+            Assert.AreEqual(new[] { 0f, 10f, 20f }, new[] { a.rect.x, b.rect.x, c.rect.x }, "below the minimum: every child gets its minimum");
+
+            GUILayoutEntry first = Entry(10.5f, 10.5f, 5, 5, null), second = Entry(1, 1, 5, 5, null), third = Entry(4, 4, 5, 5, null);
+            GUILayoutGroup rounded = Row(first, second, third);
+            rounded.CalcWidth();
+            rounded.SetHorizontal(0, 15.5f);
+            Assert.AreEqual(new[] { 10f, 12f }, new[] { second.rect.x, third.rect.x }, "10.5 rounds to 10, 11.5 to 12");
+
+            // A column stacks its children and places each across its own width.
+            GUILayoutEntry top = Entry(30, 30, 10, 10, Margins(2, 2, 0, 4)), bottom = Entry(30, 30, 10, 10, Margins(2, 2, 6, 0));
+            bottom.stretchWidth = 1;
+            var column = new GUILayoutGroup();
+            column.entries.Add(top);
+            column.entries.Add(bottom);
+            column.CalcWidth();
+            column.SetHorizontal(0, 100);
+            column.CalcHeight();
+            column.SetVertical(0, 100);
+            Assert.AreEqual(new Rect(0, 0, 30, 10), top.rect);
+            Assert.AreEqual(new Rect(0, 16, 100, 10), bottom.rect);
+        }
+
+        [Test]
+        public void OptionsLimitSizesAndAWrongValueTypeFails()
+        {
+            GUILayoutEntry entry = Entry(0, 0, 0, 0, null);
+            entry.ApplyOptions(new[] { new GUILayoutOption(GUILayoutOption.Type.minWidth, 50f),
+                                       new GUILayoutOption(GUILayoutOption.Type.maxWidth, 30f) });
+            Assert.AreEqual(new[] { 30f, 30f }, new[] { entry.minWidth, entry.maxWidth }, "a smaller maximum lowers the minimum");
+
+            GUILayoutGroup group = Row(Entry(10, 10, 10, 10, null));
+            group.ApplyOptions(new[] { new GUILayoutOption(GUILayoutOption.Type.minWidth, 40f) });
+            Assert.AreEqual(40f, group.maxWidth, "a minimum alone raises a zero maximum");
+            group.CalcWidth();
+            Assert.AreEqual(0, group.stretchWidth, "so the group does not stretch in width");
+
+            entry.ApplyOptions(new[] { GUILayout.Width(20), GUILayout.Height(12) });
+            Assert.AreEqual(new[] { 20f, 20f, 12f, 12f }, new[] { entry.minWidth, entry.maxWidth, entry.minHeight, entry.maxHeight });
+            entry.ApplyOptions(null);
+            Assert.Throws<InvalidCastException>(() => entry.ApplyOptions(new[] {
+                GUILayout.Width(25), new GUILayoutOption(GUILayoutOption.Type.stretchWidth, 1f) }));
+            Assert.AreEqual(25f, entry.minWidth, "options before the bad one stay applied");
+
+            // A width option keeps a plain group's vertical padding.
+            GUILayoutGroup column = new GUILayoutGroup();
+            column.entries.Add(Entry(10, 10, 10, 10, Margins(0, 0, 3, 0)));
+            column.CalcHeight();
+            Assert.AreEqual(10f, column.minHeight, "plain: the child's margin goes up as the group's own");
+            Assert.AreEqual(3, column.margin.top);
+            var forced = new GUILayoutGroup();
+            forced.entries.Add(Entry(10, 10, 10, 10, Margins(0, 0, 3, 0)));
+            forced.ApplyOptions(new[] { GUILayout.Width(50) });
+            forced.CalcHeight();
+            Assert.AreEqual(13f, forced.minHeight);
+        }
+
+        [Test]
+        public void AScrollGroupReportsAtMost32AsItsMinimum()
+        {
+            foreach (float contentWidth in new[] { 20f, 200f })
+            {
+                var scroll = new GUIScrollGroup();
+                scroll.entries.Add(Entry(contentWidth, contentWidth, 10, 10, null));
+                scroll.CalcWidth();
+                Assert.AreEqual(Mathf.Min(contentWidth, 32), scroll.minWidth);
+                Assert.AreEqual(contentWidth, scroll.calcMinWidth);
+                scroll.horizontalScrollbar = new GUIStyle();
+                scroll.horizontalScrollbar.fixedHeight = 15;
+                scroll.SetHorizontal(0, 100);
+                Assert.AreEqual(contentWidth > 100, scroll.needsHorizontalScrollbar);
+                Assert.AreEqual(100f, scroll.rect.width);
+                Assert.AreEqual(Mathf.Max(contentWidth, 100), scroll.clientWidth);
+                scroll.CalcHeight();
+                Assert.AreEqual(contentWidth > 100 ? 25f : 10f, scroll.minHeight, "the bar's height joins the content's");
+            }
+        }
+
+        [Test]
+        public void ALayoutEventLaysOutTheTreesThatLaterEventsOfTheSameOwnerRead()
+        {
+            Native.SetWindowRect(0, 0, 320, 240);
+            var seen = new List<string>();
+            Action<string, float> onGUI = (name, width) => {
+                if (Event.current.type == EventType.Layout)
+                {
+                    GUILayoutEntry entry = Entry(width, width, 20, 20, null);
+                    GUILayoutUtility.current.topLevel.entries.Add(entry);
+                }
+                else if (Event.current.type == EventType.Repaint)
+                {
+                    GUILayoutGroup root = GUILayoutUtility.current.topLevel;
+                    seen.Add(name + ":" + root.rect + ":" + root.entries[0].rect);
+                }
+            };
+            GUIProbe first = Probe(() => onGUI("a", 40));
+            Probe(() => onGUI("b", 60));
+            Native.RepaintGUI();
+            seen.Sort();
+            Assert.AreEqual(new[] { "a:" + new Rect(0, 0, 40, 20) + ":" + new Rect(0, 0, 40, 20),
+                                    "b:" + new Rect(0, 0, 60, 20) + ":" + new Rect(0, 0, 60, 20) }, seen.ToArray());
+
+            // A destroyed owner's trees are dropped.
+            int stored = GUILayoutUtility.storedLayoutCount;
+            VexilEngine.Object.DestroyImmediate(first);
+            Assert.AreEqual(stored - 1, GUILayoutUtility.storedLayoutCount);
+        }
+
+        [Test]
+        public void WindowContentsAreLaidOutToTheWindowsSize()
+        {
+            var style = new GUIStyle();
+            style.padding.left = 5;
+            style.padding.right = 5;
+            style.padding.top = 20;
+            style.padding.bottom = 5;
+            string seen = null;
+            Rect rect = new Rect(10, 10, 120, 80);
+            Probe(() => {
+                rect = GUI.Window(4, rect, id => {
+                    if (Event.current.type == EventType.Layout)
+                    {
+                        GUILayoutEntry entry = Entry(0, 0, 10, 10, null);
+                        entry.stretchWidth = 1;
+                        GUILayoutUtility.current.topLevel.entries.Add(entry);
+                    }
+                    else if (Event.current.type == EventType.Repaint)
+                    {
+                        GUILayoutGroup root = GUILayoutUtility.current.topLevel;
+                        seen = root.windowID + ":" + root.rect + ":" + root.entries[0].rect;
+                    }
+                }, "Title", style);
+            });
+            Native.RepaintGUI();
+            Assert.AreEqual("4:" + new Rect(0, 0, 120, 80) + ":" + new Rect(5, 20, 110, 10), seen);
+            Assert.AreEqual(new Rect(10, 10, 120, 80), rect);
+        }
+
+        // ---- Sliders ----
+
+        static GUIStyle Thumb(float width)
+        {
+            var style = new GUIStyle();
+            style.fixedWidth = width;
+            style.fixedHeight = width;
+            return style;
+        }
+
+        [Test]
+        public void ASliderThumbDragsRelativeToThePressAndATroughPressJumps()
+        {
+            float value = 50;
+            var trough = new GUIStyle();
+            GUIStyle thumb = Thumb(20);
+            var values = new List<string>();
+            Probe(() => {
+                value = GUI.HorizontalSlider(new Rect(0, 0, 200, 20), value, 0, 100, trough, thumb);
+                if (IsInput(Event.current.type) || Event.current.type == EventType.Used)
+                    values.Add(value.ToString("0.##"));
+            });
+            // 1.8 pixels per unit; the thumb of 50 covers x 90 to 110.
+            Mouse(0, 95, 10);
+            Native.QueueGUIEvent(3, 131, 10, 0, 0, 0);
+            Mouse(1, 131, 10);
+            Native.ProcessGUIEvents();
+            Assert.AreEqual("50 70 70", string.Join(" ", values.ToArray()), "the thumb keeps its offset under the mouse");
+            Assert.AreEqual(0, GUIUtility.hotControl);
+
+            values.Clear();
+            Mouse(0, 28, 10);
+            Native.QueueGUIEvent(3, 46, 10, 0, 0, 0);
+            Mouse(1, 46, 10);
+            Native.ProcessGUIEvents();
+            Assert.AreEqual("10 20 20", string.Join(" ", values.ToArray()), "the thumb's centre jumps under the mouse");
+
+            // A thumb narrower than 12 pixels is hit within 12 pixels about its centre.
+            values.Clear();
+            thumb.fixedWidth = 4;
+            value = 50;
+            float centre = 50 * (196f / 100) + 2;
+            Mouse(0, centre + 5, 10);
+            Mouse(1, centre + 5, 10);
+            Native.ProcessGUIEvents();
+            Assert.AreEqual("50 50", string.Join(" ", values.ToArray()));
+
+            // Another control's drag leaves the slider alone.
+            values.Clear();
+            GUIUtility.hotControl = 12345;
+            Native.QueueGUIEvent(3, 150, 10, 0, 0, 0);
+            Native.ProcessGUIEvents();
+            Assert.AreEqual("50", string.Join(" ", values.ToArray()));
+            GUIUtility.hotControl = 0;
+        }
+
+        [Test]
+        public void AHeldPressInAScrollbarTroughPagesAfter250MsThenEvery30Ms()
+        {
+            float value = 0;
+            var trough = new GUIStyle();
+            GUIStyle thumb = Thumb(10);
+            Probe(() => {
+                int id = GUIUtility.GetControlID(FocusType.Passive);
+                value = GUI.Slider(new Rect(0, 0, 20, 200), value, 20, 0, 100, trough, thumb, false, id);
+            });
+            // 1.9 pixels per unit: the thumb of 0 covers y 0 to 48.
+            Mouse(0, 10, 190);
+            Native.ProcessGUIEvents();
+            Assert.AreEqual(18f, value, 0.001f);
+            var steps = new List<string>();
+            DateTime start = SystemClock.now;
+            foreach (int ms in new[] { 100, 251, 270, 282, 313 })
+            {
+                SystemClock.nowOverride = start.AddMilliseconds(ms);
+                Native.RepaintGUI();
+                steps.Add(ms + ":" + value.ToString("0.#"));
+            }
+            Assert.AreEqual("100:18 251:36 270:36 282:54 313:72", string.Join(" ", steps.ToArray()));
+            Mouse(1, 10, 190);
+            Native.ProcessGUIEvents();
+
+            // A reversed range pages the other way and clamps to its own ends.
+            value = 50;
+            Probe(() => {
+                int id = GUIUtility.GetControlID(FocusType.Passive);
+                value = GUI.Slider(new Rect(100, 0, 20, 200), value, 20, 100, 0, trough, thumb, false, id);
+            });
+            Mouse(0, 110, 195);
+            Mouse(1, 110, 195);
+            Native.ProcessGUIEvents();
+            Assert.AreEqual(32f, value, 0.001f);
+
+            // An empty slider ignores presses.
+            value = 5;
+            Probe(() => {
+                int id = GUIUtility.GetControlID(FocusType.Passive);
+                value = GUI.Slider(new Rect(200, 0, 20, 200), value, 0, 5, 5, trough, thumb, false, id);
+            });
+            Mouse(0, 210, 100);
+            Native.ProcessGUIEvents();
+            Assert.AreEqual(0, GUIUtility.hotControl);
+            Mouse(1, 210, 100);
+            Native.ProcessGUIEvents();
+        }
     }
 
     public class MouseProbe : MonoBehaviour
