@@ -72,6 +72,11 @@ void SetCameraTextureHooks(const CameraTextureHooks* hooks)
     s_TextureHooks = hooks;
 }
 
+const CameraTextureHooks* GetCameraTextureHooks()
+{
+    return s_TextureHooks;
+}
+
 Camera::Camera(MemoryLabel label, ObjectCreationMode mode)
     : Behaviour(label, mode), m_BackGroundColor(kDefaultBackground), m_NormalizedViewPortRect(0, 0, 1, 1)
 {
@@ -688,4 +693,24 @@ IntermediateRenderers& Camera::GetIntermediateRenderers()
     if (!m_IntermediateRenderers)
         m_IntermediateRenderers = VEXIL_NEW(IntermediateRenderers, kMemRenderer)();
     return *m_IntermediateRenderers;
+}
+
+// --- image filters
+
+void Camera::AddImageFilter(const ImageFilter& filter)
+{
+    RenderLoopContext* context = GetRenderLoopContext();
+    if (context && s_LoopHooks->addImageFilter)
+        s_LoopHooks->addImageFilter(*context, filter);
+}
+
+void Camera::RemoveImageFilter(const ImageFilter& filter)
+{
+    if (m_RenderLoop && s_LoopHooks && s_LoopHooks->removeImageFilter)
+        s_LoopHooks->removeImageFilter(*m_RenderLoop, filter);
+}
+
+bool Camera::HasImageFilters() const
+{
+    return m_RenderLoop && s_LoopHooks && s_LoopHooks->hasImageFilters && s_LoopHooks->hasImageFilters(*m_RenderLoop);
 }

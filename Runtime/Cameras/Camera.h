@@ -18,6 +18,22 @@ struct RenderSurfaceBase;
 typedef RenderSurfaceBase* RenderSurfaceHandle;
 class RenderLoopContext;
 class IntermediateRenderers;
+class RenderTexture;
+class Object;
+
+// A script filter of a camera: the component, the call that hands it the picture (source) and where it draws it
+// (destination, null for the back buffer), and the two marks its "OnRenderImage" method carries.
+typedef void (*ImageFilterCallback)(Object* component, RenderTexture* source, RenderTexture* destination);
+struct ImageFilter
+{
+    Object* component = nullptr;
+    ImageFilterCallback callback = nullptr;
+    bool transformsToLDR = false;
+    bool opaque = false;
+    // The component's instance ID, kept by the camera when the filter joins (a component gone since is passed
+    // over).
+    int componentID = 0;
+};
 
 // Clear flags of a camera.
 enum CameraClearFlags
@@ -40,7 +56,9 @@ enum CameraRenderFlag
 {
     kRenderFlagStandalone = 1,
     kRenderFlagSetRenderTarget = 2,
+    kRenderFlagPrepareImageFilters = 4,
     kRenderFlagDontRestoreRenderState = 8,
+    kRenderFlagSetRenderTargetFinal = 16,
     kRenderFlagExplicitShaderReplace = 32
 };
 
@@ -54,6 +72,14 @@ struct CameraRenderLoopHooks
     void (*releaseTemporaries)(RenderLoopContext& context);
     // Renders the depth textures the camera's depth-texture mode asks for, before its own render.
     void (*updateDepthTextures)(RenderLoopContext& context, CullResults& cullResults);
+    // The camera's image filters: joining and leaving, whether there are any, preparing their targets (setup flag
+    // 4) and the texture the camera then draws into (setup flag 16: the transparent-phase one; 0 for none), and the
+    // final phase after the transparent queue.
+    void (*addImageFilter)(RenderLoopContext& context, const ImageFilter& filter);
+    void (*removeImageFilter)(RenderLoopContext& context, const ImageFilter& filter);
+    bool (*hasImageFilters)(const RenderLoopContext& context);
+    int (*setupImageFilters)(RenderLoopContext& context, int setupFlags);
+    void (*renderFinalImageFilters)(RenderLoopContext& context);
 };
 void SetCameraRenderLoopHooks(const CameraRenderLoopHooks* hooks);
 const CameraRenderLoopHooks* GetCameraRenderLoopHooks();
@@ -66,6 +92,7 @@ struct CameraTextureHooks
                      RenderSurfaceHandle& depth);
 };
 void SetCameraTextureHooks(const CameraTextureHooks* hooks);
+const CameraTextureHooks* GetCameraTextureHooks();
 
 // What other modules tell cameras (each entry may be null).
 struct CameraServiceHooks
@@ -236,6 +263,11 @@ public:
 
     RenderLoopContext* GetRenderLoopContext();
     IntermediateRenderers& GetIntermediateRenderers();
+
+    // --- image filters (scripts with "OnRenderImage" on the camera's game object)
+    void AddImageFilter(const ImageFilter& filter);
+    void RemoveImageFilter(const ImageFilter& filter);
+    bool HasImageFilters() const;
 
 private:
     void DirtyProjection();

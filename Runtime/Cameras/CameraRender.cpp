@@ -188,19 +188,30 @@ void Camera::SetupRender(int setupFlags)
     GfxDevice* device = GetGfxDevicePtr();
     if (device == nullptr)
         return;
+    // With image filters the camera draws into their texture (prepared here with flag 4), else into its target.
+    int current = m_TargetTexture;
+    const CameraRenderLoopHooks* loops = GetCameraRenderLoopHooks();
+    if (m_RenderLoop && loops && loops->setupImageFilters)
+        if (const int filterTarget = loops->setupImageFilters(*m_RenderLoop, setupFlags))
+            current = filterTarget;
+    m_CurrentTargetTexture = current;
     if (setupFlags & kRenderFlagSetRenderTarget)
     {
+        int w = 0, h = 0;
+        RenderSurfaceHandle color = nullptr, depth = nullptr;
         RenderSurfaceHandle colors[4];
         for (int i = 0; i < 4; ++i)
             colors[i] = m_TargetColorBuffers[i];
+        const CameraTextureHooks* textures = GetCameraTextureHooks();
+        if (current != m_TargetTexture && textures && textures->describe(current, w, h, color, depth))
+            device->SetRenderTargets(1, &color, depth, 0, -1);
         // None stands for the back buffer: bound again when another target is active.
-        if (colors[0])
+        else if (colors[0])
             device->SetRenderTargets(m_TargetColorBufferCount > 0 ? m_TargetColorBufferCount : 1, colors,
                                      m_TargetDepthBuffer, 0, -1);
         else if (device->GetBackBufferColorSurface() &&
                  device->GetActiveRenderColorSurface(0) != device->GetBackBufferColorSurface())
             device->SetRenderTarget(device->GetBackBufferColorSurface(), device->GetBackBufferDepthSurface());
-        m_CurrentTargetTexture = m_TargetTexture;
     }
     const RectInt viewport = RectToViewport(GetRenderRectangle());
     device->SetViewport(viewport.x, viewport.y, viewport.width, viewport.height);
@@ -329,6 +340,8 @@ void Camera::Render(CullResults& results, int renderFlags)
     {
         if (results.replacementShader == 0 && manager)
             manager->InvokeOnRenderObjectCallbacks();
+        if (context && loops && loops->renderFinalImageFilters)
+            loops->renderFinalImageFilters(*context);
     }
     m_CurrentTargetTexture = m_TargetTexture;
     m_IsRendering = false;

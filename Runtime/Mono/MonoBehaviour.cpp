@@ -3,7 +3,10 @@
 #include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/Mono/GUIScripting.h"
 
+#include "Runtime/Cameras/Camera.h"
 #include "Runtime/Cameras/RenderManager.h"
+#include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Mono/ScriptingClassQueries.h"
 
 #include "Runtime/Audio/AudioCustomFilter.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
@@ -369,6 +372,54 @@ void MonoBehaviour::LateUpdate()
     CallUpdateMethod(kSlotLateUpdate);
 }
 
+namespace
+{
+void InvokeOnRenderImage(Object* component, RenderTexture* source, RenderTexture* destination)
+{
+    if (MonoBehaviour* behaviour = dynamic_cast<MonoBehaviour*>(component))
+        behaviour->CallOnRenderImage(source, destination);
+}
+
+// The camera on the behaviour's game object, and the filter the behaviour is on it.
+Camera* ImageFilterCamera(MonoBehaviour& behaviour)
+{
+    GameObject* go = behaviour.GetGameObjectPtr();
+    return go ? static_cast<Camera*>(go->FindComponentByClass(kClassCamera)) : nullptr;
+}
+
+ImageFilter MakeImageFilter(MonoBehaviour& behaviour, ScriptingMethodPtr method)
+{
+    const CommonScriptingClasses& common = GetScriptingManager().GetCommonClasses();
+    ImageFilter filter;
+    filter.component = &behaviour;
+    filter.callback = &InvokeOnRenderImage;
+    filter.opaque = common.imageEffectOpaque && ScriptingMethodHasAttribute(method, common.imageEffectOpaque);
+    filter.transformsToLDR =
+        common.imageEffectTransformsToLDR && ScriptingMethodHasAttribute(method, common.imageEffectTransformsToLDR);
+    return filter;
+}
+} // namespace
+
+void MonoBehaviour::CallOnRenderImage(RenderTexture* source, RenderTexture* destination)
+{
+    if (!InstanceBound())
+        return;
+    const int id = GetInstanceID();
+    EnsureStarted();
+    if (FindLoadedObject(id) != this || !InstanceBound())
+        return;
+    ScriptingMethodPtr method = GetMethod(kSlotOnRenderImage);
+    if (method == nullptr)
+        return;
+    ScriptingInvocation invocation(method);
+    invocation.object = GetInstance();
+    invocation.logContext = id;
+    invocation.AddObject(source ? GetScriptingWrapper(source) : nullptr);
+    invocation.AddObject(destination ? GetScriptingWrapper(destination) : nullptr);
+    ScriptingExceptionPtr exception = nullptr;
+    invocation.Invoke(&exception);
+}
+
 void MonoBehaviour::CallOnRenderObject()
 {
     if (!InstanceBound())
@@ -587,6 +638,9 @@ void MonoBehaviour::AddToManager()
                 return;
         }
     }
+    if (ScriptingMethodPtr onRenderImage = GetMethod(kSlotOnRenderImage))
+        if (Camera* camera = ImageFilterCamera(*this))
+            camera->AddImageFilter(MakeImageFilter(*this, onRenderImage));
 }
 
 void MonoBehaviour::RemoveFromManager()
@@ -599,6 +653,9 @@ void MonoBehaviour::RemoveFromManager()
     m_RenderObjectNode.Unlink();
     if (!InstanceBound())
         return;
+    if (ScriptingMethodPtr onRenderImage = GetMethod(kSlotOnRenderImage))
+        if (Camera* camera = ImageFilterCamera(*this))
+            camera->RemoveImageFilter(MakeImageFilter(*this, onRenderImage));
     if (m_AwakeCalled)
     {
         if (ScriptingMethodPtr onDisable = GetMethod(kSlotOnDisable))

@@ -16,6 +16,7 @@ class DSP;
 
 struct GUIIDList;
 
+class RenderTexture;
 class MonoBehaviour : public Behaviour
 {
     VEXIL_DECLARE_OBJECT(MonoBehaviour, Behaviour, kClassMonoBehaviour)
@@ -71,6 +72,8 @@ public:
     bool CallMethod(ScriptingMethodPtr method);
     void CallUpdateMethod(int slot);
     void CallOnRenderObject();
+    // The camera filter's call: "OnRenderImage"(source, destination) after the pending start.
+    void CallOnRenderImage(RenderTexture* source, RenderTexture* destination);
     // Runs OnGUI in its own clip pass and GUI state call, between the managed GUI's begin and end; true when the
     // current GUI event was used afterwards. An exception the GUI does not expect is logged once.
     bool DoGUI(int layoutMode, int skinMode);

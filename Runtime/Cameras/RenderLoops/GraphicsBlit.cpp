@@ -1,5 +1,7 @@
 #include "Runtime/Cameras/RenderLoops/GraphicsBlit.h"
 
+#include "Runtime/Cameras/RenderLoops/ImageFilters.h"
+
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Math/Matrix4x4.h"
@@ -41,7 +43,19 @@ bool GraphicsBlit(Texture* source, RenderTexture* destination, Material* materia
     RenderTexture* active = GetActiveRenderTexture();
     const bool multisampled = active != nullptr && active->GetAntiAliasing() > 1;
     if (setTarget || multisampled)
+    {
         RenderTexture::SetActive(destination, 0, -1, multisampled ? 2u : 0u);
+        // A filter writing its phase's destination at the picture's size keeps the picture's depth.
+        const ImageFilterRunState& run = GetImageFilterRunState();
+        if (run.filterRunning && destination && destination == run.destination && run.source &&
+            destination->GetWidth() == run.source->GetWidth() && destination->GetHeight() == run.source->GetHeight())
+        {
+            RenderSurfaceHandle color = destination->GetColorSurface();
+            device->SetRenderTarget(color, run.source->GetDepthSurface());
+        }
+        // Gamma output: nothing is written as sRGB.
+        device->SetSRGBWrite(false);
+    }
 
     static const FastPropertyName mainTex = PropertyNameToId("_MainTex");
     const bool setsMainTex = source != nullptr && material->HasProperty(mainTex);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Runtime/Cameras/CullResults.h"
+#include "Runtime/Cameras/RenderLoops/ImageFilters.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Rect.h"
 #include "Runtime/Math/Vector3.h"
@@ -81,6 +82,7 @@ public:
     int m_EndQueue = 0;
     RenderQueue m_OpaqueQueue;
     RenderQueue m_TransparentQueue;
+    ImageFilters m_ImageFilters;
     RenderTexture* m_Temporaries[kMaxRenderLoopTemporaries] = {};
     int m_TemporaryCount = 0;
     // The camera's depth and depth-normals textures of the current render (temporaries, released after it).

@@ -10,6 +10,8 @@
 #include "Runtime/Cameras/RenderLoops/ShadowMaps.h"
 #include "Runtime/Cameras/RenderManager.h"
 #include "Runtime/Graphics/DrawBatchCollector.h"
+#include "Runtime/Graphics/GrabPass.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/LightmapSettings.h"
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -66,15 +68,87 @@ void ReleaseContextTemporaries(RenderLoopContext& context)
 {
     context.ReleaseTemporaries();
     ReleaseCameraDepthTextures(context);
+    context.m_ImageFilters.ReleaseTargets();
 }
 
-const CameraRenderLoopHooks kLoopHooks = {&CreateContext, &DestroyContext, &RenderLoopDispatch,
-                                          &ReleaseContextTemporaries, &UpdateCameraDepthTextures};
+void AddContextImageFilter(RenderLoopContext& context, const ImageFilter& filter)
+{
+    context.m_ImageFilters.AddFilter(filter);
+}
+
+void RemoveContextImageFilter(RenderLoopContext& context, const ImageFilter& filter)
+{
+    context.m_ImageFilters.RemoveFilter(filter);
+}
+
+bool ContextHasImageFilters(const RenderLoopContext& context)
+{
+    return context.m_ImageFilters.HasFilters();
+}
+
+RenderTexture* CameraTargetTexture(const Camera& camera)
+{
+    return camera.GetTargetTexture() ? dynamic_cast<RenderTexture*>(FindLoadedObject(camera.GetTargetTexture()))
+                                     : nullptr;
+}
+
+// Prepares the filters' targets when asked and answers the texture the camera draws into (0: its own target).
+int SetupContextImageFilters(RenderLoopContext& context, int setupFlags)
+{
+    Camera& camera = *context.m_Camera;
+    ImageFilters& filters = context.m_ImageFilters;
+    const bool intermediate = CameraUsesIntermediateTarget(camera);
+    if (setupFlags & kRenderFlagPrepareImageFilters)
+    {
+        const GraphicsCaps& caps = GetGraphicsCaps();
+        RenderTexture* target = CameraTargetTexture(camera);
+        const int samples = target && caps.hasMultiSample && camera.CalculateRenderingPath() != kRenderPathPrePass
+                                ? target->GetAntiAliasing()
+                                : 1;
+        const RectInt pixels = RoundRectToInt(camera.GetPixelRect(true));
+        filters.Prepare(intermediate, CameraUsesHDR(camera), samples, pixels.width, pixels.height);
+    }
+    if (CameraGrabsBackBufferForImageFilters(camera, intermediate))
+        return 0;
+    RenderTexture* texture = (setupFlags & kRenderFlagSetRenderTargetFinal) ? filters.GetTransparentPhaseTarget()
+                                                                             : filters.GetOpaquePhaseTarget();
+    return texture ? texture->GetInstanceID() : 0;
+}
+
+void RenderContextFinalImageFilters(RenderLoopContext& context)
+{
+    RenderImageFiltersPhase(context, CameraTargetTexture(*context.m_Camera), kImageFilterPhaseFinal);
+}
+
+// A camera's target textures as the camera sees them: size and surfaces.
+bool DescribeRenderTexture(int instanceID, int& width, int& height, RenderSurfaceHandle& color,
+                           RenderSurfaceHandle& depth)
+{
+    RenderTexture* texture = dynamic_cast<RenderTexture*>(FindLoadedObject(instanceID));
+    if (!texture)
+        return false;
+    if (!texture->IsCreated())
+        texture->Create();
+    width = texture->GetWidth();
+    height = texture->GetHeight();
+    color = texture->GetColorSurface();
+    depth = texture->GetDepthSurface();
+    return true;
+}
+
+const CameraRenderLoopHooks kLoopHooks = {&CreateContext,           &DestroyContext,
+                                          &RenderLoopDispatch,      &ReleaseContextTemporaries,
+                                          &UpdateCameraDepthTextures, &AddContextImageFilter,
+                                          &RemoveContextImageFilter, &ContextHasImageFilters,
+                                          &SetupContextImageFilters, &RenderContextFinalImageFilters};
+const CameraTextureHooks kTextureHooks = {&DescribeRenderTexture};
 } // namespace
 
 void InstallRenderLoops()
 {
     SetCameraRenderLoopHooks(&kLoopHooks);
+    if (!GetCameraTextureHooks())
+        SetCameraTextureHooks(&kTextureHooks);
     if (!GetRenderLoopSkyboxHook())
         SetRenderLoopSkyboxHook(&RenderCameraSkybox);
 }
@@ -209,6 +283,7 @@ void RenderLoopDispatch(RenderLoopContext& context, int renderingPath, CullResul
 
     if (const RenderLoopSkyboxHook skybox = GetRenderLoopSkyboxHook())
         skybox(*context.m_Camera);
+    RenderImageFiltersPhase(context, CameraTargetTexture(*context.m_Camera), kImageFilterPhaseOpaque);
 
     context.m_FirstQueue = kGeometryQueueIndexMax + 1;
     context.m_EndQueue = kQueueIndexMax;

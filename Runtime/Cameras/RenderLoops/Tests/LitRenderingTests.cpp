@@ -76,6 +76,14 @@ object 8 "Shader"
 object 9 "Material"
   m_Name: "invert"
   m_Shader: ref(8)
+object 10 "Shader"
+  m_Name: "BlitCopy"
+  source: "BlitCopy.shader"
+object 11 "Material"
+  m_Name: "grey late"
+  m_Shader: ref(1)
+  m_CustomRenderQueue: 3000
+  m_SavedProperties: {m_Colors: [[{name: "_Color"}, {r: 0.5, g: 0.5, b: 0.5, a: 1}]]}
 object 7 "Mesh"
   m_Name: "SkinnedBar"
   vertices: [[0, -0.25, 0], [1, -0.25, 0], [1, 0.25, 0], [0, 0.25, 0],
@@ -219,6 +227,10 @@ public:
         text << shader.rdbuf();
         std::ofstream(folder + "/Diffuse.shader") << text.str();
         std::ofstream(folder + "/Invert.shader") << kInvertShader;
+        std::ifstream copy(std::string(VEXIL_SOURCE_DIR) + "/Tools/DataBuilder/Samples/BlitCopy.shader");
+        std::stringstream copyText;
+        copyText << copy.rdbuf();
+        std::ofstream(folder + "/BlitCopy.shader") << copyText.str();
         DataDescription description;
         std::string error;
         ASSERT_TRUE(ParseDescription(kBundle, description, error)) << error;
@@ -248,6 +260,8 @@ public:
         SetManagerSlot(kQualitySettings, Load<Object>(6));
         CreateRenderManager();
         GetRenderManager().SetWindowRect(Rectf(0, 0, 64, 64));
+        // The copy material finds its shader among the loaded ones.
+        Load<Object>(10);
     }
     void TearDown() override
     {
@@ -322,13 +336,13 @@ protected:
         light->SetIntensity(intensity);
         return light;
     }
-    void MakeMesh(int32_t mesh, const Vector3f& position)
+    void MakeMesh(int32_t mesh, const Vector3f& position, int32_t material = 2)
     {
         GameObject* go = Make("Thing", {"Transform", "MeshFilter", "MeshRenderer"}, position);
         go->QueryComponent<MeshFilter>()->SetSharedMesh(LitEnvironment::Load<Mesh>(mesh)->GetInstanceID());
         MeshRenderer* renderer = go->QueryComponent<MeshRenderer>();
         renderer->SetMaterialCount(1);
-        renderer->SetMaterial(LitEnvironment::Load<Material>(2)->GetInstanceID(), 0);
+        renderer->SetMaterial(LitEnvironment::Load<Material>(material)->GetInstanceID(), 0);
     }
     // Renders the camera alone onto the screen; the draws of the frame are counted from here.
     void Render(Camera* camera)
@@ -652,4 +666,148 @@ TEST_F(LitRendering, DirectionalLightShadowsTheFloorUnderACube)
         EXPECT_FALSE(CurrentShaderKeywords.IsEnabled(ShaderKeywordIndex("SHADOWS_DEPTH")));
     }
     level = saved;
+}
+
+namespace
+{
+// What the filters of a render saw, in call order.
+struct FilterCall
+{
+    int component;
+    RenderTexture* source;
+    RenderTexture* destination;
+};
+std::vector<FilterCall> s_FilterCalls;
+
+// Stands in for a script's "OnRenderImage": draws the source into the destination through the inverting material.
+void InvertingFilter(Object* component, RenderTexture* source, RenderTexture* destination)
+{
+    s_FilterCalls.push_back({component->GetInstanceID(), source, destination});
+    GraphicsBlit(source, destination, LitEnvironment::Load<Material>(9), -1, true);
+}
+
+class ImageFilterRendering : public LitRendering
+{
+protected:
+    // A camera whose game object has three more components for filters: a GUI layer, a mesh filter and a skybox
+    // (indices 2, 3 and 4 on it; none of them draws anything here).
+    Camera* MakeFilterCamera(const Vector3f& position)
+    {
+        GameObject* go = Make("Eye", {"Transform", "Camera", "GUILayer", "MeshFilter", "Skybox"}, position);
+        Camera* camera = go->QueryComponent<Camera>();
+        camera->SetRenderingPath(1);
+        return camera;
+    }
+    static ImageFilter Filter(Camera* camera, int componentIndex, bool opaque = false)
+    {
+        ImageFilter filter;
+        filter.component = &camera->GetGameObject().GetComponentAtIndex(componentIndex);
+        filter.callback = &InvertingFilter;
+        filter.opaque = opaque;
+        return filter;
+    }
+    // A render that selects the camera's target, as a script's Camera.Render does.
+    void RenderToTarget(Camera* camera)
+    {
+        s_FilterCalls.clear();
+        GetGfxDevice().ResetFrameStats();
+        camera->StandaloneRender(kRenderFlagSetRenderTarget, 0, "");
+    }
+    int ComponentID(Camera* camera, int index)
+    {
+        return camera->GetGameObject().GetComponentAtIndex(index).GetInstanceID();
+    }
+};
+} // namespace
+
+// The lit cube with filters after the transparent queue: one inverts the screenshot reading the camera's picture;
+// two run in component order whatever order they joined in, the first writing a temporary the second reads (the
+// screen shows the picture again); three chain through two temporaries into the screen. Every texture the chain
+// took is back in the pool after the render, and a removed filter no longer runs.
+TEST_F(ImageFilterRendering, FinalFiltersInvertTheScreenshotInComponentOrderThroughTemporaries)
+{
+    Camera* camera = MakeFilterCamera(Vector3f(0, 0, -5));
+    MakeMesh(3, Vector3f(0, 0, 0));
+    MakeLight(kLightDirectional, Vector3f(0, 0, 0), Vector3f(0, 0, 0), 0.5f);
+    const float lit = 0.6f * 255;
+    const int takenBefore = GetTempBufferPool()->GetTakenCount();
+
+    RenderToTarget(camera);
+    EXPECT_TRUE(Near(Pixel(32, 32), lit, lit, lit, 2));
+    EXPECT_TRUE(Near(Pixel(0, 0), 49, 77, 121, 1));
+    EXPECT_TRUE(s_FilterCalls.empty());
+
+    camera->AddImageFilter(Filter(camera, 3));
+    EXPECT_TRUE(camera->HasImageFilters());
+    RenderToTarget(camera);
+    Save("filter-inverted.png");
+    EXPECT_TRUE(Near(Pixel(32, 32), 255 - lit, 255 - lit, 255 - lit, 2));
+    EXPECT_TRUE(Near(Pixel(0, 0), 255 - 49, 255 - 77, 255 - 121, 2));
+    ASSERT_EQ(s_FilterCalls.size(), 1u);
+    ASSERT_NE(s_FilterCalls[0].source, nullptr);
+    EXPECT_EQ(s_FilterCalls[0].source->GetWidth(), 64);
+    EXPECT_EQ(s_FilterCalls[0].destination, nullptr);
+    EXPECT_EQ(GetTempBufferPool()->GetTakenCount(), takenBefore);
+
+    // Joins after the mesh filter's, but its component comes first.
+    camera->AddImageFilter(Filter(camera, 2));
+    RenderToTarget(camera);
+    Save("filter-twice.png");
+    EXPECT_TRUE(Near(Pixel(32, 32), lit, lit, lit, 3));
+    EXPECT_TRUE(Near(Pixel(0, 0), 49, 77, 121, 3));
+    ASSERT_EQ(s_FilterCalls.size(), 2u);
+    EXPECT_EQ(s_FilterCalls[0].component, ComponentID(camera, 2));
+    EXPECT_EQ(s_FilterCalls[1].component, ComponentID(camera, 3));
+    ASSERT_NE(s_FilterCalls[0].destination, nullptr);
+    EXPECT_NE(s_FilterCalls[0].destination, s_FilterCalls[0].source);
+    EXPECT_EQ(s_FilterCalls[1].source, s_FilterCalls[0].destination);
+    EXPECT_EQ(s_FilterCalls[1].destination, nullptr);
+
+    camera->AddImageFilter(Filter(camera, 4));
+    RenderToTarget(camera);
+    Save("filter-thrice.png");
+    EXPECT_TRUE(Near(Pixel(32, 32), 255 - lit, 255 - lit, 255 - lit, 4));
+    ASSERT_EQ(s_FilterCalls.size(), 3u);
+    EXPECT_EQ(s_FilterCalls[2].component, ComponentID(camera, 4));
+    const RenderTexture* first = s_FilterCalls[0].destination;
+    const RenderTexture* second = s_FilterCalls[1].destination;
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(s_FilterCalls[1].source, first);
+    EXPECT_EQ(s_FilterCalls[2].source, second);
+    EXPECT_EQ(s_FilterCalls[2].destination, nullptr);
+    EXPECT_EQ(GetTempBufferPool()->GetTakenCount(), takenBefore);
+
+    for (int index : {2, 3, 4})
+        camera->RemoveImageFilter(Filter(camera, index));
+    EXPECT_FALSE(camera->HasImageFilters());
+    RenderToTarget(camera);
+    EXPECT_TRUE(s_FilterCalls.empty());
+    EXPECT_TRUE(Near(Pixel(32, 32), lit, lit, lit, 2));
+}
+
+// An opaque-phase filter runs between the queues: the opaque cube (left) and the background come out inverted,
+// while the cube of render queue 3000 (right) is drawn afterwards over the filtered picture, as lit as ever; the
+// final phase then copies the picture to the screen.
+TEST_F(ImageFilterRendering, OpaqueFilterRunsBeforeTheTransparentQueue)
+{
+    Camera* camera = MakeFilterCamera(Vector3f(0, 0, -6));
+    MakeMesh(3, Vector3f(-1, 0, 0));
+    MakeMesh(3, Vector3f(1, 0, 0), 11);
+    MakeLight(kLightDirectional, Vector3f(0, 0, 0), Vector3f(0, 0, 0), 0.5f);
+    const int takenBefore = GetTempBufferPool()->GetTakenCount();
+    RenderToTarget(camera);
+    const std::vector<uint8_t> left = Pixel(20, 32), right = Pixel(44, 32);
+    EXPECT_TRUE(Near(left, right[0], right[1], right[2], 1));
+    EXPECT_GT(left[0], 60);
+
+    camera->AddImageFilter(Filter(camera, 2, true));
+    RenderToTarget(camera);
+    Save("filter-opaque.png");
+    ASSERT_EQ(s_FilterCalls.size(), 1u);
+    EXPECT_NE(s_FilterCalls[0].destination, nullptr);
+    EXPECT_TRUE(Near(Pixel(20, 32), 255 - left[0], 255 - left[1], 255 - left[2], 2));
+    EXPECT_TRUE(Near(Pixel(44, 32), right[0], right[1], right[2], 2));
+    EXPECT_TRUE(Near(Pixel(0, 0), 255 - 49, 255 - 77, 255 - 121, 2));
+    EXPECT_EQ(GetTempBufferPool()->GetTakenCount(), takenBefore);
 }

@@ -44,6 +44,20 @@ namespace VexilExportTests
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void UseGraphicsDevice();
 
+        // The render loops on that device (cameras draw their queues and run their image filters).
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void UseRenderLoops();
+
+        // The engine's graphics blit: every pass of the material, drawn from the source into the destination
+        // (null: the screen).
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void Blit(VexilEngine.Texture source, VexilEngine.RenderTexture destination,
+                                       VexilEngine.Material material);
+
+        // A screen pixel as red | green << 8 | blue << 16 | alpha << 24, rows from the bottom.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern int ReadScreenPixel(int x, int y);
+
         // A shader parsed from its text and listed under its name in the script mapper.
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern VexilEngine.Shader CreateShader(string text);

@@ -23,6 +23,9 @@
 #include "Runtime/BaseClasses/TagManager.h"
 #include "Runtime/Cameras/Camera.h"
 #include "Runtime/Cameras/RenderManager.h"
+#include "Runtime/Cameras/RenderLoops/GraphicsBlit.h"
+#include "Runtime/Cameras/RenderLoops/RenderLoop.h"
+#include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Tests/TestRenderer.h"
 #include "Runtime/Graphics/Texture2D.h"
@@ -290,6 +293,32 @@ ScriptingObjectPtr CreateShader(ScriptingStringPtr text)
     return GetScriptingWrapper(shader);
 }
 
+// The render loops on the device, with the temporary render textures they take.
+void UseRenderLoops()
+{
+    UseGraphicsDevice();
+    InstallRenderLoops();
+    if (!GetTempBufferPool())
+        CreateTempBufferPool();
+}
+
+// The graphics blit a script filter draws with, every pass of the material into the destination.
+void BlitForScript(ScriptingObjectPtr source, ScriptingObjectPtr destination, ScriptingObjectPtr material)
+{
+    GraphicsBlit(ScriptingToNative<Texture>(&source), ScriptingToNative<RenderTexture>(&destination),
+                 ScriptingToNative<Material>(&material), -1, true);
+}
+
+// One pixel of the screen as red | green << 8 | blue << 16 | alpha << 24 (rows from the bottom).
+int ReadScreenPixel(int x, int y)
+{
+    uint8_t rgba[4] = {0, 0, 0, 0};
+    RenderTexture::SetActive(nullptr);
+    if (GfxDevice* device = GetGfxDevicePtr())
+        device->CaptureScreenshot(x, y, 1, 1, rgba);
+    return rgba[0] | rgba[1] << 8 | rgba[2] << 16 | rgba[3] << 24;
+}
+
 ScriptingBool IsLoaded(int instanceID)
 {
     return FindLoadedObject(instanceID) != nullptr;
@@ -464,6 +493,9 @@ public:
         ScriptingAddInternalCall("VexilExportTests.Native::IsLoaded", (const void*)&IsLoaded);
         ScriptingAddInternalCall("VexilExportTests.Native::CreateMappedShader", (const void*)&CreateMappedShader);
         ScriptingAddInternalCall("VexilExportTests.Native::UseGraphicsDevice", (const void*)&UseGraphicsDevice);
+        ScriptingAddInternalCall("VexilExportTests.Native::UseRenderLoops", (const void*)&UseRenderLoops);
+        ScriptingAddInternalCall("VexilExportTests.Native::Blit", (const void*)&BlitForScript);
+        ScriptingAddInternalCall("VexilExportTests.Native::ReadScreenPixel", (const void*)&ReadScreenPixel);
         ScriptingAddInternalCall("VexilExportTests.Native::CreateShader", (const void*)&CreateShader);
         ScriptingAddInternalCall("VexilExportTests.Native::TextureFormatOf", (const void*)&TextureFormatOf);
         ScriptingAddInternalCall("VexilExportTests.Native::TextureMipCount", (const void*)&TextureMipCount);
