@@ -27,6 +27,7 @@ namespace VexilEngine
         static readonly int s_BoxHash = "Box".GetHashCode();
         static readonly int s_RepeatButtonHash = "repeatButton".GetHashCode();
         static readonly int s_ToggleHash = "Toggle".GetHashCode();
+        static readonly int s_ButtonGridHash = "ButtonGrid".GetHashCode();
         static readonly int s_SliderHash = "Slider".GetHashCode();
         static readonly int s_BeginGroupHash = "BeginGroup".GetHashCode();
         static readonly int s_ScrollviewHash = "scrollView".GetHashCode();
@@ -190,6 +191,345 @@ namespace VexilEngine
             GUIUtility.CheckOnGUI();
             int id = GUIUtility.GetControlID(s_ToggleHash, FocusType.Native, position);
             return INTERNAL_CALL_DoToggle(ref position, id, value, content, style.m_Ptr);
+        }
+
+        // ---- Text fields ----
+
+        public static string TextField(Rect position, string text) { return TextField(position, text, -1, s_Skin.textField, false); }
+        public static string TextField(Rect position, string text, int maxLength) { return TextField(position, text, maxLength, s_Skin.textField, false); }
+        public static string TextField(Rect position, string text, GUIStyle style) { return TextField(position, text, -1, style, false); }
+        public static string TextField(Rect position, string text, int maxLength, GUIStyle style) { return TextField(position, text, maxLength, style, true); }
+
+        static string TextField(Rect position, string text, int maxLength, GUIStyle style, bool multiline)
+        {
+            GUIContent content = GUIContent.Temp(text);
+            DoTextField(position, GUIUtility.GetControlID(FocusType.Keyboard, position), content, multiline, maxLength,
+                        style);
+            return content.text;
+        }
+
+        public static string TextArea(Rect position, string text) { return TextArea(position, text, -1, s_Skin.textArea, true); }
+        public static string TextArea(Rect position, string text, int maxLength) { return TextArea(position, text, maxLength, s_Skin.textArea, true); }
+        public static string TextArea(Rect position, string text, GUIStyle style) { return TextArea(position, text, -1, style, true); }
+        public static string TextArea(Rect position, string text, int maxLength, GUIStyle style) { return TextArea(position, text, maxLength, style, false); }
+
+        static string TextArea(Rect position, string text, int maxLength, GUIStyle style, bool multiline)
+        {
+            GUIContent content = GUIContent.Temp(text);
+            DoTextField(position, GUIUtility.GetControlID(FocusType.Keyboard, position), content, multiline, maxLength,
+                        style);
+            return content.text;
+        }
+
+        static string TextArea(Rect position, GUIContent content, int maxLength, GUIStyle style)
+        {
+            GUIContent temp = GUIContent.Temp(content.text, content.image);
+            DoTextField(position, GUIUtility.GetControlID(FocusType.Keyboard, position), temp, false, maxLength, style);
+            return temp.text;
+        }
+
+        public static string PasswordField(Rect position, string password, char maskChar)
+        {
+            return PasswordField(position, password, maskChar, -1, s_Skin.textField);
+        }
+        public static string PasswordField(Rect position, string password, char maskChar, int maxLength)
+        {
+            return PasswordField(position, password, maskChar, maxLength, s_Skin.textField);
+        }
+        public static string PasswordField(Rect position, string password, char maskChar, GUIStyle style)
+        {
+            return PasswordField(position, password, maskChar, -1, style);
+        }
+        public static string PasswordField(Rect position, string password, char maskChar, int maxLength, GUIStyle style)
+        {
+            GUIContent content = GUIContent.Temp(PasswordFieldGetStrToShow(password, maskChar));
+            bool oldChanged = changed;
+            changed = false;
+            DoTextField(position, GUIUtility.GetControlID(FocusType.Keyboard), content, false, maxLength, style,
+                        password, maskChar);
+            string result = changed ? content.text : password;
+            changed = oldChanged || changed;
+            return result;
+        }
+
+        internal static string PasswordFieldGetStrToShow(string password, char mask)
+        {
+            EventType type = Event.current.type;
+            if (type == EventType.Repaint || type == EventType.MouseDown)
+                return new string(mask, (password ?? "").Length);
+            return password;
+        }
+
+        internal static void DoTextField(Rect position, int id, GUIContent content, bool multiline, int maxLength,
+                                         GUIStyle style)
+        {
+            DoTextField(position, id, content, multiline, maxLength, style, null, '\0');
+        }
+
+        internal static void DoTextField(Rect position, int id, GUIContent content, bool multiline, int maxLength,
+                                         GUIStyle style, string secureText, char maskChar)
+        {
+            if (content.text == null)
+                content.text = "";
+            if (maxLength >= 0 && content.text.Length > maxLength)
+                content.text = content.text.Substring(0, maxLength);
+            GUIUtility.CheckOnGUI();
+            var editor = (TextEditor)GUIUtility.GetStateObject(typeof(TextEditor), id);
+            editor.content.text = content.text;
+            editor.SaveBackup();
+            editor.position = position;
+            editor.style = style;
+            editor.multiline = multiline;
+            editor.controlID = id;
+            editor.ClampPos();
+            Event e = Event.current;
+            switch (e.type)
+            {
+            case EventType.MouseDown:
+                if (position.Contains(e.mousePosition))
+                {
+                    GUIUtility.hotControl = id;
+                    if (s_HotTextField != -1 && s_HotTextField != id)
+                    {
+                        var previous = (TextEditor)GUIUtility.QueryStateObject(typeof(TextEditor), s_HotTextField);
+                        if (previous != null)
+                            previous.keyboardOnScreen = null;
+                    }
+                    s_HotTextField = id;
+                    if (GUIUtility.keyboardControl != id)
+                        GUIUtility.keyboardControl = id;
+                    editor.keyboardOnScreen = TouchScreenKeyboard.Open(secureText ?? content.text,
+                                                                       TouchScreenKeyboardType.Default, true,
+                                                                       multiline, secureText != null);
+                    e.Use();
+                }
+                break;
+            case EventType.MouseUp:
+                // The press that opened the keyboard gives the mouse back.
+                if (GUIUtility.hotControl == id)
+                {
+                    GUIUtility.hotControl = 0;
+                    e.Use();
+                }
+                break;
+            case EventType.Repaint:
+                if (editor.keyboardOnScreen != null)
+                {
+                    content.text = editor.keyboardOnScreen.text ?? "";
+                    if (maxLength >= 0 && content.text.Length > maxLength)
+                        content.text = content.text.Substring(0, maxLength);
+                    if (editor.keyboardOnScreen.done)
+                    {
+                        editor.keyboardOnScreen = null;
+                        changed = true;
+                    }
+                }
+                string shown = content.text;
+                if (secureText != null)
+                    content.text = PasswordFieldGetStrToShow(shown, maskChar);
+                style.Draw(position, content, id, false);
+                content.text = shown;
+                break;
+            }
+        }
+
+        // ---- Toolbars and selection grids ----
+
+        public static int Toolbar(Rect position, int selected, string[] texts) { return Toolbar(position, selected, GUIContent.Temp(texts), s_Skin.button); }
+        public static int Toolbar(Rect position, int selected, Texture[] images) { return Toolbar(position, selected, GUIContent.Temp(images), s_Skin.button); }
+        public static int Toolbar(Rect position, int selected, GUIContent[] content) { return Toolbar(position, selected, content, s_Skin.button); }
+        public static int Toolbar(Rect position, int selected, string[] texts, GUIStyle style) { return Toolbar(position, selected, GUIContent.Temp(texts), style); }
+        public static int Toolbar(Rect position, int selected, Texture[] images, GUIStyle style) { return Toolbar(position, selected, GUIContent.Temp(images), style); }
+        public static int Toolbar(Rect position, int selected, GUIContent[] contents, GUIStyle style)
+        {
+            if (style == null)
+                style = s_Skin.button;
+            GUIStyle firstStyle, midStyle, lastStyle;
+            FindStyles(ref style, out firstStyle, out midStyle, out lastStyle, "left", "mid", "right");
+            return DoButtonGrid(position, selected, contents, contents.Length, style, firstStyle, midStyle, lastStyle);
+        }
+
+        static void FindStyles(ref GUIStyle style, out GUIStyle firstStyle, out GUIStyle midStyle,
+                               out GUIStyle lastStyle, string first, string mid, string last)
+        {
+            string baseName = style.name;
+            midStyle = s_Skin.FindStyle(baseName + mid) ?? style;
+            firstStyle = s_Skin.FindStyle(baseName + first) ?? midStyle;
+            lastStyle = s_Skin.FindStyle(baseName + last) ?? midStyle;
+        }
+
+        public static int SelectionGrid(Rect position, int selected, string[] texts, int xCount) { return SelectionGrid(position, selected, GUIContent.Temp(texts), xCount, null); }
+        public static int SelectionGrid(Rect position, int selected, Texture[] images, int xCount) { return SelectionGrid(position, selected, GUIContent.Temp(images), xCount, null); }
+        public static int SelectionGrid(Rect position, int selected, GUIContent[] content, int xCount) { return SelectionGrid(position, selected, content, xCount, null); }
+        public static int SelectionGrid(Rect position, int selected, string[] texts, int xCount, GUIStyle style) { return SelectionGrid(position, selected, GUIContent.Temp(texts), xCount, style); }
+        public static int SelectionGrid(Rect position, int selected, Texture[] images, int xCount, GUIStyle style) { return SelectionGrid(position, selected, GUIContent.Temp(images), xCount, style); }
+        public static int SelectionGrid(Rect position, int selected, GUIContent[] contents, int xCount, GUIStyle style)
+        {
+            if (style == null)
+                style = s_Skin.button;
+            return DoButtonGrid(position, selected, contents, xCount, style, style, style, style);
+        }
+
+        static int DoButtonGrid(Rect position, int selected, GUIContent[] contents, int xCount, GUIStyle style,
+                                GUIStyle firstStyle, GUIStyle midStyle, GUIStyle lastStyle)
+        {
+            GUIUtility.CheckOnGUI();
+            int count = contents.Length;
+            if (count == 0)
+                return selected;
+            if (xCount <= 0)
+            {
+                Debug.LogWarning("You are trying to create a SelectionGrid with zero or less elements to be displayed in the horizontal direction. Set xCount to a positive value.");
+                return selected;
+            }
+            int id = GUIUtility.GetControlID(s_ButtonGridHash, FocusType.Native, position);
+            int rows = count / xCount;
+            if (count % xCount != 0)
+                rows++;
+            float totalHorizSpacing = CalcTotalHorizSpacing(xCount, style, firstStyle, midStyle, lastStyle);
+            float totalVerticalSpacing = Mathf.Max(style.margin.top, style.margin.bottom) * (rows - 1);
+            float elemWidth = (position.width - totalHorizSpacing) / xCount;
+            float elemHeight = (position.height - totalVerticalSpacing) / rows;
+            if (style.fixedWidth != 0)
+                elemWidth = style.fixedWidth;
+            if (style.fixedHeight != 0)
+                elemHeight = style.fixedHeight;
+            Event e = Event.current;
+            switch (e.GetTypeForControl(id))
+            {
+            case EventType.MouseDown:
+                if (position.Contains(e.mousePosition))
+                {
+                    Rect[] rects = CalcMouseRects(position, count, xCount, elemWidth, elemHeight, style, firstStyle,
+                                                  midStyle, lastStyle, false);
+                    if (GetButtonGridMouseSelection(rects, e.mousePosition, true) != -1)
+                        GUIUtility.hotControl = id;
+                }
+                break;
+            case EventType.MouseUp:
+                if (GUIUtility.hotControl == id)
+                {
+                    GUIUtility.hotControl = 0;
+                    e.Use();
+                    Rect[] rects = CalcMouseRects(position, count, xCount, elemWidth, elemHeight, style, firstStyle,
+                                                  midStyle, lastStyle, false);
+                    int picked = GetButtonGridMouseSelection(rects, e.mousePosition, true);
+                    changed = true;
+                    return picked;
+                }
+                break;
+            case EventType.MouseDrag:
+                if (GUIUtility.hotControl == id)
+                    e.Use();
+                break;
+            case EventType.Repaint:
+                PaintButtonGrid(position, selected, contents, xCount, elemWidth, elemHeight, style, firstStyle,
+                                midStyle, lastStyle, id);
+                break;
+            }
+            return selected;
+        }
+
+        static void PaintButtonGrid(Rect position, int selected, GUIContent[] contents, int xCount, float elemWidth,
+                                    float elemHeight, GUIStyle style, GUIStyle firstStyle, GUIStyle midStyle,
+                                    GUIStyle lastStyle, int id)
+        {
+            int count = contents.Length;
+            Event e = Event.current;
+            GUIClip.Push(position, Vector2.zero, Vector2.zero, false);
+            position = new Rect(0, 0, position.width, position.height);
+            Rect[] rects = CalcMouseRects(position, count, xCount, elemWidth, elemHeight, style, firstStyle, midStyle,
+                                          lastStyle, false);
+            int hot = GUIUtility.hotControl;
+            int under = GetButtonGridMouseSelection(rects, e.mousePosition, id == hot);
+            if (position.Contains(e.mousePosition))
+                GUIUtility.mouseUsed = true;
+            bool hoverAllowed = enabled && (id == hot || hot == 0);
+            GUIStyle selectedStyle = null;
+            for (int i = 0; i < count; ++i)
+            {
+                GUIStyle s = i == 0 ? firstStyle : midStyle;
+                if (i == count - 1)
+                    s = lastStyle;
+                if (count == 1)
+                    s = style;
+                if (i == selected)
+                {
+                    selectedStyle = s;
+                    continue;
+                }
+                s.Draw(rects[i], contents[i], i == under && hoverAllowed, id == hot && enabled, false, false);
+            }
+            if (selectedStyle != null)
+                selectedStyle.Draw(rects[selected], contents[selected], selected == under && hoverAllowed,
+                                   id == hot, true, false);
+            if (under >= 0)
+                tooltip = contents[under].tooltip;
+            GUIClip.Pop();
+        }
+
+        internal static float CalcTotalHorizSpacing(int xCount, GUIStyle style, GUIStyle firstStyle,
+                                                    GUIStyle midStyle, GUIStyle lastStyle)
+        {
+            if (xCount < 2)
+                return 0;
+            if (xCount == 2)
+                return Mathf.Max(firstStyle.margin.right, lastStyle.margin.left);
+            int internalSpace = Mathf.Max(midStyle.margin.left, midStyle.margin.right);
+            return Mathf.Max(firstStyle.margin.right, midStyle.margin.left) +
+                   Mathf.Max(midStyle.margin.right, lastStyle.margin.left) + internalSpace * (xCount - 3);
+        }
+
+        internal static Rect[] CalcMouseRects(Rect position, int count, int xCount, float elemWidth, float elemHeight,
+                                              GUIStyle style, GUIStyle firstStyle, GUIStyle midStyle,
+                                              GUIStyle lastStyle, bool addBorders)
+        {
+            var rects = new Rect[count];
+            float x = position.xMin, y = position.yMin;
+            GUIStyle current = count > 1 ? firstStyle : style;
+            int column = 0;
+            for (int i = 0; i < count; ++i)
+            {
+                Rect r = new Rect(x, y, elemWidth, elemHeight);
+                if (addBorders)
+                    r = current.margin.Add(r);
+                r.width = Mathf.Round(r.x + r.width) - Mathf.Round(r.x);
+                r.x = Mathf.Round(r.x);
+                rects[i] = r;
+                GUIStyle next = i + 2 == count ? lastStyle : midStyle;
+                x += elemWidth + Mathf.Max(current.margin.right, next.margin.left);
+                current = next;
+                if (++column >= xCount)
+                {
+                    column = 0;
+                    x = position.xMin;
+                    y += elemHeight + Mathf.Max(style.margin.top, style.margin.bottom);
+                }
+            }
+            return rects;
+        }
+
+        internal static int GetButtonGridMouseSelection(Rect[] rects, Vector2 mousePos, bool findNearest)
+        {
+            for (int i = 0; i < rects.Length; ++i)
+                if (rects[i].Contains(mousePos))
+                    return i;
+            if (!findNearest)
+                return -1;
+            float best = 10000000;
+            int nearest = -1;
+            for (int i = 0; i < rects.Length; ++i)
+            {
+                Rect r = rects[i];
+                Vector2 clamped = new Vector2(Mathf.Clamp(mousePos.x, r.xMin, r.xMax), Mathf.Clamp(mousePos.y, r.yMin, r.yMax));
+                float distance = (mousePos - clamped).sqrMagnitude;
+                if (distance < best)
+                {
+                    nearest = i;
+                    best = distance;
+                }
+            }
+            return nearest;
         }
 
         // ---- Textures ----

@@ -363,10 +363,167 @@ float LineHeightHook(GUIStyle& style)
     return GetStyleLineHeight(style);
 }
 
+
+// ---- Text fields: cursor, selection and composition ----
+
+Vector2f StyleCursorPixelPosition(GUIStyle& style, const Rectf& rect, const GUIContentValue& content, int index)
+{
+    const Rectf contentRect = ContentRect(style, rect);
+    TextLayout* layout = StyleTextLayout(style, contentRect, content, MeasuringColor(style),
+                                         ImageScaledWidth(style, contentRect, content));
+    if (layout == nullptr)
+        return Vector2f(0, 0);
+    const Vector2f p = GetCursorPosition(*layout, contentRect, index);
+    return Vector2f(p.x + style.contentOffset.x + style.clipOffset.x, p.y + style.contentOffset.y + style.clipOffset.y);
+}
+
+int StyleCursorStringIndex(GUIStyle& style, const Rectf& rect, const GUIContentValue& content, Vector2f point)
+{
+    const Rectf contentRect = ContentRect(style, rect);
+    TextLayout* layout = StyleTextLayout(style, contentRect, content, MeasuringColor(style),
+                                         ImageScaledWidth(style, contentRect, content));
+    Font* font = StyleFont(style);
+    if (layout == nullptr || font == nullptr)
+        return 0;
+    const Vector2f local(point.x - style.contentOffset.x - style.clipOffset.x,
+                         point.y - style.contentOffset.y - style.clipOffset.y);
+    return GetCursorIndex(*layout, contentRect, local, *font);
+}
+
+void FillRect(const Rectf& rect, const ColorRGBAf& color)
+{
+    if (rect.width <= 0 || rect.height <= 0)
+        return;
+    DrawTexture(rect, GetWhiteTexture(), 0, 0, 0, 0, ToBytes(color), BlendShader());
+}
+
+// The set-up the three text-field painters share: the visible rect, and with text clipping the content rect inside
+// it. Returns false while the GUI is disabled (nothing is painted).
+struct TextPaintScope
+{
+    explicit TextPaintScope(const GUIStyle& style, const Rectf& rect)
+    {
+        GUIState& gui = GetGUIState();
+        enabled = gui.enabled;
+        visible = gui.clip.GetVisibleRect();
+        SetClipTextureRect(visible);
+        if (!enabled || style.textClipping == 0)
+            return;
+        const Rectf c = ContentRect(style, rect);
+        const float cx = c.x + style.contentOffset.x + style.clipOffset.x;
+        const float cy = c.y + style.contentOffset.y + style.clipOffset.y;
+        const float x = std::max(cx, visible.x), y = std::max(cy, visible.y);
+        const float right = std::min(cx + c.width, visible.x + visible.width);
+        const float bottom = std::min(cy + c.height, visible.y + visible.height);
+        SetClipTextureRect(Rectf(x, y, std::max(0.0f, right - x), std::max(0.0f, bottom - y)));
+        clipped = true;
+    }
+    ~TextPaintScope()
+    {
+        if (clipped)
+            SetClipTextureRect(visible);
+    }
+    bool enabled = true;
+    bool clipped = false;
+    Rectf visible;
+};
+
+Vector2f PaintPosition(GUIStyle& style, const Rectf& rect, const GUIContentValue& content, int index)
+{
+    const Vector2f p = StyleCursorPixelPosition(style, rect, content, index);
+    return Vector2f(p.x - style.clipOffset.x, p.y - style.clipOffset.y);
+}
+
+void DrawSelection(GUIStyle& style, const Rectf& rect, const GUIContentValue& content, int first, int last,
+                   const ColorRGBAf& cursorColor, const ColorRGBAf& selectionColor)
+{
+    const TextPaintScope scope(style, rect);
+    if (!scope.enabled)
+        return;
+    const GUIState& gui = GetGUIState();
+    const float lineHeight = GetStyleLineHeight(style);
+    if (first == last)
+    {
+        Vector2f p = PaintPosition(style, rect, content, first);
+        // A caret after the last character at the right edge stays inside the field.
+        if (first == (int)content.text.size() && p.x >= rect.x + rect.width)
+            p.x -= 1;
+        FillRect(Rectf(p.x, p.y, 1, lineHeight), Multiply(cursorColor, gui.color));
+        return;
+    }
+    const ColorRGBAf color = Multiply(selectionColor, gui.color);
+    const Vector2f a = PaintPosition(style, rect, content, std::min(first, last));
+    const Vector2f b = PaintPosition(style, rect, content, std::max(first, last));
+    if (a.y == b.y)
+    {
+        FillRect(Rectf(a.x, a.y, b.x - a.x + 1, lineHeight), color);
+        return;
+    }
+    const Rectf c = ContentRect(style, rect);
+    FillRect(Rectf(a.x, a.y, c.x + c.width - a.x, lineHeight), color);
+    FillRect(Rectf(c.x, a.y + lineHeight, c.width, b.y - a.y - lineHeight), color);
+    if (b.x != c.x)
+        FillRect(Rectf(c.x, b.y, b.x - c.x + 1, lineHeight), color);
+}
+
+// The input method's pending text is underlined.
+void DrawCompositionUnderline(GUIStyle& style, const Rectf& rect, const GUIContentValue& content, int first, int last,
+                              const ColorRGBAf& color)
+{
+    const TextPaintScope scope(style, rect);
+    if (!scope.enabled || first == last)
+        return;
+    const float lineHeight = GetStyleLineHeight(style);
+    const Vector2f a = PaintPosition(style, rect, content, std::min(first, last));
+    const Vector2f b = PaintPosition(style, rect, content, std::max(first, last));
+    FillRect(Rectf(a.x, a.y + lineHeight - 1, b.x - a.x, 1), Multiply(color, GetGUIState().color));
+}
+
+void DrawWithTextSelectionHook(GUIStyle& style, const Rectf& r, const GUIContentValue& content, bool hover,
+                               bool active, bool on, bool keyboardFocus, bool composition, int first, int last,
+                               const ColorRGBAf& cursorColor, const ColorRGBAf& selectionColor)
+{
+    const float w = style.fixedWidth != 0 ? style.fixedWidth : r.width;
+    const float h = style.fixedHeight != 0 ? style.fixedHeight : r.height;
+    const Rectf rect(std::floor(r.x + 0.5f), std::floor(r.y + 0.5f), std::floor(w + 0.5f), std::floor(h + 0.5f));
+    GUIState& gui = GetGUIState();
+    const GUIStyleState& state = SelectStyleState(style, hover && gui.shared->hoverAllowed, active, on, keyboardFocus);
+    DrawBackground(style, rect, state);
+    if (keyboardFocus)
+    {
+        if (composition)
+        {
+            DrawCompositionUnderline(style, rect, content, first, last, cursorColor);
+            first = last;
+        }
+        DrawSelection(style, rect, content, first, last, cursorColor, selectionColor);
+    }
+    DrawContent(style, rect, content, state);
+}
+
+void DrawCursorHook(GUIStyle& style, const Rectf& rect, const GUIContentValue& content, int index,
+                    const ColorRGBAf& cursorColor)
+{
+    const GUIState& gui = GetGUIState();
+    if (!gui.enabled)
+        return;
+    const Vector2f p = PaintPosition(style, rect, content, index);
+    FillRect(Rectf(p.x, p.y, 1, GetStyleLineHeight(style)), Multiply(gui.color, cursorColor));
+}
+
 const GUIClipDeviceHooks kClipHooks = {&TargetSize, &SetPixelProjection, &SetClipTextureMatrix};
-const GUIStyleDrawHooks kDrawHooks = {&DrawStyle,      &DrawStyleForControl, nullptr,         nullptr,
-                                      nullptr,         nullptr,              &CalcStyleSize,  &CalcStyleHeight,
-                                      &LineHeightHook, &DrawTextureHook,     &InitializeClipTextureHook, nullptr};
+const GUIStyleDrawHooks kDrawHooks = {&DrawStyle,
+                                      &DrawStyleForControl,
+                                      &DrawWithTextSelectionHook,
+                                      &DrawCursorHook,
+                                      &StyleCursorPixelPosition,
+                                      &StyleCursorStringIndex,
+                                      &CalcStyleSize,
+                                      &CalcStyleHeight,
+                                      &LineHeightHook,
+                                      &DrawTextureHook,
+                                      &InitializeClipTextureHook,
+                                      nullptr};
 } // namespace
 
 Texture2D* GetGUIClipTexture()

@@ -27,6 +27,7 @@
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/IMGUI/Drawing/GUIStyleDrawing.h"
+#include "Runtime/IMGUI/GUIControls.h"
 #include "Runtime/IMGUI/GUIManager.h"
 #include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/Meshes/Asset/Mesh.h"
@@ -895,6 +896,58 @@ TEST_F(DataBuilderShaderTest, GUIStylesDrawNineSliceBackgroundsClippedByGroups)
     EXPECT_EQ(outside, 0);
     EXPECT_GT(grouped, 5);
     EXPECT_EQ(beyondGroup, 0) << "a label in a group 20 wide has no pixel at x >= 20";
+
+    // A focused text field: the selection in the selection colour behind its text, from the first selected
+    // character's left edge to the last one's right edge plus a pixel; the caret one pixel wide and a line high.
+    ClearTo(0, 0, 0, 1);
+    const GUIStyleDrawHooks* hooks = GetGUIStyleDrawHooks();
+    ASSERT_TRUE(hooks && hooks->drawWithTextSelection && hooks->cursorPixelPosition && hooks->cursorStringIndex);
+    GUIStyle field;
+    field.normal.textColor = ColorRGBAf(0, 0, 1, 1);
+    const Rectf selected(4, 4, 56, 20), caret(4, 34, 56, 20);
+    gui.enabled = true;
+    ResetBuiltinTexturesForTests();
+    InitializeBuiltinTextures(); // the caret and the selection are drawn with the white texture
+    gui.clip.BeginPass(event);
+    gui.BeginOnGUI(&ids);
+    const Vector2f from = hooks->cursorPixelPosition(field, selected, hello, 1);
+    const Vector2f to = hooks->cursorPixelPosition(field, selected, hello, 3);
+    const Vector2f at2 = hooks->cursorPixelPosition(field, caret, hello, 2);
+    EXPECT_EQ(2, hooks->cursorStringIndex(field, caret, hello, Vector2f(at2.x + 0.5f, at2.y + 1)));
+    hooks->drawWithTextSelection(field, selected, hello, false, false, false, true, false, 1, 3, ColorRGBAf(0, 1, 0, 1),
+                                 ColorRGBAf(1, 0, 0, 1));
+    hooks->drawWithTextSelection(field, caret, hello, false, false, false, true, false, 2, 2, ColorRGBAf(0, 1, 0, 1),
+                                 ColorRGBAf(1, 0, 0, 1));
+    hooks->drawWithTextSelection(field, Rectf(4, 56, 56, 8), hello, false, false, false, false, false, 0, 5,
+                                 ColorRGBAf(0, 1, 0, 1), ColorRGBAf(1, 0, 0, 1));
+    gui.EndOnGUI();
+    gui.clip.EndPass(event);
+    m_Device->CaptureScreenshot(0, 0, 64, 64, pixels.data());
+    for (int y = 0; y < 64; ++y)
+        std::memcpy(frame.GetImageData() + y * 64 * 4, pixels.data() + (63 - y) * 64 * 4, 64 * 4);
+    EncodeImageToPNGFile(frame, TestOutputPath("gui_text_selection.png"));
+    const float lineHeight = GetStyleLineHeight(field);
+    ASSERT_GT(lineHeight, 4.0f);
+    ASSERT_GT(to.x, from.x + 2);
+    int redInside = 0, redOutside = 0, greenColumn = 0, greenElsewhere = 0;
+    const int caretX = (int)std::floor(at2.x);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+        {
+            const uint8_t* p = pixels.data() + ((63 - y) * 64 + x) * 4;
+            if (p[0] > 128 && p[1] < 64)
+            {
+                const bool inSelection = x >= std::floor(from.x) && x < std::ceil(to.x + 1) && y >= std::floor(from.y) &&
+                                         y < std::ceil(from.y + lineHeight);
+                (inSelection ? redInside : redOutside)++;
+            }
+            if (p[1] > 128 && p[0] < 64)
+                ((x == caretX || x == caretX + 1) && y >= 34 ? greenColumn : greenElsewhere)++;
+        }
+    EXPECT_GT(redInside, (int)((to.x - from.x) * lineHeight / 3)) << from.x << ".." << to.x;
+    EXPECT_EQ(0, redOutside) << "no selection without keyboard focus, none beyond the selected characters";
+    EXPECT_GE(greenColumn, (int)lineHeight / 2);
+    EXPECT_EQ(0, greenElsewhere);
 
     DeleteObjectNow(background);
     DestroyGUIManager();

@@ -581,6 +581,147 @@ namespace VexilExportTests
             Mouse(1, 210, 100);
             Native.ProcessGUIEvents();
         }
+
+        // ---- Text fields, the text editor and button grids ----
+
+        [Test]
+        public void TheTextEditorMovesByWordsDeletesAndKeepsPasswordsOffTheCopyBuffer()
+        {
+            var editor = new TextEditor();
+            editor.controlID = 987654; // never the keyboard control here
+            editor.content.text = "ab cd";
+            editor.MoveWordRight();
+            Assert.AreEqual(2, editor.pos, "word right stops after the first word");
+            editor.pos = editor.selectPos = 0;
+            editor.MoveToStartOfNextWord();
+            Assert.AreEqual(3, editor.pos, "next word start");
+            editor.pos = editor.selectPos = 0;
+            Assert.IsFalse(editor.Backspace());
+            editor.pos = editor.selectPos = 5;
+            Assert.IsFalse(editor.Delete());
+            Assert.AreEqual("ab cd", editor.content.text);
+
+            foreach (bool right in new[] { false, true })
+            {
+                editor.selectPos = 2;
+                editor.pos = 4;
+                if (right)
+                    editor.MoveRight();
+                else
+                    editor.MoveLeft();
+                Assert.AreEqual(right ? 4 : 2, editor.pos);
+                Assert.AreEqual(editor.pos, editor.selectPos);
+            }
+
+            editor.pos = editor.selectPos = 3;
+            Event left = Event.KeyboardEvent("left");
+            left.capsLock = true;
+            Assert.IsTrue(editor.HandleKeyEvent(left), "caps lock is ignored");
+            Assert.AreEqual(2, editor.pos);
+            Assert.IsTrue(left.capsLock, "the event keeps its modifiers");
+            Assert.IsFalse(editor.HandleKeyEvent(Event.KeyboardEvent("^#a")));
+
+            GUIUtility.systemCopyBuffer = "kept";
+            try
+            {
+                editor.SelectAll();
+                editor.isPasswordField = true;
+                editor.Copy();
+                Assert.AreEqual("kept", GUIUtility.systemCopyBuffer, "copy in a password field leaves the buffer");
+                Assert.IsFalse(editor.Cut());
+                Assert.AreEqual("ab cd", editor.content.text);
+                editor.isPasswordField = false;
+                editor.pos = 0;
+                editor.selectPos = 2;
+                Assert.IsTrue(editor.Cut());
+                Assert.AreEqual("ab", GUIUtility.systemCopyBuffer);
+                Assert.AreEqual(" cd", editor.content.text);
+                editor.pos = editor.selectPos = 3;
+                Assert.IsTrue(editor.Paste());
+                Assert.AreEqual(" cdab", editor.content.text);
+                Assert.AreEqual(5, editor.pos);
+                editor.pos = editor.selectPos = 5;
+                Assert.IsTrue(editor.HandleKeyEvent(Event.KeyboardEvent("&backspace")));
+                Assert.AreEqual(" ", editor.content.text, "delete word back");
+            }
+            finally
+            {
+                GUIUtility.systemCopyBuffer = "";
+            }
+        }
+
+        [Test]
+        public void TouchingATextFieldOpensTheKeyboardAndItsTextShowsAtTheNextRepaint()
+        {
+            Native.UseFakeKeyboard(true);
+            try
+            {
+                string text = "start", secret = "pw";
+                bool changed = false;
+                var shown = new List<string>();
+                Probe(() => {
+                    text = GUI.TextField(new Rect(10, 10, 100, 20), text);
+                    if (Event.current.type == EventType.Repaint && GUI.changed)
+                        changed = true;
+                    if (Event.current.type == EventType.Repaint || Event.current.type == EventType.MouseDown)
+                        shown.Add(GUI.PasswordFieldGetStrToShow(secret, '*'));
+                    secret = GUI.PasswordField(new Rect(10, 40, 100, 20), secret, '*');
+                });
+                Mouse(0, 20, 15);
+                Mouse(1, 20, 15);
+                Native.ProcessGUIEvents();
+                Assert.AreEqual("0,1,0,0,0|start|", Native.LastKeyboard(), "opened with the field's text");
+                Assert.AreEqual(0, GUIUtility.hotControl);
+                Assert.AreEqual("start", text);
+                Assert.IsFalse(changed);
+                Native.RepaintGUI();
+                Assert.AreEqual("typed", text, "the typed text shows at the next repaint");
+                Assert.IsTrue(changed, "done sets GUI.changed");
+
+                Mouse(0, 20, 45);
+                Mouse(1, 20, 45);
+                Native.ProcessGUIEvents();
+                Assert.AreEqual("0,1,0,1,0|pw|", Native.LastKeyboard(), "a password field opens a secure keyboard");
+                Assert.AreEqual("pw", secret);
+                Native.RepaintGUI();
+                Assert.AreEqual("typed", secret);
+                Assert.IsTrue(shown.TrueForAll(s => s.Trim('*') == ""), string.Join("|", shown.ToArray()));
+            }
+            finally
+            {
+                Native.UseFakeKeyboard(false);
+            }
+        }
+
+        [Test]
+        public void ASelectionGridPicksTheButtonUnderTheReleaseOrTheNearestOne()
+        {
+            var style = new GUIStyle();
+            int picked = -1;
+            Probe(() => { picked = GUI.SelectionGrid(new Rect(0, 0, 100, 90), picked, new[] { "a", "b", "c", "d", "e" }, 2, style); });
+            Mouse(0, 75, 45);
+            Mouse(1, 75, 45);
+            Native.ProcessGUIEvents();
+            Assert.AreEqual(3, picked);
+            Mouse(0, 25, 75);
+            Mouse(1, 300, 15);
+            Native.ProcessGUIEvents();
+            Assert.AreEqual(1, picked, "released outside: the nearest button");
+
+            Rect[] rects = GUI.CalcMouseRects(new Rect(0, 0, 100, 90), 5, 2, 50, 30, style, style, style, style, false);
+            Assert.AreEqual(new Rect(0, 60, 50, 30), rects[4], "five items in two columns: the last row has one");
+            var spaced = new GUIStyle();
+            spaced.margin.left = 4;
+            spaced.margin.right = 4;
+            Assert.AreEqual(8f, GUI.CalcTotalHorizSpacing(3, spaced, spaced, spaced, spaced));
+
+            int kept = 2;
+            Probe(() => { kept = GUI.Toolbar(new Rect(0, 100, 100, 20), kept, new string[0]); });
+            Probe(() => { kept = GUI.SelectionGrid(new Rect(0, 130, 100, 20), kept, new[] { "x" }, 0); });
+            Native.RepaintGUI();
+            Assert.AreEqual(2, kept);
+            Assert.IsTrue(m_Messages.Exists(m => m.Contains("xCount")), string.Join("|", m_Messages.ToArray()));
+        }
     }
 
     public class MouseProbe : MonoBehaviour
