@@ -119,12 +119,62 @@ void SetAngularLimit(btGeneric6DofSpring2Constraint& constraint, int axis, float
     }
     constraint.setLimit(axis, std::max(-kPi, low), std::min(kPi, high));
 }
+// A soft limit: bounce from the restitution; with a spring, the stop corrects by the spring's share of the error
+// each step instead of all of it.
+void SoftenLimit(btGeneric6DofSpring2Constraint& constraint, int axis, const JointLimit& limit, float dt)
+{
+    constraint.setBounce(axis, std::max(0.0f, std::min(1.0f, limit.restitution)));
+    if (!(limit.spring > 0.0f) || !(dt > 0.0f))
+    {
+        constraint.setParam(BT_CONSTRAINT_STOP_ERP, 0.8f, axis);
+    }
+    else
+    {
+        const float k = limit.spring * dt;
+        const float erp = k / (k + std::max(0.0f, limit.damper));
+        constraint.setParam(BT_CONSTRAINT_STOP_ERP, std::max(0.01f, std::min(1.0f, erp)), axis);
+    }
+}
+
+// The relative rotation's angles as the generic constraint measures them (x, then y, then z).
+Vector3f EulerXYZ(const Quaternionf& q)
+{
+    btQuaternion r(q.x, q.y, q.z, q.w);
+    if (r.length2() < 1e-10f)
+        return Vector3f(0, 0, 0);
+    r.normalize();
+    const btMatrix3x3 m(r);
+    const float sy = std::max(-1.0f, std::min(1.0f, (float)m[0][2]));
+    return Vector3f(std::atan2(-(float)m[1][2], (float)m[2][2]), std::asin(sy), std::atan2(-(float)m[0][1], (float)m[0][0]));
+}
+
+void ApplyDrive(btGeneric6DofSpring2Constraint& constraint, int axis, const JointDrive& drive, float target,
+                float velocity)
+{
+    const float force = std::isfinite(drive.forceLimit) ? std::max(0.0f, drive.forceLimit) : 1e30f;
+    if ((drive.type & kDrivePosition) && (drive.spring > 0.0f || drive.damping > 0.0f))
+    {
+        constraint.enableSpring(axis, true);
+        constraint.setStiffness(axis, std::max(0.0f, drive.spring));
+        constraint.setDamping(axis, std::max(0.0f, drive.damping));
+        constraint.setEquilibriumPoint(axis, target);
+    }
+    if ((drive.type & kDriveVelocity) && force > 0.0f)
+    {
+        constraint.enableMotor(axis, true);
+        constraint.setTargetVelocity(axis, velocity);
+        constraint.setMaxMotorForce(axis, std::min(force, 1e30f));
+    }
+}
 } // namespace
 
 struct Joint::Impl
 {
     btTypedConstraint* constraint = nullptr;
     btJointFeedback feedback;
+    // The hinge angle after the last step, for the motor's free spin.
+    float lastAngle = 0.0f;
+    bool hasLastAngle = false;
 };
 
 bool JointDesc::IsValid() const
@@ -139,9 +189,19 @@ bool JointDesc::IsValid() const
         if (!FiniteVector(localAnchor[i]) || !FiniteVector(localAxis[i]) || !FiniteVector(localNormal[i]))
             return false;
     const float values[] = {low.value, high.value, motorVelocity, motorForce, spring, damper, springTarget,
-                            minDistance, maxDistance};
+                            minDistance, maxDistance, low.restitution, high.restitution,
+                            linearLimit.value, linearLimit.restitution, linearLimit.spring, linearLimit.damper,
+                            swing1Limit.value, swing1Limit.restitution, swing1Limit.spring, swing1Limit.damper,
+                            swing2Limit.value, swing2Limit.restitution, swing2Limit.spring, swing2Limit.damper,
+                            drivePosition.x, drivePosition.y, drivePosition.z, driveOrientation.x,
+                            driveOrientation.y, driveOrientation.z, driveOrientation.w, driveLinearVelocity.x,
+                            driveLinearVelocity.y, driveLinearVelocity.z, driveAngularVelocity.x,
+                            driveAngularVelocity.y, driveAngularVelocity.z, projectionDistance, projectionAngle};
     for (float v : values)
         if (!std::isfinite(v))
+            return false;
+    for (const JointDrive* drive : {&xDrive, &yDrive, &zDrive, &twistDrive, &swingDrive, &slerpDrive})
+        if (!std::isfinite(drive->spring) || !std::isfinite(drive->damping) || std::isnan(drive->forceLimit))
             return false;
     return !(maxForce < 0.0f) && !(maxTorque < 0.0f) && !std::isnan(maxForce) && !std::isnan(maxTorque);
 }
@@ -193,8 +253,10 @@ void Joint::Build()
         btTransform hingeA(frameA.getBasis() * toZ, frameA.getOrigin());
         btTransform hingeB(frameB.getBasis() * toZ, frameB.getOrigin());
         btHingeConstraint* hinge = new btHingeConstraint(a, b, hingeA, hingeB, false);
+        // The hinge's relaxation factor is its bounce at the limits; each step takes the nearer limit's.
         if ((d.revoluteFlags & kRevoluteLimitEnabled) && (d.low.value > -kPi || d.high.value < kPi))
-            hinge->setLimit(std::max(-kPi, d.low.value), std::min(kPi, d.high.value), 0.9f, 0.3f, 1.0f);
+            hinge->setLimit(std::max(-kPi, d.low.value), std::min(kPi, d.high.value), 0.9f, 0.3f,
+                            std::max(0.0f, std::min(1.0f, d.low.restitution)));
         if (d.revoluteFlags & kRevoluteMotorEnabled)
             hinge->enableAngularMotor(true, d.motorVelocity,
                                       std::max(0.0f, d.motorForce) * m_Scene->GetImpl()->lastStep);
@@ -203,24 +265,61 @@ void Joint::Build()
     else
     {
         btGeneric6DofSpring2Constraint* six = new btGeneric6DofSpring2Constraint(a, b, frameA, frameB, RO_XYZ);
+        // Linear x, y, z; then twist (about x), swing 1 (about y, the normal) and swing 2 (about z).
+        for (int i = 0; i < 3; ++i)
         {
-            // Linear x, y, z; then swing 1 (about y), swing 2 (about z) and twist (about x).
-            for (int i = 0; i < 3; ++i)
+            const int motion = d.motion[i];
+            if (motion == kMotionFree)
+                six->setLimit(i, 1.0f, -1.0f);
+            else if (motion == kMotionLocked)
+                six->setLimit(i, 0.0f, 0.0f);
+            else
             {
-                const int motion = d.motion[i];
-                six->setLimit(i, motion == kMotionFree ? 1.0f : 0.0f, motion == kMotionFree ? -1.0f : 0.0f);
-            }
-            const int angular[3] = {d.motion[5], d.motion[3], d.motion[4]};
-            for (int i = 0; i < 3; ++i)
-            {
-                if (angular[i] == kMotionFree)
-                    six->setLimit(3 + i, 1.0f, -1.0f);
-                else if (angular[i] == kMotionLocked)
-                    six->setLimit(3 + i, 0.0f, 0.0f);
-                else
-                    SetAngularLimit(*six, 3 + i, d.low.value, d.high.value);
+                const float reach = std::max(0.0f, d.linearLimit.value);
+                six->setLimit(i, -reach, reach);
+                SoftenLimit(*six, i, d.linearLimit, m_Scene->GetImpl()->lastStep);
             }
         }
+        const int angular[3] = {d.motion[5], d.motion[3], d.motion[4]};
+        for (int i = 0; i < 3; ++i)
+        {
+            if (angular[i] == kMotionFree)
+                six->setLimit(3 + i, 1.0f, -1.0f);
+            else if (angular[i] == kMotionLocked)
+                six->setLimit(3 + i, 0.0f, 0.0f);
+            else if (i == 0)
+            {
+                SetAngularLimit(*six, 3, d.low.value, d.high.value);
+                JointLimit twist = d.low;
+                twist.restitution = std::max(d.low.restitution, d.high.restitution);
+                SoftenLimit(*six, 3, twist, m_Scene->GetImpl()->lastStep);
+            }
+            else
+            {
+                // The middle Euler angle of the generic constraint stays below a quarter turn.
+                const JointLimit& swing = i == 1 ? d.swing1Limit : d.swing2Limit;
+                const float reach = std::max(0.0f, std::min(i == 1 ? 1.5607964f : kPi, swing.value));
+                SetAngularLimit(*six, 3 + i, -reach, reach);
+                SoftenLimit(*six, 3 + i, swing, m_Scene->GetImpl()->lastStep);
+            }
+        }
+        // Drives: springs towards the target pose and motors towards the target velocities.
+        const Vector3f euler = EulerXYZ(d.driveOrientation);
+        const float linearTargets[3] = {d.drivePosition.x, d.drivePosition.y, d.drivePosition.z};
+        const float linearVelocities[3] = {d.driveLinearVelocity.x, d.driveLinearVelocity.y,
+                                           d.driveLinearVelocity.z};
+        const JointDrive* linearDrives[3] = {&d.xDrive, &d.yDrive, &d.zDrive};
+        for (int i = 0; i < 3; ++i)
+            if (d.motion[i] != kMotionLocked)
+                ApplyDrive(*six, i, *linearDrives[i], linearTargets[i], linearVelocities[i]);
+        const float angularTargets[3] = {euler.x, euler.y, euler.z};
+        const float angularVelocities[3] = {d.driveAngularVelocity.x, d.driveAngularVelocity.y,
+                                            d.driveAngularVelocity.z};
+        const bool slerp = (d.d6Flags & kD6SlerpDrive) != 0;
+        for (int i = 0; i < 3; ++i)
+            if (angular[i] != kMotionLocked)
+                ApplyDrive(*six, 3 + i, slerp ? d.slerpDrive : i == 0 ? d.twistDrive : d.swingDrive,
+                           angularTargets[i], angularVelocities[i]);
         constraint = six;
     }
     // Joints converge in more iterations than contacts need.
@@ -276,12 +375,44 @@ void Scene::ReleaseJoint(Joint* joint)
     VEXIL_DELETE(joint, kMemPhysics);
 }
 
+// Hinge limits take the bounce of the nearer limit. A motor with free spin only drives: while the hinge turns
+// faster than the target in the target's direction the motor lets it run.
+void Scene::UpdateHingeLimitsAndMotors(Joint& joint)
+{
+    const JointDesc& d = joint.m_Desc;
+    btHingeConstraint* hinge = static_cast<btHingeConstraint*>(joint.m_Impl->constraint);
+    const float angle = hinge->getHingeAngle();
+    if ((d.revoluteFlags & kRevoluteLimitEnabled) && (d.low.value > -kPi || d.high.value < kPi))
+    {
+        const float low = std::max(-kPi, d.low.value);
+        const float high = std::min(kPi, d.high.value);
+        const float bounce = std::fabs(angle - low) <= std::fabs(angle - high) ? d.low.restitution : d.high.restitution;
+        hinge->setLimit(low, high, 0.9f, 0.3f, std::max(0.0f, std::min(1.0f, bounce)));
+    }
+    const float dt = m_Impl->lastStep;
+    if ((d.revoluteFlags & kRevoluteMotorEnabled) && d.motorFreeSpin && joint.m_Impl->hasLastAngle && dt > 0.0f)
+    {
+        float turned = angle - joint.m_Impl->lastAngle;
+        if (turned > kPi)
+            turned -= 2.0f * kPi;
+        else if (turned < -kPi)
+            turned += 2.0f * kPi;
+        const float rate = turned / dt;
+        const bool faster = d.motorVelocity >= 0.0f ? rate > d.motorVelocity : rate < d.motorVelocity;
+        hinge->enableAngularMotor(!faster, d.motorVelocity, std::max(0.0f, d.motorForce) * dt);
+    }
+    joint.m_Impl->lastAngle = angle;
+    joint.m_Impl->hasLastAngle = true;
+}
+
 // Hinge springs: a torque about the axis towards the target angle, damped by the turning speed, on both sides.
 void Scene::ApplyJointDrives()
 {
     for (Joint* joint : m_Joints)
     {
         const JointDesc& d = joint->m_Desc;
+        if (d.type == kJointRevolute && joint->m_Impl->constraint != nullptr)
+            UpdateHingeLimitsAndMotors(*joint);
         if (d.type != kJointRevolute || (d.revoluteFlags & kRevoluteSpringEnabled) == 0 ||
             joint->m_Impl->constraint == nullptr)
             continue;
@@ -312,6 +443,79 @@ void Scene::ApplyJointDrives()
         {
             b.applyTorque(-axis * torque);
             b.activate(true);
+        }
+    }
+}
+
+// Projection: after the step, a joint in projection mode 1 whose locked motions drifted past the projection
+// distance (or, with every angular motion locked, past the projection angle) has its second actor (or the first,
+// when the second is the world or not dynamic) put back within them.
+void Scene::ProjectJoints()
+{
+    for (Joint* joint : m_Joints)
+    {
+        const JointDesc& d = joint->m_Desc;
+        if (d.projectionMode != kProjectionPointMinimumDistance || joint->m_Impl->constraint == nullptr ||
+            d.type == kJointDistance)
+            continue;
+        const int moved = d.actor[1] != nullptr && d.actor[1]->IsDynamic() && !(d.actor[1]->GetBodyFlags() & kBodyKinematic)
+                              ? 1
+                              : d.actor[0] != nullptr && d.actor[0]->IsDynamic() && !(d.actor[0]->GetBodyFlags() & kBodyKinematic) ? 0 : -1;
+        if (moved < 0)
+            continue;
+        btRigidBody& a = BodyOf(d.actor[0]);
+        btRigidBody& b = BodyOf(d.actor[1]);
+        const btTransform frameA = a.getCenterOfMassTransform() * Frame(d.localAnchor[0], d.localAxis[0], d.localNormal[0]);
+        const btTransform frameB = b.getCenterOfMassTransform() * Frame(d.localAnchor[1], d.localAxis[1], d.localNormal[1]);
+        btRigidBody& body = moved == 1 ? b : a;
+        btTransform pose = body.getCenterOfMassTransform();
+        bool changed = false;
+        // Angular: only when every rotation is locked (a hinge or a free axis has no single rest orientation).
+        const bool angularLocked = d.type == kJointD6 && d.motion[3] == kMotionLocked &&
+                                   d.motion[4] == kMotionLocked && d.motion[5] == kMotionLocked;
+        if (angularLocked)
+        {
+            const btQuaternion relative = frameA.getRotation().inverse() * frameB.getRotation();
+            const float angle = relative.getAngleShortestPath();
+            if (angle > std::max(0.0f, d.projectionAngle) && angle > 1e-6f)
+            {
+                const btQuaternion target = btQuaternion::getIdentity().slerp(
+                    relative.w() < 0 ? -relative : relative, std::max(0.0f, d.projectionAngle) / angle);
+                // The moved frame turns to the target relative rotation, about its anchor.
+                const btQuaternion wanted = moved == 1 ? frameA.getRotation() * target
+                                                       : frameB.getRotation() * target.inverse();
+                const btTransform& current = moved == 1 ? frameB : frameA;
+                const btQuaternion turn = wanted * current.getRotation().inverse();
+                const btVector3 pivot = current.getOrigin();
+                pose.setOrigin(pivot + btMatrix3x3(turn) * (pose.getOrigin() - pivot));
+                pose.setRotation(turn * pose.getRotation());
+                changed = true;
+            }
+        }
+        // Linear: the anchors' separation along the locked linear motions (all of them for a hinge).
+        const btTransform newA = moved == 0 ? pose * Frame(d.localAnchor[0], d.localAxis[0], d.localNormal[0]) : frameA;
+        const btTransform newB = moved == 1 ? pose * Frame(d.localAnchor[1], d.localAxis[1], d.localNormal[1]) : frameB;
+        btVector3 error = newB.getOrigin() - newA.getOrigin();
+        if (d.type == kJointD6)
+        {
+            btVector3 local = newA.getBasis().transpose() * error;
+            for (int i = 0; i < 3; ++i)
+                if (d.motion[i] != kMotionLocked)
+                    local[i] = 0.0f;
+            error = newA.getBasis() * local;
+        }
+        const float distance = error.length();
+        if (distance > std::max(0.0f, d.projectionDistance) && distance > 1e-6f)
+        {
+            const btVector3 correction = error * (1.0f - std::max(0.0f, d.projectionDistance) / distance);
+            pose.setOrigin(pose.getOrigin() + (moved == 1 ? -correction : correction));
+            changed = true;
+        }
+        if (changed)
+        {
+            body.setCenterOfMassTransform(pose);
+            if (body.getMotionState() != nullptr)
+                body.getMotionState()->setWorldTransform(pose);
         }
     }
 }

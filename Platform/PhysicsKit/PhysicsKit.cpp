@@ -869,6 +869,7 @@ void Scene::Simulate(float dt)
         ApplyJointDrives();
         world.stepSimulation(dt, 0, dt);
         CheckJointBreaks(dt);
+        ProjectJoints();
     }
     else
     {

@@ -105,6 +105,8 @@ struct ShapeDesc
     float height = 0.0f;
     TriangleMesh* triangleMesh = nullptr;
     ConvexMesh* convexMesh = nullptr;
+    // Mesh shapes: 1 smooth sphere collisions (kept with the shape).
+    uint32_t meshFlags = 0;
     uint32_t group = 0;
     uint16_t material = 0;
     uint32_t flags = 0;
@@ -158,6 +160,10 @@ public:
     void SetHeight(float height);
     void SetBoxHalfExtents(const Vector3f& extents);
     void GetWorldBounds(Vector3f& min, Vector3f& max) const;
+    // The cooked mesh of a mesh shape (null for the other types) and the mesh flags it was made with.
+    TriangleMesh* GetTriangleMesh() const { return m_Desc.triangleMesh; }
+    ConvexMesh* GetConvexMesh() const { return m_Desc.convexMesh; }
+    uint32_t GetMeshFlags() const { return m_Desc.meshFlags; }
 
     struct Impl;
     Impl* GetImpl() const { return m_Impl; }
@@ -368,6 +374,8 @@ private:
     void CollectReports();
     void CheckJointBreaks(float dt);
     void ApplyJointDrives();
+    void ProjectJoints();
+    void UpdateHingeLimitsAndMotors(Joint& joint);
     void DetachJoints(Actor* actor);
     void ForgetActor(Actor* actor);
     void ForgetShape(Shape* shape);
@@ -623,6 +631,37 @@ struct JointLimit
     float value = 0.0f;
     float restitution = 0.0f;
     float hardness = 0.0f;
+    // Soft limits (six-degree-of-freedom joints): a spring and damper instead of a hard stop when spring > 0.
+    float spring = 0.0f;
+    float damper = 0.0f;
+};
+
+// Drive types (bits).
+enum
+{
+    kDrivePosition = 1,
+    kDriveVelocity = 2,
+};
+
+// Six-degree-of-freedom flags.
+enum
+{
+    kD6SlerpDrive = 1,
+};
+
+// Projection modes.
+enum
+{
+    kProjectionNone = 0,
+    kProjectionPointMinimumDistance = 1,
+};
+
+struct JointDrive
+{
+    int type = 0;
+    float spring = 0.0f;
+    float damping = 0.0f;
+    float forceLimit = 3.4028235e38f;
 };
 
 struct JointDesc
@@ -653,6 +692,21 @@ struct JointDesc
 
     // D6: x, y, z, swing 1, swing 2, twist.
     int motion[6] = {kMotionFree, kMotionFree, kMotionFree, kMotionFree, kMotionFree, kMotionFree};
+    // The twist range is low..high; swings and the linear limit are symmetric.
+    JointLimit linearLimit, swing1Limit, swing2Limit;
+    JointDrive xDrive, yDrive, zDrive, twistDrive, swingDrive, slerpDrive;
+    uint32_t d6Flags = 0;
+    // Drive targets in the first actor's joint frame.
+    Vector3f drivePosition;
+    Quaternionf driveOrientation;
+    Vector3f driveLinearVelocity;
+    Vector3f driveAngularVelocity;
+
+    // Projection (revolute and D6): mode 1 pulls the second actor back within the distance and angle (radians)
+    // after each step.
+    int projectionMode = kProjectionNone;
+    float projectionDistance = 0.1f;
+    float projectionAngle = 0.0872665f;
 
     // Finite frames, an actor on side 0 or 1, the actors different, a known type.
     bool IsValid() const;

@@ -36,6 +36,7 @@
 #include "Runtime/Physics/Collider.h"
 #include "Runtime/Physics/ConstantForce.h"
 #include "Runtime/Physics/Joints.h"
+#include "Runtime/Physics/MeshCollider.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/PhysicsModule.h"
 #include "Runtime/Physics/PrimitiveColliders.h"
@@ -193,7 +194,7 @@ const NativeClassEntry kNativeClasses[] = {
     {48, "Shader", nullptr, nullptr, nullptr, nullptr},
     {49, "TextAsset", nullptr, nullptr, nullptr, nullptr},
     {56, "Collider", &Collider::RegisterClass, &Collider::InitializeClass, nullptr, nullptr},
-    {64, "MeshCollider", nullptr, nullptr, nullptr, nullptr},
+    {64, "MeshCollider", &MeshCollider::RegisterClass, &MeshCollider::InitializeClass, nullptr, nullptr},
     {74, "AnimationClip", &RegisterAnimationClasses, nullptr, nullptr, nullptr},
     {81, "AudioListener", &DeclareAudioClasses, nullptr, nullptr, nullptr},
     {82, "AudioSource", &DeclareAudioClasses, nullptr, nullptr, nullptr},
@@ -253,7 +254,7 @@ const NativeClassEntry kNativeClasses[] = {
     {147, "ResourceManager", &ResourceManager::RegisterClass, nullptr, nullptr, nullptr},
     {155, "MasterServerInterface", nullptr, nullptr, nullptr, nullptr},
     {142, "AssetBundle", &AssetBundle::RegisterClass, nullptr, nullptr, nullptr},
-    {143, "CharacterController", &CharacterController::RegisterClass, nullptr, nullptr, nullptr},
+    {143, "CharacterController", &CharacterController::RegisterClass, &CharacterController::InitializeClass, nullptr, nullptr},
     {53, "Collider2D", &Collider2D::RegisterClass, &Collider2D::InitializeClass, nullptr, nullptr},
     {135, "SphereCollider", &SphereCollider::RegisterClass, nullptr, nullptr, nullptr},
     {75, "ConstantForce", &ConstantForce::RegisterClass, nullptr, nullptr, nullptr},

@@ -47,6 +47,8 @@ const PlayerClassEntry kPlayerClasses[] = {
     {kClassJoint, &Vexil::Joint::RegisterClass, nullptr, nullptr},
     {kClassFixedJoint, &Vexil::FixedJoint::RegisterClass, nullptr, nullptr},
     {kClassSpringJoint, &Vexil::SpringJoint::RegisterClass, nullptr, nullptr},
+    {kClassCharacterJoint, &Vexil::CharacterJoint::RegisterClass, nullptr, nullptr},
+    {kClassConfigurableJoint, &Vexil::ConfigurableJoint::RegisterClass, nullptr, nullptr},
 };
 
 const PlayerClassEntry kSettingsClasses[] = {

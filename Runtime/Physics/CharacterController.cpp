@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Runtime/Graphics/Renderer.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/BaseClasses/RootMotionRecord.h"
 #include "Runtime/IMGUI/TimeManager.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Scene/Transform.h"
@@ -59,6 +61,41 @@ Vector3f Vec(const PhysicsKit::ExtendedVec3& v)
     return Vector3f((float)v.x, (float)v.y, (float)v.z);
 }
 } // namespace
+
+namespace
+{
+void ControllerAnimatorMove(Object* receiver, int, MessageData& data)
+{
+    if (RootMotionRecord* record = data.GetPointer<RootMotionRecord>())
+        static_cast<CharacterController*>(receiver)->ApplyRootMotion(*record);
+}
+} // namespace
+
+void CharacterController::InitializeClass()
+{
+    AddClassMessageHandler(kClassCharacterController, kOnAnimatorMoveBuiltin, &ControllerAnimatorMove,
+                           kMessageParamRootMotion);
+}
+
+void CharacterController::ApplyRootMotion(RootMotionRecord& record)
+{
+    if (!m_Enabled)
+        return;
+    const float dt = GetTimeManagerPtr() != nullptr ? GetTimeManager().GetDeltaTime() : 0.0f;
+    const PhysicsManager* manager = GetPhysicsManagerPtr();
+    m_VerticalSpeed += (manager != nullptr ? manager->GetGravity().y : 0.0f) * dt;
+    Vector3f d(record.deltaPosition[0], record.deltaPosition[1], record.deltaPosition[2]);
+    const float w = std::min(1.0f, std::max(0.0f, record.gravityWeight));
+    d.y = m_VerticalSpeed * dt * w + (1.0f - w) * d.y;
+    const int instanceID = GetInstanceID();
+    Move(d);
+    // A script heard during the move may have destroyed the controller.
+    if (FindLoadedObject(instanceID) != this || GetGameObjectPtr() == nullptr)
+        return;
+    GetGameObject().GetTransform().SetRotation(
+        Quaternionf(record.rotation[0], record.rotation[1], record.rotation[2], record.rotation[3]));
+    record.handled = 1;
+}
 
 void SetControllerHitScriptConverter(ControllerHitScriptConverter converter)
 {
@@ -118,6 +155,15 @@ void CharacterController::ResetToDefaults(const AABB* localBounds)
         SetRadius(0.5f);
         SetHeight(2.0f);
     }
+}
+
+void CharacterController::ApplyDefaults()
+{
+    Super::ApplyDefaults();
+    AABB bounds;
+    GameObject* go = GetGameObjectPtr();
+    const bool found = go != nullptr && CalculateLocalBounds(*go, bounds);
+    ResetToDefaults(found ? &bounds : nullptr);
 }
 
 void CharacterController::Awake(AwakeFromLoadMode mode)

@@ -40,9 +40,15 @@ public:
     void PlaceStaticShape() override;
     // Sizes from the game object's local bounds (radius 0.5 and height 2 without any); the centre stays.
     void ResetToDefaults(const AABB* localBounds);
+    // The same with the bounds of what the game object draws.
+    void ApplyDefaults() override;
 
     // Slides by the motion; answers the collision flags (1 sides, 2 above, 4 below), 0 without a controller.
     int Move(const Vector3f& motion);
+    // The animator's root motion (only while enabled): the motion's vertical part blends with the speed gravity
+    // builds up by the gravity weight; the transform takes the record's rotation.
+    void ApplyRootMotion(struct RootMotionRecord& record);
+    static void InitializeClass();
 
     float GetRadius() const { return m_Radius; }
     void SetRadius(float radius);

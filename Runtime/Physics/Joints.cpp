@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "Runtime/Math/Matrix3x3.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Scene/Transform.h"
@@ -36,6 +37,25 @@ void JointMotor::Transfer(TransferFunction& transfer)
     transfer.Transfer(freeSpin, "freeSpin", 0x100);
 }
 
+template<class TransferFunction>
+void SoftJointLimit::Transfer(TransferFunction& transfer)
+{
+    transfer.Transfer(limit, "limit", kDebugPropertyMask);
+    transfer.Transfer(bounciness, "bounciness", kDebugPropertyMask);
+    transfer.Transfer(spring, "spring", kDebugPropertyMask);
+    transfer.Transfer(damper, "damper", kDebugPropertyMask);
+}
+
+template<class TransferFunction>
+void JointDrive::Transfer(TransferFunction& transfer)
+{
+    transfer.SetVersion(2);
+    transfer.Transfer(mode, "mode", kDebugPropertyMask);
+    transfer.Transfer(positionSpring, "positionSpring", kDebugPropertyMask);
+    transfer.Transfer(positionDamper, "positionDamper", kDebugPropertyMask);
+    transfer.Transfer(maximumForce, "maximumForce", kDebugPropertyMask);
+}
+
 namespace Vexil
 {
 VEXIL_IMPLEMENT_ABSTRACT_OBJECT_NAMED(Joint, "Joint")
@@ -46,6 +66,10 @@ VEXIL_IMPLEMENT_OBJECT(FixedJoint)
 IMPLEMENT_OBJECT_SERIALIZE(FixedJoint)
 VEXIL_IMPLEMENT_OBJECT(SpringJoint)
 IMPLEMENT_OBJECT_SERIALIZE(SpringJoint)
+VEXIL_IMPLEMENT_OBJECT(CharacterJoint)
+IMPLEMENT_OBJECT_SERIALIZE(CharacterJoint)
+VEXIL_IMPLEMENT_OBJECT(ConfigurableJoint)
+IMPLEMENT_OBJECT_SERIALIZE(ConfigurableJoint)
 
 namespace
 {
@@ -469,6 +493,360 @@ void SpringJoint::FillOwnFields(PhysicsKit::JointDesc& desc)
     desc.maxDistance = std::max(m_MinDistance, m_MaxDistance);
     desc.distanceFlags |= PhysicsKit::kDistanceMaxEnabled | PhysicsKit::kDistanceMinEnabled |
                           PhysicsKit::kDistanceSpringEnabled;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Character
+
+namespace
+{
+PhysicsKit::JointLimit KitLimit(const SoftJointLimit& limit, bool angle)
+{
+    PhysicsKit::JointLimit out;
+    out.value = angle ? Radians(limit.limit) : limit.limit;
+    out.restitution = limit.bounciness;
+    out.spring = limit.spring;
+    out.damper = limit.damper;
+    return out;
+}
+
+PhysicsKit::JointDrive KitDrive(const JointDrive& drive)
+{
+    PhysicsKit::JointDrive out;
+    out.type = drive.mode;
+    out.spring = drive.positionSpring;
+    out.damping = drive.positionDamper;
+    out.forceLimit = drive.maximumForce;
+    return out;
+}
+
+// The twist range from a low and a high limit, swapped whole when low lies above high.
+void TwistLimits(const SoftJointLimit& low, const SoftJointLimit& high, PhysicsKit::JointDesc& desc)
+{
+    desc.low = KitLimit(low, true);
+    desc.high = KitLimit(high, true);
+    if (desc.low.value > desc.high.value)
+        std::swap(desc.low, desc.high);
+}
+
+// Axis (1, 0, 0 when nearly zero) and normal made orthonormal.
+void JointAxes(const Vector3f& axis, const Vector3f& normal, Vector3f& a, Vector3f& n)
+{
+    a = SqrMagnitude(axis) < 1e-5f ? Vector3f(1, 0, 0) : axis;
+    n = normal;
+    OrthoNormalize(a, n);
+}
+} // namespace
+
+CharacterJoint::CharacterJoint(MemoryLabel label, ObjectCreationMode mode)
+    : Joint(label, mode), m_DriveEnabled(false), m_DriveSpring(0.0f), m_DriveDamper(0.0f), m_DriveMaximumForce(0.0f),
+      m_TargetAngularVelocity(0, 0, 0), m_SwingAxis(0, 1, 0)
+{
+}
+
+template<class TransferFunction>
+void CharacterJoint::Transfer(TransferFunction& transfer)
+{
+    TransferBase(transfer, true, true, true);
+    transfer.Transfer(m_SwingAxis, "m_SwingAxis", kDebugPropertyMask);
+    transfer.Transfer(m_LowTwistLimit, "m_LowTwistLimit");
+    transfer.Transfer(m_HighTwistLimit, "m_HighTwistLimit");
+    transfer.Transfer(m_Swing1Limit, "m_Swing1Limit");
+    transfer.Transfer(m_Swing2Limit, "m_Swing2Limit");
+    TransferBreak(transfer);
+}
+
+void CharacterJoint::Reset()
+{
+    Super::Reset();
+    m_DriveSpring = 50.0f;
+    m_DriveDamper = 5.0f;
+    m_DriveMaximumForce = 20.0f;
+    m_LowTwistLimit = SoftJointLimit();
+    m_HighTwistLimit = SoftJointLimit();
+    m_Swing1Limit = SoftJointLimit();
+    m_Swing2Limit = SoftJointLimit();
+    m_LowTwistLimit.limit = -20.0f;
+    m_HighTwistLimit.limit = 70.0f;
+    m_Swing1Limit.limit = 40.0f;
+    m_Swing2Limit.limit = 0.0f;
+}
+
+void CharacterJoint::CheckConsistency()
+{
+    Super::CheckConsistency();
+    auto clamp = [](float value, float low, float high) {
+        return std::isnan(value) ? low : std::min(high, std::max(low, value));
+    };
+    m_LowTwistLimit.limit = clamp(m_LowTwistLimit.limit, -180.0f, 180.0f);
+    m_HighTwistLimit.limit = clamp(m_HighTwistLimit.limit, -180.0f, 180.0f);
+    m_Swing1Limit.limit = clamp(m_Swing1Limit.limit, 0.0f, 180.0f);
+    m_Swing2Limit.limit = clamp(m_Swing2Limit.limit, 0.0f, 180.0f);
+}
+
+void CharacterJoint::CalculateWorldFrame(Vector3f& anchor, Vector3f& axis, Vector3f& normal)
+{
+    Transform& t = GetGameObject().GetTransform();
+    Vector3f a, n;
+    JointAxes(m_Axis, m_SwingAxis, a, n);
+    anchor = t.TransformPoint(m_Anchor);
+    axis = t.TransformDirection(a);
+    normal = t.TransformDirection(n);
+    const Vector3f z = Cross(axis, normal);
+    const Matrix3x3f rows(axis.x, axis.y, axis.z, normal.x, normal.y, normal.z, z.x, z.y, z.z);
+    m_FrameRotation = MatrixToQuaternion(rows) * Inverse(t.GetRotation());
+}
+
+PhysicsKit::JointDesc CharacterJoint::DefaultDescriptor() const
+{
+    PhysicsKit::JointDesc desc;
+    desc.type = PhysicsKit::kJointD6;
+    return desc;
+}
+
+void CharacterJoint::FillOwnFields(PhysicsKit::JointDesc& desc)
+{
+    desc.motion[0] = desc.motion[1] = desc.motion[2] = PhysicsKit::kMotionLocked;
+    TwistLimits(m_LowTwistLimit, m_HighTwistLimit, desc);
+    desc.swing1Limit = KitLimit(m_Swing1Limit, true);
+    desc.swing2Limit = KitLimit(m_Swing2Limit, true);
+    desc.motion[3] = desc.motion[4] = desc.motion[5] = PhysicsKit::kMotionLimited;
+    desc.driveAngularVelocity = m_TargetAngularVelocity;
+    desc.d6Flags = PhysicsKit::kD6SlerpDrive;
+    PhysicsKit::JointDrive drive;
+    drive.type = m_DriveEnabled ? PhysicsKit::kDrivePosition : 0;
+    drive.spring = m_DriveSpring;
+    drive.damping = m_DriveDamper;
+    drive.forceLimit = m_DriveMaximumForce;
+    desc.slerpDrive = desc.twistDrive = desc.swingDrive = drive;
+}
+
+void CharacterJoint::Create()
+{
+    Joint::Create();
+    if (GetKitJoint() != nullptr && GetGameObjectPtr() != nullptr)
+        SetTargetRotation(GetGameObject().GetTransform().GetRotation());
+}
+
+void CharacterJoint::UpdateFrames(int flags)
+{
+    if (m_Joint == nullptr || GetGameObjectPtr() == nullptr || !IsActive())
+        return;
+    PhysicsKit::JointDesc desc = DefaultDescriptor();
+    m_Joint->SaveToDesc(desc);
+    desc.motion[3] = desc.motion[4] = desc.motion[5] = PhysicsKit::kMotionLimited;
+    FillFrames(desc, flags);
+    m_Joint->LoadFromDesc(desc);
+}
+
+void CharacterJoint::SetSwingAxis(const Vector3f& axis)
+{
+    m_SwingAxis = axis;
+    UpdateFrames(1);
+}
+
+void CharacterJoint::SetTargetRotation(const Quaternionf& rotation)
+{
+    if (m_Joint == nullptr)
+        return;
+    const float length = Magnitude(rotation);
+    m_TargetRotation = length < 1e-5f ? Quaternionf::identity() : rotation * (1.0f / length);
+    ApplyTargetRotation();
+}
+
+void CharacterJoint::ApplyTargetRotation()
+{
+    if (m_Joint == nullptr)
+        return;
+    PhysicsKit::JointDesc desc = DefaultDescriptor();
+    m_Joint->SaveToDesc(desc);
+    desc.driveOrientation = m_FrameRotation * Inverse(m_TargetRotation) * Inverse(m_FrameRotation);
+    m_Joint->LoadFromDesc(desc);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Configurable
+
+ConfigurableJoint::ConfigurableJoint(MemoryLabel label, ObjectCreationMode mode)
+    : Joint(label, mode), m_XMotion(2), m_YMotion(2), m_ZMotion(2), m_AngularXMotion(2), m_AngularYMotion(2),
+      m_AngularZMotion(2), m_TargetPosition(0, 0, 0), m_TargetVelocity(0, 0, 0), m_TargetAngularVelocity(0, 0, 0),
+      m_RotationDriveMode(0), m_ProjectionMode(0), m_ProjectionDistance(0.1f), m_ProjectionAngle(5.0f),
+      m_ConfiguredInWorldSpace(false), m_SwapBodies(false), m_SecondaryAxis(0, 1, 0)
+{
+}
+
+template<class TransferFunction>
+void ConfigurableJoint::Transfer(TransferFunction& transfer)
+{
+    TransferBase(transfer, true, true, true);
+    transfer.Transfer(m_SecondaryAxis, "m_SecondaryAxis");
+    transfer.Transfer(m_XMotion, "m_XMotion");
+    transfer.Transfer(m_YMotion, "m_YMotion");
+    transfer.Transfer(m_ZMotion, "m_ZMotion");
+    transfer.Transfer(m_AngularXMotion, "m_AngularXMotion");
+    transfer.Transfer(m_AngularYMotion, "m_AngularYMotion");
+    transfer.Transfer(m_AngularZMotion, "m_AngularZMotion");
+    transfer.Transfer(m_LinearLimit, "m_LinearLimit");
+    transfer.Transfer(m_LowAngularXLimit, "m_LowAngularXLimit");
+    transfer.Transfer(m_HighAngularXLimit, "m_HighAngularXLimit");
+    transfer.Transfer(m_AngularYLimit, "m_AngularYLimit");
+    transfer.Transfer(m_AngularZLimit, "m_AngularZLimit");
+    transfer.Transfer(m_TargetPosition, "m_TargetPosition");
+    transfer.Transfer(m_TargetVelocity, "m_TargetVelocity");
+    transfer.Transfer(m_XDrive, "m_XDrive");
+    transfer.Transfer(m_YDrive, "m_YDrive");
+    transfer.Transfer(m_ZDrive, "m_ZDrive");
+    transfer.Transfer(m_TargetRotation, "m_TargetRotation");
+    transfer.Transfer(m_TargetAngularVelocity, "m_TargetAngularVelocity");
+    transfer.Transfer(m_RotationDriveMode, "m_RotationDriveMode");
+    transfer.Transfer(m_AngularXDrive, "m_AngularXDrive");
+    transfer.Transfer(m_AngularYZDrive, "m_AngularYZDrive");
+    transfer.Transfer(m_SlerpDrive, "m_SlerpDrive");
+    transfer.Transfer(m_ProjectionMode, "m_ProjectionMode");
+    transfer.Transfer(m_ProjectionDistance, "m_ProjectionDistance");
+    transfer.Transfer(m_ProjectionAngle, "m_ProjectionAngle");
+    transfer.Transfer(m_ConfiguredInWorldSpace, "m_ConfiguredInWorldSpace");
+    transfer.Transfer(m_SwapBodies, "m_SwapBodies");
+    transfer.Align();
+    TransferBreak(transfer);
+}
+
+void ConfigurableJoint::Reset()
+{
+    Super::Reset();
+    m_XMotion = m_YMotion = m_ZMotion = PhysicsKit::kMotionFree;
+    m_AngularXMotion = m_AngularYMotion = m_AngularZMotion = PhysicsKit::kMotionFree;
+    m_LinearLimit = m_LowAngularXLimit = m_HighAngularXLimit = m_AngularYLimit = m_AngularZLimit = SoftJointLimit();
+    m_XDrive = m_YDrive = m_ZDrive = m_AngularXDrive = m_AngularYZDrive = m_SlerpDrive = JointDrive();
+    m_ProjectionMode = 0;
+    m_ProjectionDistance = 0.1f;
+    m_ProjectionAngle = 5.0f;
+    m_RotationDriveMode = 0;
+    m_TargetPosition = m_TargetVelocity = m_TargetAngularVelocity = Vector3f(0, 0, 0);
+    m_TargetRotation = Quaternionf::identity();
+    m_SecondaryAxis = Vector3f(0, 1, 0);
+    m_ConfiguredInWorldSpace = false;
+    m_SwapBodies = false;
+}
+
+void ConfigurableJoint::CalculateWorldFrame(Vector3f& anchor, Vector3f& axis, Vector3f& normal)
+{
+    Transform& t = GetGameObject().GetTransform();
+    Vector3f a, n;
+    JointAxes(m_Axis, m_SecondaryAxis, a, n);
+    anchor = t.TransformPoint(m_Anchor);
+    if (m_ConfiguredInWorldSpace)
+    {
+        axis = a;
+        normal = n;
+    }
+    else
+    {
+        axis = t.TransformDirection(a);
+        normal = t.TransformDirection(n);
+    }
+}
+
+PhysicsKit::JointDesc ConfigurableJoint::DefaultDescriptor() const
+{
+    PhysicsKit::JointDesc desc;
+    desc.type = PhysicsKit::kJointD6;
+    return desc;
+}
+
+void ConfigurableJoint::FillOwnFields(PhysicsKit::JointDesc& desc)
+{
+    const int motions[6] = {m_XMotion, m_YMotion, m_ZMotion, m_AngularYMotion, m_AngularZMotion, m_AngularXMotion};
+    for (int i = 0; i < 6; ++i)
+        desc.motion[i] = motions[i];
+    desc.linearLimit = KitLimit(m_LinearLimit, false);
+    desc.swing1Limit = KitLimit(m_AngularYLimit, true);
+    desc.swing2Limit = KitLimit(m_AngularZLimit, true);
+    TwistLimits(m_LowAngularXLimit, m_HighAngularXLimit, desc);
+    desc.xDrive = KitDrive(m_XDrive);
+    desc.yDrive = KitDrive(m_YDrive);
+    desc.zDrive = KitDrive(m_ZDrive);
+    desc.twistDrive = KitDrive(m_AngularXDrive);
+    desc.swingDrive = KitDrive(m_AngularYZDrive);
+    desc.slerpDrive = KitDrive(m_SlerpDrive);
+    desc.projectionMode = m_ProjectionMode;
+    desc.projectionDistance = m_ProjectionDistance;
+    desc.projectionAngle = Radians(m_ProjectionAngle);
+    desc.d6Flags = m_RotationDriveMode != 0 ? PhysicsKit::kD6SlerpDrive : 0;
+    desc.driveAngularVelocity = m_TargetAngularVelocity;
+    desc.driveOrientation = m_TargetRotation;
+    desc.driveLinearVelocity = m_TargetVelocity;
+    desc.drivePosition = m_TargetPosition;
+}
+
+void ConfigurableJoint::Create()
+{
+    PhysicsKit::Scene* scene = GetMainPhysicsScene();
+    if (scene == nullptr)
+        return;
+    PhysicsKit::JointDesc desc = DefaultDescriptor();
+    const bool simulating = m_Joint != nullptr && m_Joint->GetState() == PhysicsKit::kJointSimulating;
+    if (simulating)
+    {
+        m_Joint->SaveToDesc(desc);
+        // Read back in the kit's order: put the own side first again before finishing.
+        if (m_SwapBodies)
+        {
+            std::swap(desc.actor[0], desc.actor[1]);
+            std::swap(desc.localAnchor[0], desc.localAnchor[1]);
+            std::swap(desc.localAxis[0], desc.localAxis[1]);
+            std::swap(desc.localNormal[0], desc.localNormal[1]);
+        }
+    }
+    FillOwnFields(desc);
+    if (!FinishDescriptor(desc, 0))
+        return;
+    if (m_SwapBodies)
+    {
+        std::swap(desc.actor[0], desc.actor[1]);
+        std::swap(desc.localAnchor[0], desc.localAnchor[1]);
+        std::swap(desc.localAxis[0], desc.localAxis[1]);
+        std::swap(desc.localNormal[0], desc.localNormal[1]);
+    }
+    if (m_Joint != nullptr)
+    {
+        m_Joint->LoadFromDesc(desc);
+        if (m_Joint->GetState() == PhysicsKit::kJointBroken)
+        {
+            scene->ReleaseJoint(m_Joint);
+            m_Joint = scene->CreateJoint(desc);
+        }
+    }
+    else
+    {
+        m_Joint = scene->CreateJoint(desc);
+    }
+}
+
+void ConfigurableJoint::SetSecondaryAxis(const Vector3f& axis)
+{
+    m_SecondaryAxis = axis;
+    UpdateFrames(1);
+}
+
+// The frames are computed with the own side first, then put in the kit's order (swapped with swapped bodies).
+void ConfigurableJoint::UpdateFrames(int flags)
+{
+    if (m_Joint == nullptr || GetGameObjectPtr() == nullptr || !IsActive())
+        return;
+    PhysicsKit::JointDesc desc = DefaultDescriptor();
+    m_Joint->SaveToDesc(desc);
+    auto swapFrames = [](PhysicsKit::JointDesc& d) {
+        std::swap(d.localAnchor[0], d.localAnchor[1]);
+        std::swap(d.localAxis[0], d.localAxis[1]);
+        std::swap(d.localNormal[0], d.localNormal[1]);
+    };
+    if (m_SwapBodies)
+        swapFrames(desc);
+    FillFrames(desc, flags);
+    if (m_SwapBodies)
+        swapFrames(desc);
+    m_Joint->LoadFromDesc(desc);
 }
 } // namespace Vexil
 

@@ -34,6 +34,26 @@ struct JointMotor
     DECLARE_SERIALIZE(JointMotor)
 };
 
+// A limit with its bounce and, when the spring is above 0, a soft stop (degrees for angles, a distance otherwise).
+struct SoftJointLimit
+{
+    float limit = 0.0f;
+    float bounciness = 0.0f;
+    float spring = 0.0f;
+    float damper = 0.0f;
+    DECLARE_SERIALIZE(SoftJointLimit)
+};
+
+// A drive of one motion: mode bit 1 towards the target position, bit 2 towards the target velocity.
+struct JointDrive
+{
+    int mode = 0;
+    float positionSpring = 0.0f;
+    float positionDamper = 0.0f;
+    float maximumForce = 3.4028235e38f;
+    DECLARE_SERIALIZE(JointDrive)
+};
+
 namespace Vexil
 {
 // The base of the 3D joints: connects the body of its game object with a connected body, or the world, through one
@@ -73,14 +93,16 @@ public:
     void ForgetKitJoint() { m_Joint = nullptr; }
 
     virtual void CalculateWorldFrame(Vector3f& anchor, Vector3f& axis, Vector3f& normal);
+    // Makes the kit joint, or loads the settings into the existing one.
+    virtual void Create();
+    // Fills the frames again (flags 1 axes, 2 anchors) into the existing kit joint.
+    virtual void UpdateFrames(int flags);
     Vector3f GetWorldConnectedAnchor();
 
 protected:
     // Each kind fills its own fields into the kit's default descriptor of its type.
     virtual PhysicsKit::JointDesc DefaultDescriptor() const = 0;
     virtual void FillOwnFields(PhysicsKit::JointDesc& desc) = 0;
-    void Create();
-    void UpdateFrames(int flags);
     void Release();
     void FillFrames(PhysicsKit::JointDesc& desc, int flags);
     // False (after reporting it) when the own game object has no body.
@@ -155,6 +177,92 @@ public:
 protected:
     PhysicsKit::JointDesc DefaultDescriptor() const override;
     void FillOwnFields(PhysicsKit::JointDesc& desc) override;
+};
+
+// The ball-and-socket joint of ragdolls: the anchors held together, rotation limited to a twist range about the
+// axis and two swing cones about the swing axis and the third axis.
+class CharacterJoint : public Joint
+{
+    VEXIL_DECLARE_OBJECT(CharacterJoint, Joint, kClassCharacterJoint)
+public:
+    DECLARE_OBJECT_SERIALIZE()
+    CharacterJoint(MemoryLabel label, ObjectCreationMode mode);
+    void Reset() override;
+    void CheckConsistency() override;
+    void CalculateWorldFrame(Vector3f& anchor, Vector3f& axis, Vector3f& normal) override;
+    void Create() override;
+    void UpdateFrames(int flags) override;
+
+    virtual void SetSwingAxis(const Vector3f& axis);
+    const Vector3f& GetSwingAxis() const { return m_SwingAxis; }
+    // Only with a kit joint: the drives' target as a world rotation of the body.
+    void SetTargetRotation(const Quaternionf& rotation);
+    const Quaternionf& GetTargetRotation() const { return m_TargetRotation; }
+    void ApplyTargetRotation();
+
+    SoftJointLimit m_LowTwistLimit;
+    SoftJointLimit m_HighTwistLimit;
+    SoftJointLimit m_Swing1Limit;
+    SoftJointLimit m_Swing2Limit;
+    // Run-time drive settings (never stored).
+    bool m_DriveEnabled;
+    float m_DriveSpring;
+    float m_DriveDamper;
+    float m_DriveMaximumForce;
+    Vector3f m_TargetAngularVelocity;
+
+protected:
+    PhysicsKit::JointDesc DefaultDescriptor() const override;
+    void FillOwnFields(PhysicsKit::JointDesc& desc) override;
+
+private:
+    Vector3f m_SwingAxis;
+    Quaternionf m_TargetRotation;
+    Quaternionf m_FrameRotation;
+};
+
+// The kit's six-degree-of-freedom joint almost field for field: each motion locked, limited or free, soft limits,
+// drives, projection, a frame in world space if wanted, and swapped bodies.
+class ConfigurableJoint : public Joint
+{
+    VEXIL_DECLARE_OBJECT(ConfigurableJoint, Joint, kClassConfigurableJoint)
+public:
+    DECLARE_OBJECT_SERIALIZE()
+    ConfigurableJoint(MemoryLabel label, ObjectCreationMode mode);
+    void Reset() override;
+    void CalculateWorldFrame(Vector3f& anchor, Vector3f& axis, Vector3f& normal) override;
+    void Create() override;
+    void UpdateFrames(int flags) override;
+
+    virtual void SetSecondaryAxis(const Vector3f& axis);
+    const Vector3f& GetSecondaryAxis() const { return m_SecondaryAxis; }
+
+    int m_XMotion, m_YMotion, m_ZMotion;
+    int m_AngularXMotion, m_AngularYMotion, m_AngularZMotion;
+    SoftJointLimit m_LinearLimit;
+    SoftJointLimit m_LowAngularXLimit;
+    SoftJointLimit m_HighAngularXLimit;
+    SoftJointLimit m_AngularYLimit;
+    SoftJointLimit m_AngularZLimit;
+    Vector3f m_TargetPosition;
+    Vector3f m_TargetVelocity;
+    JointDrive m_XDrive, m_YDrive, m_ZDrive;
+    Quaternionf m_TargetRotation;
+    Vector3f m_TargetAngularVelocity;
+    int m_RotationDriveMode;
+    JointDrive m_AngularXDrive, m_AngularYZDrive, m_SlerpDrive;
+    int m_ProjectionMode;
+    float m_ProjectionDistance;
+    float m_ProjectionAngle;
+    bool m_ConfiguredInWorldSpace;
+    bool m_SwapBodies;
+
+protected:
+    PhysicsKit::JointDesc DefaultDescriptor() const override;
+    void FillOwnFields(PhysicsKit::JointDesc& desc) override;
+
+private:
+    Vector3f m_SecondaryAxis;
 };
 } // namespace Vexil
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Runtime/Graphics/Renderer.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Serialize/SerializeMathTraits.h"
@@ -26,6 +27,13 @@ Vector3f AbsoluteScale(const Collider& collider)
         return Vector3f(1, 1, 1);
     const Vector3f s = collider.GetGameObject().GetTransform().GetLossyScale();
     return Vector3f(std::fabs(s.x), std::fabs(s.y), std::fabs(s.z));
+}
+
+// The local bounds of what the collider's game object draws; false without a game object, renderer or mesh.
+bool DrawnLocalBounds(Collider& collider, AABB& bounds)
+{
+    GameObject* go = collider.GetGameObjectPtr();
+    return go != nullptr && CalculateLocalBounds(*go, bounds);
 }
 
 // The steps every primitive shares on a transform change: the base's parent check, then the pose on the body (and
@@ -82,6 +90,22 @@ void BoxCollider::Reset()
     Super::Reset();
     m_Center = Vector3f(0, 0, 0);
     m_Size = Vector3f(1, 1, 1);
+}
+
+void BoxCollider::ApplyDefaults()
+{
+    Super::ApplyDefaults();
+    AABB bounds;
+    if (DrawnLocalBounds(*this, bounds))
+    {
+        SetSize(bounds.m_Extent * 2.0f);
+        SetCenter(bounds.m_Center);
+    }
+    else
+    {
+        SetSize(Vector3f(1, 1, 1));
+        SetCenter(Vector3f(0, 0, 0));
+    }
 }
 
 void BoxCollider::Awake(AwakeFromLoadMode mode)
@@ -170,6 +194,23 @@ void SphereCollider::Reset()
     Super::Reset();
     m_Radius = 0.5f;
     m_Center = Vector3f(0, 0, 0);
+}
+
+void SphereCollider::ApplyDefaults()
+{
+    Super::ApplyDefaults();
+    AABB bounds;
+    if (DrawnLocalBounds(*this, bounds))
+    {
+        const Vector3f& x = bounds.m_Extent;
+        SetRadius(std::max(x.x, std::max(x.y, x.z)));
+        SetCenter(bounds.m_Center);
+    }
+    else
+    {
+        SetRadius(0.5f);
+        SetCenter(Vector3f(0, 0, 0));
+    }
 }
 
 void SphereCollider::Awake(AwakeFromLoadMode mode)
@@ -272,6 +313,25 @@ void CapsuleCollider::Reset()
     m_Height = 1.0f;
     m_Direction = 1;
     m_Center = Vector3f(0, 0, 0);
+}
+
+void CapsuleCollider::ApplyDefaults()
+{
+    Super::ApplyDefaults();
+    AABB bounds;
+    if (DrawnLocalBounds(*this, bounds))
+    {
+        const Vector3f& x = bounds.m_Extent;
+        SetRadius(std::max(x.x, x.z));
+        SetHeight(2.0f * x.y);
+        SetCenter(bounds.m_Center);
+    }
+    else
+    {
+        SetRadius(0.5f);
+        SetHeight(1.0f);
+        SetCenter(Vector3f(0, 0, 0));
+    }
 }
 
 void CapsuleCollider::Awake(AwakeFromLoadMode mode)

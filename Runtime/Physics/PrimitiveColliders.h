@@ -11,6 +11,8 @@ public:
     DECLARE_OBJECT_SERIALIZE()
     BoxCollider(MemoryLabel label, ObjectCreationMode mode);
     void Reset() override;
+    // Fits the collider to what its game object draws (its renderer's or mesh's local bounds).
+    void ApplyDefaults() override;
     void Awake(AwakeFromLoadMode mode) override;
     void CreateShape(Rigidbody* ignoredRigidbody) override;
     void ScaleChanged() override;
@@ -36,6 +38,8 @@ public:
     DECLARE_OBJECT_SERIALIZE()
     SphereCollider(MemoryLabel label, ObjectCreationMode mode);
     void Reset() override;
+    // Fits the collider to what its game object draws (its renderer's or mesh's local bounds).
+    void ApplyDefaults() override;
     void Awake(AwakeFromLoadMode mode) override;
     AABB GetBounds() override;
     void CreateShape(Rigidbody* ignoredRigidbody) override;
@@ -62,6 +66,8 @@ public:
     DECLARE_OBJECT_SERIALIZE()
     CapsuleCollider(MemoryLabel label, ObjectCreationMode mode);
     void Reset() override;
+    // Fits the collider to what its game object draws (its renderer's or mesh's local bounds).
+    void ApplyDefaults() override;
     void Awake(AwakeFromLoadMode mode) override;
     AABB GetBounds() override;
     void CreateShape(Rigidbody* ignoredRigidbody) override;

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/BaseClasses/RootMotionRecord.h"
+#include "Runtime/IMGUI/TimeManager.h"
 #include "Runtime/Physics/Collider.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Scene/Transform.h"
@@ -16,6 +18,12 @@ namespace
 void RigidbodyTransformChanged(Object* receiver, int, MessageData& data)
 {
     static_cast<Rigidbody*>(receiver)->TransformChanged(data.GetInt());
+}
+
+void RigidbodyAnimatorMove(Object* receiver, int, MessageData& data)
+{
+    if (RootMotionRecord* record = data.GetPointer<RootMotionRecord>())
+        static_cast<Rigidbody*>(receiver)->ApplyRootMotion(*record);
 }
 
 PhysicsKit::Pose TransformPose(Transform& transform)
@@ -43,6 +51,7 @@ Rigidbody::~Rigidbody()
 void Rigidbody::InitializeClass()
 {
     AddClassMessageHandler(kClassRigidbody, kOnTransformChanged, &RigidbodyTransformChanged, kMessageParamInt);
+    AddClassMessageHandler(kClassRigidbody, kOnAnimatorMoveBuiltin, &RigidbodyAnimatorMove, kMessageParamRootMotion);
 }
 
 template<class TransferFunction>
@@ -469,4 +478,36 @@ void Rigidbody::TransformChanged(int mask)
         m_Actor->SetGlobalPose(pose);
     m_Actor->MoveGlobalPose(pose);
     m_MovedByTransform = true;
+}
+
+void Rigidbody::ApplyRootMotion(RootMotionRecord& record)
+{
+    if (m_Actor == nullptr || record.handled)
+        return;
+    const Vector3f delta(record.deltaPosition[0], record.deltaPosition[1], record.deltaPosition[2]);
+    const Quaternionf target(record.rotation[0], record.rotation[1], record.rotation[2], record.rotation[3]);
+    if (m_IsKinematic)
+    {
+        PhysicsKit::Pose pose = m_Actor->GetGlobalPose();
+        pose.position += delta;
+        pose.rotation = target;
+        m_Actor->MoveGlobalPose(pose);
+        m_MovedByTransform = false;
+    }
+    else
+    {
+        const float dt = GetTimeManagerPtr() != nullptr ? GetTimeManager().GetDeltaTime() : 0.0f;
+        const float k = dt > 0.0f ? 1.0f / dt : 0.0f;
+        const float w = record.gravityWeight;
+        const Quaternionf r = m_Actor->GetGlobalPose().rotation;
+        const Quaternionf inverse = Inverse(r);
+        const Vector3f d = inverse * (delta * k);
+        const Vector3f l = inverse * m_Actor->GetLinearVelocity();
+        if (m_UseGravity)
+            if (const PhysicsManager* manager = GetPhysicsManagerPtr())
+                m_Actor->AddForce(manager->GetGravity() * -(1.0f - w), PhysicsKit::kForce, false);
+        m_Actor->SetLinearVelocity(r * Vector3f(d.x, w * l.y + (1.0f - w) * d.y, d.z));
+        m_Actor->SetGlobalOrientation(target);
+    }
+    record.handled = 1;
 }

@@ -64,6 +64,10 @@ public:
     void AddRelativeTorque(const Vector3f& torque, int mode);
     void MovePosition(const Vector3f& position);
     void MoveRotation(const Quaternionf& rotation);
+    // The animator's root motion of one update (nothing without an actor or when already applied): a kinematic
+    // body is moved there, a dynamic one gets the velocity that covers the motion in this frame, keeping its own
+    // vertical speed by the gravity weight.
+    void ApplyRootMotion(struct RootMotionRecord& record);
     void UpdateMassDistribution();
     void TakePoseFromTransform();
 

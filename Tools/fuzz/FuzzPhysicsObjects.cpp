@@ -2,6 +2,7 @@
 // a body, awakened and stepped ten times; and the cooked-mesh stream reader and the mesh cooking fed untrusted
 // bytes, the resulting kit mesh used as a static shape under a falling sphere for ten steps.
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdint>
 #include <cstring>
@@ -14,6 +15,8 @@
 #include "Runtime/Misc/NativeClassList.h"
 #include "Runtime/Misc/PlayerClassRegistration.h"
 #include "Runtime/Physics/CharacterController.h"
+#include "Runtime/Meshes/Asset/Mesh.h"
+#include "Runtime/Physics/MeshCollider.h"
 #include "Runtime/Physics/MeshCooking.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/Rigidbody.h"
@@ -116,8 +119,32 @@ CollisionMeshSource MeshFromBytes(const uint8_t* data, size_t size)
     return mesh;
 }
 
-const char* const kComponents[] = {"Rigidbody", "BoxCollider", "SphereCollider", "CapsuleCollider",
-                                   "CharacterController", "ConstantForce"};
+const char* const kComponents[] = {"Rigidbody",      "BoxCollider",    "SphereCollider",   "CapsuleCollider",
+                                   "CharacterController", "ConstantForce", "MeshCollider", "HingeJoint",
+                                   "FixedJoint",     "SpringJoint",    "CharacterJoint",   "ConfigurableJoint"};
+
+// A mesh asset with the vertices and sub-meshes read from the bytes (nothing when they give none).
+Mesh* MeshAssetFromBytes(const uint8_t* data, size_t size)
+{
+    const CollisionMeshSource source = MeshFromBytes(data, size);
+    Mesh* mesh = CreateObjectFromCode<Mesh>(kMemGeometry);
+    mesh->Reset();
+    mesh->Awake(kInstantiateOrCreateFromCodeAwakeFromLoad);
+    if (!source.vertices.empty())
+        mesh->SetVertices(source.vertices.data(), source.vertices.size());
+    mesh->SetSubMeshCount(std::max<int>(1, (int)source.submeshes.size()));
+    for (size_t i = 0; i < source.submeshes.size(); ++i)
+    {
+        const CollisionMeshSource::Submesh& sub = source.submeshes[i];
+        std::vector<uint32_t> indices;
+        for (uint32_t index : sub.indices)
+            if (index < source.vertices.size())
+                indices.push_back(index);
+        mesh->SetIndices(indices.data(), indices.size(), (int)i, sub.topology);
+    }
+    mesh->SetIsReadable(source.readable);
+    return mesh;
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -160,6 +187,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     else if (pick == 4)
         AddComponentByName(*go, "CharacterController", &error);
     AddComponentByName(*go, "SphereCollider", &error);
+    Mesh* mesh = nullptr;
     Component* component = nullptr;
     for (int i = 0; i < go->GetComponentCount(); ++i)
         if (go->GetComponentAtIndex(i).GetClassName() == std::string(kComponents[pick]))
@@ -171,6 +199,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         ReadObjectFromBytes(*component, data + 1, size - 1);
         component->SetGameObjectInternal(go);
         component->CheckConsistency();
+        if (MeshCollider* collider = dynamic_cast<MeshCollider*>(component))
+        {
+            // The collider's own reference is meaningless here: it collides with a mesh read from the bytes.
+            mesh = MeshAssetFromBytes(data + 1, size - 1);
+            collider->SetSharedMesh(0);
+            collider->SetSharedMesh(mesh->GetInstanceID());
+        }
         component->Awake(kDidLoadFromDisk);
     }
     Step();
@@ -178,5 +213,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         controller->Move(Vector3f(0.1f, -0.2f, 0.05f));
     DestroyObjectImmediate(go);
     DestroyObjectImmediate(floor);
+    if (mesh != nullptr)
+        DeleteObjectNow(mesh);
     return 0;
 }

@@ -20,6 +20,9 @@ protected:
             components.push_back("Probe");
         GameObject* go = Make("Character", components, Vector3f(x, y, 0));
         CharacterController& controller = go->GetComponent<CharacterController>();
+        // Added from code without anything drawn it took radius 0.5; the cases use the stored default.
+        EXPECT_EQ(controller.GetRadius(), 0.5f);
+        controller.SetRadius(0.3f);
         EXPECT_NE(controller.GetController(), nullptr);
         return controller;
     }
