@@ -253,10 +253,8 @@ void Joint::Build()
         btTransform hingeA(frameA.getBasis() * toZ, frameA.getOrigin());
         btTransform hingeB(frameB.getBasis() * toZ, frameB.getOrigin());
         btHingeConstraint* hinge = new btHingeConstraint(a, b, hingeA, hingeB, false);
-        // The hinge's relaxation factor is its bounce at the limits; each step takes the nearer limit's.
         if ((d.revoluteFlags & kRevoluteLimitEnabled) && (d.low.value > -kPi || d.high.value < kPi))
-            hinge->setLimit(std::max(-kPi, d.low.value), std::min(kPi, d.high.value), 0.9f, 0.3f,
-                            std::max(0.0f, std::min(1.0f, d.low.restitution)));
+            hinge->setLimit(std::max(-kPi, d.low.value), std::min(kPi, d.high.value), 0.9f, 0.3f, 1.0f);
         if (d.revoluteFlags & kRevoluteMotorEnabled)
             hinge->enableAngularMotor(true, d.motorVelocity,
                                       std::max(0.0f, d.motorForce) * m_Scene->GetImpl()->lastStep);
@@ -375,29 +373,26 @@ void Scene::ReleaseJoint(Joint* joint)
     VEXIL_DELETE(joint, kMemPhysics);
 }
 
-// Hinge limits take the bounce of the nearer limit. A motor with free spin only drives: while the hinge turns
+// A motor with free spin only drives: while the hinge turns
 // faster than the target in the target's direction the motor lets it run.
 void Scene::UpdateHingeLimitsAndMotors(Joint& joint)
 {
     const JointDesc& d = joint.m_Desc;
     btHingeConstraint* hinge = static_cast<btHingeConstraint*>(joint.m_Impl->constraint);
     const float angle = hinge->getHingeAngle();
-    if ((d.revoluteFlags & kRevoluteLimitEnabled) && (d.low.value > -kPi || d.high.value < kPi))
-    {
-        const float low = std::max(-kPi, d.low.value);
-        const float high = std::min(kPi, d.high.value);
-        const float bounce = std::fabs(angle - low) <= std::fabs(angle - high) ? d.low.restitution : d.high.restitution;
-        hinge->setLimit(low, high, 0.9f, 0.3f, std::max(0.0f, std::min(1.0f, bounce)));
-    }
     const float dt = m_Impl->lastStep;
-    if ((d.revoluteFlags & kRevoluteMotorEnabled) && d.motorFreeSpin && joint.m_Impl->hasLastAngle && dt > 0.0f)
+    float rate = 0.0f;
+    if (joint.m_Impl->hasLastAngle && dt > 0.0f)
     {
         float turned = angle - joint.m_Impl->lastAngle;
         if (turned > kPi)
             turned -= 2.0f * kPi;
         else if (turned < -kPi)
             turned += 2.0f * kPi;
-        const float rate = turned / dt;
+        rate = turned / dt;
+    }
+    if ((d.revoluteFlags & kRevoluteMotorEnabled) && d.motorFreeSpin && joint.m_Impl->hasLastAngle && dt > 0.0f)
+    {
         const bool faster = d.motorVelocity >= 0.0f ? rate > d.motorVelocity : rate < d.motorVelocity;
         hinge->enableAngularMotor(!faster, d.motorVelocity, std::max(0.0f, d.motorForce) * dt);
     }

@@ -139,8 +139,43 @@ bool ShapeDesc::IsValid() const
             return convexMesh != nullptr && convexMesh->GetVertexCount() > 0;
         case kShapeTriangleMesh:
             return triangleMesh != nullptr && triangleMesh->impl != nullptr && triangleMesh->GetTriangleCount() > 0;
+        case kShapeWheel:
+            return wheel.IsValid();
     }
     return false;
+}
+
+bool TireFunction::IsValid() const
+{
+    return Finite(extremumSlip) && Finite(extremumValue) && Finite(asymptoteSlip) && Finite(asymptoteValue) &&
+           Finite(stiffnessFactor) && extremumSlip > 0.0f && extremumSlip < asymptoteSlip && extremumValue > 0.0f &&
+           asymptoteValue > 0.0f && stiffnessFactor >= 0.0f;
+}
+
+float TireFunction::Evaluate(float slip) const
+{
+    const float s = std::fabs(slip);
+    float value;
+    if (s <= extremumSlip)
+        value = extremumValue * s / extremumSlip;
+    else if (s < asymptoteSlip)
+    {
+        // Eases from the extremum to the asymptote (a smooth step between the two points).
+        const float t = (s - extremumSlip) / (asymptoteSlip - extremumSlip);
+        const float ease = t * t * (3.0f - 2.0f * t);
+        value = extremumValue + (asymptoteValue - extremumValue) * ease;
+    }
+    else
+        value = asymptoteValue;
+    return (slip < 0.0f ? -value : value) * stiffnessFactor;
+}
+
+bool WheelDesc::IsValid() const
+{
+    return Finite(radius) && radius > 0.0f && Finite(suspensionTravel) && suspensionTravel >= 0.0f &&
+           Finite(inverseWheelMass) && inverseWheelMass > 0.0f && Finite(spring) && spring >= 0.0f &&
+           Finite(damper) && damper >= 0.0f && Finite(targetValue) && Finite(motorTorque) && Finite(brakeTorque) &&
+           brakeTorque >= 0.0f && Finite(steerAngle) && longitudinal.IsValid() && lateral.IsValid();
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -500,6 +535,11 @@ void Actor::SetMass(float mass)
     SetBodyFlags(m_Body.flags);
 }
 
+Vector3f Actor::GetInertia() const
+{
+    return FromBt(m_Impl->body->getLocalInertia());
+}
+
 void Actor::UpdateMassFromShapes(float totalMass)
 {
     SetMass(totalMass);
@@ -539,7 +579,33 @@ void Actor::SetBodyFlags(uint32_t flags)
     else
     {
         btVector3 inertia(1, 1, 1);
-        if (m_Impl->compound.getNumChildShapes() > 0)
+        bool massless = false;
+        for (Shape* shape : m_Shapes)
+            massless = massless || (shape->GetFlags() & kShapeNoMass) != 0;
+        if (massless)
+        {
+            // The box inertia of the bounds of the shapes that carry mass, as the compound computes it for all.
+            btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
+            bool any = false;
+            for (Shape* shape : m_Shapes)
+            {
+                btCollisionShape* geometry = shape->GetImpl()->geometry;
+                if (geometry == nullptr || shape->IsTrigger() || (shape->GetFlags() & kShapeNoMass))
+                    continue;
+                btVector3 a, b;
+                geometry->getAabb(ToBt(shape->GetLocalPose()), a, b);
+                lo.setMin(a);
+                hi.setMax(b);
+                any = true;
+            }
+            if (any)
+            {
+                const btVector3 size = hi - lo;
+                const float x2 = size.x() * size.x(), y2 = size.y() * size.y(), z2 = size.z() * size.z();
+                inertia = btVector3(y2 + z2, x2 + z2, x2 + y2) * (m_Body.mass / 12.0f);
+            }
+        }
+        else if (m_Impl->compound.getNumChildShapes() > 0)
             body->getCollisionShape()->calculateLocalInertia(m_Body.mass, inertia);
         body->setMassProps(m_Body.mass, inertia);
         if (body->getActivationState() == DISABLE_DEACTIVATION)
@@ -867,6 +933,7 @@ void Scene::Simulate(float dt)
     {
         m_Impl->lastStep = dt;
         ApplyJointDrives();
+        ApplyWheelForces();
         world.stepSimulation(dt, 0, dt);
         CheckJointBreaks(dt);
         ProjectJoints();
@@ -1043,7 +1110,118 @@ struct ClosestMaskedRay : public btCollisionWorld::ClosestRayResultCallback
     uint32_t groupMask;
     Shape* hitShape = nullptr;
 };
+
+// A wheel's ray: the closest colliding shape of another actor.
+struct WheelRay : public ClosestMaskedRay
+{
+    WheelRay(const btVector3& from, const btVector3& to, Actor* own) : ClosestMaskedRay(from, to, ~0u), self(own) {}
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override
+    {
+        Shape* shape = ShapeOfRayResult(result);
+        if (shape == nullptr || &shape->GetActor() == self || shape->IsTrigger())
+            return m_closestHitFraction;
+        hitShape = shape;
+        return ClosestRayResultCallback::addSingleResult(result, normalInWorldSpace);
+    }
+    Actor* self;
+};
 } // namespace
+
+// Wheels: each step a ray from the wheel's centre down its suspension (travel + radius). On contact the suspension
+// pushes the body up at the contact, and the tires push against the contact's sideways slip by the tire function ×
+// stiffness × the suspension's load, the wheels in contact sharing at most what stops the slip in this step. Motor,
+// brake and steer stay 0: a free-rolling wheel has no longitudinal slip.
+void Scene::ApplyWheelForces()
+{
+    const float dt = m_Impl->lastStep;
+    if (!(dt > 0.0f))
+        return;
+    struct Contact
+    {
+        Shape* shape;
+        btVector3 arm, contact, normal, forward, up;
+        float compression;
+        float load;
+        const btCollisionObject* ground;
+    };
+    std::vector<Contact> contacts;
+    for (Actor* actor : m_Actors)
+    {
+        if (!actor->IsDynamic() || (actor->GetBodyFlags() & kBodyKinematic))
+            continue;
+        btRigidBody& body = *actor->GetImpl()->body;
+        contacts.clear();
+        for (Shape* shape : actor->m_Shapes)
+        {
+            if (shape->GetType() != kShapeWheel)
+                continue;
+            const WheelDesc& w = shape->m_Desc.wheel;
+            const btTransform pose = body.getWorldTransform() * ToBt(shape->m_Desc.localPose);
+            const btVector3 up = pose.getBasis().getColumn(1).normalized();
+            const btVector3 from = pose.getOrigin();
+            const float reach = std::max(0.0f, w.suspensionTravel) + w.radius;
+            const btVector3 to = from - up * reach;
+            WheelRay ray(from, to, actor);
+            m_Impl->world.rayTest(from, to, ray);
+            if (!ray.hasHit() || ray.hitShape == nullptr)
+            {
+                shape->m_WheelCompression = 0.0f;
+                shape->m_WheelContact = false;
+                continue;
+            }
+            const float distance = ray.m_closestHitFraction * reach;
+            const float compression = std::max(0.0f, std::min(w.suspensionTravel, reach - distance));
+            shape->m_WheelCompression = compression;
+            shape->m_WheelContact = true;
+            const btVector3 arm = ray.m_hitPointWorld - body.getCenterOfMassPosition();
+            contacts.push_back(Contact{shape, arm, ray.m_hitPointWorld, ray.m_hitNormalWorld.normalized(),
+                                       pose.getBasis().getColumn(2).normalized(), up, compression, 0.0f,
+                                       ray.m_collisionObject});
+        }
+        if (contacts.empty())
+            continue;
+        // The suspension: spring × compression beyond the target + damper × compression speed (the contact's
+        // speed down the suspension), never pulling, at the contact.
+        for (Contact& c : contacts)
+        {
+            const WheelDesc& w = c.shape->m_Desc.wheel;
+            btVector3 velocity = body.getVelocityInLocalPoint(c.arm);
+            if (const btRigidBody* other = btRigidBody::upcast(c.ground))
+                velocity -= other->getVelocityInLocalPoint(c.contact - other->getCenterOfMassPosition());
+            const float rest = c.compression - w.targetValue * w.suspensionTravel;
+            c.load = std::max(0.0f, w.spring * rest - w.damper * velocity.dot(c.up));
+            body.applyForce(c.up * c.load, c.arm);
+        }
+        // The tires share stopping the slide: each takes at most its part of what stops its contact's slip.
+        const float share = 1.0f / (float)contacts.size();
+        for (const Contact& c : contacts)
+        {
+            const WheelDesc& w = c.shape->m_Desc.wheel;
+            btVector3 velocity = body.getVelocityInLocalPoint(c.arm);
+            if (const btRigidBody* other = btRigidBody::upcast(c.ground))
+                velocity -= other->getVelocityInLocalPoint(c.contact - other->getCenterOfMassPosition());
+            btVector3 side = c.normal.cross(c.forward);
+            if (side.length2() < 1e-8f)
+                continue;
+            side.normalize();
+            // A free-rolling wheel turns with the ground: no longitudinal slip; the lateral slip is the sideways
+            // speed of the contact.
+            const float slip = velocity.dot(side);
+            if (slip == 0.0f)
+                continue;
+            const btVector3 level = c.arm - c.up * c.arm.dot(c.up);
+            const btVector3 r = level.cross(side);
+            const float inverseMass = body.getInvMass() + (body.getInvInertiaTensorWorld() * r).dot(r);
+            if (!(inverseMass > 0.0f))
+                continue;
+            const float stop = share * std::fabs(slip) / inverseMass / dt;
+            const float force = std::min(stop, std::fabs(w.lateral.Evaluate(slip)) * c.load);
+            // Applied level with the centre of mass: the tires turn the body about its vertical, never roll it.
+            body.applyForce(side * (slip > 0.0f ? -force : force), level);
+        }
+        body.activate(true);
+    }
+}
 
 bool Scene::RaycastClosest(const Vector3f& origin, const Vector3f& direction, float maxDistance, uint32_t groupMask,
                            RaycastHit& hit)

@@ -32,6 +32,8 @@ enum ShapeType
     // Cooked meshes (see CreateTriangleMesh and CreateConvexMesh); the shape keeps a reference to its mesh.
     kShapeConvexMesh = 4,
     kShapeTriangleMesh = 5,
+    // A vehicle wheel: no volume, a ray down its local -Y axis each step carrying the suspension and tire forces.
+    kShapeWheel = 6,
 };
 
 // Shape flags.
@@ -42,6 +44,8 @@ enum
     kShapeTriggerStay = 0x4,
     kShapeTrigger = 0x7,
     kShapeRaycastIgnored = 0x40,
+    // The shape adds nothing to its body's inertia.
+    kShapeNoMass = 0x80,
 };
 
 // Body flags.
@@ -95,6 +99,36 @@ struct Material
 };
 float CombineMaterialValue(float a, int modeA, float b, int modeB);
 
+// A tire's force against its slip: rising linearly to the extremum, easing to the asymptote, flat after.
+struct TireFunction
+{
+    float extremumSlip = 1.0f;
+    float extremumValue = 0.02f;
+    float asymptoteSlip = 2.0f;
+    float asymptoteValue = 0.01f;
+    float stiffnessFactor = 1000000.0f;
+    float Evaluate(float slip) const;
+    bool IsValid() const;
+};
+
+struct WheelDesc
+{
+    float radius = 1.0f;
+    float suspensionTravel = 1.0f;
+    // Suspension: spring × compression (beyond target × travel) + damper × compression speed.
+    float spring = 0.0f;
+    float damper = 0.0f;
+    float targetValue = 0.0f;
+    float inverseWheelMass = 1.0f;
+    TireFunction longitudinal;
+    TireFunction lateral;
+    float motorTorque = 0.0f;
+    float brakeTorque = 0.0f;
+    float steerAngle = 0.0f;
+    uint32_t wheelFlags = 0;
+    bool IsValid() const;
+};
+
 struct ShapeDesc
 {
     ShapeType type = kShapeSphere;
@@ -107,6 +141,7 @@ struct ShapeDesc
     ConvexMesh* convexMesh = nullptr;
     // Mesh shapes: 1 smooth sphere collisions (kept with the shape).
     uint32_t meshFlags = 0;
+    WheelDesc wheel;
     uint32_t group = 0;
     uint16_t material = 0;
     uint32_t flags = 0;
@@ -164,6 +199,11 @@ public:
     TriangleMesh* GetTriangleMesh() const { return m_Desc.triangleMesh; }
     ConvexMesh* GetConvexMesh() const { return m_Desc.convexMesh; }
     uint32_t GetMeshFlags() const { return m_Desc.meshFlags; }
+    // Wheels: the settings, and the suspension's compression after the last step (0 without ground contact).
+    const WheelDesc& GetWheel() const { return m_Desc.wheel; }
+    void SetWheel(const WheelDesc& wheel) { m_Desc.wheel = wheel; }
+    float GetWheelCompression() const { return m_WheelCompression; }
+    bool HasWheelContact() const { return m_WheelContact; }
 
     struct Impl;
     Impl* GetImpl() const { return m_Impl; }
@@ -183,6 +223,8 @@ private:
     Actor* m_Actor;
     ShapeDesc m_Desc;
     Impl* m_Impl;
+    float m_WheelCompression = 0.0f;
+    bool m_WheelContact = false;
 };
 
 class Actor
@@ -213,6 +255,8 @@ public:
     Vector3f GetAngularVelocity() const;
     void SetAngularVelocity(const Vector3f& velocity);
     float GetMass() const;
+    // The diagonal of the body's inertia tensor in its own frame.
+    Vector3f GetInertia() const;
     void SetMass(float mass);
     // Mass distribution from the colliding shapes with the given total mass.
     void UpdateMassFromShapes(float totalMass);
@@ -375,6 +419,7 @@ private:
     void CheckJointBreaks(float dt);
     void ApplyJointDrives();
     void ProjectJoints();
+    void ApplyWheelForces();
     void UpdateHingeLimitsAndMotors(Joint& joint);
     void DetachJoints(Actor* actor);
     void ForgetActor(Actor* actor);

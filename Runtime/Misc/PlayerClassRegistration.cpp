@@ -19,6 +19,7 @@
 #include "Runtime/Physics/Joints.h"
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PrimitiveColliders.h"
+#include "Runtime/Physics/VehicleColliders.h"
 
 namespace
 {
@@ -49,6 +50,8 @@ const PlayerClassEntry kPlayerClasses[] = {
     {kClassSpringJoint, &Vexil::SpringJoint::RegisterClass, nullptr, nullptr},
     {kClassCharacterJoint, &Vexil::CharacterJoint::RegisterClass, nullptr, nullptr},
     {kClassConfigurableJoint, &Vexil::ConfigurableJoint::RegisterClass, nullptr, nullptr},
+    {kClassWheelCollider, &WheelCollider::RegisterClass, nullptr, nullptr},
+    {kClassRaycastCollider, &RaycastCollider::RegisterClass, nullptr, nullptr},
 };
 
 const PlayerClassEntry kSettingsClasses[] = {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "Runtime/Graphics/Renderer.h"
 #include "Runtime/Math/Matrix3x3.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/Rigidbody.h"
@@ -165,9 +166,12 @@ void Joint::CheckConsistency()
 void Joint::Reset()
 {
     Super::Reset();
-    // The middle of the top face of the local bounds would need the renderers' bounds, which no module offers
-    // here yet; the anchor starts at the origin.
-    m_Anchor = Vector3f(0, 0, 0);
+    // The anchor starts at the middle of the top face of what the game object draws, else at the origin.
+    AABB bounds;
+    if (GetGameObjectPtr() != nullptr && CalculateLocalBounds(GetGameObject(), bounds))
+        m_Anchor = Vector3f(0, bounds.m_Center.y + bounds.m_Extent.y, 0);
+    else
+        m_Anchor = Vector3f(0, 0, 0);
     m_ConnectedAnchor = Vector3f(0, 0, 0);
     m_AutoConfigureConnectedAnchor = true;
     m_Axis = Vector3f(1, 0, 0);

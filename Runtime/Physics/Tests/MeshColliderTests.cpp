@@ -216,6 +216,13 @@ TEST_F(MeshColliders, PrimitivesFitTheMeshBoundsWhenAddedFromCode)
     EXPECT_EQ(bare->GetComponent<CharacterController>().GetRadius(), 0.5f);
     EXPECT_EQ(bare->GetComponent<CharacterController>().GetHeight(), 2.0f);
 
+    // A joint's anchor starts at the middle of the top face.
+    GameObject* hinged = Make("Hinged", {"MeshFilter", "Rigidbody"}, Vector3f(0, 20, 0));
+    hinged->GetComponent<MeshFilter>().SetSharedMesh(FloorMesh(1.0f, 0.5f)->GetInstanceID());
+    AddComponentByName(*hinged, "HingeJoint");
+    EXPECT_EQ(hinged->GetComponent<Vexil::HingeJoint>().GetAnchor(), Vector3f(0, 0.5f, 0));
+    EXPECT_EQ(bare->GetComponent<BoxCollider>().GetCenter(), Vector3f(0, 0, 0));
+
     AddComponentByName(*drawn, "CharacterController");
     EXPECT_EQ(drawn->GetComponent<CharacterController>().GetRadius(), 2.0f);
     EXPECT_EQ(drawn->GetComponent<CharacterController>().GetHeight(), 2.0f); // 2 × (centre 1 + extent 0)

@@ -216,3 +216,35 @@ TEST_F(SixAxisJoints, ProjectionPullsTheBodyBackWithinTheDistance)
             EXPECT_GT(gap, 0.1f);
     }
 }
+
+TEST_F(SixAxisJoints, HingeMotorsSpinFree)
+{
+    // A bob spun to 360°/s about a world hinge; a motor of 90°/s brakes it unless it spins free.
+    float rates[2];
+    for (int freeSpin = 0; freeSpin < 2; ++freeSpin)
+    {
+        GameObject* bob = Body("Bob", Vector3f(1 + 10 * freeSpin, 0, 0), "HingeJoint", false);
+        Vexil::HingeJoint& hinge = bob->GetComponent<Vexil::HingeJoint>();
+        hinge.SetAxis(Vector3f(0, 0, 1));
+        hinge.SetAnchor(Vector3f(-1, 0, 0));
+        hinge.m_UseMotor = true;
+        hinge.m_Motor.targetVelocity = 90;
+        hinge.m_Motor.force = 100;
+        hinge.m_Motor.freeSpin = freeSpin;
+        Reload(hinge);
+        bob->GetComponent<Rigidbody>().SetAngularVelocity(Vector3f(0, 0, 6.2831853f));
+        bob->GetComponent<Rigidbody>().SetVelocity(Vector3f(0, 6.2831853f, 0));
+        Step(25);
+        // The turning rate over one step, in degrees per second.
+        const float before = hinge.GetKitJoint()->GetAngle();
+        Step();
+        float turned = hinge.GetKitJoint()->GetAngle() - before;
+        if (turned > 3.14159265f)
+            turned -= 2 * 3.14159265f;
+        if (turned < -3.14159265f)
+            turned += 2 * 3.14159265f;
+        rates[freeSpin] = std::fabs(turned / 0.02f / kSixAxisDegrees);
+    }
+    EXPECT_NEAR(rates[0], 90.0f, 5.0f);
+    EXPECT_GT(rates[1], 300.0f);
+}
