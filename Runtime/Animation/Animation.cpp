@@ -1,4 +1,5 @@
 #include "Runtime/Animation/Animation.h"
+#include "Runtime/Animation/Animator.h"
 
 #include <algorithm>
 #include <cmath>
@@ -1307,6 +1308,10 @@ void SampleAnimation(GameObject& gameObject, AnimationClip& clip, float time, in
     Transform* root = gameObject.QueryComponent<Transform>();
     if (root == nullptr)
         return;
+    // An animator poses its hierarchy through its own machinery, from the unmapped time.
+    if (Animator* animator = gameObject.QueryComponent<Animator>())
+        if (animator->SampleClipPose(clip, time))
+            return;
     CurveBinder& binder = GetCurveBinder();
     ForEachClipCurve(clip, [&](const CurveAddress& address, const void* curve, int keyCount, CurveType type) {
         if (keyCount < 2)

@@ -7,9 +7,15 @@
 
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/AnimationSetBindings.h"
 #include "Runtime/Animation/Avatar.h"
 #include "Runtime/Animation/AvatarRootSearch.h"
 #include "Runtime/Animation/Kinetra/Human.h"
+#include "Runtime/Animation/AnimatorObjectBindings.h"
+#include "Runtime/Animation/Kinetra/HumanClip.h"
+#include "Runtime/Animation/Kinetra/ClipSampling.h"
+#include "Runtime/Animation/Kinetra/StateMachine.h"
+#include "Runtime/Animation/Kinetra/BlendTree.h"
 #include "Runtime/Animation/Kinetra/Skeleton.h"
 #include "Runtime/Animation/Kinetra/XformMath.h"
 #include "Runtime/Animation/KinetraAnimation.h"
@@ -143,6 +149,7 @@ Animator::~Animator()
     UnregisterCullingRenderers();
     ClearSet(m_Runtime);
     m_RuntimeAllocator.Reset();
+    ReleaseSampleRuntime();
 }
 
 template<class TransferFunction>
@@ -425,6 +432,173 @@ const SkeletonPose* Animator::GetSkeletonPoseOutput() const
 }
 
 // ---------------------------------------------------------------------------------------------------------------
+// The recorder
+
+void Animator::StartRecording(int32_t frameCount)
+{
+    m_Recorder.Allocate(frameCount);
+    m_RecorderMode = kRecorderRecording;
+}
+
+void Animator::StopRecording()
+{
+    if (m_RecorderMode == kRecorderRecording)
+        m_RecorderMode = kRecorderIdle;
+}
+
+void Animator::StartPlayback()
+{
+    m_RecorderMode = kRecorderPlaying;
+}
+
+void Animator::StopPlayback()
+{
+    if (m_RecorderMode == kRecorderPlaying)
+        m_RecorderMode = kRecorderIdle;
+    m_PlaybackDeltaTime = 0.0f;
+}
+
+void Animator::SetPlaybackTime(float time)
+{
+    if (m_RecorderMode == kRecorderPlaying)
+        PlaybackAt(time);
+}
+
+void Animator::PlaybackAt(float time)
+{
+    auto warn = [this](const char* message) {
+        if (m_WarningsEnabled)
+            WarningStringObject(message, GetInstanceID());
+    };
+    const AnimatorRecorder::Frame* frame = m_Recorder.FindFrameAt(time);
+    if (frame == nullptr)
+    {
+        warn("Can't playback from recorder, no recorded data found");
+        m_PlaybackDeltaTime = m_PlaybackTime = 0.0f;
+        return;
+    }
+    if (frame->time > time)
+        warn(m_RecorderMode == kRecorderRecording && m_Speed < 0.0f
+                 ? "Cannot rewind Animator Recorder anymore. No more recorded data"
+                 : "Animator Recorder does not have recorded data at given time");
+    else if (time > m_Recorder.StopTime())
+        warn("Animator Recorder does not have recorded data at given time, Animator will update based on current "
+             "AnimatorParameters");
+    m_PlaybackTime = time;
+    // The frame's state goes back into the live records, which keep their addresses.
+    if (frame->snapshot == nullptr || m_Runtime.memory == nullptr ||
+        !RestoreAvatarMemory(*frame->snapshot, *m_Runtime.memory))
+    {
+        warn("Can't playback from recorder, cannot allocate memory for recorded data.");
+        m_PlaybackDeltaTime = m_PlaybackTime = 0.0f;
+        return;
+    }
+    m_PlaybackDeltaTime = time - frame->time;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Sampling one clip
+
+void Animator::ReleaseSampleRuntime()
+{
+    ClearSet(m_SampleRuntime);
+    m_SampleAllocator.Reset();
+}
+
+bool Animator::SampleClipPose(AnimationClip& clip, float time)
+{
+    GameObject* gameObject = GetGameObjectPtr();
+    Transform* transform = gameObject != nullptr ? gameObject->QueryComponent<Transform>() : nullptr;
+    if (!clip.IsStateMachineClip() || transform == nullptr)
+        return false;
+    ReleaseSampleRuntime();
+    AnimatorRuntimeSet& set = m_SampleRuntime;
+    Avatar* avatarAsset = GetAvatar();
+    BuildAvatarRuntime(avatarAsset != nullptr ? avatarAsset->GetAsset() : nullptr, m_SampleAllocator, set);
+    if (set.avatarConstant == nullptr || set.memory == nullptr || set.output == nullptr || set.workspace == nullptr ||
+        set.input == nullptr)
+        return false;
+    const AvatarConstant& avatar = *set.avatarConstant;
+    const bool human = IsHumanAvatar(avatar) && set.output->m_HumanPose != nullptr &&
+                       set.output->m_IKHumanPose != nullptr && set.workspace->m_HumanPoses[0] != nullptr &&
+                       set.workspace->m_HumanPoses[1] != nullptr && set.output->m_SkeletonPose != nullptr;
+
+    const ClipMuscleConstant* muscle = clip.GetMuscleClip();
+    if (muscle == nullptr)
+    {
+        // A humanoid without the clip's curves takes its default pose.
+        if (human)
+        {
+            ClearHumanPose(*set.output->m_HumanPose);
+            ClearHumanPose(*set.output->m_IKHumanPose);
+            HumanPoseToSkeletonPose(*avatar.m_Human, *set.output->m_HumanPose, nullptr, set.memory->m_AvatarX,
+                                    *set.output->m_IKHumanPose, *set.workspace->m_HumanPoses[0],
+                                    *set.workspace->m_HumanPoses[1]);
+            RetargetToSkeleton(avatar, *set.input, *set.output, *set.memory, *set.workspace);
+            if (set.avatarBindings != nullptr)
+            {
+                WriteSkeletonPoseToTransforms(*set.avatarBindings, *set.output->m_SkeletonPose);
+                NotifyAvatarTransformsChanged(*transform, set.avatarBindings, true,
+                                              Transform::kPositionChanged | Transform::kRotationChanged |
+                                                  Transform::kScaleChanged);
+            }
+        }
+        return false;
+    }
+
+    // A controller of one layer whose only state plays this clip.
+    const uint32_t id = ComputeCRC32(clip.GetName());
+    BlendTreeConstant* tree = CreateSingleClipBlendTree(0, m_SampleAllocator);
+    StateConstant* state = tree != nullptr ? CreateStateConstant(nullptr, 0, 1.0f, false, false, 0.0f, &tree, 1, id,
+                                                                 id, 0, false, m_SampleAllocator)
+                                           : nullptr;
+    StateMachineConstant* machine =
+        state != nullptr ? CreateStateMachineConstant(&state, 1, 0, nullptr, 0, 1, m_SampleAllocator) : nullptr;
+    LayerConstant* layer = CreateLayerConstant(0, 0, m_SampleAllocator);
+    ValueArrayConstant* parameters = CreateValueArrayConstant(kFloatType, 0, m_SampleAllocator);
+    ValueArray* parameterDefaults = parameters != nullptr ? CreateValueArray(parameters, m_SampleAllocator) : nullptr;
+    if (machine == nullptr || layer == nullptr || parameterDefaults == nullptr)
+        return false;
+    layer->m_DefaultWeight = 1.0f;
+    const ControllerConstant* controller =
+        CreateControllerConstant(1, &layer, 1, &machine, parameters, parameterDefaults, m_SampleAllocator);
+    AnimationSetBindings* bindings =
+        controller != nullptr ? BuildAnimationSetBindings(controller, {&clip}, m_SampleAllocator) : nullptr;
+    if (bindings == nullptr || bindings->animationSet == nullptr)
+        return false;
+    BuildControllerRuntime(controller, bindings, m_SampleAllocator, set);
+    if (!set.IsReady() || set.controllerBindings == nullptr || set.setMemory == nullptr ||
+        set.setMemory->m_ClipOutput == nullptr || set.workspace->m_ControllerWorkspace == nullptr)
+        return false;
+    const AnimationSet& animationSet = *bindings->animationSet;
+    if (animationSet.m_LayerCount == 0 || animationSet.m_ClipCount[0] == 0 || set.setMemory->m_ClipMemory[0][0] == nullptr)
+        return false;
+
+    // The clip's values at the time, then the human pose and skeleton when humanoid.
+    const AnimationSetClip& entry = animationSet.m_ClipConstant[0][0];
+    ClipOutput& output = *set.setMemory->m_ClipOutput;
+    SampleClip(*muscle->m_Clip, time, *set.setMemory->m_ClipMemory[0][0], output);
+    ControllerWorkspace& ws = *set.workspace->m_ControllerWorkspace;
+    SetValueArrayMask(*ws.m_MaskA, false);
+    ValuesFromClipOutput(set.controllerBindings->defaults, entry, output, animationSet.m_ReferenceTableStride,
+                         *set.output->m_DynamicValues, *ws.m_MaskA);
+    if (human)
+    {
+        FillHumanPoseFromCurves(*muscle, output.m_Values, *set.output->m_HumanPose);
+        CopyHumanPose(*set.output->m_IKHumanPose, *set.output->m_HumanPose, false);
+        EvaluateHumanPose(avatar, *set.input, *set.output, *set.memory, *set.workspace, controller);
+        RetargetToSkeleton(avatar, *set.input, *set.output, *set.memory, *set.workspace);
+        if (set.avatarBindings != nullptr)
+            WriteSkeletonPoseToTransforms(*set.avatarBindings, *set.output->m_SkeletonPose);
+    }
+    WriteTransformValues(*set.controllerBindings, *set.output->m_DynamicValues, nullptr);
+    NotifyBoundTransformsChanged(*transform, set.controllerBindings, set.avatarBindings, human);
+    WriteFloatValues(*set.controllerBindings, *set.output->m_DynamicValues);
+    WriteReferenceValues(*set.controllerBindings, *set.output->m_DynamicValues);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
 // Culling
 
 void Animator::UnregisterCullingRenderers()
@@ -626,7 +800,16 @@ bool Animator::GetCurrentStateInfo(int layer, AnimatorStateInfo& info) const
 
 void Animator::ApplyDeltaTime(float deltaTime)
 {
-    m_Runtime.input->m_DeltaTime = m_Speed * deltaTime;
+    const bool rewinding = m_RecorderMode == kRecorderRecording && m_Speed < 0.0f;
+    if (rewinding)
+        PlaybackAt(m_Recorder.CurrentFrameTime() + m_Speed * deltaTime);
+    else
+        m_Runtime.input->m_DeltaTime = m_Speed * deltaTime;
+    if (m_RecorderMode == kRecorderPlaying || rewinding)
+    {
+        m_Runtime.input->m_DeltaTime = m_PlaybackDeltaTime;
+        m_PlaybackDeltaTime = 0.0f;
+    }
     // The avatar transform starts from wherever scripts or the scene left the transform, whether or not its
     // change notification reached this animator.
     OnTransformChanged(Transform::kPositionChanged | Transform::kRotationChanged | Transform::kScaleChanged);
@@ -647,7 +830,7 @@ void Animator::UpdateJob()
     {
         const float scale = avatar.m_Human->m_Scale;
         set.output->m_MotionOutput->m_TargetX.t = Scale(motion->m_TargetX.t, scale);
-        // No script sets a target match here: the matching step stays idle until m_MatchStartTime is set.
+        MatchTargetStep();
         m_MatchCompleteNow = false;
         m_DeltaPosition = ToVector3(QuatRotate(QuatNormalize(avatarX.q), Scale(Mul(motion->m_DX.t, avatarX.s), scale)));
     }
@@ -655,6 +838,107 @@ void Animator::UpdateJob()
         m_DeltaPosition = ToVector3(QuatRotate(QuatNormalize(avatarX.q), Mul(motion->m_DX.t, avatarX.s)));
     if (human || HasRootMotionBone(avatar))
         AccumulateAvatarX(avatar, *set.input, *set.output, *set.memory);
+}
+
+void Animator::MatchTarget(const Vector3f& position, const Quaternionf& rotation, int bodyPart,
+                           const Vector3f& positionWeight, float rotationWeight, int32_t stateID, float start,
+                           float target)
+{
+    if (m_Runtime.input == nullptr)
+        return;
+    m_MatchPosition = position;
+    m_MatchRotation = rotation;
+    m_MatchPositionWeight = positionWeight;
+    m_MatchRotationWeight = rotationWeight;
+    m_MatchStateID = stateID;
+    m_MatchStartTime = std::max(0.0f, start);
+    m_Runtime.input->m_TargetIndex = std::min(5, std::max(0, bodyPart));
+    m_Runtime.input->m_TargetTime = target;
+}
+
+void Animator::MatchTargetStep()
+{
+    AnimatorRuntimeSet& set = m_Runtime;
+    if (m_MatchStartTime < 0.0f || set.memory == nullptr || set.controllerConstant == nullptr ||
+        set.output->m_MotionOutput == nullptr)
+        return;
+    const ControllerMemory* controllerMemory = set.memory->m_ControllerMemory.Get();
+    const ControllerConstant& controller = *set.controllerConstant;
+    if (controllerMemory == nullptr || controller.m_LayerCount == 0)
+        return;
+    // The gate: layer 0 plays the match's state at or after the start time.
+    const uint32_t s = controller.m_LayerArray[0]->m_StateMachineIndex;
+    if (s == kNoStateMachine || s >= controller.m_StateMachineCount || s >= controllerMemory->m_StateMachineCount)
+        return;
+    const StateMachineMemory& machine = *controllerMemory->m_StateMachineMemory[s];
+    const StateMachineConstant& constant = *controller.m_StateMachineArray[s];
+    float normalized = 0.0f, duration = 1.0f;
+    if (constant.m_StateConstantCount > 0)
+    {
+        const uint32_t current = machine.m_CurrentStateIndex;
+        if (current >= constant.m_StateConstantCount || current >= machine.m_StateMemoryCount)
+            return;
+        const StateConstant& state = *constant.m_StateConstantArray[current];
+        if (int32_t(state.m_PathID) != m_MatchStateID && int32_t(state.m_NameID) != m_MatchStateID)
+            return;
+        normalized = machine.m_StateMemoryArray[current]->m_PreviousTime;
+        duration = machine.m_StateMemoryArray[current]->m_Duration;
+    }
+    if (normalized < m_MatchStartTime)
+        return;
+
+    // The share of the remaining window this frame covers.
+    const AvatarInput& input = *set.input;
+    const float remaining = input.m_TargetTime - normalized;
+    float f = 1.0f;
+    if (remaining > 0.0f && duration > 0.0f)
+        f = (input.m_DeltaTime / duration) / remaining;
+    f = Clamp(f, 0.0f, 1.0f);
+
+    // The body part relative to the avatar.
+    const AvatarConstant& avatar = *set.avatarConstant;
+    const float scale = avatar.m_Human->m_Scale;
+    MotionOutput& motion = *set.output->m_MotionOutput;
+    const int part = std::min(5, std::max(0, input.m_TargetIndex));
+    xform body = motion.m_TargetX;
+    if (m_MatchCompleteNow && set.output->m_IKHumanPose != nullptr)
+    {
+        f = 1.0f;
+        body = part == 0 ? xform() : part == 1 ? set.output->m_IKHumanPose->m_RootX
+                                                : set.output->m_IKHumanPose->m_GoalArray[part - 2].m_X;
+    }
+    if (part >= 2)
+        body.q = QuatNormalize(QuatMul(body.q, GetGoalOrientationOffset(part - 2)));
+
+    // The avatar after this frame, corrected toward the match: first its turn, then its place.
+    const xform& avatarX = set.memory->m_AvatarX;
+    xform delta = motion.m_DX;
+    delta.t = Scale(delta.t, scale);
+    xform predicted = XformMul(avatarX, delta);
+    const float4 matchQ = QuatNormalize(ToFloat4(m_MatchRotation));
+    const float4 partQ = QuatNormalize(QuatMul(predicted.q, body.q));
+    float4 turn = QuatNormalize(QuatMul(matchQ, QuatConj(partQ)));
+    if (turn.w < 0.0f)
+        turn = Scale(turn, -1.0f);
+    const float w = Clamp(m_MatchRotationWeight * f, 0.0f, 1.0f);
+    turn = QuatNormalize(float4(turn.x * w, turn.y * w, turn.z * w, 1.0f - w + w * turn.w));
+    predicted.q = QuatNormalize(QuatMul(turn, predicted.q));
+    const float4 partT = Add(predicted.t, QuatRotate(predicted.q, Mul(body.t, predicted.s)));
+    const float4 error = Sub(ToFloat4(m_MatchPosition, 0.0f), partT);
+    predicted.t = Add(predicted.t, Scale(Mul(error, ToFloat4(m_MatchPositionWeight, 0.0f)), f));
+
+    // Back into the frame's motion delta, in the avatar's frame and unscaled.
+    xform corrected = XformInvMul(avatarX, predicted);
+    if (scale != 0.0f)
+        corrected.t = Scale(corrected.t, 1.0f / scale);
+    corrected.t.w = 0.0f;
+    motion.m_DX.t = corrected.t;
+    motion.m_DX.q = corrected.q;
+    if (f >= 1.0f)
+    {
+        m_MatchStartTime = -1.0f;
+        m_MatchStateID = -1;
+    }
 }
 
 void Animator::FireAnimationEvents()
@@ -685,6 +969,14 @@ void Animator::ApplyRootMotion()
     Transform* transform = gameObject.QueryComponent<Transform>();
     if (transform == nullptr || m_Runtime.memory == nullptr)
         return;
+    // Played back frames place the transform where they were recorded.
+    if (m_RecorderMode == kRecorderPlaying || (m_RecorderMode == kRecorderRecording && m_Speed < 0.0f))
+    {
+        const xform& x = m_Runtime.memory->m_AvatarX;
+        const float4 q = QuatNormalize(x.q);
+        transform->SetPositionAndRotation(Vector3f(x.t.x, x.t.y, x.t.z), Quaternionf(q.x, q.y, q.z, q.w));
+        return;
+    }
     if (gameObject.WillHandleMessage(kOnAnimatorMove))
     {
         MessageData data;
@@ -795,6 +1087,13 @@ void Animator::WriteBack(float deltaTime)
             WriteExposedTransforms(*set.avatarBindings, *set.output->m_SkeletonPose);
         WriteFloatValues(*set.controllerBindings, *set.output->m_DynamicValues);
         WriteReferenceValues(*set.controllerBindings, *set.output->m_DynamicValues);
+        if (m_RecorderMode == kRecorderRecording && m_Speed >= 0.0f)
+        {
+            if (m_Recorder.GetCapacity() == -1)
+                WarningString("Could not record Animator. Frame allocation has failed.");
+            else
+                m_Recorder.RecordFrame(m_Speed * deltaTime, *set.memory);
+        }
     }
     set.memory->m_FirstEval = set.memory->m_FirstEval && deltaTime == 0.0f;
 }

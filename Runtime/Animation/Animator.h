@@ -4,9 +4,11 @@
 
 #include "Runtime/Allocator/dynamic_array.h"
 #include "Runtime/Animation/AnimatorObjectBindings.h"
+#include "Runtime/Animation/AnimatorRecorder.h"
 #include "Runtime/Animation/Kinetra/AnimatorRuntime.h"
 #include "Runtime/Animation/Kinetra/Memory.h"
 #include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Scene/Behaviour.h"
 #include "Runtime/Scene/UserList.h"
@@ -75,6 +77,10 @@ public:
     const kinetra::AvatarConstant* GetAvatarConstant();
     const kinetra::SkeletonPose* GetSkeletonPoseOutput() const;
     void SyncManagerMembership();
+    // Poses the hierarchy with one state-machine clip at one time through the controller path (records of their
+    // own, apart from the running ones); false when the clip is not a state-machine clip or has no muscle clip.
+    bool SampleClipPose(AnimationClip& clip, float time);
+    void ReleaseSampleRuntime();
 
     // Culling.
     void RefreshCullingRenderers();
@@ -87,6 +93,30 @@ public:
     void GotoState(int layer, uint32_t stateID, float normalizedTime, float transitionDuration, float transitionTime);
     bool GetCurrentStateInfo(int layer, AnimatorStateInfo& info) const;
     static int32_t StringToHash(const char* text);
+
+    // The recorder: record frames (up to a capacity, 0 for no limit), then play them back from a time.
+    enum RecorderMode
+    {
+        kRecorderIdle = 0,
+        kRecorderPlaying = 1,
+        kRecorderRecording = 2
+    };
+    void StartRecording(int32_t frameCount);
+    void StopRecording();
+    void StartPlayback();
+    void StopPlayback();
+    void SetPlaybackTime(float time);
+    float GetPlaybackTime() const { return m_PlaybackTime; }
+    int GetRecorderMode() const { return m_RecorderMode; }
+    AnimatorRecorder& GetRecorder() { return m_Recorder; }
+    void PlaybackAt(float time);
+
+    // Target matching (humanoids): while layer 0 plays the state, from its normalized time start to target, the root
+    // motion is corrected so that the body part (0 root, 1 body, 2-5 feet and hands) reaches the match. Nothing in
+    // the player sets a match; the engine's own callers and tests do.
+    void MatchTarget(const Vector3f& position, const Quaternionf& rotation, int bodyPart,
+                     const Vector3f& positionWeight, float rotationWeight, int32_t stateID, float start, float target);
+    bool IsMatchingTarget() const { return m_MatchStartTime >= 0.0f; }
 
     // Settings.
     void SetAvatar(Avatar* avatar);
@@ -137,10 +167,21 @@ private:
     PPtr<RuntimeAnimatorController> m_Controller;
     kinetra::memory::ChainedAllocator m_RuntimeAllocator{16384};
     AnimatorRuntimeSet m_Runtime;
+    kinetra::memory::ChainedAllocator m_SampleAllocator{16384};
+    AnimatorRecorder m_Recorder;
+    int m_RecorderMode = kRecorderIdle;
+    float m_PlaybackDeltaTime = 0;
+    float m_PlaybackTime = 0;
+    AnimatorRuntimeSet m_SampleRuntime;
     Vector3f m_DeltaPosition{0, 0, 0};
     float m_MatchStartTime = -1.0f;
     int32_t m_MatchStateID = -1;
+    Vector3f m_MatchPosition{0, 0, 0};
+    Quaternionf m_MatchRotation{0, 0, 0, 1};
+    Vector3f m_MatchPositionWeight{1, 1, 1};
+    float m_MatchRotationWeight = 0;
     bool m_MatchCompleteNow = false;
+    void MatchTargetStep();
     bool m_ApplyRootMotion = true;
     bool m_AnimatePhysics = false;
     float m_Speed = 1.0f;

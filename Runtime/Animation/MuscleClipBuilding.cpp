@@ -2,7 +2,9 @@
 // channels by path hash and channel, float curves by attribute hash or, when a registered custom binding takes the
 // attribute, by that binding's attribute word and custom type), a binding whose component curves are all
 // constant goes to the constant store, the others are streamed or sampled densely; a binding's curves stay in one
-// store.
+// store. Float curves of the animator named by a human value ("MotionT.x", "RootQ.w", "Left Arm Down-Up", ...) become
+// muscle bindings and fill the clip's human value index; the clip's start and stop transforms, feet and delta pose
+// are then read back from the compiled curves.
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +13,9 @@
 #include "Runtime/Animation/AnimationBinding.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/Kinetra/ClipBuilding.h"
+#include "Runtime/Animation/Kinetra/ClipSampling.h"
+#include "Runtime/Animation/Kinetra/HumanClip.h"
+#include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/Utilities/CRC32.h"
 
 namespace
@@ -20,7 +25,48 @@ struct CompiledBinding
     GenericBinding binding;
     std::vector<kinetra::ClipBuildCurve> curves;
     bool constant = true;
+    int humanSlot = -1;
 };
+
+const uint8_t kMuscleBindingCustomType = 8;
+
+// Start and stop transforms, feet and delta pose of a clip whose human value index is filled, read with the same
+// readers the evaluation uses.
+void ReadHumanClipStartValues(kinetra::ClipMuscleConstant& muscle)
+{
+    using namespace kinetra;
+    const Clip& clip = *muscle.m_Clip;
+    const uint32_t count = GetClipCurveCount(clip);
+    memory::ChainedAllocator scratch;
+    ClipMemory* memory = CreateClipMemory(clip, count, scratch);
+    ClipOutput* output = CreateClipOutput(count, scratch);
+    if (memory == nullptr || output == nullptr)
+        return;
+    const float start = muscle.m_StartTime, stop = muscle.m_StopTime;
+    if (muscle.m_IndexArray[0] != -1)
+    {
+        ReadMotionXform(muscle.m_MotionStartX, muscle, *memory, start);
+        ReadMotionXform(muscle.m_MotionStopX, muscle, *memory, stop);
+    }
+    bool human = false;
+    for (size_t slot = 7; slot < ClipMuscleConstant::kIndexArrayCapacity; ++slot)
+        human = human || muscle.m_IndexArray[slot] != -1;
+    if (!human)
+        return;
+    ReadRootXform(muscle.m_StartX, muscle, *memory, start);
+    xform foot;
+    ReadGoalXform(foot, muscle, *memory, start, 0);
+    muscle.m_LeftFootStartX = XformMul(muscle.m_StartX, foot);
+    ReadGoalXform(foot, muscle, *memory, start, 1);
+    muscle.m_RightFootStartX = XformMul(muscle.m_StartX, foot);
+    HumanPose startPose, stopPose;
+    SampleClip(clip, start, *memory, *output);
+    FillHumanPoseFromCurves(muscle, output->m_Values, startPose);
+    SampleClip(clip, stop, *memory, *output);
+    FillHumanPoseFromCurves(muscle, output->m_Values, stopPose);
+    // What a loop adds at its end to come back to its start.
+    SubtractHumanPoses(muscle.m_DeltaPose, startPose, stopPose);
+}
 
 template<class Key, class Component>
 kinetra::ClipBuildCurve ComponentCurve(const std::vector<Key>& keys, Component component)
@@ -114,13 +160,21 @@ void AnimationClip::BuildMuscleClip(bool dense, float denseSampleRate)
         compiled.binding.path = ComputeCRC32(curve.path.c_str());
         uint32_t word = 0;
         int customType = 0;
-        if (GetGenericBindingCache().GenerateCustomBinding(curve.classID, curve.attribute, false, word, customType))
+        const uint32_t id = ComputeCRC32(curve.attribute.c_str());
+        const int humanSlot = curve.classID == kClassAnimator ? kinetra::FindHumanValueSlot(id) : -1;
+        if (humanSlot >= 0)
+        {
+            compiled.binding.attribute = id;
+            compiled.binding.customType = kMuscleBindingCustomType;
+            compiled.humanSlot = humanSlot;
+        }
+        else if (GetGenericBindingCache().GenerateCustomBinding(curve.classID, curve.attribute, false, word, customType))
         {
             compiled.binding.attribute = word;
             compiled.binding.customType = uint8_t(customType);
         }
         else
-            compiled.binding.attribute = ComputeCRC32(curve.attribute.c_str());
+            compiled.binding.attribute = id;
         compiled.binding.classID = uint16_t(curve.classID);
         compiled.binding.script = curve.script;
         compiled.curves = {ComponentCurve(KeysOf(curve.curve), [](float v) { return v; })};
@@ -132,8 +186,17 @@ void AnimationClip::BuildMuscleClip(bool dense, float denseSampleRate)
     std::vector<kinetra::ClipBuildCurve> sampled;
     std::vector<float> constants;
     DiscardMuscleClip();
+    // Curve numbers: sampled curves first, then constants, each in binding order.
+    size_t sampledCount = 0;
+    for (const CompiledBinding& compiled : bindings)
+        if (!compiled.constant)
+            sampledCount += compiled.curves.size();
+    std::vector<std::pair<int, int32_t>> humanCurves;
     for (const CompiledBinding& compiled : bindings)
     {
+        if (compiled.humanSlot >= 0)
+            humanCurves.push_back(
+                {compiled.humanSlot, int32_t(compiled.constant ? sampledCount + constants.size() : sampled.size())});
         m_ClipBindingConstant.genericBindings.push_back(compiled.binding);
         for (const kinetra::ClipBuildCurve& curve : compiled.curves)
         {
@@ -164,6 +227,10 @@ void AnimationClip::BuildMuscleClip(bool dense, float denseSampleRate)
     m_MuscleClip->m_StartTime = start;
     m_MuscleClip->m_StopTime = stop;
     m_MuscleClip->m_LoopTime = m_WrapMode == 2;
+    for (const auto& [slot, curveIndex] : humanCurves)
+        m_MuscleClip->m_IndexArray[size_t(slot)] = curveIndex;
+    if (!humanCurves.empty())
+        ReadHumanClipStartValues(*m_MuscleClip);
     // Start and stop values per curve.
     std::vector<kinetra::ValueDelta> deltas;
     for (const kinetra::ClipBuildCurve& curve : sampled)

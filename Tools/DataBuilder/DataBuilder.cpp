@@ -282,7 +282,8 @@ bool BuildData(const DataDescription& description, const std::string& outputFold
                         return fail(entry.line, fieldError);
                 if (!fields.empty() && !SetObjectFields(object, fields, context, fieldError))
                     return fail(entry.line, fieldError);
-                ApplyMuscleClipSource(object, muscleClip);
+                if (!ApplyMuscleClipSource(object, muscleClip, fieldError))
+                    return fail(entry.line, fieldError);
                 if (script && !BindBuiltScript(object, fieldError))
                     return fail(entry.line, fieldError);
             }

@@ -10,6 +10,7 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Animation/Kinetra/StateMachine.h"
+#include "Runtime/Animation/Kinetra/XformMath.h"
 #include "Runtime/Utilities/CRC32.h"
 
 using namespace kinetra;
@@ -517,6 +518,7 @@ bool TakeMuscleClipSource(Object* object, std::vector<std::pair<std::string, Dat
     {
         source.dense = Flag(value, "dense", false);
         source.rate = Number(value, "rate", 30.0f);
+        source.settings = value;
         if (!(source.rate > 0.0f) || source.rate > 1000.0f)
         {
             error = "muscleClip rate lies in (0, 1000]";
@@ -531,12 +533,71 @@ bool TakeMuscleClipSource(Object* object, std::vector<std::pair<std::string, Dat
     return true;
 }
 
-void ApplyMuscleClipSource(Object* object, const MuscleClipSource& source)
+namespace
+{
+float4 Vector4Of(const DataValue* value, float4 fallback, bool& ok);
+
+// An explicit transform of the record form: {t: [x, y, z], q: [x, y, z, w]}.
+bool ExplicitXform(const DataValue& settings, const char* name, kinetra::xform& x)
+{
+    const DataValue* value = settings.Field(name);
+    if (value == nullptr)
+        return true;
+    if (value->kind != DataValue::kRecord)
+        return false;
+    bool ok = true;
+    x.t = Vector4Of(value->Field("t"), x.t, ok);
+    x.t.w = 0;
+    x.q = kinetra::QuatNormalize(Vector4Of(value->Field("q"), x.q, ok));
+    return ok;
+}
+} // namespace
+
+bool ApplyMuscleClipSource(Object* object, const MuscleClipSource& source, std::string& error)
 {
     if (!source.build)
-        return;
-    if (AnimationClip* clip = dynamic_pptr_cast<AnimationClip>(object))
-        clip->BuildMuscleClip(source.dense, source.rate);
+        return true;
+    AnimationClip* clip = dynamic_pptr_cast<AnimationClip>(object);
+    if (clip == nullptr)
+        return true;
+    clip->BuildMuscleClip(source.dense, source.rate);
+    kinetra::ClipMuscleConstant* muscle = clip->GetMuscleClipAlways();
+    // A compiled clip is a state-machine clip: humanoid when it animates human values beyond the root motion.
+    if (muscle != nullptr && clip->GetAnimationType() == AnimationClip::kLegacy)
+    {
+        bool human = false;
+        for (size_t slot = 7; slot < kinetra::ClipMuscleConstant::kIndexArrayCapacity; ++slot)
+            human = human || muscle->m_IndexArray[slot] != -1;
+        clip->SetAnimationType(human ? AnimationClip::kHumanoid : AnimationClip::kGeneric);
+    }
+    if (muscle == nullptr || source.settings.kind != DataValue::kRecord)
+        return true;
+    // Values the description gives win over those read from the curves.
+    const DataValue& settings = source.settings;
+    muscle->m_Mirror = Flag(settings, "mirror", muscle->m_Mirror);
+    muscle->m_LoopTime = Flag(settings, "loopTime", muscle->m_LoopTime);
+    muscle->m_LoopBlend = Flag(settings, "loopBlend", muscle->m_LoopBlend);
+    muscle->m_LoopBlendOrientation = Flag(settings, "loopBlendOrientation", muscle->m_LoopBlendOrientation);
+    muscle->m_LoopBlendPositionY = Flag(settings, "loopBlendPositionY", muscle->m_LoopBlendPositionY);
+    muscle->m_LoopBlendPositionXZ = Flag(settings, "loopBlendPositionXZ", muscle->m_LoopBlendPositionXZ);
+    muscle->m_KeepOriginalOrientation = Flag(settings, "keepOriginalOrientation", muscle->m_KeepOriginalOrientation);
+    muscle->m_KeepOriginalPositionY = Flag(settings, "keepOriginalPositionY", muscle->m_KeepOriginalPositionY);
+    muscle->m_KeepOriginalPositionXZ = Flag(settings, "keepOriginalPositionXZ", muscle->m_KeepOriginalPositionXZ);
+    muscle->m_HeightFromFeet = Flag(settings, "heightFromFeet", muscle->m_HeightFromFeet);
+    muscle->m_Level = Number(settings, "level", muscle->m_Level);
+    muscle->m_CycleOffset = Number(settings, "cycleOffset", muscle->m_CycleOffset);
+    muscle->m_OrientationOffsetY = Number(settings, "orientationOffsetY", muscle->m_OrientationOffsetY);
+    const std::pair<const char*, kinetra::xform*> xforms[] = {
+        {"startX", &muscle->m_StartX},           {"leftFootStartX", &muscle->m_LeftFootStartX},
+        {"rightFootStartX", &muscle->m_RightFootStartX}, {"motionStartX", &muscle->m_MotionStartX},
+        {"motionStopX", &muscle->m_MotionStopX}};
+    for (const auto& [name, x] : xforms)
+        if (!ExplicitXform(settings, name, *x))
+        {
+            error = std::string("muscleClip ") + name + " is {t: [x, y, z], q: [x, y, z, w]}";
+            return false;
+        }
+    return true;
 }
 
 bool ApplyControllerSource(Object* object, std::vector<std::pair<std::string, DataValue>>& fields,

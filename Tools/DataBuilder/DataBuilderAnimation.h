@@ -16,10 +16,12 @@ struct MuscleClipSource
     bool build = false;
     bool dense = false;
     float rate = 30.0f;
+    // The record form's clip settings (flags, level, offsets, explicit start transforms), applied after compiling.
+    DataValue settings;
 };
 bool TakeMuscleClipSource(Object* object, std::vector<std::pair<std::string, DataValue>>& fields,
                           MuscleClipSource& source, std::string& error);
-void ApplyMuscleClipSource(Object* object, const MuscleClipSource& source);
+bool ApplyMuscleClipSource(Object* object, const MuscleClipSource& source, std::string& error);
 
 // Animator controllers: `controller: {parameters: [...], layers: [...]}` compiles the controller constant, its name
 // table and its clip list (README, Animation). The field is taken out of the list; resolve turns a ref(..) into an

@@ -131,6 +131,81 @@ void DeltasFromClip(const ClipMuscleConstant& clip, const AnimationSetClip& entr
         }
 }
 
+// Places the root-motion node of a generic avatar at x while its bone keeps its place: the chain from the bone up to
+// the root is loaded from the values (the avatar's pose where a node has no value), the root takes x, the bone's
+// ancestors under it are recomputed, the bone's local transform is taken again from its unchanged global one, and
+// the chain below the root goes back into the values.
+void RootMotionXToValues(const LayerContext& context, const xform& x, ValueArray& values)
+{
+    const DefaultValueSet& defaults = *context.defaults;
+    const AvatarConstant& avatar = *defaults.m_Avatar;
+    const Skeleton* skeleton = avatar.m_RootMotionSkeleton.Get();
+    const int32_t* map = avatar.m_RootMotionSkeletonIndexArray.Get();
+    const SkeletonPose* avatarPose = avatar.m_AvatarSkeletonPose.Get();
+    SkeletonPose* local = context.workspace->m_RootMotionPoses[0];
+    SkeletonPose* global = context.workspace->m_RootMotionPoses[1];
+    if (skeleton == nullptr || map == nullptr || avatarPose == nullptr || local == nullptr || global == nullptr ||
+        skeleton->m_NodeCount < 2 || avatar.m_RootMotionSkeletonIndexCount < skeleton->m_NodeCount)
+        return;
+    const int32_t count = int32_t(skeleton->m_NodeCount);
+    auto valueIndex = [&](const int32_t* table, int32_t node) {
+        return table != nullptr && node >= 0 && uint32_t(node) < defaults.m_SkeletonNodeCount ? table[node] : -1;
+    };
+    for (int32_t k = 1; k < count; ++k)
+    {
+        const int32_t node = map[k];
+        xform& l = local->m_X[uint32_t(k)];
+        l = node >= 0 && uint32_t(node) < avatarPose->m_Count ? avatarPose->m_X[uint32_t(node)] : xform();
+        const int32_t p = valueIndex(defaults.m_PositionIndex, node);
+        const int32_t q = valueIndex(defaults.m_RotationIndex, node);
+        const int32_t s = valueIndex(defaults.m_ScaleIndex, node);
+        if (p >= 0 && uint32_t(p) < values.m_PositionCount)
+            l.t = values.m_PositionValues[p];
+        if (q >= 0 && uint32_t(q) < values.m_QuaternionCount)
+            l.q = values.m_QuaternionValues[q];
+        if (s >= 0 && uint32_t(s) < values.m_ScaleCount)
+            l.s = values.m_ScaleValues[s];
+    }
+    local->m_X[0] = xform();
+    LocalToGlobalPose(*skeleton, *local, *global);
+    const int32_t bone = count - 1;
+    const int32_t parent = skeleton->m_Node[uint32_t(bone)].m_ParentId;
+    local->m_X[0] = x;
+    if (parent >= 0)
+        LocalToGlobalChain(*skeleton, *local, *global, parent, 0);
+    GlobalToLocalChain(*skeleton, *global, *local, bone, bone);
+    local->m_X[0] = xform();
+    for (int32_t k = 1; k < count; ++k)
+    {
+        const int32_t node = map[k];
+        const xform& l = local->m_X[uint32_t(k)];
+        const int32_t p = valueIndex(defaults.m_PositionIndex, node);
+        const int32_t q = valueIndex(defaults.m_RotationIndex, node);
+        const int32_t s = valueIndex(defaults.m_ScaleIndex, node);
+        if (p >= 0 && uint32_t(p) < values.m_PositionCount)
+            values.m_PositionValues[p] = float4(l.t.x, l.t.y, l.t.z, 0.0f);
+        if (q >= 0 && uint32_t(q) < values.m_QuaternionCount)
+            values.m_QuaternionValues[q] = l.q;
+        if (s >= 0 && uint32_t(s) < values.m_ScaleCount)
+            values.m_ScaleValues[s] = float4(l.s.x, l.s.y, l.s.z, 1.0f);
+    }
+}
+
+// An additive layer's slot pose relative to its clip's start: goals in the frame of the pose root, the root in the
+// frame of the clip's motion, minus the start pose rebuilt from the clip's start values.
+void MakeHumanPoseAdditive(const ClipMuscleConstant& clip, const MotionOutput& motion, HumanPose& pose,
+                           HumanPose& start)
+{
+    const xform root = pose.m_RootX;
+    for (int goal = 0; goal < kHumanGoalCount; ++goal)
+        pose.m_GoalArray[goal].m_X = XformInvMul(root, pose.m_GoalArray[goal].m_X);
+    pose.m_RootX = XformInvMul(motion.m_MotionX, root);
+    if (clip.m_ValueArrayDelta.IsNull())
+        return;
+    FillHumanPoseFromDeltas(clip, clip.m_ValueArrayDelta.Get(), start);
+    SubtractHumanPoses(pose, pose, start);
+}
+
 // Samples the clips of one side of the layer's state machine output into slots.
 void EvaluateLayerSide(const LayerContext& context, const StateOutput& side, float sideWeight, uint32_t motionSet,
                        uint32_t& slot, ValueArray* outputValues)
@@ -186,6 +261,14 @@ void EvaluateLayerSide(const LayerContext& context, const StateOutput& side, flo
             humanInput.m_TargetTime = context.input->m_TargetTime;
             EvaluateHumanClip(clip, humanInput, clipOutput.m_Values, *motion, *buffer.m_HumanPoses[slot],
                               *clipMemory);
+            if (context.additive && context.workspace->m_HumanPose != nullptr)
+                MakeHumanPoseAdditive(clip, *motion, *buffer.m_HumanPoses[slot], *context.workspace->m_HumanPose);
+        }
+        else if (context.rootMotion && motion != nullptr)
+        {
+            RootMotionXToValues(context, motion->m_MotionStartX, *ws.m_ValuesA);
+            RootMotionXToValues(context, motion->m_MotionStopX, *ws.m_ValuesB);
+            RootMotionXToValues(context, motion->m_MotionX, values);
         }
         if (motion != nullptr)
         {
@@ -656,6 +739,13 @@ void EvaluateIKPass(const AvatarConstant& avatar, const AvatarInput&, AvatarOutp
         pose.m_GoalArray[g].m_WeightT = 0.0f;
         pose.m_GoalArray[g].m_WeightR = 0.0f;
     }
+}
+
+void ValuesFromClipOutput(const DefaultValueSet& defaults, const AnimationSetClip& entry, const ClipOutput& output,
+                          int32_t referenceStride, ValueArray& values, ValueArrayMask& mask)
+{
+    if (defaults.m_DefaultValues != nullptr)
+        ValuesFromClip(*defaults.m_DefaultValues, entry, output, referenceStride, values, mask);
 }
 
 void RetargetToSkeleton(const AvatarConstant& avatar, const AvatarInput&, AvatarOutput& output,

@@ -204,6 +204,10 @@ void SkeletonPoseFromValues(const Skeleton& skeleton, const SkeletonPose& defaul
                             uint32_t firstNode);
 void ValuesFromSkeletonPose(const Skeleton& skeleton, const SkeletonPose& pose, const DefaultValueSet& bindings,
                             ValueArray& values);
+// A clip's sampled curves as values of the layout (defaults where the clip animates nothing); mask marks what it
+// animates.
+void ValuesFromClipOutput(const DefaultValueSet& defaults, const AnimationSetClip& entry, const ClipOutput& output,
+                          int32_t referenceStride, ValueArray& values, ValueArrayMask& mask);
 // The angle of a rotation as the length of 2·atan(q.xyz / q.w).
 float QuaternionAngle(const float4& q);
 } // namespace kinetra

@@ -11,6 +11,9 @@
 #include "Runtime/GfxDevice/VBO.h"
 #include "Runtime/Graphics/GeometryHelpers.h"
 #include "Runtime/Graphics/GraphicsHelper.h"
+#include "Runtime/Interfaces/ModuleInterfaces.h"
+#include "Runtime/Jobs/JobScheduler.h"
+#include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Math/MatrixKernels.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Meshes/Asset/Mesh.h"
@@ -62,6 +65,14 @@ void SkinnedMeshModified(Object* receiver, int, MessageData&)
     static_cast<SkinnedMeshRenderer*>(receiver)->OnMeshModified();
 }
 
+const int kAnimatorClassID = 95;
+
+// Animator derives from Component alone, so the bound component is the animator the interface takes.
+Animator& AsAnimator(Component& component)
+{
+    return *reinterpret_cast<Animator*>(&component);
+}
+
 bool IsEmptyBox(const MinMaxAABB& box)
 {
     const float inf = std::numeric_limits<float>::infinity();
@@ -81,6 +92,7 @@ SkinnedMeshRenderer::SkinnedMeshRenderer(MemoryLabel label, ObjectCreationMode m
 
 SkinnedMeshRenderer::~SkinnedMeshRenderer()
 {
+    UnbindAnimator();
     DeleteVertexBuffer();
     LeaveSkinList();
     if (m_CachedMesh)
@@ -157,6 +169,7 @@ void SkinnedMeshRenderer::Deactivate(DeactivateOperation operation)
 {
     Super::Deactivate(operation);
     LeaveSkinList();
+    UnbindAnimator();
 }
 
 void SkinnedMeshRenderer::UpdateRenderer()
@@ -192,6 +205,49 @@ void SkinnedMeshRenderer::OnMeshDeleted()
 {
     m_CachedMesh = nullptr;
     m_BlendShapeChannelCount = 0;
+    UnbindAnimator();
+}
+
+// ---- the animator ----
+
+void SkinnedMeshRenderer::AnimatorEvent(void* userData, Object*, int eventKind)
+{
+    if (eventKind == kEventWillDestroy || eventKind == kEventAnimatorClearBindings)
+        static_cast<SkinnedMeshRenderer*>(userData)->UnbindAnimator();
+}
+
+void SkinnedMeshRenderer::UnbindAnimator()
+{
+    if (m_BoundAnimator != nullptr)
+        m_BoundAnimator->RemoveEvent(&AnimatorEvent, this);
+    m_BoundAnimator = nullptr;
+    m_AnimatorBoneMap.clear();
+    m_AnimatorBoneMap.shrink_to_fit();
+}
+
+bool SkinnedMeshRenderer::BindToAnimator()
+{
+    UnbindAnimator();
+    Mesh* mesh = m_CachedMesh;
+    if (mesh == nullptr)
+        return false;
+    const std::vector<uint32_t>& hashes = mesh->GetBoneNameHashes();
+    if (hashes.size() != mesh->GetBindposes().size())
+    {
+        ErrorStringObject("Bones do not match bindpose.", mesh->GetInstanceID());
+        return false;
+    }
+    GameObject* gameObject = GetGameObjectPtr();
+    IAnimation* animation = GetIAnimation();
+    Component* animator = gameObject ? FindComponentInParents(*gameObject, kAnimatorClassID) : nullptr;
+    if (animator == nullptr || animation == nullptr)
+        return false;
+    m_BoundAnimator = animator;
+    m_AnimatorBoneMap.assign(hashes.size(), 0);
+    if (!animation->MatchBones(AsAnimator(*animator), hashes.data(), int(hashes.size()), m_AnimatorBoneMap.data()))
+        m_AnimatorBoneMap.clear();
+    animator->AddEvent(&AnimatorEvent, this);
+    return !m_AnimatorBoneMap.empty();
 }
 
 // ---- the skin list ----
@@ -258,16 +314,20 @@ void SkinnedMeshRenderer::RefreshMeshPointer()
         if (!mesh)
         {
             m_BlendShapeChannelCount = 0;
+            UnbindAnimator();
             return;
         }
         mesh->AddUser(this);
     }
     m_BlendShapeChannelCount = m_CachedMesh ? int(m_CachedMesh->GetBlendShapeData().GetChannelCount()) : 0;
+    UnbindAnimator();
 }
 
 void SkinnedMeshRenderer::SetBones(const std::vector<int>& transformInstanceIDs)
 {
     m_Bones = transformInstanceIDs;
+    if (!m_Bones.empty())
+        UnbindAnimator();
 }
 
 void SkinnedMeshRenderer::SetUpdateWhenOffscreen(bool on)
@@ -346,6 +406,17 @@ Transform* SkinnedMeshRenderer::GetRootTransform() const
 
 bool SkinnedMeshRenderer::GetBoneWorldMatrices(Matrix4x4f* out, int count) const
 {
+    // Without bone transforms, the bound animator's skeleton gives the bones.
+    if (m_Bones.empty() && m_CachedMesh && !m_CachedMesh->GetBindposes().empty())
+    {
+        SkinnedMeshRenderer& self = const_cast<SkinnedMeshRenderer&>(*this);
+        if (m_AnimatorBoneMap.empty() && !self.BindToAnimator())
+            return false;
+        IAnimation* animation = GetIAnimation();
+        if (animation == nullptr || m_BoundAnimator == nullptr || int(m_AnimatorBoneMap.size()) < count)
+            return false;
+        return animation->GetBoneMatrices(AsAnimator(*m_BoundAnimator), m_AnimatorBoneMap.data(), count, out);
+    }
     // Bones that do not resolve count as identity; the answer says whether any did.
     bool any = false;
     for (int i = 0; i < count; ++i)
@@ -538,7 +609,7 @@ bool SkinnedMeshRenderer::PrepareVertexBuffer(bool hasSkin, bool blendShapes, in
     return true;
 }
 
-bool SkinnedMeshRenderer::FillSkinJob(uint32_t channelMask, int flags, SkinJob& job)
+bool SkinnedMeshRenderer::FillSkinJob(uint32_t channelMask, int flags, SkinJob& job, BoneMatrixJobRecord* animatorJob)
 {
     m_NeedsSkinning = false;
     Mesh* mesh = m_CachedMesh;
@@ -596,7 +667,25 @@ bool SkinnedMeshRenderer::FillSkinJob(uint32_t channelMask, int flags, SkinJob& 
         }
         else if (root)
             base = root->GetWorldToLocalMatrixNoScale();
-        GetSkinMatrices(base, job.boneMatrices, boneCount);
+        const kinetra::SkeletonPose* pose = nullptr;
+        if (animatorJob != nullptr && m_Bones.empty())
+        {
+            if (m_AnimatorBoneMap.empty() && !BindToAnimator())
+                return false;
+            if (IAnimation* animation = GetIAnimation())
+                pose = animation->GetGlobalSkeletonPose(AsAnimator(*m_BoundAnimator));
+        }
+        if (pose != nullptr && int(m_AnimatorBoneMap.size()) >= boneCount)
+        {
+            animatorJob->pose = pose;
+            animatorJob->boneIndices = m_AnimatorBoneMap.data();
+            animatorJob->baseMatrix = base;
+            animatorJob->boneCount = boneCount;
+            animatorJob->bindPoses = mesh->GetBindposes().data();
+            animatorJob->output = job.boneMatrices;
+        }
+        else if (!GetSkinMatrices(base, job.boneMatrices, boneCount) && m_Bones.empty())
+            return false;
     }
     else
     {
@@ -635,9 +724,10 @@ bool SkinnedMeshRenderer::FillSkinJob(uint32_t channelMask, int flags, SkinJob& 
     return true;
 }
 
-bool SkinnedMeshRenderer::PrepareSkinJob(uint32_t channelMask, int flags, SkinJob& job)
+bool SkinnedMeshRenderer::PrepareSkinJob(uint32_t channelMask, int flags, SkinJob& job,
+                                         BoneMatrixJobRecord* animatorJob)
 {
-    return FillSkinJob(channelMask, flags, job);
+    return FillSkinJob(channelMask, flags, job, animatorJob);
 }
 
 void SkinnedMeshRenderer::SubmitSkinJob(SkinJob& job, int flags)
@@ -674,13 +764,33 @@ void SkinnedMeshRenderer::SkinVisibleRenderers()
         ++count;
     std::vector<SkinnedMeshRenderer*> renderers;
     std::vector<SkinJob> jobs(static_cast<size_t>(count));
+    std::vector<BoneMatrixJobRecord> animatorJobs;
+    animatorJobs.reserve(size_t(count));
     renderers.reserve(size_t(count));
     for (SkinnedMeshRenderer* r = s_SkinHead; r; r = r->m_SkinNext)
     {
         SkinJob& job = jobs[renderers.size()];
         InitSkinJob(job);
-        if (r->PrepareSkinJob(r->m_SkinnedChannels, kSkinDeviceAllowed, job))
+        BoneMatrixJobRecord record{};
+        if (r->PrepareSkinJob(r->m_SkinnedChannels, kSkinDeviceAllowed, job, &record))
+        {
             renderers.push_back(r);
+            if (record.pose != nullptr)
+                animatorJobs.push_back(record);
+        }
+    }
+    // Bone matrices from animator poses, one job per renderer, all done before any skinning starts.
+    IAnimation* animation = GetIAnimation();
+    if (!animatorJobs.empty() && animation != nullptr)
+    {
+        const BoneMatrixJobFunction function = animation->GetBoneMatricesJob();
+        JobScheduler* scheduler = GetJobScheduler();
+        const int group = scheduler ? scheduler->BeginGroup(int(animatorJobs.size())) : -1;
+        for (BoneMatrixJobRecord& record : animatorJobs)
+            if (group < 0 || !scheduler->SubmitJob(group, function, &record, nullptr))
+                function(&record);
+        if (group >= 0)
+            scheduler->WaitForGroup(group);
     }
     if (renderers.empty())
         return;

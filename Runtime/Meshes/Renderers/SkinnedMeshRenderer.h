@@ -8,7 +8,9 @@
 
 class Mesh;
 class VBO;
+class Component;
 struct SkinJob;
+struct BoneMatrixJobRecord;
 
 // Draws a mesh deformed by bones and blend shapes. Visible renderers are skinned once a frame into their own
 // vertex buffer (SkinVisibleRenderers); a renderer drawn with stale vertices skins itself on the spot.
@@ -61,8 +63,10 @@ public:
     void BakeMesh(Mesh& target);
 
     // ---- skinning ----
-    bool FillSkinJob(uint32_t channelMask, int flags, SkinJob& job);
-    bool PrepareSkinJob(uint32_t channelMask, int flags, SkinJob& job);
+    // With an animator job record, a renderer driven by an animator's evaluated pose leaves its bone matrices to a
+    // worker (the record receives what it needs).
+    bool FillSkinJob(uint32_t channelMask, int flags, SkinJob& job, BoneMatrixJobRecord* animatorJob = nullptr);
+    bool PrepareSkinJob(uint32_t channelMask, int flags, SkinJob& job, BoneMatrixJobRecord* animatorJob = nullptr);
     void SubmitSkinJob(SkinJob& job, int flags);
     bool SkinImmediately(uint32_t channelMask);
     // Skins every renderer on the skin list (the normal pass), the jobs spread over the workers.
@@ -81,6 +85,13 @@ public:
     bool ComputeBoneBounds(const Matrix4x4f* boneMatrices, int count, MinMaxAABB& out) const;
     bool ComputeRootSpaceBounds(MinMaxAABB& out) const;
     int GetBonesPerVertex() const;
+
+    // ---- the animator whose skeleton drives the bones when m_Bones is empty ----
+    // Binds to the Animator on this game object or above it, matching the mesh's bone name hashes to its skeleton.
+    bool BindToAnimator();
+    void UnbindAnimator();
+    Component* GetBoundAnimator() const { return m_BoundAnimator; }
+    const std::vector<uint16_t>& GetAnimatorBoneMap() const { return m_AnimatorBoneMap; }
 
     // Message handlers.
     void OnMeshDeleted();
@@ -109,6 +120,9 @@ private:
     uint32_t m_SkinnedChannels = 0;
     bool m_MeshModified = false;
     bool m_NeedsSkinning = false;
+    Component* m_BoundAnimator = nullptr;
+    std::vector<uint16_t> m_AnimatorBoneMap;
+    static void AnimatorEvent(void* userData, Object* sender, int eventKind);
 
     SkinnedMeshRenderer* m_SkinPrev = nullptr;
     SkinnedMeshRenderer* m_SkinNext = nullptr;

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <unistd.h>
 
+#include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationBinding.h"
+#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/Kinetra/HumanClip.h"
 #include "Runtime/Animation/Animator.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Scene/Transform.h"
@@ -538,4 +542,275 @@ TEST_F(DataBuilderAnimatorTest, AnimatorManagerListsAnimatorsWithAController)
     EXPECT_EQ(second.animator->GetRuntime().memory, nullptr);
     ASSERT_TRUE(second.animator->EnsureRuntime());
     EXPECT_TRUE(second.animator->GetRuntime().memory->m_FirstEval);
+}
+
+namespace
+{
+// A float curve of the animator from v0 at time 0 to v1 at time 1, straight.
+std::string HumanValueCurve(const char* name, float v0, float v1)
+{
+    const std::string slope = std::to_string(v1 - v0);
+    return "{curve: {m_Curve: [{time: 0, value: " + std::to_string(v0) + ", inSlope: " + slope + ", outSlope: " +
+           slope + "}, {time: 1, value: " + std::to_string(v1) + ", inSlope: " + slope + ", outSlope: " + slope +
+           "}], m_PreInfinity: 2, m_PostInfinity: 2}, attribute: \"" + name +
+           "\", path: \"\", classID: 95, script: null}";
+}
+} // namespace
+
+TEST_F(DataBuilderAnimatorTest, HumanValueCurvesCompileIntoAHumanoidClip)
+{
+    // Constant muscles, the root 1 m above the ground moving 1 m/s along z, the left foot 0.9 m below it.
+    const std::string curves = "[" + HumanValueCurve("RootT.x", 0, 0) + ", " + HumanValueCurve("RootT.y", 1, 1) +
+                               ", " + HumanValueCurve("RootT.z", 0, 1) + ", " + HumanValueCurve("RootQ.w", 1, 1) +
+                               ", " + HumanValueCurve("LeftFootT.y", -0.9f, -0.9f) + ", " +
+                               HumanValueCurve("LeftFootQ.w", 1, 1) + ", " +
+                               HumanValueCurve("Left Arm Down-Up", 0.3f, 0.3f) + ", " +
+                               HumanValueCurve("Spine Front-Back", 0, 0.4f) + ", " +
+                               HumanValueCurve("m_Intensity", 2, 2) + "]";
+    const std::string clip = "object 1 \"AnimationClip\"\n  m_Name: \"walk\"\n  m_FloatCurves: " + curves + "\n";
+    std::string error;
+    ASSERT_TRUE(Build("file \"human.assets\"\n" + clip + "  muscleClip: \"streamed\"\n" +
+                          "object 2 \"AnimationClip\"\n  m_Name: \"given\"\n  m_FloatCurves: " + curves + "\n" +
+                          "  muscleClip: {loopBlend: true, level: 0.25, keepOriginalPositionY: false, "
+                          "startX: {t: [1, 2, 3], q: [0, 0, 0, 1]}}\n",
+                      error))
+        << error;
+    Restart();
+    AnimationClip* walk = Load<AnimationClip>("human.assets", 1);
+    ASSERT_NE(walk, nullptr);
+    const kinetra::ClipMuscleConstant* muscle = walk->GetMuscleClip();
+    ASSERT_NE(muscle, nullptr);
+
+    // Human values are muscle bindings of the animator with their slots in the index; other names stay fields.
+    int muscles = 0;
+    for (const GenericBinding& binding : walk->GetBindingConstant().genericBindings)
+        if (binding.classID == 95 && binding.customType == 8)
+        {
+            ++muscles;
+            EXPECT_GE(kinetra::FindHumanValueSlot(binding.attribute), 0);
+        }
+    EXPECT_EQ(muscles, 8);
+    const kinetra::Clip& data = *muscle->m_Clip;
+    const uint32_t count = kinetra::GetClipCurveCount(data);
+    for (int slot : {7, 8, 9, 13, 14 + 1, 14 + 6, 42 + 36, 42 + 0})
+    {
+        ASSERT_GE(muscle->m_IndexArray[size_t(slot)], 0) << kinetra::GetHumanValueName(slot);
+        EXPECT_LT(uint32_t(muscle->m_IndexArray[size_t(slot)]), count);
+    }
+    EXPECT_EQ(muscle->m_IndexArray[0], -1);
+    EXPECT_EQ(muscle->m_IndexArray[10], -1);
+    EXPECT_EQ(muscle->m_IndexArray[42 + 1], -1);
+
+    // Start values read from the curves; the delta pose brings the stop back to the start.
+    EXPECT_NEAR(muscle->m_StartX.t.y, 1.0f, 1e-6f);
+    EXPECT_NEAR(muscle->m_StartX.t.z, 0.0f, 1e-6f);
+    EXPECT_NEAR(muscle->m_LeftFootStartX.t.y, 0.1f, 1e-6f);
+    EXPECT_NEAR(muscle->m_RightFootStartX.t.y, 1.0f, 1e-6f);
+    EXPECT_NEAR(muscle->m_DeltaPose.m_RootX.t.z, -1.0f, 1e-5f);
+    EXPECT_NEAR(muscle->m_DeltaPose.m_DoFArray[0], -0.4f, 1e-5f);
+    EXPECT_NEAR(muscle->m_DeltaPose.m_DoFArray[36], 0.0f, 1e-6f);
+    EXPECT_TRUE(muscle->m_KeepOriginalPositionY);
+    EXPECT_EQ(walk->GetAnimationType(), AnimationClip::kHumanoid);
+
+    // One update of 1/30 s: the motion delta is dt along z and the pose root stays at the start's height.
+    kinetra::memory::ChainedAllocator allocator;
+    kinetra::ClipMemory* memory = kinetra::CreateClipMemory(data, count, allocator);
+    std::vector<float> values(count);
+    kinetra::ClipInput input;
+    input.m_PreviousTime = 0.5f;
+    input.m_Time = 0.5f + 1.0f / 30.0f;
+    kinetra::MotionOutput output;
+    kinetra::HumanPose pose;
+    kinetra::ReadPreviousHumanXforms(*muscle, input, output, *memory);
+    float normalized;
+    kinetra::ClipOutput sampled;
+    sampled.m_Values = values.data();
+    kinetra::SampleClip(data, kinetra::ComputeMuscleClipTime(*muscle, input, input.m_Time, normalized), *memory,
+                        sampled);
+    kinetra::EvaluateHumanClip(*muscle, input, values.data(), output, pose, *memory);
+    EXPECT_NEAR(output.m_DX.t.x, 0.0f, 1e-5f);
+    EXPECT_NEAR(output.m_DX.t.y, 0.0f, 1e-5f);
+    EXPECT_NEAR(output.m_DX.t.z, 1.0f / 30.0f, 1e-5f);
+    EXPECT_NEAR(pose.m_RootX.t.y, 1.0f, 1e-5f);
+    EXPECT_NEAR(pose.m_DoFArray[36], 0.3f, 1e-6f);
+
+    // Settings the description gives win over the compiled ones.
+    AnimationClip* given = Load<AnimationClip>("human.assets", 2);
+    ASSERT_NE(given, nullptr);
+    ASSERT_NE(given->GetMuscleClip(), nullptr);
+    EXPECT_TRUE(given->GetMuscleClip()->m_LoopBlend);
+    EXPECT_FALSE(given->GetMuscleClip()->m_KeepOriginalPositionY);
+    EXPECT_EQ(given->GetMuscleClip()->m_Level, 0.25f);
+    EXPECT_NEAR(given->GetMuscleClip()->m_StartX.t.x, 1.0f, 1e-6f);
+    EXPECT_NEAR(given->GetMuscleClip()->m_StartX.t.z, 3.0f, 1e-6f);
+
+    EXPECT_FALSE(Build("file \"bad.assets\"\n" + clip + "  muscleClip: {startX: 3}\n", error));
+    EXPECT_NE(error.find("startX"), std::string::npos) << error;
+}
+
+namespace
+{
+// "Root" with a child "Hips" 1 m up, an avatar built from them with "Hips" as its root-motion node, and a looping
+// state playing a clip whose motion curves move 1 unit/s along z (and lift "Hips" from 1 to 2 over the second).
+const char* kRootMotionDescription =
+    "file \"motion.assets\"\n"
+    "object 100 \"GameObject\"\n  m_Component: [[4, ref(101)]]\n  m_Name: \"Root\"\n"
+    "object 101 \"Transform\" reset\n  m_GameObject: ref(100)\n  m_Children: [ref(103)]\n"
+    "object 102 \"GameObject\"\n  m_Component: [[4, ref(103)]]\n  m_Name: \"Hips\"\n"
+    "object 103 \"Transform\" reset\n  m_GameObject: ref(102)\n  m_Father: ref(101)\n"
+    "  m_LocalPosition: {x: 0, y: 1, z: 0}\n"
+    "object 20 \"Avatar\"\n  m_Name: \"mover\"\n  avatar: {root: ref(100), rootMotion: \"Hips\"}\n"
+    "object 10 \"AnimatorController\"\n  m_Name: \"walker\"\n"
+    "  controller: {parameters: [], layers: [{name: \"Base Layer\", machine: {default: \"Walk\", states: [\n"
+    "    {name: \"Walk\", motion: ref(1), loop: true}]}}]}\n";
+} // namespace
+
+TEST_F(DataBuilderAnimatorTest, RootMotionCurvesMoveTheAnimatorTransform)
+{
+    const std::string curves = "[" + HumanValueCurve("MotionT.x", 0, 0) + ", " + HumanValueCurve("MotionT.y", 0, 0) +
+                               ", " + HumanValueCurve("MotionT.z", 0, 1) + ", " + HumanValueCurve("MotionQ.w", 1, 1) +
+                               "]";
+    std::string error;
+    ASSERT_TRUE(Build(std::string(kRootMotionDescription) +
+                          "object 1 \"AnimationClip\"\n  m_Name: \"walk\"\n  m_WrapMode: 2\n  m_FloatCurves: " +
+                          curves + "\n  muscleClip: \"streamed\"\n",
+                      error))
+        << error;
+    Restart();
+    AnimatorController* controller = Load<AnimatorController>("motion.assets", 10);
+    Avatar* avatar = Load<Avatar>("motion.assets", 20);
+    AnimationClip* walk = Load<AnimationClip>("motion.assets", 1);
+    ASSERT_TRUE(controller && avatar && walk);
+    ASSERT_NE(walk->GetMuscleClip(), nullptr);
+    EXPECT_GE(walk->GetMuscleClip()->m_IndexArray[2], 0);
+    EXPECT_EQ(walk->GetAnimationType(), AnimationClip::kGeneric);
+    EXPECT_NEAR(walk->GetMuscleClip()->m_MotionStopX.t.z, 1.0f, 1e-6f);
+    EXPECT_TRUE(avatar->HasRootMotion());
+
+    AnimatorScene scene(nullptr);
+    scene.bone->GetGameObject().SetName("Hips");
+    scene.bone->SetLocalPosition(Vector3f(0, 1, 0));
+    scene.animator->SetAvatar(avatar);
+    scene.animator->SetController(controller);
+    ASSERT_TRUE(scene.animator->EnsureRuntime());
+    Transform& root = *scene.root->QueryComponent<Transform>();
+    const float dt = 1.0f / 30.0f;
+    scene.Step(dt);
+    float z = root.GetPosition().z;
+    for (int update = 2; update <= 10; ++update)
+    {
+        scene.Step(dt);
+        EXPECT_NEAR(root.GetPosition().z - z, dt, 1e-5f) << "update " << update;
+        EXPECT_NEAR(root.GetPosition().x, 0.0f, 1e-6f);
+        EXPECT_NEAR(root.GetPosition().y, 0.0f, 1e-6f);
+        z = root.GetPosition().z;
+    }
+    // The root-motion node keeps its place under the moving root.
+    EXPECT_NEAR(scene.bone->GetLocalPosition().y, 1.0f, 1e-5f);
+    EXPECT_NEAR(scene.bone->GetLocalPosition().z, 0.0f, 1e-5f);
+
+    // Without root motion applied the transform stays.
+    scene.animator->SetApplyRootMotion(false);
+    const Vector3f before = root.GetPosition();
+    scene.Step(dt);
+    EXPECT_NEAR(root.GetPosition().z, before.z, 1e-6f);
+}
+
+TEST_F(DataBuilderAnimatorTest, SamplingAClipOnAnAnimatorGoesThroughTheController)
+{
+    std::string error;
+    ASSERT_TRUE(Build("file \"sample.assets\"\n" + MoveClip(1, "move", 0, 1) +
+                          "object 2 \"AnimationClip\"\n  m_Name: \"legacy\"\n  m_WrapMode: 2\n"
+                          "  m_PositionCurves: [{curve: {m_Curve: [{time: 0, value: {x: 0, y: 0, z: 0}, inSlope: {x: "
+                          "1, y: 0, z: 0}, outSlope: {x: 1, y: 0, z: 0}}, {time: 1, value: {x: 1, y: 0, z: 0}, "
+                          "inSlope: {x: 1, y: 0, z: 0}, outSlope: {x: 1, y: 0, z: 0}}], m_PreInfinity: 2, "
+                          "m_PostInfinity: 2}, path: \"Bone\"}]\n" +
+                          kAnimatorController,
+                      error))
+        << error;
+    Restart();
+    AnimationClip* move = Load<AnimationClip>("sample.assets", 1);
+    AnimationClip* legacy = Load<AnimationClip>("sample.assets", 2);
+    ASSERT_TRUE(move && legacy);
+    AnimatorScene scene(nullptr);
+    // The animator's own records: the bone takes the clip's value at the time.
+    EXPECT_TRUE(scene.animator->SampleClipPose(*move, 0.25f));
+    EXPECT_NEAR(scene.bone->GetLocalPosition().y, 0.25f, 1e-4f);
+    SampleAnimation(*scene.root, *move, 0.75f, move->GetWrapMode());
+    EXPECT_NEAR(scene.bone->GetLocalPosition().y, 0.75f, 1e-4f);
+    // A clip without a muscle clip is not the animator's: the legacy curves pose the bone.
+    EXPECT_FALSE(scene.animator->SampleClipPose(*legacy, 0.5f));
+    SampleAnimation(*scene.root, *legacy, 0.5f, legacy->GetWrapMode());
+    EXPECT_NEAR(scene.bone->GetLocalPosition().x, 0.5f, 1e-4f);
+    // The running records are not touched by sampling.
+    EXPECT_EQ(scene.animator->GetRuntime().controllerMemory, nullptr);
+}
+
+TEST_F(DataBuilderAnimatorTest, RecorderKeepsItsLatestFramesAndPlaysThemBack)
+{
+    std::string error;
+    ASSERT_TRUE(Build("file \"recorder.assets\"\n" + MoveClip(1, "move", 0, 1) + MoveClip(2, "still", 0, 0) +
+                          MoveClip(3, "walk", 1, 1) + MoveClip(4, "run", 3, 3) + kAnimatorController,
+                      error))
+        << error;
+    Restart();
+    AnimatorController* controller = Load<AnimatorController>("recorder.assets", 10);
+    ASSERT_NE(controller, nullptr);
+    AnimatorScene scene(controller);
+    Animator& animator = *scene.animator;
+    ASSERT_TRUE(animator.EnsureRuntime());
+
+    // Recording without a frame table records nothing.
+    {
+        LogCapture log;
+        animator.StartRecording(3);
+        animator.GetRecorder().Clear();
+        scene.Step(0.1f);
+        ASSERT_FALSE(log.texts().empty());
+        EXPECT_NE(log.texts()[0].find("Could not record Animator. Frame allocation has failed."), std::string::npos);
+        EXPECT_EQ(animator.GetRecorder().GetFrameCount(), 0);
+    }
+
+    // A ring of 3 keeps frames 3 to 5; frame times advance by the scaled delta from 0.
+    for (int32_t capacity : {3, 0})
+    {
+        animator.StartRecording(capacity);
+        for (int frame = 1; frame <= 5; ++frame)
+            scene.Step(0.1f);
+        const std::vector<const AnimatorRecorder::Frame*> frames = animator.GetRecorder().GetFrames();
+        ASSERT_EQ(frames.size(), capacity == 3 ? 3u : 5u) << capacity;
+        for (size_t i = 0; i < frames.size(); ++i)
+        {
+            EXPECT_NEAR(frames[i]->time, 0.1f * float(i + (capacity == 3 ? 2 : 0)), 1e-5f) << capacity;
+            EXPECT_NE(frames[i]->snapshot, nullptr);
+        }
+    }
+    animator.StopRecording();
+    const float recordedY = scene.bone->GetLocalPosition().y;
+
+    // Playback at a frame's time restores it with no remainder; the next update evaluates from there.
+    AnimatorStateInfo before{};
+    ASSERT_TRUE(animator.GetCurrentStateInfo(0, before));
+    animator.StartPlayback();
+    animator.SetPlaybackTime(0.1f);
+    scene.Step(0.1f);
+    AnimatorStateInfo info{};
+    ASSERT_TRUE(animator.GetCurrentStateInfo(0, info));
+    EXPECT_NEAR(info.normalizedTime, before.normalizedTime - 0.3f, 1e-4f);
+    EXPECT_NEAR(scene.bone->GetLocalPosition().y, std::fmod(info.normalizedTime, 1.0f), 1e-4f);
+    EXPECT_NE(scene.bone->GetLocalPosition().y, recordedY);
+    // Between frames: the frame before, and the rest of the time as the next update's delta.
+    animator.SetPlaybackTime(0.25f);
+    scene.Step(0.1f);
+    ASSERT_TRUE(animator.GetCurrentStateInfo(0, info));
+    EXPECT_NEAR(info.normalizedTime, before.normalizedTime - 0.2f + 0.05f, 1e-4f);
+    {
+        LogCapture log;
+        animator.SetPlaybackTime(9.0f);
+        ASSERT_FALSE(log.texts().empty());
+        EXPECT_NE(log.texts()[0].find("Animator Recorder does not have recorded data at given time"),
+                  std::string::npos);
+    }
+    animator.StopPlayback();
+    EXPECT_EQ(animator.GetRecorderMode(), Animator::kRecorderIdle);
 }

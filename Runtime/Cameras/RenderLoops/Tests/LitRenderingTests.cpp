@@ -13,6 +13,8 @@
 #include <unistd.h>
 
 #include "Runtime/Animation/Animation.h"
+#include "Runtime/Animation/Animator.h"
+#include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/Animation/AnimationState.h"
 #include "Runtime/BaseClasses/ClassRegistry.h"
 #include "Runtime/BaseClasses/GameManager.h"
@@ -96,6 +98,19 @@ object 7 "Mesh"
                 {weights: [1, 0, 0, 0], bones: [1, 0, 0, 0]}, {weights: [1, 0, 0, 0], bones: [1, 0, 0, 0]},
                 {weights: [1, 0, 0, 0], bones: [1, 0, 0, 0]}, {weights: [1, 0, 0, 0], bones: [1, 0, 0, 0]}]
   bindposes: [[1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1], [1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -1, 0, 0, 1]]
+object 10 "Mesh"
+  m_Name: "SkinnedBarByPath"
+  vertices: [[0, -0.25, 0], [1, -0.25, 0], [1, 0.25, 0], [0, 0.25, 0],
+             [1, -0.25, 0], [2, -0.25, 0], [2, 0.25, 0], [1, 0.25, 0]]
+  normals: [[0, 0, -1], [0, 0, -1], [0, 0, -1], [0, 0, -1], [0, 0, -1], [0, 0, -1], [0, 0, -1], [0, 0, -1]]
+  uv: [[0, 0], [1, 0], [1, 1], [0, 1], [0, 0], [1, 0], [1, 1], [0, 1]]
+  subMeshes: [{indices: [0, 3, 2, 0, 2, 1, 4, 7, 6, 4, 6, 5], topology: 0}]
+  boneWeights: [{weights: [1, 0, 0, 0], bones: [0, 0, 0, 0]}, {weights: [1, 0, 0, 0], bones: [0, 0, 0, 0]},
+                {weights: [1, 0, 0, 0], bones: [0, 0, 0, 0]}, {weights: [1, 0, 0, 0], bones: [0, 0, 0, 0]},
+                {weights: [1, 0, 0, 0], bones: [1, 0, 0, 0]}, {weights: [1, 0, 0, 0], bones: [1, 0, 0, 0]},
+                {weights: [1, 0, 0, 0], bones: [1, 0, 0, 0]}, {weights: [1, 0, 0, 0], bones: [1, 0, 0, 0]}]
+  bindposes: [[1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1], [1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -1, 0, 0, 1]]
+  boneNameHashes: [4216214021, 3709287913]
 
 # A two-bone bar (x 0..1 on Bone0, 1..2 on Bone1, 0.5 high, facing -z) with a legacy clip "bend" turning Bone1 from
 # identity to 90 degrees about z over one second (clamped at the end).
@@ -150,6 +165,79 @@ object 33 "SkinnedMeshRenderer"
   m_Materials: [ref("lit", 2)]
   m_Mesh: ref("lit", 7)
   m_Bones: [ref(12), ref(22)]
+
+# The bar again under two animators of one generic avatar (built from "FullBar") and a controller whose only state
+# plays "bend" as a state-machine clip: "FullBar" writes its bone transforms; "OptBar" is the optimized copy, with no
+# bone transforms and a skinned renderer without bones, whose mesh names its bones by path hash.
+file "animbar"
+object 1 "GameObject"
+  m_Component: [[4, ref(2)], [95, ref(3)]]
+  m_Name: "FullBar"
+  m_IsActive: 1
+object 2 "Transform" reset
+  m_GameObject: ref(1)
+  m_Children: [ref(12)]
+object 3 "Animator"
+  m_GameObject: ref(1)
+  m_Enabled: 1
+  m_Avatar: ref(5)
+  m_Controller: ref(6)
+  m_HasTransformHierarchy: 1
+object 4 "AnimationClip"
+  m_Name: "bend"
+  m_RotationCurves: [{curve: {m_Curve: [
+      {time: 0, value: {x: 0, y: 0, z: 0, w: 1}, inSlope: {x: 0, y: 0, z: 0, w: 0}, outSlope: {x: 0, y: 0, z: 0, w: 0}},
+      {time: 1, value: {x: 0, y: 0, z: 0.70710678, w: 0.70710678}, inSlope: {x: 0, y: 0, z: 0, w: 0},
+       outSlope: {x: 0, y: 0, z: 0, w: 0}}], m_PreInfinity: 2, m_PostInfinity: 2}, path: "Bone0/Bone1"}]
+  muscleClip: "streamed"
+object 5 "Avatar"
+  m_Name: "bar"
+  avatar: {root: ref(1)}
+object 6 "AnimatorController"
+  m_Name: "bend"
+  controller: {parameters: [], layers: [{name: "Base Layer", machine: {default: "Bend", states: [
+      {name: "Bend", motion: ref(4)}]}}]}
+object 11 "GameObject"
+  m_Component: [[4, ref(12)]]
+  m_Name: "Bone0"
+  m_IsActive: 1
+object 12 "Transform" reset
+  m_GameObject: ref(11)
+  m_Father: ref(2)
+  m_Children: [ref(22)]
+object 21 "GameObject"
+  m_Component: [[4, ref(22)]]
+  m_Name: "Bone1"
+  m_IsActive: 1
+object 22 "Transform" reset
+  m_GameObject: ref(21)
+  m_Father: ref(12)
+  m_LocalPosition: {x: 1, y: 0, z: 0}
+object 31 "GameObject"
+  m_Component: [[4, ref(32)], [95, ref(33)]]
+  m_Name: "OptBar"
+  m_IsActive: 1
+object 32 "Transform" reset
+  m_GameObject: ref(31)
+  m_Children: [ref(42)]
+object 33 "Animator"
+  m_GameObject: ref(31)
+  m_Enabled: 1
+  m_Avatar: ref(5)
+  m_Controller: ref(6)
+  m_HasTransformHierarchy: 0
+object 41 "GameObject"
+  m_Component: [[4, ref(42)], [137, ref(43)]]
+  m_Name: "Skin"
+  m_IsActive: 1
+object 42 "Transform" reset
+  m_GameObject: ref(41)
+  m_Father: ref(32)
+object 43 "SkinnedMeshRenderer"
+  m_GameObject: ref(41)
+  m_Enabled: 1
+  m_Materials: [ref("lit", 2)]
+  m_Mesh: ref("lit", 10)
 )";
 
 // One pass: white minus the main texture.
@@ -243,7 +331,9 @@ public:
             if (object->GetClassID() == kClassShader || object->GetClassID() == kClassMaterial ||
                 object->GetClassID() == kClassMesh || object->GetClassID() == kClassRenderSettings ||
                 object->GetClassID() == 47 || object->GetClassID() == kClassSkinnedMeshRenderer ||
-                object->GetClassID() == kClassAnimation || object->GetClassID() == kClassAnimationClip)
+                object->GetClassID() == kClassAnimation || object->GetClassID() == kClassAnimationClip ||
+                object->GetClassID() == kClassAnimator || object->GetClassID() == kClassAvatar ||
+                object->GetClassID() == kClassAnimatorController)
                 DeleteObjectLocked(object);
         // The bar's scene objects last, children before their parents' game objects.
         for (int classID : {kClassTransform, kClassGameObject})
@@ -531,6 +621,101 @@ TEST_F(LitRendering, SkinnedBarTipFollowsItsBoneAndTheLegacyClip)
         EXPECT_TRUE(step.at45 ? covered(at45) : clear(at45));
         EXPECT_TRUE(step.upright ? covered(upright) : clear(upright));
     }
+}
+
+// The same bar under animators: the optimized copy's renderer binds to the avatar skeleton by bone path hashes, its
+// bone matrices (from the evaluated pose, on the skinning pass's jobs) match the full hierarchy's bone transforms, and
+// its tip follows the state-machine clip as the legacy clip's does.
+TEST_F(LitRendering, OptimizedAnimatorDrivesTheSkinnedBarLikeTheFullHierarchy)
+{
+    PersistentManager& pm = *GetPersistentManager();
+    std::vector<int32_t> pathIDs = {1, 2, 3, 4, 5, 6, 11, 12, 21, 22, 31, 32, 33, 41, 42, 43};
+    std::vector<int32_t> ids(pathIDs.size(), 0);
+    std::thread loader([&] {
+        pm.LoadFileCompletelyThreaded("animbar", pathIDs.data(), ids.data(), int(pathIDs.size()), true, nullptr);
+    });
+    loader.join();
+    AwakeQueue queue(kMemTempAlloc);
+    pm.CollectPendingIntoQueue(queue);
+    queue.RegisterAllInLoadedMap();
+    PersistentManager::AwakeQueueThreaded(queue);
+    GameObject* full = dynamic_pptr_cast<GameObject>(FindLoadedObject(ids[0]));
+    Animator* fullAnimator = dynamic_pptr_cast<Animator>(FindLoadedObject(ids[2]));
+    Transform* bone0 = dynamic_pptr_cast<Transform>(FindLoadedObject(ids[7]));
+    Transform* bone1 = dynamic_pptr_cast<Transform>(FindLoadedObject(ids[9]));
+    GameObject* optimized = dynamic_pptr_cast<GameObject>(FindLoadedObject(ids[10]));
+    Animator* optAnimator = dynamic_pptr_cast<Animator>(FindLoadedObject(ids[12]));
+    SkinnedMeshRenderer* skin = dynamic_pptr_cast<SkinnedMeshRenderer>(FindLoadedObject(ids[15]));
+    ASSERT_TRUE(full && fullAnimator && bone0 && bone1 && optimized && optAnimator && skin);
+    m_Objects.push_back(full);
+    m_Objects.push_back(optimized);
+    EXPECT_TRUE(skin->GetBones().empty());
+    MakeLight(kLightDirectional, Vector3f(0, 0, 0), Vector3f(0, 0, 0), 0.5f);
+    Camera* camera = MakeCamera(Vector3f(1, 0.5f, -5), Vector3f(0, 0, 0), 1);
+
+    // The full hierarchy's animator keeps its transforms: it never binds a renderer by hashes.
+    uint16_t none[2] = {7, 7};
+    const uint32_t hashes[2] = {4216214021u, 3709287913u};
+    EXPECT_FALSE(GetIAnimation()->MatchBones(*fullAnimator, hashes, 2, none));
+    EXPECT_EQ(none[0], 7);
+
+    const float lit = 0.6f * 255;
+    struct Probe
+    {
+        int x, y;
+    };
+    const Probe alongX = {40, 26}, at45 = {37, 32}, upright = {31, 34}, base = {26, 26};
+    auto covered = [&](Probe p) { return Near(Pixel(p.x, p.y), lit, lit, lit, 3); };
+    auto clear = [&](Probe p) { return Near(Pixel(p.x, p.y), 49, 77, 121, 2); };
+    Animator* animators[] = {fullAnimator, optAnimator};
+    const struct
+    {
+        float step;
+        bool alongX, at45, upright;
+        const char* file;
+    } steps[] = {
+        {0.0f, true, false, false, "animator-bar-0.png"},
+        {0.5f, false, true, false, "animator-bar-half.png"},
+        {0.5f, false, false, true, "animator-bar-end.png"},
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.file);
+        UpdateAnimatorsBatch(animators, 2, step.step, 1, 1);
+        RenderManager::UpdateAllRenderers();
+        UpdateSkinnedMeshes(true);
+        Render(camera);
+        GetRendererScene().EndFrame();
+        Save(step.file);
+        EXPECT_TRUE(covered(base));
+        EXPECT_TRUE(step.alongX ? covered(alongX) : clear(alongX));
+        EXPECT_TRUE(step.at45 ? covered(at45) : clear(at45));
+        EXPECT_TRUE(step.upright ? covered(upright) : clear(upright));
+
+        // Bound by path hashes to skeleton nodes 1 and 2; the bones equal the full hierarchy's transforms.
+        ASSERT_EQ(skin->GetAnimatorBoneMap().size(), 2u);
+        EXPECT_EQ(skin->GetAnimatorBoneMap()[0], 1);
+        EXPECT_EQ(skin->GetAnimatorBoneMap()[1], 2);
+        Matrix4x4f bones[2];
+        ASSERT_TRUE(skin->GetBoneWorldMatrices(bones, 2));
+        const Matrix4x4f expected[2] = {bone0->GetLocalToWorldMatrix(), bone1->GetLocalToWorldMatrix()};
+        for (int b = 0; b < 2; ++b)
+            for (int e = 0; e < 16; ++e)
+                EXPECT_NEAR(bones[b].m_Data[e], expected[b].m_Data[e], 1e-4f) << "bone " << b << " element " << e;
+    }
+    EXPECT_NEAR(bone1->GetLocalEulerAngles().z, 90.0f, 1e-2f);
+
+    // A bone missing from the skeleton: found ones mapped, the missing one 0xFFFF, the rest untouched, one error.
+    LogCapture log;
+    const uint32_t wrong[3] = {4216214021u, 12345u, 3709287913u};
+    uint16_t map[3] = {7, 7, 7};
+    EXPECT_FALSE(GetIAnimation()->MatchBones(*optAnimator, wrong, 3, map));
+    EXPECT_EQ(map[0], 1);
+    EXPECT_EQ(map[1], 0xFFFF);
+    EXPECT_EQ(map[2], 7);
+    ASSERT_EQ(log.texts().size(), 1u);
+    EXPECT_NE(log.texts()[0].find("The input bones do not match the skeleton of the Avatar(bar)."), std::string::npos)
+        << log.texts()[0];
 }
 
 // Two cubes of one grey material, the left one with its own "_Color" in its property overrides: the forward and the
