@@ -814,3 +814,97 @@ TEST_F(DataBuilderAnimatorTest, RecorderKeepsItsLatestFramesAndPlaysThemBack)
     animator.StopPlayback();
     EXPECT_EQ(animator.GetRecorderMode(), Animator::kRecorderIdle);
 }
+
+namespace
+{
+// The T-pose humanoid as game objects, with an animator on its root.
+struct HumanoidScene
+{
+    std::vector<GameObject*> objects;
+    Animator* animator = nullptr;
+    explicit HumanoidScene(const kinetra::AvatarBuildDescription& humanoid)
+    {
+        if (GetAnimatorManager() == nullptr)
+            Animator::InitializeClass();
+        for (const kinetra::AvatarBuildNode& node : humanoid.nodes)
+        {
+            GameObject* object =
+                objects.empty() ? CreateGameObjectWithComponents(node.name.c_str(), true, 0, {"Transform", "Animator"})
+                                : CreateGameObjectWithComponents(node.name.c_str(), true, 0, {"Transform"});
+            Transform* transform = object->QueryComponent<Transform>();
+            if (node.parent >= 0)
+                transform->SetParent(objects[size_t(node.parent)]->QueryComponent<Transform>());
+            transform->SetLocalPosition(Vector3f(node.local.t.x, node.local.t.y, node.local.t.z));
+            objects.push_back(object);
+        }
+        animator = objects[0]->QueryComponent<Animator>();
+    }
+    ~HumanoidScene() { DestroyGameObjectHierarchy(*objects[0]); }
+    Transform& Root() { return *objects[0]->QueryComponent<Transform>(); }
+    void Step(float dt)
+    {
+        Animator* list[] = {animator};
+        UpdateAnimatorsBatch(list, 1, dt, 1, 1);
+    }
+};
+} // namespace
+
+TEST_F(DataBuilderAnimatorTest, HumanoidRootMotionAndTargetMatching)
+{
+    // The humanoid's avatar, a clip moving its root 1 m/s along z with constant muscles, and a state playing it.
+    const std::string curves = "[" + HumanValueCurve("RootT.x", 0, 0) + ", " + HumanValueCurve("RootT.y", 1, 1) +
+                               ", " + HumanValueCurve("RootT.z", 0, 1) + ", " + HumanValueCurve("RootQ.w", 1, 1) +
+                               ", " + HumanValueCurve("Left Arm Down-Up", 0.3f, 0.3f) + "]";
+    std::string error;
+    ASSERT_TRUE(Build(HumanoidDescription(true) + "object 2 \"AnimationClip\"\n  m_Name: \"walk\"\n  m_FloatCurves: " +
+                          curves + "\n  muscleClip: \"streamed\"\n" +
+                          "object 3 \"AnimatorController\"\n  m_Name: \"walker\"\n"
+                          "  controller: {parameters: [], layers: [{name: \"Base Layer\", machine: {default: \"Walk\", "
+                          "states: [{name: \"Walk\", motion: ref(2), ikOnFeet: true}]}}]}\n",
+                      error))
+        << error;
+    Restart();
+    Avatar* avatar = Load<Avatar>("avatar.assets", 1);
+    AnimationClip* walk = Load<AnimationClip>("avatar.assets", 2);
+    AnimatorController* controller = Load<AnimatorController>("avatar.assets", 3);
+    ASSERT_TRUE(avatar && walk && controller);
+    ASSERT_TRUE(avatar->IsHuman());
+    EXPECT_EQ(walk->GetAnimationType(), AnimationClip::kHumanoid);
+    const float scale = avatar->GetAsset()->m_Human->m_Scale;
+
+    const float dt = 1.0f / 30.0f;
+    for (bool match : {false, true})
+    {
+        SCOPED_TRACE(match ? "matching" : "plain");
+        HumanoidScene scene(kinetratest::TPoseHumanoid(true));
+        scene.animator->SetAvatar(avatar);
+        scene.animator->SetController(controller);
+        ASSERT_TRUE(scene.animator->EnsureRuntime());
+        ASSERT_TRUE(scene.animator->IsHuman());
+        scene.Step(dt);
+        if (match)
+            scene.animator->MatchTarget(Vector3f(0.3f, 0, 0.2f), Quaternionf(0, 0, 0, 1), 0, Vector3f(1, 0, 1), 0,
+                                        int32_t(ComputeCRC32("Base Layer.Walk")), 0.0f, 0.5f);
+        float z = scene.Root().GetPosition().z;
+        for (int update = 2; update <= 15; ++update)
+        {
+            scene.Step(dt);
+            if (!match)
+                EXPECT_NEAR(scene.Root().GetPosition().z - z, dt * scale, 1e-4f) << "update " << update;
+            z = scene.Root().GetPosition().z;
+        }
+        // Normalized time 0.5: the root reached the match (within the last frame's move), or walked on plainly.
+        const Vector3f position = scene.Root().GetPosition();
+        if (match)
+        {
+            EXPECT_FALSE(scene.animator->IsMatchingTarget());
+            EXPECT_NEAR(position.x, 0.3f, 0.05f);
+            EXPECT_NEAR(position.z, 0.2f, 0.05f);
+        }
+        else
+        {
+            EXPECT_NEAR(position.x, 0.0f, 1e-4f);
+            EXPECT_NEAR(position.z, 0.5f * scale, 1e-3f);
+        }
+    }
+}
