@@ -671,7 +671,10 @@ bool SkinnedMeshRenderer::FillSkinJob(uint32_t channelMask, int flags, SkinJob& 
         if (animatorJob != nullptr && m_Bones.empty())
         {
             if (m_AnimatorBoneMap.empty() && !BindToAnimator())
+            {
+                FreeSkinJobMemory(job);
                 return false;
+            }
             if (IAnimation* animation = GetIAnimation())
                 pose = animation->GetGlobalSkeletonPose(AsAnimator(*m_BoundAnimator));
         }
@@ -685,7 +688,10 @@ bool SkinnedMeshRenderer::FillSkinJob(uint32_t channelMask, int flags, SkinJob& 
             animatorJob->output = job.boneMatrices;
         }
         else if (!GetSkinMatrices(base, job.boneMatrices, boneCount) && m_Bones.empty())
+        {
+            FreeSkinJobMemory(job);
             return false;
+        }
     }
     else
     {
