@@ -98,7 +98,7 @@ object 7 "Mesh"
                 {weights: [1, 0, 0, 0], bones: [1, 0, 0, 0]}, {weights: [1, 0, 0, 0], bones: [1, 0, 0, 0]},
                 {weights: [1, 0, 0, 0], bones: [1, 0, 0, 0]}, {weights: [1, 0, 0, 0], bones: [1, 0, 0, 0]}]
   bindposes: [[1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1], [1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -1, 0, 0, 1]]
-object 10 "Mesh"
+object 20 "Mesh"
   m_Name: "SkinnedBarByPath"
   vertices: [[0, -0.25, 0], [1, -0.25, 0], [1, 0.25, 0], [0, 0.25, 0],
              [1, -0.25, 0], [2, -0.25, 0], [2, 0.25, 0], [1, 0.25, 0]]
@@ -237,7 +237,7 @@ object 43 "SkinnedMeshRenderer"
   m_GameObject: ref(41)
   m_Enabled: 1
   m_Materials: [ref("lit", 2)]
-  m_Mesh: ref("lit", 10)
+  m_Mesh: ref("lit", 20)
 )";
 
 // One pass: white minus the main texture.
