@@ -22,6 +22,8 @@ public:
         int batchedObjects = 0;
         int batchedTriangles = 0;
         int batchedVertices = 0;
+        // Shadow-caster parts drawn into shadow maps.
+        int shadowCasters = 0;
         int64_t drawTicks = 0;
         int64_t batchTicks = 0;
         int64_t clearTicks = 0;

@@ -7,7 +7,9 @@
 
 #include "Runtime/Cameras/BaseRenderer.h"
 #include "Runtime/Cameras/Camera.h"
+#include "Runtime/Cameras/RenderLoops/ForwardShadows.h"
 #include "Runtime/Cameras/RenderLoops/LitPassLoop.h"
+#include "Runtime/Cameras/RenderLoops/ShadowMaps.h"
 #include "Runtime/Cameras/RenderSettings.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/DrawBatchCollector.h"
@@ -31,6 +33,7 @@ struct ForwardDrawState
     LitDrawState common;
     int lightMode = kForwardFallbackLightMode;
     const ForwardLightsBlock* lights = nullptr;
+    bool receivesShadows = false;
 };
 
 bool SameLights(const ForwardLightsBlock* a, const ForwardLightsBlock* b)
@@ -54,7 +57,8 @@ bool SameLights(const ForwardLightsBlock* a, const ForwardLightsBlock* b)
 
 bool operator==(const ForwardDrawState& a, const ForwardDrawState& b)
 {
-    return SameLitDrawState(a.common, b.common) && a.lightMode == b.lightMode && SameLights(a.lights, b.lights);
+    return SameLitDrawState(a.common, b.common) && a.lightMode == b.lightMode &&
+           a.receivesShadows == b.receivesShadows && SameLights(a.lights, b.lights);
 }
 
 // The OpenGL ES 2.0 device decodes no RGBM lightmaps.
@@ -68,7 +72,6 @@ void RenderForwardQueue(RenderLoopContext& context, RenderQueue& queue, bool opa
                         RenderTexture* prePassShadowTexture, const ActiveLights* lights, bool linearOutput,
                         bool clearFirst)
 {
-    (void)prePassShadowTexture;
     GfxDevice* device = GetGfxDevicePtr();
     if (!device)
         return;
@@ -84,6 +87,7 @@ void RenderForwardQueue(RenderLoopContext& context, RenderQueue& queue, bool opa
     const CullResults* cull = context.m_CullResults;
     static const ActiveLights kNoLights;
     const ActiveLights& active = lights ? *lights : kNoLights;
+    ForwardShadows shadows(context, opaque);
 
     // Gather: one object record and its pass records per entry; the lights of each object into the light buffer.
     std::vector<LitLoopObject> objects(queue.size());
@@ -131,7 +135,9 @@ void RenderForwardQueue(RenderLoopContext& context, RenderQueue& queue, bool opa
         options.ambient = ambient;
         object.lightsOffset =
             ComputeForwardLights(lightBuffer, candidates, candidateCount, active, MakeLitObject(entry), options);
-        const bool hasAdditive = ForwardLightsAt(lightBuffer, object.lightsOffset).pixelLightCount > 0;
+        const ForwardLightsBlock& block = ForwardLightsAt(lightBuffer, object.lightsOffset);
+        const bool hasAdditive = block.pixelLightCount > 0;
+        shadows.AddObject(entry, block, !fallback && sub.ForwardAddUsesShadows());
 
         PassSelection selection;
         selection.softVegetation = softVegetation;
@@ -145,7 +151,9 @@ void RenderForwardQueue(RenderLoopContext& context, RenderQueue& queue, bool opa
     // Sort.
     SortLitPasses(passes, queue, opaque, &ForwardPassLess, true);
 
-    // Draw.
+    // Draw: the shadow maps first, then the passes.
+    ResetShadowKeywords();
+    shadows.RenderMaps(prePassShadowTexture);
     int savedScissor[4] = {0, 0, 0, 0};
     const bool scissorWasOn = device->IsScissorEnabled();
     device->GetScissorRect(savedScissor);
@@ -171,8 +179,10 @@ void RenderForwardQueue(RenderLoopContext& context, RenderQueue& queue, bool opa
         state.common = MakeLitDrawState(entry, object, passIndex);
         state.lightMode = lightMode;
         state.lights = &block;
+        state.receivesShadows = shadows.ReceivesInRange(entry);
         const bool staticBatched = entry.staticBatchKey != 0;
-        const bool unbreakable = !staticBatched && ((pass.flags & kLitPassMulti) != 0 || fromPrePass);
+        const bool unbreakable = !staticBatched && ((pass.flags & kLitPassMulti) != 0 || fromPrePass ||
+                                                    (shadows.HasMainLight() && renderer->GetCastShadows()));
 
         bool setUp = true;
         if (lightMode != kPassForwardAdd && state == previous)
@@ -199,7 +209,10 @@ void RenderForwardQueue(RenderLoopContext& context, RenderQueue& queue, bool opa
                 device->SetWorldMatrix(identity.GetPtr());
                 SetupForwardBaseLights(block);
                 SetupLightmaps(entry.lightmapIndex, state.common.lightmapST, false);
+                const bool shadowed = state.receivesShadows && shadows.SetupMainLight(block.mainLight);
                 channels = entry.material->SetPassWithShader(passIndex, entry.shader, object.subShader);
+                if (shadowed)
+                    ResetShadowKeywords();
             }
             if (channels)
                 batch.Add(renderer, entry.subsetIndex, channels, entry.node->worldMatrix, entry.node->transformType);
@@ -240,6 +253,7 @@ void RenderForwardQueue(RenderLoopContext& context, RenderQueue& queue, bool opa
                 const bool scissor = light.lightType != kLightDirectional;
                 if (scissor)
                     SetLightScissorRect(light.screenRect, context.m_RenderRect, false, *device);
+                const bool shadowed = state.receivesShadows && shadows.SetupAdditiveLight(&light);
                 const ShaderChannelBindings* add =
                     entry.material->SetPassWithShader(passIndex, entry.shader, object.subShader);
                 if (add)
@@ -247,6 +261,8 @@ void RenderForwardQueue(RenderLoopContext& context, RenderQueue& queue, bool opa
                     SetWorldMatrixAndType(entry.node->worldMatrix, entry.node->transformType);
                     renderer->Render(entry.subsetIndex, add);
                 }
+                if (shadowed)
+                    ResetShadowKeywords();
                 if (scissor)
                     SetScissorState(scissorWasOn, savedScissorRect, *device);
             }
@@ -258,7 +274,9 @@ void RenderForwardQueue(RenderLoopContext& context, RenderQueue& queue, bool opa
         }
     }
     batch.Flush();
+    ResetShadowKeywords();
     SetScissorState(scissorWasOn, savedScissorRect, *device);
+    shadows.Release();
     callbacks.Finish(batch);
     device->SetSRGBWrite(false);
     device->SetViewMatrix(context.m_WorldToCamera.GetPtr());

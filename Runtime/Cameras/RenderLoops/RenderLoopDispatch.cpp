@@ -268,18 +268,14 @@ void RenderLoopDispatch(RenderLoopContext& context, int renderingPath, CullResul
     const bool linear = false;
     context.m_FirstQueue = kQueueIndexMin;
     context.m_EndQueue = kGeometryQueueIndexMax + 1;
-    // The GLES2 device has no light pre-pass: the deferred path draws as forward. Forward cameras shadow their
-    // opaque queue from the main directional light.
+    // The GLES2 device has no light pre-pass: the deferred path draws as forward. The forward loop shadows its
+    // opaque queue.
     ResetShadowKeywords();
     if (renderingPath == kRenderPathVertex)
         RenderVertexLitQueue(context, context.m_OpaqueQueue, true, cullResults.activeLights, linear, true);
     else
-    {
-        RenderTexture* shadowMap = context.m_Replacement ? nullptr : BeginMainLightShadows(context, cullResults);
         RenderForwardQueue(context, context.m_OpaqueQueue, true, false, nullptr, cullResults.activeLights, linear,
                            true);
-        EndMainLightShadows(shadowMap);
-    }
 
     if (const RenderLoopSkyboxHook skybox = GetRenderLoopSkyboxHook())
         skybox(*context.m_Camera);

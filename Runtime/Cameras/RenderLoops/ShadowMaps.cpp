@@ -397,3 +397,67 @@ Matrix4x4f ShadowCascadeTileMatrix(const Matrix4x4f& worldToShadow, int index, i
     t.Get(1, 3) = (float)row / (float)rows;
     return t * worldToShadow;
 }
+
+float StableFitDistanceScale(float fieldOfViewDegrees, float aspect, float sphereOffset)
+{
+    const float t = std::tan(fieldOfViewDegrees * 0.5f * 0.017453292f);
+    const float d = std::sqrt(1.0f + t * t * (1.0f + aspect * aspect));
+    const float f = sphereOffset;
+    const float d2 = d * d;
+    return (std::sqrt(d2 * (1.0f - f) * (1.0f - f) - d2 * f * f + f * f) + f) / d2;
+}
+
+void CullCastersPerCascade(std::vector<ShadowCaster>& casters, const ShadowCascadeInfo* cascades, int count,
+                           const Quaternionf& lightRotation, const ShadowCullData& data, bool stableFit)
+{
+    if (!stableFit && count == 1)
+        return;
+    const uint32_t all = (1u << count) - 1u;
+    for (ShadowCaster& caster : casters)
+        caster.cascadeMask = all;
+    const Quaternionf toLight = Inverse(lightRotation);
+    if (stableFit)
+        for (int i = 0; i < count; ++i)
+        {
+            if (!cascades[i].enabled)
+                continue;
+            const Vector3f sphere = RotateVectorByQuat(toLight, cascades[i].sphereCenter);
+            const float radius = cascades[i].sphereRadius;
+            for (ShadowCaster& caster : casters)
+            {
+                const Vector3f center = RotateVectorByQuat(toLight, caster.bounds.m_Center);
+                const float dx = center.x - sphere.x, dy = center.y - sphere.y;
+                const float reach = Magnitude(caster.bounds.m_Extent) + radius;
+                if (dx * dx + dy * dy > reach * reach)
+                    caster.cascadeMask &= ~(1u << i);
+            }
+        }
+    if (count <= 1)
+        return;
+    const Vector3f lightDirection = RotateVectorByQuat(lightRotation, Vector3f(0, 0, 1));
+    const float cameraNear = data.splitDistances[0];
+    for (int i = 0; i < count; ++i)
+    {
+        if (!cascades[i].enabled)
+            continue;
+        CullingPlane frustum[kCullPlaneFrustumCount];
+        for (int p = 0; p < kCullPlaneFrustumCount; ++p)
+            frustum[p] = data.shadowDistancePlanes[p];
+        // The slice's near and far planes (the near plane's normal faces along the view, the far plane's back).
+        frustum[kCullPlaneNear].w -= cascades[i].splitNear - cameraNear;
+        frustum[kCullPlaneFar].w += cascades[i].splitFar - data.shadowDistance;
+        bool skip[kCullPlaneFrustumCount] = {true, true, true, true, i == 0, i == count - 1};
+        ShadowCasterCullPlanes planes;
+        const float nearRatio = data.projectionNear > 0.0f ? cascades[i].splitNear / data.projectionNear : 1.0f;
+        const float farRatio = data.projectionFar > 0.0f ? cascades[i].splitFar / data.projectionFar : 1.0f;
+        CalculateShadowCasterCullPlanes(frustum, data.cullClipToWorld, data.cameraPosition, nearRatio, farRatio, 1,
+                                        lightDirection, planes, skip);
+        for (ShadowCaster& caster : casters)
+            for (int p = 0; p < planes.count; ++p)
+                if (IsAABBOutsidePlane(caster.bounds, planes.planes[p]))
+                {
+                    caster.cascadeMask &= ~(1u << i);
+                    break;
+                }
+    }
+}

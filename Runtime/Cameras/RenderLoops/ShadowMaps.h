@@ -1,11 +1,16 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
+#include "Runtime/Cameras/ShadowCulling.h"
+#include "Runtime/Math/AABB.h"
 #include "Runtime/Math/Matrix4x4.h"
+#include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Math/Vector4.h"
 
 class Camera;
-struct ShadowCullData;
 
 // Light type codes of the shadow code: 0 spot, 1 directional, 2 point. Shadow kinds: 0 none, 1 hard, 2 soft.
 
@@ -125,24 +130,72 @@ Matrix4x4f ShadowCascadeTileMatrix(const Matrix4x4f& worldToShadow, int index, i
 // The texture-space scale and bias: -1..1 to 0..1 on every axis.
 Matrix4x4f ShadowTextureScaleBias();
 
+// The scale k of the shadow distance that makes the corners of the stable-fit slice reach the shadow cull sphere
+// (offset f forward, radius 1 - f, as fractions of the distance), for a view of that field of view and aspect.
+float StableFitDistanceScale(float fieldOfViewDegrees, float aspect, float sphereOffset);
+
 // ---- drawing ----
 
+class BaseRenderer;
+class Light;
+class Material;
 class RenderTexture;
 class RenderLoopContext;
+class Shader;
 struct ActiveLight;
 struct CullResults;
-struct MinMaxAABB;
+struct VisibleIndices;
 
-// The directional light's shadow map for the camera of the cull data: a temporary depth texture (the caller gives
-// it back to the pool) and the world-to-shadow matrix of each cascade; null when nothing is shadowed (no receivers,
-// no casters, no memory).
-RenderTexture* RenderDirectionalShadowMap(ShadowCullData& data, const ActiveLight& light, const MinMaxAABB& receivers,
-                                          Matrix4x4f outMatrices[kMaxShadowCascades]);
+// A culled renderer with at least one part to draw into the shadow map.
+struct ShadowCaster
+{
+    BaseRenderer* renderer = nullptr;
+    AABB bounds;
+    uint32_t firstPart = 0;
+    uint32_t endPart = 0;
+    // Bit i: drawn into cascade i (for a point light, into the current cube face).
+    uint32_t cascadeMask = 1;
+};
+
+// One material slot of a caster whose shader has a shadow-caster pass.
+struct ShadowCasterPart
+{
+    int subMesh = 0;
+    Shader* shader = nullptr;
+    int subShader = 0;
+    Material* material = nullptr;
+};
+
+// The light's shadow map for the camera of the cull data, given the bounds of everything that receives it: a
+// temporary texture (the caller gives it back to the pool) and the world-to-shadow matrices (one per cascade for a
+// directional light, the first only for the others; entries past the cascade count zeroed); null when nothing is
+// shadowed (no receivers, no casters, no memory, no cube render textures for a point light). Spot and directional
+// maps are depth textures; a point light's is a colour cube map of the distance to the light over its range.
+RenderTexture* RenderShadowMap(ShadowCullData& data, const ActiveLight& light, const MinMaxAABB& receivers,
+                               Matrix4x4f outMatrices[kMaxShadowCascades]);
+// The parts of the culled casters; the caster bounds grow by the casters inside the camera's frustum (directional
+// lights) or by every caster.
+void CollectShadowCasterParts(const ShadowCasterLight& light, ShadowCullData& data,
+                              const VisibleIndices visible[kCullingGroupCount], MinMaxAABB& casterBounds,
+                              std::vector<ShadowCaster>& casters, std::vector<ShadowCasterPart>& parts);
+// Draws the casters whose mask has the cascade's bit with the device's view, projection and viewport: sorted by
+// the material's caster state, then mesh, transform kind and near-first depth, batched while those stay the same.
+void RenderShadowCasters(int cascade, const std::vector<ShadowCaster>& casters,
+                         const std::vector<ShadowCasterPart>& parts, const ShadowCullData& data);
+// The sort key of a caster: mesh key in bits 16-31, transform kind in 14-15, clip depth (0..1) x 16383 below.
+uint32_t ShadowCasterPackedKey(int meshKey, int transformType, float clipDepth);
+// A spot light's view: its unscaled world-to-local matrix looking down -z.
+Matrix4x4f SpotShadowViewMatrix(const Matrix4x4f& worldToLocalNoScale);
+// The view of cube face 0..5 (+x, -x, +y, -y, +z, -z) from the position.
+Matrix4x4f CubeFaceViewMatrix(int face, const Vector3f& position);
+// Each caster's cascade mask: all cascades, less those whose sphere it misses (stable fit) and, with several
+// cascades, those whose caster volume it is outside.
+void CullCastersPerCascade(std::vector<ShadowCaster>& casters, const ShadowCascadeInfo* cascades, int count,
+                           const Quaternionf& lightRotation, const ShadowCullData& data, bool stableFit);
 // The cascades' matrices, split distances and spheres for shaders that pick a cascade per pixel.
 void SetCascadedShadowParams(const Matrix4x4f matrices[kMaxShadowCascades], const ShadowCullData& data);
-// Before the opaque queue of a forward camera: the shadow map of its main directional light when that light casts
-// hard or soft shadows and the quality level has them; it is bound for the receivers ("_ShadowMapTexture",
-// "_World2Shadow", "_LightShadowData") with the shadow keywords set, and the camera's target and matrices are set up
-// again. EndMainLightShadows puts the keywords back to "SHADOWS_OFF" and returns the texture.
-RenderTexture* BeginMainLightShadows(RenderLoopContext& context, CullResults& cullResults);
-void EndMainLightShadows(RenderTexture* texture);
+// Binds a shadow map for the receivers drawn next: "_ShadowMapTexture", "_World2Shadow", the fade values
+// ("_LightShadowData", with its fade terms 0 when asked), "_LightPositionRange" for a point light and the four
+// half-texel offsets.
+void SetupShadowReceiverParams(const Camera& camera, const Light& light, RenderTexture* texture,
+                               const Matrix4x4f& worldToShadow, bool zeroFade);

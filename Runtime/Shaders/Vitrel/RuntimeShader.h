@@ -126,6 +126,8 @@ public:
     int32_t GetQueue() const { return m_Queue; }
     // Whether a pass draws one more pixel light additively ("FORWARDADD").
     bool HasForwardAddPass() const { return m_HasForwardAdd; }
+    // Whether that pass has shadow variants (it can be drawn shadowed).
+    bool ForwardAddUsesShadows() const { return m_ForwardAddUsesShadows; }
     bool CastsShadows() const { return m_CastsShadows; }
     bool IsShadowOnly() const { return m_ShadowOnly; }
     int GetShadowCasterPass() const { return m_ShadowCasterPass; }

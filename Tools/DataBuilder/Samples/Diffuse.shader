@@ -252,7 +252,8 @@ void main() {
 		}
 	}
 
-	// One more pixel light, added: its falloff from the attenuation texture (and its cone for a spot light).
+	// One more pixel light, added: its falloff from the attenuation texture (and its cone for a spot light); a
+	// shadowed spot light reads its depth map, a shadowed point light its distance cube.
 	Pass {
 		Name "FORWARD"
 		Tags { "LightMode"="ForwardAdd" }
@@ -342,6 +343,109 @@ void main() {
   float cone = c.z > 0.0 ? texture2D(_LightTexture0, c.xy / c.w + 0.5).a : 0.0;
   float atten = cone * texture2D(_LightTextureB0, vec2(d, d)).a;
   gl_FragColor = vec4(albedo.rgb * _LightColor0.rgb * (ndotl * atten * 2.0), 0.0);
+}
+#endif
+" }
+SubProgram "gles " { Keywords { "SPOT" "SHADOWS_DEPTH" } "!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+uniform mat4 glstate_matrix_mvp;
+uniform mat4 _Object2World;
+uniform mat4 _LightMatrix0;
+uniform mat4 _World2Shadow;
+uniform vec4 _MainTex_ST;
+varying vec2 xlv_TEXCOORD0;
+varying vec3 xlv_TEXCOORD1;
+varying vec3 xlv_TEXCOORD2;
+varying vec4 xlv_TEXCOORD3;
+varying vec4 xlv_TEXCOORD4;
+void main() {
+  gl_Position = glstate_matrix_mvp * _glesVertex;
+  xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+  xlv_TEXCOORD1 = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+  vec4 p = _Object2World * _glesVertex;
+  xlv_TEXCOORD2 = p.xyz;
+  xlv_TEXCOORD3 = _LightMatrix0 * p;
+  xlv_TEXCOORD4 = _World2Shadow * p;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform sampler2D _LightTexture0;
+uniform sampler2D _LightTextureB0;
+uniform sampler2D _ShadowMapTexture;
+uniform vec4 _Color;
+uniform vec4 _WorldSpaceLightPos0;
+uniform vec4 _LightColor0;
+uniform vec4 _LightShadowData;
+varying vec2 xlv_TEXCOORD0;
+varying vec3 xlv_TEXCOORD1;
+varying vec3 xlv_TEXCOORD2;
+varying vec4 xlv_TEXCOORD3;
+varying vec4 xlv_TEXCOORD4;
+void main() {
+  vec4 albedo = texture2D(_MainTex, xlv_TEXCOORD0) * _Color;
+  vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - xlv_TEXCOORD2);
+  float ndotl = max(0.0, dot(normalize(xlv_TEXCOORD1), toLight));
+  vec4 c = xlv_TEXCOORD3;
+  float d = dot(c.xyz, c.xyz);
+  float cone = c.z > 0.0 ? texture2D(_LightTexture0, c.xy / c.w + 0.5).a : 0.0;
+  float atten = cone * texture2D(_LightTextureB0, vec2(d, d)).a;
+  vec3 s = xlv_TEXCOORD4.xyz / xlv_TEXCOORD4.w;
+  float shadow = texture2D(_ShadowMapTexture, s.xy).r < s.z ? _LightShadowData.x : 1.0;
+  gl_FragColor = vec4(albedo.rgb * _LightColor0.rgb * (ndotl * atten * shadow * 2.0), 0.0);
+}
+#endif
+" }
+SubProgram "gles " { Keywords { "POINT" "SHADOWS_CUBE" } "!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+uniform mat4 glstate_matrix_mvp;
+uniform mat4 _Object2World;
+uniform mat4 _LightMatrix0;
+uniform vec4 _MainTex_ST;
+varying vec2 xlv_TEXCOORD0;
+varying vec3 xlv_TEXCOORD1;
+varying vec3 xlv_TEXCOORD2;
+varying vec3 xlv_TEXCOORD3;
+void main() {
+  gl_Position = glstate_matrix_mvp * _glesVertex;
+  xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+  xlv_TEXCOORD1 = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+  vec4 p = _Object2World * _glesVertex;
+  xlv_TEXCOORD2 = p.xyz;
+  xlv_TEXCOORD3 = (_LightMatrix0 * p).xyz;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform sampler2D _LightTexture0;
+uniform samplerCube _ShadowMapTexture;
+uniform vec4 _Color;
+uniform vec4 _WorldSpaceLightPos0;
+uniform vec4 _LightColor0;
+uniform vec4 _LightPositionRange;
+uniform vec4 _LightShadowData;
+varying vec2 xlv_TEXCOORD0;
+varying vec3 xlv_TEXCOORD1;
+varying vec3 xlv_TEXCOORD2;
+varying vec3 xlv_TEXCOORD3;
+void main() {
+  vec4 albedo = texture2D(_MainTex, xlv_TEXCOORD0) * _Color;
+  vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - xlv_TEXCOORD2);
+  float ndotl = max(0.0, dot(normalize(xlv_TEXCOORD1), toLight));
+  float d = dot(xlv_TEXCOORD3, xlv_TEXCOORD3);
+  float atten = texture2D(_LightTexture0, vec2(d, d)).a;
+  // The distance to the light over its range, stored in the cube in four 8-bit steps; a small margin against
+  // the surface shadowing itself.
+  vec3 fromLight = xlv_TEXCOORD2 - _LightPositionRange.xyz;
+  float stored = dot(textureCube(_ShadowMapTexture, fromLight), vec4(1.0, 1.0 / 255.0, 1.0 / 65025.0, 1.0 / 16581375.0));
+  float shadow = stored < length(fromLight) * _LightPositionRange.w * 0.97 ? _LightShadowData.x : 1.0;
+  gl_FragColor = vec4(albedo.rgb * _LightColor0.rgb * (ndotl * atten * shadow * 2.0), 0.0);
 }
 #endif
 " }
@@ -481,13 +585,35 @@ void main() {
 		}
 	}
 
-	// Depth seen from the light, for its shadow map; pushed away from the light by the shadow bias.
+	// Depth seen from the light, for its shadow map; pushed away from the light by the shadow bias. For a point
+	// light's cube: the distance to the light over its range.
 	Pass {
 		Name "SHADOWCASTER"
 		Tags { "LightMode"="ShadowCaster" }
 		Fog { Mode Off }
 		ZWrite On ZTest LEqual Cull Off
 		Program "vp" {
+SubProgram "gles " { Keywords { "SHADOWS_CUBE" } "!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+uniform mat4 glstate_matrix_mvp;
+uniform mat4 _Object2World;
+uniform vec4 _LightPositionRange;
+varying vec3 xlv_TEXCOORD0;
+void main() {
+  gl_Position = glstate_matrix_mvp * _glesVertex;
+  xlv_TEXCOORD0 = ((_Object2World * _glesVertex).xyz - _LightPositionRange.xyz) * _LightPositionRange.w;
+}
+#endif
+#ifdef FRAGMENT
+varying vec3 xlv_TEXCOORD0;
+void main() {
+  float d = min(length(xlv_TEXCOORD0), 0.999);
+  vec4 enc = fract(d * vec4(1.0, 255.0, 65025.0, 16581375.0));
+  gl_FragColor = enc - enc.yzww * vec4(1.0 / 255.0, 1.0 / 255.0, 1.0 / 255.0, 0.0);
+}
+#endif
+" }
 SubProgram "gles " { "!!GLES
 #ifdef VERTEX
 attribute vec4 _glesVertex;

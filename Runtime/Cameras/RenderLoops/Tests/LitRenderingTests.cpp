@@ -29,6 +29,7 @@
 #include "Runtime/Graphics/Image.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/Light.h"
 #include "Runtime/Graphics/LightManager.h"
 #include "Runtime/Meshes/Asset/Mesh.h"
@@ -50,7 +51,7 @@
 namespace
 {
 // The bundle: the lit shader as the built-in resources have it, a grey material, the unit cube, a 10 x 10 quad of
-// four vertices facing up, the render settings (ambient 0.2) and the quality levels.
+// four vertices facing up, the render settings (ambient 0.2), the quality levels and a soft spot cookie.
 const char* const kBundle = R"(
 file "lit"
 object 1 "Shader"
@@ -111,6 +112,10 @@ object 20 "Mesh"
                 {weights: [1, 0, 0, 0], bones: [1, 0, 0, 0]}, {weights: [1, 0, 0, 0], bones: [1, 0, 0, 0]}]
   bindposes: [[1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1], [1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -1, 0, 0, 1]]
   boneNameHashes: [4216214021, 3709287913]
+object 90 "Texture2D"
+  m_Name: "Soft"
+  generated: "soft spot"
+  width: 64
 
 # A two-bone bar (x 0..1 on Bone0, 1..2 on Bone1, 0.5 high, facing -z) with a legacy clip "bend" turning Bone1 from
 # identity to 90 degrees about z over one second (clamped at the end).
@@ -995,4 +1000,62 @@ TEST_F(ImageFilterRendering, OpaqueFilterRunsBeforeTheTransparentQueue)
     EXPECT_TRUE(Near(Pixel(44, 32), right[0], right[1], right[2], 2));
     EXPECT_TRUE(Near(Pixel(0, 0), 255 - 49, 255 - 77, 255 - 121, 2));
     EXPECT_EQ(GetTempBufferPool()->GetTakenCount(), takenBefore);
+}
+
+// A spot light and a point light straight above the cube (each alone, drawn by the additive pass): the ground
+// under the cube darkens to the ambient, the ground beside it keeps its render without shadows; the spot light's
+// map is a depth texture, the point light's a distance cube of six faces.
+TEST_F(LitRendering, SpotAndPointLightsShadowTheFloorUnderACube)
+{
+    QualitySettings& quality = GetQualitySettings();
+    QualitySetting& level = quality.m_QualitySettings[(size_t)quality.GetCurrentIndex()];
+    const QualitySetting saved = level;
+    level.shadowDistance = 50;
+    level.shadowProjection = 1;
+    Camera* camera = MakeCamera(Vector3f(0, 5, -5), Vector3f(45, 0, 0), 1);
+    MakeMesh(4, Vector3f(0, 0, 0));
+    MakeMesh(3, Vector3f(0, 1.5f, 0));
+    struct Case
+    {
+        const char* name;
+        int type;
+    };
+    for (const Case& c : {Case{"spot", kLightSpot}, Case{"point", kLightPoint}})
+    {
+        SCOPED_TRACE(c.name);
+        Light* light = MakeLight(c.type, Vector3f(0, 4, 0), Vector3f(90, 0, 0), 1.0f, 10.0f);
+        light->SetSpotAngle(90.0f);
+        if (c.type == kLightSpot)
+            light->SetCookie(LitEnvironment::Load<Texture2D>(90)->GetInstanceID());
+        ShadowSettings shadows = light->GetShadows();
+        shadows.m_Type = 1;
+        shadows.m_Strength = 1;
+        light->SetShadows(shadows);
+
+        level.shadows = 0;
+        Render(camera);
+        Save((std::string(c.name) + "-shadow-off.png").c_str());
+        const std::vector<uint8_t> under = Pixel(32, 32), beside = Pixel(47, 32);
+        const float ambient = 0.5f * 0.2f * 255;
+        EXPECT_GT(under[0], ambient + 40) << PixelText(under);
+
+        level.shadows = 1;
+        Render(camera);
+        Save((std::string(c.name) + "-shadow-on.png").c_str());
+        const std::vector<uint8_t> shadowed = Pixel(32, 32), outside = Pixel(47, 32);
+        EXPECT_LE(shadowed[0], 0.6f * under[0]) << PixelText(shadowed);
+        EXPECT_TRUE(Near(shadowed, ambient, ambient, ambient, 3));
+        EXPECT_TRUE(Near(outside, beside[0], beside[1], beside[2], 2));
+        EXPECT_TRUE(CurrentShaderKeywords.IsEnabled(ShaderKeywordIndex("SHADOWS_OFF")));
+        EXPECT_FALSE(CurrentShaderKeywords.IsEnabled(ShaderKeywordIndex("SHADOWS_CUBE")));
+        EXPECT_FALSE(CurrentShaderKeywords.IsEnabled(ShaderKeywordIndex("SHADOWS_DEPTH")));
+        EXPECT_GT(GetGfxDevice().GetFrameStats().Frame().shadowCasters, 0);
+        // Every map went back to the pool.
+        EXPECT_EQ(0, GetTempBufferPool()->GetTakenCount());
+
+        GameObject* lamp = &light->GetGameObject();
+        m_Objects.erase(std::remove(m_Objects.begin(), m_Objects.end(), lamp), m_Objects.end());
+        DestroyObjectImmediate(lamp);
+    }
+    level = saved;
 }

@@ -318,3 +318,102 @@ TEST(ShadowMaps, CascadeFittingAndTiles)
     EXPECT_NEAR(second.x, 1.0f, 1e-4f);
     EXPECT_NEAR(second.y, 1.0f, 1e-4f);
 }
+
+// The stable fit stretches the shadow distance by k so that the slice's far corners land on the cull sphere
+// (centre f d ahead, radius (1 - f) d); with no offset k x the corner's length ratio is 1.
+TEST(ShadowMaps, StableFitScaleBringsTheFarCornersOntoTheCullSphere)
+{
+    for (const float fov : {30.0f, 60.0f, 90.0f})
+        for (const float aspect : {1.0f, 1.5f})
+            for (const float offset : {0.0f, 0.2f, 0.4f * (1.0f - fov / 180.0f)})
+            {
+                const float k = StableFitDistanceScale(fov, aspect, offset);
+                const float t = std::tan(fov * 0.5f * 0.017453292f);
+                // The far corner at depth k (distance 1), the sphere's centre at depth f.
+                const Vector3f corner(k * t * aspect, k * t, k);
+                const float distance = Magnitude(corner - Vector3f(0, 0, offset));
+                EXPECT_NEAR(distance, 1.0f - offset, 1e-4f) << fov << " " << aspect << " " << offset;
+            }
+}
+
+// Per-cascade caster masks: the stable fit drops a cascade whose sphere a caster misses sideways (in light space);
+// with two cascades along the view, a light shining away from the camera keeps a far caster out of the near
+// cascade (it can only shadow what lies beyond it) and a near caster in both; the close fit with one cascade
+// leaves the masks alone.
+TEST(ShadowMaps, CastersAreMaskedPerCascade)
+{
+    ShadowCullData data;
+    Matrix4x4f projection;
+    projection.SetPerspective(60.0f, 1.0f, 0.3f, 50.0f);
+    data.cullWorldToClip = projection; // the camera at the origin looking down -z
+    data.cullWorldToClip.Invert(data.cullClipToWorld);
+    ExtractFrustumPlanes(data.cullWorldToClip, data.shadowDistancePlanes);
+    data.projectionNear = 0.3f;
+    data.projectionFar = 50.0f;
+    data.shadowDistance = 50.0f;
+    data.splitDistances[0] = 0.3f;
+
+    auto caster = [](const Vector3f& center) {
+        ShadowCaster c;
+        c.bounds = AABB(center, Vector3f(0.5f, 0.5f, 0.5f));
+        c.cascadeMask = 1;
+        return c;
+    };
+    // The light looks down -z, as the camera does.
+    Quaternionf along;
+    along = AxisAngleToQuaternion(Vector3f(0, 1, 0), 3.14159265f);
+    ASSERT_NEAR(RotateVectorByQuat(along, Vector3f(0, 0, 1)).z, -1.0f, 1e-5f);
+
+    ShadowCascadeInfo cascades[kMaxShadowCascades];
+    cascades[0].enabled = cascades[1].enabled = true;
+    cascades[0].splitNear = 0.3f;
+    cascades[0].splitFar = 10.0f;
+    cascades[1].splitNear = 10.0f;
+    cascades[1].splitFar = 50.0f;
+    std::vector<ShadowCaster> casters = {caster(Vector3f(0, 0, -30)), caster(Vector3f(0, 0, -5))};
+    CullCastersPerCascade(casters, cascades, 2, along, data, false);
+    EXPECT_EQ(casters[0].cascadeMask, 2u);
+    EXPECT_EQ(casters[1].cascadeMask, 3u);
+
+    // Stable fit, one cascade: a sphere of radius 2 at (0, 0, -5); the light straight down, so light space x and
+    // y are world x and z (up to sign).
+    Quaternionf down = AxisAngleToQuaternion(Vector3f(1, 0, 0), 3.14159265f * 0.5f);
+    ShadowCascadeInfo one[kMaxShadowCascades];
+    one[0].enabled = true;
+    one[0].sphereCenter = Vector3f(0, 0, -5);
+    one[0].sphereRadius = 2.0f;
+    casters = {caster(Vector3f(0, -20, -5)), caster(Vector3f(2.5f, 0, -5)), caster(Vector3f(0, 0, -10))};
+    CullCastersPerCascade(casters, one, 1, down, data, true);
+    EXPECT_EQ(casters[0].cascadeMask, 1u); // straight below the sphere along the light
+    EXPECT_EQ(casters[1].cascadeMask, 1u); // 2.5 < 2 + |(0.5, 0.5, 0.5)|
+    EXPECT_EQ(casters[2].cascadeMask, 0u);
+
+    casters = {caster(Vector3f(0, 0, -1000))};
+    casters[0].cascadeMask = 1;
+    CullCastersPerCascade(casters, one, 1, down, data, false);
+    EXPECT_EQ(casters[0].cascadeMask, 1u);
+}
+
+// Casters sort by mesh key, transform kind and near-first depth packed in one word; cube face f looks along its
+// axis (+x, -x, +y, -y, +z, -z) from the light.
+TEST(ShadowMaps, CasterKeysAndCubeFaceViews)
+{
+    EXPECT_EQ(ShadowCasterPackedKey(3, 5, 0.5f), (3u << 16) | (1u << 14) | 8191u);
+    EXPECT_EQ(ShadowCasterPackedKey(3, 0, 1.5f), (3u << 16) | 16383u);
+    EXPECT_EQ(ShadowCasterPackedKey(0, 2, -0.2f), 2u << 14);
+    EXPECT_LT(ShadowCasterPackedKey(1, 0, 0.9f), ShadowCasterPackedKey(2, 0, 0.1f));
+
+    const Vector3f light(1, 2, 3);
+    const Vector3f axes[6] = {Vector3f(1, 0, 0),  Vector3f(-1, 0, 0), Vector3f(0, 1, 0),
+                              Vector3f(0, -1, 0), Vector3f(0, 0, 1),  Vector3f(0, 0, -1)};
+    for (int face = 0; face < 6; ++face)
+    {
+        const Vector3f seen = CubeFaceViewMatrix(face, light).MultiplyPoint3(light + axes[face] * 2.0f);
+        EXPECT_NEAR(seen.x, 0.0f, 1e-5f) << face;
+        EXPECT_NEAR(seen.y, 0.0f, 1e-5f) << face;
+        EXPECT_NEAR(seen.z, -2.0f, 1e-5f) << face;
+    }
+    // A spot light looks down its +z.
+    Matrix4x4f worldToLocal = Matrix4x4f::Identity();
+    EXPECT_NEAR(SpotShadowViewMatrix(worldToLocal).MultiplyPoint3(Vector3f(0, 0, 4)).z, -4.0f, 1e-6f);
+}
