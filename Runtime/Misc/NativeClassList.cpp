@@ -94,6 +94,19 @@ void InitializeSkinnedMeshRendererClass()
     SkinnedMeshRenderer::InitializeClass();
 }
 
+// Particle systems with world collision share the current quality level's particle raycast budget.
+int QualityParticleRaycastBudget()
+{
+    QualitySettings* settings = GetQualitySettingsPtr();
+    return settings ? settings->GetCurrent().particleRaycastBudget : 0;
+}
+
+void InitializeParticleSystemClass()
+{
+    ParticleSystem::SetRaycastBudgetSource(&QualityParticleRaycastBudget);
+    ParticleSystem::InitializeClass();
+}
+
 void CleanupSkinnedMeshRendererClass()
 {
     SkinnedMeshRenderer::CleanupClass();
@@ -237,7 +250,7 @@ const NativeClassEntry kNativeClasses[] = {
     {55, "PhysicsManager", &PhysicsManager::RegisterClass, &InitializePhysics, nullptr, &CleanupPhysics},
     {54, "Rigidbody", &Rigidbody::RegisterClass, &Rigidbody::InitializeClass, nullptr, nullptr},
     {84, "RenderTexture", &RenderTexture::RegisterClass, nullptr, nullptr, nullptr},
-    {198, "ParticleSystem", &ParticleSystem::RegisterClass, &ParticleSystem::InitializeClass, nullptr, nullptr},
+    {198, "ParticleSystem", &ParticleSystem::RegisterClass, &InitializeParticleSystemClass, nullptr, nullptr},
     {5, "TimeManager", nullptr, nullptr, nullptr, nullptr},
     {11, "AudioManager", &DeclareAudioClasses, &InitializeAudioClasses, nullptr, nullptr},
     {13, "InputManager", nullptr, nullptr, nullptr, nullptr},

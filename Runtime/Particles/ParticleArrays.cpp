@@ -140,3 +140,30 @@ void ParticleArrays::SetEmitAccumulatorCount(int count)
         emitAccumulator[i].clear();
     numEmitAccumulators = count;
 }
+
+void CollisionEventBuffers::Sort()
+{
+    dynamic_array<CollisionEventRecord>& events = buffers[filling];
+    std::sort(events.begin(), events.end(), [](const CollisionEventRecord& a, const CollisionEventRecord& b) {
+        return a.receiverInstanceID < b.receiverInstanceID;
+    });
+}
+
+void CollisionEventBuffers::Swap()
+{
+    filling = (filling + 1) & 1;
+    buffers[filling].clear_dealloc();
+}
+
+void CollisionEventBuffers::ClearBoth()
+{
+    buffers[0].clear_dealloc();
+    buffers[1].clear_dealloc();
+}
+
+void ParticleArrays::SetUsesCollisionEvents(bool uses)
+{
+    if (usesCollisionEvents && !uses)
+        collisionEvents.ClearBoth();
+    usesCollisionEvents = uses;
+}

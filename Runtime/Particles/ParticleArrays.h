@@ -9,6 +9,34 @@
 
 #include <cstdint>
 
+// One particle hit on a collider, in world space; grouped by the receiver (the collider's rigid body, or the
+// collider itself when it has none) when the system delivers its collision messages.
+struct CollisionEventRecord
+{
+    Vector3f intersection;
+    Vector3f normal;
+    Vector3f velocity;
+    int32_t colliderInstanceID;
+    int32_t receiverInstanceID;
+};
+
+// Two event buffers: one is filled during a system's frame while the other, filled the frame before, is delivered.
+struct CollisionEventBuffers
+{
+    dynamic_array<CollisionEventRecord> buffers[2] = {dynamic_array<CollisionEventRecord>(kMemParticles),
+                                                      dynamic_array<CollisionEventRecord>(kMemParticles)};
+    int filling = 0;
+
+    void Append(const CollisionEventRecord& record) { buffers[filling].push_back(record); }
+    // Orders the buffer being filled by receiver instance ID.
+    void Sort();
+    // The filled buffer becomes the one to deliver; the other is emptied and takes the next frame's events.
+    void Swap();
+    const dynamic_array<CollisionEventRecord>& GetDelivered() const { return buffers[filling ^ 1]; }
+    const dynamic_array<CollisionEventRecord>& GetFilling() const { return buffers[filling]; }
+    void ClearBoth();
+};
+
 struct ParticleArrays
 {
     // The arrays are made with the label constructor: braces would read the label of a float or integer array as
@@ -34,6 +62,7 @@ struct ParticleArrays
     bool usesRotationalSpeed = false;
     bool usesCollisionEvents = false;
     int numEmitAccumulators = 0;
+    CollisionEventBuffers collisionEvents;
 
     size_t GetParticleCount() const { return position.size(); }
     // Every array in use to count; capacities grow as needed and never shrink.
@@ -46,4 +75,6 @@ struct ParticleArrays
     void SetUsesRotationalSpeed();
     // New accumulator arrays are sized to the particle count and zero-filled.
     void SetEmitAccumulatorCount(int count);
+    // Switching the events off frees both event buffers.
+    void SetUsesCollisionEvents(bool uses);
 };

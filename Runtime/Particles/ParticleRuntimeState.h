@@ -4,6 +4,7 @@
 #include "Runtime/Allocator/dynamic_array.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Vector3.h"
+#include "Runtime/Math/Vector4.h"
 
 #include <cstdint>
 
@@ -55,6 +56,9 @@ struct ParticleRuntimeState
     EmissionState emission;
     // This frame's wind zones, taken before the job when the external-forces module is enabled.
     dynamic_array<WindZoneRecord> windZones{kMemParticles};
+    // This frame's collision planes in the simulation space: unit normal (x, y, z) and distance (w), so that a point
+    // p lies on a plane when dot(normal, p) + distance = 0.
+    dynamic_array<Vector4f> collisionPlanes{kMemParticles};
     // Set once a growth of the particle buffer was refused, so the error is reported once.
     bool reportedParticleMemory = false;
     // Set once a span too long to step through was dropped.

@@ -13,6 +13,7 @@
 #include "Runtime/Utilities/LogAssert.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <limits>
 
@@ -26,7 +27,10 @@ dynamic_array<ParticleSystem*>& ActiveSystems()
 }
 
 bool s_JobsInFlight = false;
+// The jobs of the systems that cast collision rays this frame (finished inside BeginUpdateAll) and the others.
+int s_RayJobGroup = -1;
 int s_JobGroup = -1;
+int (*s_RaycastBudgetSource)() = nullptr;
 
 // A corrupt system (a huge particle cap and rate) must not exhaust memory: the particle buffers of one system stay
 // below this many bytes.
@@ -109,6 +113,8 @@ template <class TransferFunction> void ParticleSystem::Transfer(TransferFunction
     m_RotationBySpeedModule.ClampSettings();
     transfer.Transfer(m_ColorBySpeedModule, "ColorBySpeedModule");
     m_ColorBySpeedModule.CheckConsistency();
+    transfer.Transfer(m_CollisionModule, "CollisionModule");
+    m_CollisionModule.CheckConsistency();
     transfer.Transfer(m_SubModule, "SubModule");
     if (transfer.IsReading())
     {
@@ -131,6 +137,7 @@ void ParticleSystem::CheckConsistency()
     m_SizeBySpeedModule.CheckConsistency();
     m_RotationBySpeedModule.ClampSettings();
     m_ColorBySpeedModule.CheckConsistency();
+    m_CollisionModule.CheckConsistency();
 }
 
 void ParticleSystem::GetUVTiles(int& x, int& y) const
@@ -408,20 +415,86 @@ void ParticleSystem::BeginUpdateAll()
         ++i;
     }
     s_JobsInFlight = true;
-    // No system casts world-collision rays yet: every budget is 0 and the ray countdowns run down.
+    DistributeRayBudget();
+    int rayUsers = 0;
     for (ParticleSystem* system : list)
-    {
-        system->m_RayBudget = 0;
-        system->m_RayCountdown = system->m_RayCountdown > 0 ? system->m_RayCountdown - 1 : system->m_RayInterval;
-    }
+        rayUsers += system->m_RayBudget > 0 ? 1 : 0;
+    const int others = int(list.size()) - rayUsers;
     JobScheduler* scheduler = GetJobScheduler();
-    s_JobGroup = scheduler != nullptr && !list.empty() ? scheduler->BeginGroup(int(list.size())) : -1;
+    s_RayJobGroup = scheduler != nullptr && rayUsers > 0 ? scheduler->BeginGroup(rayUsers) : -1;
+    s_JobGroup = scheduler != nullptr && others > 0 ? scheduler->BeginGroup(others) : -1;
     for (ParticleSystem* system : list)
     {
         system->m_FrameDeltaTime = dt;
-        if (s_JobGroup < 0 || !scheduler->SubmitJob(s_JobGroup, &UpdateJob, system, nullptr))
+        const int group = system->m_RayBudget > 0 ? s_RayJobGroup : s_JobGroup;
+        if (group < 0 || !scheduler->SubmitJob(group, &UpdateJob, system, nullptr))
             UpdateJob(system);
     }
+    // The systems that cast rays finish here.
+    if (s_RayJobGroup >= 0)
+        scheduler->WaitForGroup(s_RayJobGroup);
+    s_RayJobGroup = -1;
+}
+
+void ParticleSystem::SetRaycastBudgetSource(int (*source)())
+{
+    s_RaycastBudgetSource = source;
+}
+
+bool ParticleSystem::UsesWorldCollisionRays() const
+{
+    return IsOwnerActive() && m_CollisionModule.enabled && m_CollisionModule.type == CollisionModule::kWorld &&
+           m_RayCountdown == 0;
+}
+
+void ParticleSystem::DistributeRayBudget()
+{
+    dynamic_array<ParticleSystem*>& list = ActiveSystems();
+    int users = 0;
+    for (ParticleSystem* system : list)
+    {
+        const int q = system->m_CollisionModule.quality;
+        if (q != system->m_LastCollisionQuality)
+        {
+            system->m_RayInterval = system->m_RayCountdown = q == 2 ? 4 : 0;
+            system->m_LastCollisionQuality = q;
+        }
+        system->m_RayBudget = 0;
+        if (system->UsesWorldCollisionRays())
+        {
+            if (q <= 0)
+                system->m_RayBudget = int(std::min<size_t>(system->GetParticleCount(), INT_MAX));
+            else
+                ++users;
+        }
+    }
+    if (users > 0)
+    {
+        auto sharedUser = [](const ParticleSystem& system) {
+            return system.m_CollisionModule.quality > 0 && system.UsesWorldCollisionRays();
+        };
+        int total = s_RaycastBudgetSource != nullptr ? s_RaycastBudgetSource() : 0;
+        const int share = total / users;
+        for (ParticleSystem* system : list)
+        {
+            if (!sharedUser(*system))
+                continue;
+            const int particles = int(std::min<size_t>(system->GetParticleCount(), INT_MAX));
+            system->m_RayBudget = std::min(std::max(share, 0), particles);
+            total = std::max(0, total - system->m_RayBudget);
+        }
+        for (ParticleSystem* system : list)
+        {
+            if (!sharedUser(*system))
+                continue;
+            const int particles = int(std::min<size_t>(system->GetParticleCount(), INT_MAX));
+            const int more = std::min(particles - system->m_RayBudget, total);
+            system->m_RayBudget += more;
+            total -= more;
+        }
+    }
+    for (ParticleSystem* system : list)
+        system->m_RayCountdown = system->m_RayCountdown > 0 ? system->m_RayCountdown - 1 : system->m_RayInterval;
 }
 
 void ParticleSystem::SyncJobs()
@@ -444,6 +517,22 @@ void ParticleSystem::EndUpdateAll()
 {
     SyncJobs();
     dynamic_array<ParticleSystem*>& list = ActiveSystems();
+    // Scripts answering the messages may destroy or stop systems: the systems are taken by instance ID first.
+    std::vector<int> messaging;
+    for (ParticleSystem* system : list)
+        if (system->IsOwnerActive() && system->m_CollisionModule.collisionMessages)
+            messaging.push_back(system->GetInstanceID());
+    for (int id : messaging)
+    {
+        ParticleSystem* system = dynamic_cast<ParticleSystem*>(FindLoadedObject(id));
+        if (system == nullptr || !system->IsOwnerActive())
+            continue;
+        CollisionEventBuffers& events = system->m_Particles.collisionEvents;
+        events.Swap();
+        // The delivered buffer stays with the system until the next swap; a copy keeps it safe from the scripts.
+        const dynamic_array<CollisionEventRecord> delivered(events.GetDelivered());
+        DeliverParticleCollisionEvents(*system->GetGameObjectPtr(), delivered);
+    }
     for (size_t i = 0; i < list.size();)
     {
         ParticleSystem* system = list[i];
@@ -486,6 +575,8 @@ void ParticleSystem::PreUpdate(float dt, bool)
     }
     if (PrepareSubEmitters() > 0 && m_State.recordSubEmits)
         m_SubEmitRequests.reserve(kMaxSubEmitRequests);
+    if (m_CollisionModule.enabled)
+        m_CollisionModule.PreparePlanes(m_Settings, m_State);
     if (m_ExternalForcesModule.enabled)
         ExternalForcesModule::CollectWindZones(m_State);
 }
@@ -721,6 +812,8 @@ void ParticleSystem::UpdateModulesForStep(size_t first, float dt)
     IntegrateAndAge(first, dt);
     if (m_SubModule.enabled)
         UpdateBirthSubEmitters(first, GetParticleCount(), dt);
+    if (m_CollisionModule.enabled)
+        m_CollisionModule.Update(*this, m_Settings, m_State, m_Particles, first, dt);
 }
 
 void ParticleSystem::MergeStagingParticles()
@@ -739,6 +832,7 @@ void ParticleSystem::EndUpdate()
     for (std::vector<SubEmitterSlot>& slots : m_SubEmitterSlots)
         slots.clear();
     ExternalForcesModule::FreeWindZones(m_State);
+    CollisionModule::FreePlanes(m_State);
     MergeStagingParticles();
     GameObject* go = GetGameObjectPtr();
     ParticleSystemRenderer* renderer =

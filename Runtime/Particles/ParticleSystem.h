@@ -6,6 +6,7 @@
 // each system on the main thread. Every script entry and renderer calls SyncJobs first.
 
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Particles/CollisionModule.h"
 #include "Runtime/Particles/EmissionModule.h"
 #include "Runtime/Particles/InitialModule.h"
 #include "Runtime/Particles/ParticleArrays.h"
@@ -120,6 +121,13 @@ public:
     SizeBySpeedModule& GetSizeBySpeedModule() { return m_SizeBySpeedModule; }
     RotationBySpeedModule& GetRotationBySpeedModule() { return m_RotationBySpeedModule; }
     SubModule& GetSubModule() { return m_SubModule; }
+    CollisionModule& GetCollisionModule() { return m_CollisionModule; }
+
+    // Where the rays of the quality levels' shared budget come from: the current quality level's particle raycast
+    // budget. Without a source the shared budget is 0.
+    static void SetRaycastBudgetSource(int (*source)());
+    // The ray budget this system got for the running frame (0 = none).
+    int GetRayBudget() const { return m_RayBudget; }
 
     // The longest life a particle of this system can start, base, plus the lives its sub-emitters add, each system
     // counted once along a chain of references (A -> B -> A ends at the second A).
@@ -133,6 +141,7 @@ public:
     void OnMeshDeleted() { m_ShapeModule.OnMeshDeleted(); }
 
 private:
+    friend class CollisionModule;
     void AddToActiveList();
     void RemoveFromActiveList();
     bool IsOwnerActive() const;
@@ -151,6 +160,8 @@ private:
     void MergeStagingParticles();
     void AdvanceSystemTime(float step);
     static int32_t UpdateJob(void* system);
+    static void DistributeRayBudget();
+    bool UsesWorldCollisionRays() const;
     int PrepareSubEmitters();
     void RecordSubEmit(EmissionState& e, const SubEmitterSlot& slot, int kind, int slotIndex, size_t particle,
                        float t0, float dt, float tMax);
@@ -179,6 +190,7 @@ private:
     SizeBySpeedModule m_SizeBySpeedModule;
     RotationBySpeedModule m_RotationBySpeedModule;
     ColorBySpeedModule m_ColorBySpeedModule;
+    CollisionModule m_CollisionModule;
     SubModule m_SubModule;
     std::vector<SubEmitterSlot> m_SubEmitterSlots[3];
     std::vector<SubEmitRequest> m_SubEmitRequests;

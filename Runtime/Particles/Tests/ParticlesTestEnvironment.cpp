@@ -16,6 +16,7 @@
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Particles/ParticleSystemRenderer.h"
 #include "Runtime/Particles/TrailRenderer.h"
+#include "Runtime/Particles/Tests/ParticleCollisionProbe.h"
 #include "Runtime/Scene/Tests/SceneTestClasses.h"
 
 #include <gtest/gtest.h>
@@ -50,6 +51,8 @@ public:
         AddClassRegistration(kClassParticleAnimator, &ParticleAnimator::RegisterClass, &ParticleAnimator::InitializeClass,
                              nullptr, &ParticleAnimator::CleanupClass);
         AddClassRegistration(kClassParticleRenderer, &ParticleRenderer::RegisterClass, nullptr, nullptr, nullptr);
+        AddClassRegistration(kClassMonoBehaviour, &ParticleCollisionProbe::RegisterClass,
+                             &ParticleCollisionProbe::InitializeClass, nullptr, nullptr);
         InitializeClassTable();
         InitializeManagerClassIds();
         InitializeMessageRegistry();
@@ -57,6 +60,27 @@ public:
         BuildMessageSupport();
     }
 };
+} // namespace
+
+VEXIL_IMPLEMENT_OBJECT_NAMED(ParticleCollisionProbe, "MonoBehaviour")
+
+namespace
+{
+void RecordParticleCollision(Object* receiver, int, MessageData& data)
+{
+    ParticleCollisionProbe* probe = static_cast<ParticleCollisionProbe*>(receiver);
+    GameObject* other = data.GetPointer<GameObject>();
+    ParticleCollisionProbe::Heard().push_back({probe->GetGameObjectInstanceID(), other ? other->GetInstanceID() : 0});
+}
+} // namespace
+
+void ParticleCollisionProbe::InitializeClass()
+{
+    AddClassMessageHandler(kClassMonoBehaviour, kOnParticleCollision, &RecordParticleCollision, kClassGameObject);
+}
+
+namespace
+{
 ::testing::Environment* const s_ParticlesScreen = ::testing::AddGlobalTestEnvironment(new GlesScreenEnvironment());
 ::testing::Environment* const s_ParticlesObjects = ::testing::AddGlobalTestEnvironment(new ParticlesObjectEnvironment());
 } // namespace

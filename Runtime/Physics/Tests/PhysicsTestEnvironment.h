@@ -107,8 +107,18 @@ inline void RecordJointBreak(Object* receiver, int messageID, MessageData& data)
     Log().push_back(Heard{name, probe->GetGameObjectInstanceID(), 0, CurrentStep(), data.GetFloat()});
 }
 
+// "OnParticleCollision": about is the other game object.
+inline void RecordParticleCollision(Object* receiver, int messageID, MessageData& data)
+{
+    GameObject* other = data.GetPointer<GameObject>();
+    Probe* probe = static_cast<Probe*>(receiver);
+    const char* name = GetMessageHandlerRegistry().MessageIDToName(messageID);
+    Log().push_back(Heard{name, probe->GetGameObjectInstanceID(), other ? other->GetInstanceID() : 0, CurrentStep()});
+}
+
 inline void Probe::InitializeClass()
 {
+    AddClassMessageHandler(kClassMonoBehaviour, kOnParticleCollision, &RecordParticleCollision, kClassGameObject);
     AddClassMessageHandler(kClassMonoBehaviour, kOnJointBreak, &RecordJointBreak, kMessageParamFloat);
     AddClassMessageHandler(kClassMonoBehaviour, kOnControllerColliderHit, &RecordControllerHit,
                            kMessageParamControllerColliderHit);

@@ -222,6 +222,11 @@ object 1 "ParticleSystem"
   EmissionModule: {rate: {scalar: 100}, cnt0: 20, time0: 0.5, m_BurstCount: 200}
   ColorModule: {enabled: true, gradient: {minMaxState: 1, maxGradient: {key1: {rgba: 0xFF000000}}}}
   UVModule: {enabled: true, tilesX: 4, tilesY: 4, cycles: 2.7}
+  CollisionModule: {enabled: true, type: 1, plane2: ref(3), dampen: 1.5, bounce: 0.25, minKillSpeed: 2,
+                    collidesWith: {m_Bits: 5}, quality: 2, voxelSize: 0.75, collisionMessages: true}
+object 3 "Transform"
+  m_LocalRotation: {x: 0, y: 0, z: 0, w: 1}
+  m_LocalScale: {x: 1, y: 1, z: 1}
 object 2 "ParticleSystemRenderer"
   m_RenderMode: 1
   m_LengthScale: 3
@@ -248,6 +253,19 @@ object 2 "ParticleSystemRenderer"
     EXPECT_EQ(255, system->GetColorModule().gradient.maxGradient.keys[1].a);
     EXPECT_EQ(0, system->GetColorModule().gradient.maxGradient.keys[1].r);
     EXPECT_EQ(2.0f, system->GetUVModule().cycles);
+    const CollisionModule& collision = system->GetCollisionModule();
+    EXPECT_TRUE(collision.enabled);
+    EXPECT_EQ(1, collision.type);
+    EXPECT_EQ(nullptr, collision.planes[0].Get());
+    ASSERT_NE(nullptr, collision.planes[2].Get());
+    EXPECT_EQ(Load<Transform>("level", 3), collision.planes[2].Get());
+    EXPECT_EQ(1.0f, collision.dampen); // kept within [0, 1]
+    EXPECT_EQ(0.25f, collision.bounce);
+    EXPECT_EQ(2.0f, collision.minKillSpeed);
+    EXPECT_EQ(5u, collision.collidesWith);
+    EXPECT_EQ(2, collision.quality);
+    EXPECT_EQ(0.75f, collision.voxelSize);
+    EXPECT_TRUE(collision.collisionMessages);
 
     ParticleSystemRenderer* renderer = Load<ParticleSystemRenderer>("level", 2);
     ASSERT_NE(nullptr, renderer);
