@@ -38,6 +38,47 @@ void InitialModule::InitStartValues(const ParticleMainSettings& settings, const 
     }
 }
 
+void InitialModule::InitReplayedStartValues(const ParticleMainSettings& settings, const ParticleRuntimeState& state,
+                                            ParticleArrays& particles, const EmitReplayRecord& record)
+{
+    const Matrix4x4f m = settings.moveWithTransform ? Matrix4x4f::Identity() : state.localToWorld;
+    const Vector3f origin = m.GetPosition();
+    const Vector3f axis = m.MultiplyVector3(Vector3f(0.0f, 0.0f, 1.0f));
+    const float u = record.time / settings.lengthInSec;
+    for (int k = 0; k < record.count; ++k)
+    {
+        const uint32_t v = random.Next();
+        const ColorRGBA32 color = EvaluateMinMaxGradient(startColor, u, ParticleRandomByte(v));
+        const float r = ParticleRandomFloat(v);
+        const float size = EvaluateMinMaxCurve(startSize, u, r);
+        const float life = EvaluateMinMaxCurve(startLifetime, u, r);
+        const float rotation = EvaluateMinMaxCurve(startRotation, u, r);
+        const float lifetime = life > 0.0f ? life : 0.0f;
+        const float age =
+            record.age + (k < record.continuousCount ? record.spacingTime * (record.carry + float(k)) : 0.0f);
+        const float remaining = lifetime - age;
+        if (remaining < 0.0f)
+            continue;
+        const size_t i = particles.GetParticleCount();
+        particles.Resize(i + 1);
+        particles.position[i] = origin;
+        particles.velocity[i] = axis;
+        particles.animatedVelocity[i] = Vector3f(0.0f, 0.0f, 0.0f);
+        particles.lifetime[i] = remaining;
+        particles.startLifetime[i] = lifetime;
+        particles.size[i] = size > 0.0f ? size : 0.0f;
+        particles.rotation[i] = rotation;
+        if (particles.usesRotationalSpeed)
+            particles.rotationalSpeed[i] = 0.0f;
+        particles.color[i] = color;
+        particles.randomSeed[i] = random.Next();
+        if (particles.usesAxisOfRotation)
+            particles.axisOfRotation[i] = Vector3f(0.0f, 0.0f, 1.0f);
+        for (int a = 0; a < particles.numEmitAccumulators; ++a)
+            particles.emitAccumulator[a][i] = 0.0f;
+    }
+}
+
 Vector3f InitialModule::ComputeGravity(const ParticleMainSettings& settings, const ParticleRuntimeState& state) const
 {
     IPhysics* physics = GetIPhysics();

@@ -31,6 +31,10 @@ public:
     // Start values of every particle from first to the end of the arrays, at cycle time t with emitter matrix m.
     void InitStartValues(const ParticleMainSettings& settings, const ParticleRuntimeState& state,
                          ParticleArrays& particles, const Matrix4x4f& m, size_t first, float t);
+    // Appends the particles of one replay record that are still alive at the record's age (every particle of the
+    // record draws its start values, also one that is then left out).
+    void InitReplayedStartValues(const ParticleMainSettings& settings, const ParticleRuntimeState& state,
+                                 ParticleArrays& particles, const EmitReplayRecord& record);
     // Gravity in the simulation space: zero without a physics module.
     Vector3f ComputeGravity(const ParticleMainSettings& settings, const ParticleRuntimeState& state) const;
     void ApplyGravity(const ParticleMainSettings& settings, const ParticleRuntimeState& state,

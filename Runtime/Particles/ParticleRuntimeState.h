@@ -26,6 +26,19 @@ struct WindZoneRecord
     float strength = 0.0f;
 };
 
+// One step's emission as the procedural mode records it instead of starting the particles; the particles are
+// rebuilt from it at their ages.
+struct EmitReplayRecord
+{
+    float time;        // cycle time at the end of the emitting step
+    float age;         // seconds since that step
+    float carry;       // the emission carry at recording
+    float spacingTime; // seconds between two continuously emitted particles
+    int32_t count;
+    int32_t continuousCount;
+    int32_t spare;
+};
+
 struct SubEmitterSlot;
 struct SubEmitRequest;
 
@@ -53,6 +66,7 @@ struct ParticleRuntimeState
     Vector3f boundsMax = Vector3f(0.0f, 0.0f, 0.0f);
     float minimumBoundsMargin = 0.0f;
     float time = 0.0f;
+    dynamic_array<EmitReplayRecord> emitReplay{kMemParticles};
     EmissionState emission;
     // This frame's wind zones, taken before the job when the external-forces module is enabled.
     dynamic_array<WindZoneRecord> windZones{kMemParticles};

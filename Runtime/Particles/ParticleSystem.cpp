@@ -118,7 +118,7 @@ template <class TransferFunction> void ParticleSystem::Transfer(TransferFunction
     transfer.Transfer(m_SubModule, "SubModule");
     if (transfer.IsReading())
     {
-        m_State.supportsProcedural = false;
+        m_State.supportsProcedural = ComputeSupportsProcedural();
         m_State.invalidateProcedural = true;
     }
 }
@@ -228,6 +228,12 @@ void ParticleSystem::Play(bool fromScript)
         m_State.accumulatedTime = 0.0f;
         m_State.emission = EmissionState();
     }
+    // A culled system stays culled until its renderer is visible again.
+    if (m_State.culled && UsesProcedural())
+    {
+        CullProcedural();
+        return;
+    }
     AddToActiveList();
 }
 
@@ -249,8 +255,10 @@ void ParticleSystem::SetStartColor(float r, float g, float b, float a)
 
 void ParticleSystem::Clear(bool finishFrame)
 {
+    m_ProceduralBounds = UsesProcedural();
     m_Particles.Resize(0);
     m_Staging.Resize(0);
+    m_State.emitReplay.clear_dealloc();
     if (m_State.stopEmitting)
     {
         m_State.playing = false;
@@ -286,7 +294,7 @@ void ParticleSystem::Simulate(float t, bool restart)
             Clear(true);
             return;
         }
-        SimulateFor(span, true);
+        SimulateFor(span, true, UsesProcedural());
     }
     else
     {
@@ -340,12 +348,177 @@ bool ParticleSystem::ComputeStartTime(float t, float& span)
     return true;
 }
 
-void ParticleSystem::SimulateFor(float t, bool fixedTimeStep)
+void ParticleSystem::SimulateFor(float t, bool fixedTimeStep, bool procedural)
 {
     m_State.recordSubEmits = false;
     PreUpdate(t, fixedTimeStep);
-    Update(t, fixedTimeStep, 0);
+    Update(t, fixedTimeStep, 0, procedural);
     EndUpdate();
+}
+
+bool ParticleSystem::ComputeSupportsProcedural() const
+{
+    if (!m_Settings.moveWithTransform)
+        return false;
+    const int lifetimeMode = m_InitialModule.startLifetime.minMaxState;
+    if (lifetimeMode != kMMCScalar && lifetimeMode != kMMCCurve)
+        return false;
+    if (m_EmissionModule.data.type == 1)
+        return false;
+    if (m_ExternalForcesModule.enabled || m_ClampVelocityModule.enabled || m_RotationBySpeedModule.enabled ||
+        m_CollisionModule.enabled || m_SubModule.enabled)
+        return false;
+    if (m_RotationModule.enabled && !IsProceduralCurve(m_RotationModule.curve))
+        return false;
+    if (m_VelocityModule.enabled && !(IsProceduralCurve(m_VelocityModule.x) && IsProceduralCurve(m_VelocityModule.y) &&
+                                      IsProceduralCurve(m_VelocityModule.z)))
+        return false;
+    if (m_ForceModule.enabled &&
+        (m_ForceModule.randomizePerFrame || !(IsProceduralCurve(m_ForceModule.x) &&
+                                              IsProceduralCurve(m_ForceModule.y) && IsProceduralCurve(m_ForceModule.z))))
+        return false;
+    return true;
+}
+
+bool ParticleSystem::UsesProcedural() const
+{
+    const GameObject* go = GetGameObjectPtr();
+    const ParticleSystemRenderer* renderer =
+        go != nullptr ? static_cast<ParticleSystemRenderer*>(go->FindComponentByClass(kClassParticleSystemRenderer))
+                      : nullptr;
+    if (renderer != nullptr && renderer->GetRenderMode() == kParticleStretched)
+        return false;
+    // The stored answer comes from the last read; settings changed since then (from code) are checked again, so a
+    // system never takes the closed form with modules that have none.
+    return m_State.supportsProcedural && !m_State.invalidateProcedural && ComputeSupportsProcedural();
+}
+
+void ParticleSystem::CullProcedural()
+{
+    if (!IsPlayMode())
+        return;
+    m_State.culled = true;
+    Clear(false);
+    const TimeManager* time = GetTimeManagerPtr();
+    m_State.cullTime = time != nullptr ? time->GetTime() : 0.0;
+    RemoveFromActiveList();
+}
+
+void ParticleSystem::OnRendererInvisible()
+{
+    const GameObject* go = GetGameObjectPtr();
+    const ParticleSystemRenderer* renderer =
+        go != nullptr ? static_cast<ParticleSystemRenderer*>(go->FindComponentByClass(kClassParticleSystemRenderer))
+                      : nullptr;
+    if (renderer == nullptr || renderer->GetSceneHandle() == -1 || m_State.culled)
+        return;
+    SyncJobs();
+    if (UsesProcedural())
+        CullProcedural();
+}
+
+void ParticleSystem::OnRendererVisible()
+{
+    if (!m_State.culled)
+        return;
+    m_State.culled = false;
+    if (m_State.stopEmitting || !m_State.playing || !IsPlayMode() || !UsesProcedural())
+        return;
+    SyncJobs();
+    const TimeManager* time = GetTimeManagerPtr();
+    const double now = time != nullptr ? time->GetTime() : m_State.cullTime;
+    const double t = double(m_State.time) + double(m_State.loopCount) * double(m_Settings.lengthInSec) +
+                     (now - m_State.cullTime);
+    Simulate(float(t), true);
+    Play(true);
+}
+
+void ParticleSystem::RecordEmitReplay(float t1, float step, int continuousCount, int amount)
+{
+    int64_t total = 0;
+    for (const EmitReplayRecord& record : m_State.emitReplay)
+        total += record.count;
+    const int64_t cap = std::max<int64_t>(0, m_InitialModule.maxNumParticles);
+    const int64_t added = std::max<int64_t>(0, std::min<int64_t>(cap, total + amount) - total);
+    if (added == 0)
+        return;
+    const EmitReplayRecord record = {t1,   0.0f, m_State.emission.carry, step * m_State.emission.spacing,
+                                     int32_t(added), continuousCount, 0};
+    m_State.emitReplay.push_back(record);
+}
+
+void ParticleSystem::UpdateProcedural()
+{
+    m_Particles.Resize(0);
+    const Matrix4x4f matrix = m_Settings.moveWithTransform ? Matrix4x4f::Identity() : m_State.localToWorld;
+    const Vector3f g = m_InitialModule.ComputeGravity(m_Settings, m_State);
+    dynamic_array<EmitReplayRecord>& records = m_State.emitReplay;
+    for (size_t j = 0; j < records.size();)
+    {
+        const EmitReplayRecord r = records[j];
+        const size_t first = GetParticleCount();
+        m_InitialModule.InitReplayedStartValues(m_Settings, m_State, m_Particles, r);
+        if (m_ShapeModule.enabled)
+            m_ShapeModule.EmitFromShape(m_Settings, m_State, m_Particles, matrix, first);
+        const size_t count = GetParticleCount();
+        const float u = r.time / m_Settings.lengthInSec;
+        for (size_t i = first; i < count; ++i)
+        {
+            const size_t k = i - first;
+            const float speed = EvaluateMinMaxCurve(m_InitialModule.startSpeed, u,
+                                                    ParticleRandom01(m_Particles.randomSeed[i] + 2527743459u));
+            const Vector3f start = m_Particles.velocity[i] * speed;
+            const float a =
+                r.age + (k < size_t(std::max(r.continuousCount, 0)) ? (float(k) + r.carry) * r.spacingTime : 0.0f);
+            m_Particles.position[i] += start * a + g * (a * a * 0.5f);
+            m_Particles.velocity[i] = start + g * a;
+        }
+        if (count == first)
+        {
+            records[j] = records.back();
+            records.pop_back();
+            continue;
+        }
+        ++j;
+    }
+    if (m_RotationModule.enabled)
+        m_RotationModule.ApplyRotationProcedural(m_Particles);
+    if (m_VelocityModule.enabled)
+        m_VelocityModule.UpdateProcedural(m_Settings, m_State, m_Particles);
+    if (m_ForceModule.enabled)
+        m_ForceModule.ApplyForceProcedural(m_Settings, m_State, m_Particles);
+}
+
+void ParticleSystem::UpdateProceduralBounds(Vector3f& lo, Vector3f& hi) const
+{
+    const float life = EvaluateMinMaxCurveMinMax(m_InitialModule.startLifetime).second;
+    const std::pair<float, float> speeds = EvaluateMinMaxCurveMinMax(m_InitialModule.startSpeed);
+    const float nearDistance = life * speeds.first, farDistance = life * speeds.second;
+    lo = hi = Vector3f(0.0f, 0.0f, 0.0f);
+    for (float d : {nearDistance, farDistance})
+    {
+        lo = Min(lo, Vector3f(0.0f, 0.0f, d));
+        hi = Max(hi, Vector3f(0.0f, 0.0f, d));
+    }
+    if (m_ShapeModule.enabled)
+        m_ShapeModule.ExtendProceduralBounds(lo, hi, m_State.emitterScale, nearDistance, farDistance);
+    const Vector3f h = m_InitialModule.ComputeGravity(m_Settings, m_State) * (life * life * 0.5f);
+    hi += Max(h, Vector3f(0.0f, 0.0f, 0.0f));
+    lo += Min(h, Vector3f(0.0f, 0.0f, 0.0f));
+    if (m_VelocityModule.enabled)
+    {
+        Vector3f boxMin, boxMax;
+        m_VelocityModule.GetDisplacementBox(boxMin, boxMax, m_State.localToWorld, life);
+        lo += boxMin;
+        hi += boxMax;
+    }
+    if (m_ForceModule.enabled)
+    {
+        Vector3f boxMin, boxMax;
+        m_ForceModule.GetForceBounds(boxMin, boxMax, m_State.localToWorld, life);
+        lo += boxMin;
+        hi += boxMax;
+    }
 }
 
 void ParticleSystem::UseRotationalSpeed()
@@ -548,6 +721,7 @@ void ParticleSystem::EndUpdateAll()
 
 void ParticleSystem::PreUpdate(float dt, bool)
 {
+    m_ProceduralBounds = UsesProcedural();
     const Vector3f previous = m_State.localToWorld.GetPosition();
     Transform* transform = GetGameObjectPtr() != nullptr ? GetGameObjectPtr()->QueryTransform() : nullptr;
     if (transform != nullptr)
@@ -581,7 +755,7 @@ void ParticleSystem::PreUpdate(float dt, bool)
         ExternalForcesModule::CollectWindZones(m_State);
 }
 
-void ParticleSystem::Update(float dt, bool fixedTimeStep, int rayBudget)
+void ParticleSystem::Update(float dt, bool fixedTimeStep, int rayBudget, bool procedural)
 {
     m_State.rayBudget = rayBudget;
     dt *= std::max(m_Settings.speed, 0.0f);
@@ -600,7 +774,9 @@ void ParticleSystem::Update(float dt, bool fixedTimeStep, int rayBudget)
                 EmitFromModules(m_State.emission, continuous, m_State.emitterVelocity, m_State.time, t1, dt);
             StartParticles(m_State.time, t1, dt, continuous, amount, 0);
         }
-        StepSimulation(step);
+        StepSimulation(step, procedural);
+        if (procedural)
+            UpdateProcedural();
     }
     UpdateBounds();
 }
@@ -622,7 +798,7 @@ void ParticleSystem::AdvanceSystemTime(float step)
         m_State.time = std::min(m_State.time, m_Settings.lengthInSec);
 }
 
-void ParticleSystem::StepSimulation(float step)
+void ParticleSystem::StepSimulation(float step, bool procedural)
 {
     if (m_State.delayRemaining > 0.0f)
     {
@@ -657,17 +833,26 @@ void ParticleSystem::StepSimulation(float step)
             m_State.needRestart = true;
             m_State.stopEmitting = true;
         }
-        UpdateModulesForStep(0, step);
+        if (procedural)
+        {
+            for (EmitReplayRecord& record : m_State.emitReplay)
+                record.age += step;
+        }
+        else
+            UpdateModulesForStep(0, step);
         if (m_EmissionModule.data.type != 1 && !m_State.stopEmitting)
         {
             int continuous = 0;
             const int amount = EmitFromModules(m_State.emission, continuous, m_State.emitterVelocity, t0, t1, step);
-            StartParticles(t0, t1, step, continuous, amount, std::max(0, n - 1 - k));
+            if (procedural)
+                RecordEmitReplay(t1, step, continuous, amount);
+            else
+                StartParticles(t0, t1, step, continuous, amount, std::max(0, n - 1 - k));
         }
         m_State.accumulatedTime -= step;
         MergeStagingParticles();
         // The wind zones' reach is tested against the bounds: keep them current between steps.
-        if (m_State.accumulatedTime >= step && m_ExternalForcesModule.enabled)
+        if (!procedural && m_State.accumulatedTime >= step && m_ExternalForcesModule.enabled)
             UpdateBounds();
     }
 }
@@ -857,11 +1042,14 @@ void ParticleSystem::UpdateBounds()
     }
     const float inf = std::numeric_limits<float>::infinity();
     Vector3f lo(inf, inf, inf), hi(-inf, -inf, -inf);
-    for (size_t i = 0; i < count; ++i)
-    {
-        lo = Min(lo, m_Particles.position[i]);
-        hi = Max(hi, m_Particles.position[i]);
-    }
+    if (m_ProceduralBounds)
+        UpdateProceduralBounds(lo, hi);
+    else
+        for (size_t i = 0; i < count; ++i)
+        {
+            lo = Min(lo, m_Particles.position[i]);
+            hi = Max(hi, m_Particles.position[i]);
+        }
     float margin = EvaluateMinMaxCurveMinMax(m_InitialModule.startSize).second * 0.71f;
     if (m_SizeModule.enabled)
         margin *= EvaluateMinMaxCurveMinMax(m_SizeModule.curve).second;

@@ -70,8 +70,22 @@ public:
     bool GetLoop() const { return m_Settings.looping; }
     void SetStartColor(float r, float g, float b, float a);
     void Clear(bool finishFrame = true);
-    // Runs the system for t seconds with the fixed step (from time 0 when restart), then leaves it paused.
+    // Runs the system for t seconds with the fixed step (from time 0 when restart), then leaves it paused. A restart
+    // of a system whose particles move in closed form records the emissions and rebuilds the living particles at
+    // their ages instead of stepping them.
     void Simulate(float t, bool restart);
+
+    // Closed-form ("procedural") mode: the settings allow it (local space, a lifetime of one value or one curve, no
+    // distance emission, no external forces, speed limit, rotation by speed, collisions or sub-emitters, and
+    // integrable rotation, velocity and force curves).
+    bool ComputeSupportsProcedural() const;
+    // Not with stretched billboards, nor while invalidated until the next restart.
+    bool UsesProcedural() const;
+    // The renderer's visibility: an invisible closed-form system stops updating (in play mode) and, visible again,
+    // is rebuilt where it would be after the time it spent culled.
+    void OnRendererVisible();
+    void OnRendererInvisible();
+    bool IsCulled() const { return m_State.culled; }
 
     // The frame's update of all listed systems; nothing when the frame's delta time is below 0.0001.
     static void BeginUpdateAll();
@@ -93,9 +107,9 @@ public:
 
     // The frame of one system: main-thread preparation, the job, the main-thread end.
     void PreUpdate(float dt, bool fixedTimeStep);
-    void Update(float dt, bool fixedTimeStep, int rayBudget);
+    void Update(float dt, bool fixedTimeStep, int rayBudget, bool procedural = false);
     void EndUpdate();
-    void SimulateFor(float t, bool fixedTimeStep);
+    void SimulateFor(float t, bool fixedTimeStep, bool procedural = false);
     void UpdateBounds();
 
     const ParticleArrays& GetParticles() const { return m_Particles; }
@@ -149,7 +163,11 @@ private:
     bool ComputeStartTime(float t, float& span);
     int EmitFromModules(EmissionState& emission, int& continuousCount, const Vector3f& emitterVelocity, float t0,
                         float t1, float dt) const;
-    void StepSimulation(float step);
+    void StepSimulation(float step, bool procedural);
+    void CullProcedural();
+    void RecordEmitReplay(float t1, float step, int continuousCount, int amount);
+    void UpdateProcedural();
+    void UpdateProceduralBounds(Vector3f& min, Vector3f& max) const;
     void StartParticles(float t0, float t1, float dt, int continuousCount, int amount, int stepsAfter);
     void InitNewParticles(const EmissionState& emission, const Vector3f& emitterVelocity, const Matrix4x4f& matrix,
                           size_t first, float dt, float t, int continuousCount, int stepsAfter);
@@ -200,6 +218,8 @@ private:
     int m_RayCountdown = 0;
     int m_RayBudget = 0;
     int m_ActiveIndex = -1;
+    // UsesProcedural as PreUpdate found it on the main thread, for the bounds computed in the job.
+    bool m_ProceduralBounds = false;
 };
 
 // The length of one simulation step: the fixed step, or dt split into equal steps of at most 0.03 s.

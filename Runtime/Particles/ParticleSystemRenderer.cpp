@@ -500,3 +500,19 @@ void ParticleSystemRenderer::RenderMultiple(ParticleSystemRenderer* const* rende
     }
     drawGroup();
 }
+
+void ParticleSystemRenderer::RendererBecameVisible()
+{
+    Super::RendererBecameVisible();
+    if (GameObject* go = GetGameObjectPtr())
+        if (ParticleSystem* system = static_cast<ParticleSystem*>(go->FindComponentByClass(kClassParticleSystem)))
+            system->OnRendererVisible();
+}
+
+void ParticleSystemRenderer::RendererBecameInvisible()
+{
+    Super::RendererBecameInvisible();
+    if (GameObject* go = GetGameObjectPtr())
+        if (ParticleSystem* system = static_cast<ParticleSystem*>(go->FindComponentByClass(kClassParticleSystem)))
+            system->OnRendererInvisible();
+}

@@ -32,6 +32,9 @@ public:
     void Reset() override;
     void UpdateLocalAABB() override;
     void UpdateRenderer() override;
+    // The particle system of the game object culls and resumes with the renderer's visibility.
+    void RendererBecameVisible() override;
+    void RendererBecameInvisible() override;
     void Render(int subsetIndex, const ShaderChannelBindings* channels) override;
     float GetSortingFudge() const override { return m_SortingFudge; }
 

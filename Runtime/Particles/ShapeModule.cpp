@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace
@@ -357,4 +358,98 @@ void ShapeModule::EmitFromShape(const ParticleMainSettings&, const ParticleRunti
             c.a = uint8_t(((meshColor.a + 1) * c.a) >> 8);
         }
     }
+}
+
+void ShapeModule::ExtendProceduralBounds(Vector3f& min, Vector3f& max, const Vector3f& emitterScale,
+                                         float nearDistance, float farDistance) const
+{
+    const float R = radius;
+    const float L = length;
+    const float alpha = (angle / 360.0f + angle / 360.0f) * 3.14159265f;
+    const float sa = std::sin(alpha);
+    const float ca = std::cos(alpha);
+    Vector3f smin, smax;
+    switch (type)
+    {
+    case kShapeSphere:
+    case kShapeSphereShell:
+        smin = Vector3f(-R, -R, -R);
+        smax = Vector3f(R, R, R);
+        break;
+    case kShapeHemiSphere:
+    case kShapeHemiSphereShell:
+        smin = Vector3f(-R, -R, 0.0f);
+        smax = Vector3f(R, R, R);
+        break;
+    case kShapeCone:
+    case kShapeConeShell:
+        smin = Vector3f(-R, -R, 0.0f);
+        smax = Vector3f(R, R, 0.0f);
+        break;
+    case kShapeBox:
+        smax = Vector3f(boxX, boxY, boxZ) * 0.5f;
+        smin = -smax;
+        break;
+    case kShapeMesh:
+        smin = smax = Vector3f(0.0f, 0.0f, 0.0f);
+        if (m_ResolvedMesh != nullptr && m_ResolvedMesh->GetSubMeshCount() > 0)
+        {
+            const AABB& box = m_ResolvedMesh->GetSubMesh(0).localAABB;
+            smin = box.GetMin();
+            smax = box.GetMax();
+        }
+        break;
+    case kShapeConeVolume:
+    case kShapeConeVolumeShell:
+    {
+        const float r = R + L * sa;
+        smin = Vector3f(-r, -r, 0.0f);
+        smax = Vector3f(r, r, L * ca);
+        break;
+    }
+    default:
+        smin = min;
+        smax = max;
+        break;
+    }
+    smin = Scale(smin, emitterScale);
+    smax = Scale(smax, emitterScale);
+    Vector3f dmin, dmax;
+    const bool cone = type == kShapeCone || type == kShapeConeShell;
+    if (randomDirection && !cone)
+    {
+        dmin = Vector3f(-1.0f, -1.0f, -1.0f);
+        dmax = Vector3f(1.0f, 1.0f, 1.0f);
+        nearDistance = std::fabs(nearDistance);
+        farDistance = std::fabs(farDistance);
+    }
+    else if (cone || type == kShapeConeVolume || type == kShapeConeVolumeShell)
+    {
+        dmin = Vector3f(-sa, -sa, 0.0f);
+        dmax = Vector3f(sa, sa, 1.0f);
+    }
+    else if (type == kShapeSphere || type == kShapeSphereShell || type == kShapeMesh)
+    {
+        dmin = Vector3f(-1.0f, -1.0f, -1.0f);
+        dmax = Vector3f(1.0f, 1.0f, 1.0f);
+    }
+    else if (type == kShapeHemiSphere || type == kShapeHemiSphereShell)
+    {
+        dmin = Vector3f(-1.0f, -1.0f, 0.0f);
+        dmax = Vector3f(1.0f, 1.0f, 1.0f);
+    }
+    else if (type == kShapeBox)
+    {
+        dmin = Vector3f(0.0f, 0.0f, 0.0f);
+        dmax = Vector3f(0.0f, 0.0f, 1.0f);
+    }
+    else
+    {
+        const float inf = std::numeric_limits<float>::infinity();
+        dmin = Vector3f(inf, inf, inf);
+        dmax = Vector3f(-inf, -inf, -inf);
+    }
+    const Vector3f a = dmin * nearDistance, b = dmax * nearDistance;
+    min = Min(Min(a, b), Min(smin + dmin * farDistance, smin));
+    max = Max(Max(a, b), Max(smax + dmax * farDistance, smax));
 }

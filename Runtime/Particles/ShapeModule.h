@@ -65,6 +65,10 @@ public:
     // Places and aims every particle from first to the end of the arrays.
     void EmitFromShape(const ParticleMainSettings& settings, const ParticleRuntimeState& state,
                        ParticleArrays& particles, const Matrix4x4f& m, size_t first);
+    // The shape's part of the analytic bounds: the bounds passed in are replaced by the box that the shape (scaled
+    // by the emitter scale) and start directions travelled from near to far units can reach.
+    void ExtendProceduralBounds(Vector3f& min, Vector3f& max, const Vector3f& emitterScale, float nearDistance,
+                                float farDistance) const;
     // The owner's awake step: leaves the previous mesh, resolves and joins the mesh, rebuilds the caches, reseeds.
     void BindToSystem(Object* owner, const ParticleMainSettings& settings);
     // Leaves the resolved mesh's users (the owner is going away).

@@ -1,5 +1,7 @@
 #include "Runtime/Particles/SimulationModules.h"
 
+#include "Runtime/Graphics/GeometryHelpers.h"
+
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Cameras/WindZone.h"
 #include "Runtime/IMGUI/TimeManager.h"
@@ -164,7 +166,71 @@ void VelocityModule::UpdateProcedural(const ParticleMainSettings& settings, cons
     }
 }
 
+namespace
+{
+// The smallest and largest value the integral of the curve's lower and upper forms takes over normalised age
+// [0, 1], from 65 samples of each.
+void IntegralRange(const MinMaxCurve& curve, bool twice, float& lo, float& hi)
+{
+    IntegratedMinMaxCurve integral;
+    integral.Build(curve, twice);
+    lo = hi = 0.0f;
+    const int samples = 64;
+    for (int k = 0; k <= samples; ++k)
+    {
+        const float t = float(k) / float(samples);
+        for (float r : {0.0f, 1.0f})
+        {
+            const float value = integral.Evaluate(t, r);
+            lo = std::min(lo, value);
+            hi = std::max(hi, value);
+        }
+    }
+}
+
+// A box given in world space, in the frame whose local-to-world matrix is given.
+void BoxIntoEmitterFrame(Vector3f& min, Vector3f& max, const Matrix4x4f& localToWorld)
+{
+    Matrix4x4f inverse;
+    if (!localToWorld.InvertAffine(inverse))
+        return;
+    AABB box;
+    box.SetMinMax(min, max);
+    const AABB turned = TransformAABB(box, inverse);
+    min = turned.GetMin();
+    max = turned.GetMax();
+}
+} // namespace
+
+void VelocityModule::GetDisplacementBox(Vector3f& min, Vector3f& max, const Matrix4x4f& matrix, float duration) const
+{
+    const MinMaxCurve* curves[3] = {&x, &y, &z};
+    for (int a = 0; a < 3; ++a)
+    {
+        float lo, hi;
+        IntegralRange(*curves[a], false, lo, hi);
+        min[a] = duration * lo;
+        max[a] = duration * hi;
+    }
+    if (inWorldSpace)
+        BoxIntoEmitterFrame(min, max, matrix);
+}
+
 // ---- force over lifetime ----
+
+void ForceModule::GetForceBounds(Vector3f& min, Vector3f& max, const Matrix4x4f& matrix, float span) const
+{
+    const MinMaxCurve* curves[3] = {&x, &y, &z};
+    for (int a = 0; a < 3; ++a)
+    {
+        float lo, hi;
+        IntegralRange(*curves[a], true, lo, hi);
+        min[a] = span * (span * lo);
+        max[a] = span * (span * hi);
+    }
+    if (inWorldSpace)
+        BoxIntoEmitterFrame(min, max, matrix);
+}
 
 void ForceModule::ApplyForce(const ParticleMainSettings& settings, const ParticleRuntimeState& state,
                              ParticleArrays& particles, size_t first, size_t end, float dt)

@@ -32,6 +32,9 @@ public:
     // Closed form since birth: the integrated displacement to position, the current velocity to animatedVelocity.
     void UpdateProcedural(const ParticleMainSettings& settings, const ParticleRuntimeState& state,
                           ParticleArrays& particles) const;
+    // The box of displacements the curves can cause over duration seconds; a world-space box is taken into the
+    // emitter's frame through the inverse of matrix.
+    void GetDisplacementBox(Vector3f& min, Vector3f& max, const Matrix4x4f& matrix, float duration) const;
 
     MinMaxCurve x, y, z;
     bool inWorldSpace = false;
@@ -60,6 +63,9 @@ public:
     // Closed form since birth: the integrated force to velocity and its double integral to position.
     void ApplyForceProcedural(const ParticleMainSettings& settings, const ParticleRuntimeState& state,
                               ParticleArrays& particles) const;
+    // The displacement the force can cause within span seconds; a world-space box is taken into the emitter's
+    // frame through the inverse of matrix.
+    void GetForceBounds(Vector3f& min, Vector3f& max, const Matrix4x4f& matrix, float span) const;
 
     MinMaxCurve x, y, z;
     bool inWorldSpace = false;

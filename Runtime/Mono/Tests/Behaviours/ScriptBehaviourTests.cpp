@@ -17,6 +17,7 @@
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "Runtime/Mono/ScriptingUtility.h"
 #include "Runtime/Mono/Tests/Support/ScriptingTestEnvironment.h"
+#include "Runtime/Particles/CollisionModule.h"
 #include "Runtime/Scene/DelayedCallManager.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Scene/Transform.h"
@@ -497,6 +498,21 @@ TEST_F(BehaviourTest, MethodCacheAppliesTheParameterAndCoroutineRules)
     data.SetInt(3);
     go->SendMessageToComponents(kOnLevelWasLoaded, data);
     EXPECT_EQ(TakeLog(), "level 3");
+}
+
+TEST_F(BehaviourTest, ParticleCollisionsReachTheScriptsOfBothSidesOncePerReceiver)
+{
+    GameObject* emitter = Make("Emitter");
+    GameObject* wall = Make("Wall");
+    Attach(emitter, "ParticleCollisionListener");
+    Attach(wall, "ParticleCollisionListener");
+    dynamic_array<CollisionEventRecord> events(kMemTempAlloc);
+    CollisionEventRecord hit = {};
+    hit.colliderInstanceID = hit.receiverInstanceID = wall->GetTransform().GetInstanceID();
+    events.push_back(hit);
+    events.push_back(hit);
+    DeliverParticleCollisionEvents(*emitter, events);
+    EXPECT_EQ(TakeLog(), "Emitter with Wall;Wall with Emitter");
 }
 
 TEST_F(BehaviourTest, DestroyingAGameObjectDisablesItsAndItsChildrensBehavioursAtOnce)

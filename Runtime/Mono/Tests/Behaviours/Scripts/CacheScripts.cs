@@ -38,6 +38,12 @@ namespace VexilBehaviourTests
         void OnLevelWasLoaded(int level) { Log.Add("level " + level); }
     }
 
+    // Logs the particle collisions its game object takes part in, with the other side's name.
+    public class ParticleCollisionListener : MonoBehaviour
+    {
+        void OnParticleCollision(GameObject other) { Log.Add(gameObject.name + " with " + other.name); }
+    }
+
     // Object, game-object and transform operations whose results the native tests read from the log.
     public class Probe : MonoBehaviour
     {
