@@ -199,3 +199,14 @@ void SetCascadedShadowParams(const Matrix4x4f matrices[kMaxShadowCascades], cons
 // half-texel offsets.
 void SetupShadowReceiverParams(const Camera& camera, const Light& light, RenderTexture* texture,
                                const Matrix4x4f& worldToShadow, bool zeroFade);
+
+// ---- screen-space blur ----
+
+class Material;
+// Replaces a collected screen shadow texture (a temporary, given back to the pool) by a blurred one of the screen's
+// size: the rotated blur ("Hidden/Shadow-ScreenBlurRotated") at 0.8 of the radius when its shader is there and
+// supported, else the plain one ("Hidden/Shadow-ScreenBlur"); without either the texture is returned as it is.
+RenderTexture* BlurScreenShadowMap(RenderTexture* screenShadow, float farPlane, float softness, float softnessFade);
+// The same with the two blur materials given (either may be null).
+RenderTexture* BlurScreenShadowMapWith(RenderTexture* screenShadow, float farPlane, float softness,
+                                       float softnessFade, Material* plain, Material* rotated);

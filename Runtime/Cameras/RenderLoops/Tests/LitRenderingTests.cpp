@@ -23,6 +23,7 @@
 #include "Runtime/Cameras/Camera.h"
 #include "Runtime/Cameras/RenderLoops/GraphicsBlit.h"
 #include "Runtime/Cameras/RenderLoops/RenderLoop.h"
+#include "Runtime/Cameras/RenderLoops/ShadowMaps.h"
 #include "Runtime/Cameras/RenderManager.h"
 #include "Runtime/Cameras/RenderSettings.h"
 #include "Runtime/Cameras/ShadowCulling.h"
@@ -116,6 +117,12 @@ object 90 "Texture2D"
   m_Name: "Soft"
   generated: "soft spot"
   width: 64
+object 91 "Shader"
+  m_Name: "Shadow-ScreenBlur"
+  source: "Shadow-ScreenBlur.shader"
+object 92 "Shader"
+  m_Name: "Shadow-ScreenBlurRotated"
+  source: "Shadow-ScreenBlurRotated.shader"
 
 # A two-bone bar (x 0..1 on Bone0, 1..2 on Bone1, 0.5 high, facing -z) with a legacy clip "bend" turning Bone1 from
 # identity to 90 degrees about z over one second (clamped at the end).
@@ -324,6 +331,13 @@ public:
         std::stringstream copyText;
         copyText << copy.rdbuf();
         std::ofstream(folder + "/BlitCopy.shader") << copyText.str();
+        for (const char* name : {"Shadow-ScreenBlur.shader", "Shadow-ScreenBlurRotated.shader"})
+        {
+            std::ifstream blur(std::string(VEXIL_SOURCE_DIR) + "/Tools/DataBuilder/Samples/" + name);
+            std::stringstream blurText;
+            blurText << blur.rdbuf();
+            std::ofstream(folder + "/" + name) << blurText.str();
+        }
         DataDescription description;
         std::string error;
         ASSERT_TRUE(ParseDescription(kBundle, description, error)) << error;
@@ -1058,4 +1072,52 @@ TEST_F(LitRendering, SpotAndPointLightsShadowTheFloorUnderACube)
         DestroyObjectImmediate(lamp);
     }
     level = saved;
+}
+
+// The screen-space shadow blur on a texture black on its left half, white on its right (window 64 x 64: scale 1,
+// softness 4 gives a radius of 4 texels; the rotated blur 3.2): far from the edge nothing changes, at the edge
+// the two sides mix; the input goes back to the pool. Without a blur material the texture comes back as it is.
+TEST_F(LitRendering, ScreenShadowBlurSoftensTheEdgeOfACollectedShadow)
+{
+    GfxDevice& device = GetGfxDevice();
+    TempBufferPool& pool = *GetTempBufferPool();
+    Material* plain = MaterialCreateForShader(LitEnvironment::Load<Shader>(91), 13);
+    Material* rotated = MaterialCreateForShader(LitEnvironment::Load<Shader>(92), 13);
+    Material* copy = MaterialCreateForShader(LitEnvironment::Load<Shader>(10), 13);
+    const int takenBefore = pool.GetTakenCount();
+    auto halfShadow = [&]() {
+        RenderTexture* texture = pool.GetTempBuffer(64, 64, 0, 0, 0);
+        RenderTexture::SetActive(texture);
+        device.SetViewport(0, 0, 64, 64);
+        const float white[4] = {1, 1, 1, 1}, black[4] = {0, 0, 0, 1};
+        device.Clear(kGfxClearColor, white, 1.0f, 0);
+        device.SetScissorRect(0, 0, 32, 64);
+        device.Clear(kGfxClearColor, black, 1.0f, 0);
+        device.DisableScissor();
+        return texture;
+    };
+    for (const bool useRotated : {false, true})
+    {
+        SCOPED_TRACE(useRotated ? "rotated" : "plain");
+        RenderTexture* input = halfShadow();
+        RenderTexture* blurred =
+            BlurScreenShadowMapWith(input, 100.0f, 4.0f, 1.0f, plain, useRotated ? rotated : nullptr);
+        ASSERT_TRUE(blurred);
+        EXPECT_NE(blurred, input);
+        ASSERT_TRUE(GraphicsBlit(blurred, nullptr, copy, -1, true));
+        Save(useRotated ? "blur-rotated.png" : "blur-plain.png");
+        EXPECT_LE(Pixel(4, 32)[0], 1);
+        EXPECT_GE(Pixel(60, 32)[0], 254);
+        const std::vector<uint8_t> edge = Pixel(32, 32), inside = Pixel(30, 32);
+        EXPECT_GT(edge[0], 40) << PixelText(edge);
+        EXPECT_LT(edge[0], 215) << PixelText(edge);
+        EXPECT_GT(inside[0], 10) << PixelText(inside);
+        pool.ReleaseTempBuffer(blurred);
+        EXPECT_EQ(pool.GetTakenCount(), takenBefore);
+    }
+    RenderTexture* input = halfShadow();
+    EXPECT_EQ(BlurScreenShadowMapWith(input, 100.0f, 4.0f, 1.0f, nullptr, nullptr), input);
+    pool.ReleaseTempBuffer(input);
+    for (Material* material : {plain, rotated, copy})
+        DestroyObjectImmediate(material);
 }
