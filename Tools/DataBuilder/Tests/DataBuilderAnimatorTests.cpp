@@ -7,6 +7,7 @@
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationBinding.h"
 #include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/AnimationEvent.h"
 #include "Runtime/Animation/Kinetra/HumanClip.h"
 #include "Runtime/Animation/Animator.h"
 #include "Runtime/Scene/GameObjectUtility.h"
@@ -907,4 +908,61 @@ TEST_F(DataBuilderAnimatorTest, HumanoidRootMotionAndTargetMatching)
             EXPECT_NEAR(position.z, 0.5f * scale, 1e-3f);
         }
     }
+}
+
+namespace
+{
+std::vector<std::string>& AnimatorEvents()
+{
+    static std::vector<std::string> events;
+    return events;
+}
+
+int RecordAnimatorEvent(AnimationEvent& event, AnimationState* state, Component& receiver)
+{
+    AnimatorEvents().push_back(event.functionName + (state == nullptr && dynamic_pptr_cast<Animator>(&receiver)
+                                                         ? ""
+                                                         : " (not from the animator)"));
+    return 1;
+}
+} // namespace
+
+TEST_F(DataBuilderAnimatorTest, PlayedClipsFireTheirEventsOnceAsTheStateCrossesThem)
+{
+    // "move" (a 1 s loop) with events at 0.25 and 0.65.
+    std::string move = MoveClip(1, "move", 0, 1);
+    move.insert(move.find("  muscleClip"),
+                "  m_Events: [{time: 0.25, functionName: \"OnStep\", data: \"\", objectReferenceParameter: null, "
+                "floatParameter: 0, intParameter: 0, messageOptions: 0}, {time: 0.65, functionName: \"OnLand\", data: "
+                "\"\", objectReferenceParameter: null, floatParameter: 0, intParameter: 0, messageOptions: 0}]\n");
+    std::string error;
+    ASSERT_TRUE(Build("file \"events.assets\"\n" + move + MoveClip(2, "still", 0, 0) + MoveClip(3, "walk", 1, 1) +
+                          MoveClip(4, "run", 3, 3) + kAnimatorController,
+                      error))
+        << error;
+    Restart();
+    AnimatorController* controller = Load<AnimatorController>("events.assets", 10);
+    ASSERT_NE(controller, nullptr);
+    AnimatorScene scene(controller);
+    ASSERT_TRUE(scene.animator->EnsureRuntime());
+    AnimatorEvents().clear();
+    SetAnimationEventInvoker(&RecordAnimatorEvent);
+    const struct
+    {
+        int steps;
+        std::vector<std::string> fired;
+    } cases[] = {
+        {2, {}},
+        {1, {"OnStep"}},
+        {3, {"OnStep"}},
+        {1, {"OnStep", "OnLand"}},
+        {6, {"OnStep", "OnLand", "OnStep"}},
+    };
+    for (const auto& c : cases)
+    {
+        for (int i = 0; i < c.steps; ++i)
+            scene.Step(0.1f);
+        EXPECT_EQ(AnimatorEvents(), c.fired);
+    }
+    SetAnimationEventInvoker(nullptr);
 }
