@@ -200,7 +200,8 @@ void MakeHumanPoseAdditive(const ClipMuscleConstant& clip, const MotionOutput& m
     for (int goal = 0; goal < kHumanGoalCount; ++goal)
         pose.m_GoalArray[goal].m_X = XformInvMul(root, pose.m_GoalArray[goal].m_X);
     pose.m_RootX = XformInvMul(motion.m_MotionX, root);
-    if (clip.m_ValueArrayDelta.IsNull())
+    if (clip.m_ValueArrayDelta.IsNull() || clip.m_Clip.IsNull() ||
+        clip.m_ValueArrayDeltaCount < GetClipCurveCount(*clip.m_Clip))
         return;
     FillHumanPoseFromDeltas(clip, clip.m_ValueArrayDelta.Get(), start);
     SubtractHumanPoses(pose, pose, start);
