@@ -106,7 +106,7 @@ namespace GameEngineTests
         // The stand-in window the data builder made from DialogWindow.txt (the bundle's main asset), loaded once: a
         // frame with zero-length opening and closing motions, the named text children, two parts, the check parts,
         // two named buttons, the notice window's line-count parts and the value child.
-        static GameObject StandInWindow()
+        internal static GameObject StandInWindow()
         {
             if (s_StandInWindow == null)
             {

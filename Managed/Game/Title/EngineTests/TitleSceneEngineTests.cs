@@ -434,15 +434,33 @@ namespace GameEngineTests
         }
 
         [Test]
-        public void TheBackKeyWhileTheTextVersionIsPendingReloadsTheTitle()
+        public void TheBackKeyWhileARequestOrItsErrorIsPendingReloadsTheTitle()
         {
-            server.Fault("notice.txt", "hold");
-            TouchToStart();
-            RunUntil(() => scene.startSteps.current == 4, "waiting for the text version");
-            Post(TitleNames.BackKey);
-            RunUntil(() => scene.Reloads == 1, "the title reloads");
-            // The held request ends when the client gives up; the next test starts with the connection free.
-            RunUntil(() => scene.OpenParam != null, "the held request has failed", 20000);
+            // The text version's request held (step 4), the data part's held (step 8), the device check's error
+            // dialog open (step 23, a cut answer).
+            var cases = new[] {
+                Tuple.Create("notice.txt", "hold", 4), Tuple.Create(TitleScene.PartName(0), "hold", 8),
+                Tuple.Create("DeviceDiscerment", "cut", 23),
+            };
+            foreach (var c in cases)
+            {
+                DestroyScene();
+                GameRoot.System.SystemStorage.Reset();
+                ContentStampHolder.Delete();
+                ContentsDatabase.ResetForTests();
+                GameRoot.System.InstallId += "b";
+                server.Fault(c.Item1, c.Item2);
+                TouchToStart();
+                if (c.Item3 > 4)
+                    AcceptDownload();
+                RunUntil(() => scene.startSteps.current == c.Item3, "step " + c.Item3);
+                Post(TitleNames.BackKey);
+                RunUntil(() => scene.Reloads == 1, "the title reloads at step " + c.Item3);
+                // A held request ends when the client gives up; the next case starts with the connection free.
+                if (c.Item2 == "hold")
+                    RunUntil(() => scene.OpenParam != null || handler.Dialogs.Count > 0,
+                             "the held request has failed", 20000);
+            }
         }
 
         [Test]
