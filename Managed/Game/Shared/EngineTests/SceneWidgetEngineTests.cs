@@ -446,6 +446,123 @@ namespace GameEngineTests
             Assert.LessOrEqual(tri.step, 2);
         }
 
+        // A legacy animation on the object holding the given clips (the first also its default clip), each lasting the
+        // given seconds.
+        static Animation AddClips(GameObject go, float seconds, params string[] names)
+        {
+            var animation = go.AddComponent<Animation>();
+            foreach (string name in names)
+            {
+                var clip = new AnimationClip();
+                clip.name = name;
+                clip.SetCurve("", typeof(Transform), "localPosition.z", AnimationCurve.Linear(0, 0, seconds, 0));
+                animation.AddClip(clip, name);
+                if (animation.clip == null)
+                    animation.clip = clip;
+            }
+            return animation;
+        }
+
+        [Test]
+        public void TheThreeChoiceSceneWaitsWhileTheModelsAnimationPlays()
+        {
+            var go = rig.Make("TriChoiceAnimated");
+            go.SetActive(false);
+            var tri = go.AddComponent<TriChoiceScene>();
+            tri.uiRoot = rig.uiRoot;
+            TriChoiceSceneRefs refs = tri.sceneRefs;
+            refs.panel = MakePanel("AnimatedChoicePanel");
+            var stage = rig.Make("AnimatedStage");
+            var animations = new Animation[12];
+            for (int i = 0; i < 12; i++)
+            {
+                refs.optionObjects[i] = rig.Make("AnimatedOption" + i);
+                refs.optionObjects[i].transform.parent = stage.transform;
+            }
+            for (int i = 0; i < 3; i++)
+            {
+                animations[i] = AddClips(refs.optionObjects[i], 10f, "idle", TriChoiceScene.LeavingClip,
+                                         TriChoiceScene.ChosenClip);
+                animations[i + 3] = AddClips(refs.optionObjects[i + 3], 10f, TriChoiceScene.WaitingClip,
+                                             TriChoiceScene.PartnerLeavingClip, TriChoiceScene.FirstPartnerClip,
+                                             TriChoiceScene.SecondPartnerClip);
+                refs.optionObjects[i + 3].transform.localPosition = new Vector3(5f, 6f, 7f);
+            }
+            animations[6] = AddClips(refs.optionObjects[6], 10f, TriChoiceScene.StageClip);
+            // The second model's template: its default clip lasts half a second.
+            GameObject template = refs.optionObjects[8];
+            AddClips(template, 0.5f, "model");
+            template.AddComponent<MotionSequence>();
+            template.SetActive(false);
+            refs.fader = rig.Make("AnimatedFader").AddComponent<AlphaFader>();
+            refs.choiceFrame = rig.Make("AnimatedChoiceFrame");
+            refs.resultFrame = rig.Make("AnimatedResultFrame");
+            refs.resultFrame.SetActive(false);
+            go.SetActive(true);
+            rig.Frames(1);
+            Assert.AreEqual(1, tri.step);
+            for (int i = 0; i < 3; i++)
+            {
+                Assert.IsTrue(animations[i].IsPlaying("idle"), "option " + i + " plays its default clip");
+                Assert.IsTrue(animations[i + 3].IsPlaying(TriChoiceScene.WaitingClip), "partner " + i + " waits");
+                Assert.AreEqual(Vector3.zero, refs.optionObjects[i + 3].transform.localPosition);
+            }
+
+            rig.Frames(1);
+            Scene.PostEvent(TriChoiceScene.ChoiceEvents[1], null, false);
+            rig.Frames(2);
+            Assert.AreEqual(7, tri.step);
+            foreach (int i in new[] { 0, 2 })
+            {
+                Assert.IsTrue(animations[i].IsPlaying(TriChoiceScene.LeavingClip), "option " + i + " leaves");
+                Assert.IsTrue(animations[i + 3].IsPlaying(TriChoiceScene.PartnerLeavingClip), "partner " + i + " leaves");
+            }
+            Assert.IsTrue(animations[1].IsPlaying(TriChoiceScene.ChosenClip));
+            Assert.IsTrue(animations[4].IsPlaying(TriChoiceScene.SecondPartnerClip));
+            Assert.IsTrue(animations[6].IsPlaying(TriChoiceScene.StageClip));
+            Assert.IsNotNull(tri.model);
+            Assert.IsTrue(tri.model.animation.isPlaying, "the model plays its default clip");
+
+            // Half a second of the model's clip: the scene waits without counting idle frames.
+            rig.Frames(16);
+            Assert.IsTrue(tri.animationSeen);
+            Assert.AreEqual(0, tri.idleFrames);
+            Assert.AreEqual(7, tri.step);
+            for (int i = 0; i < 120 && tri.step == 7; i++)
+                rig.Frames(1);
+            Assert.AreEqual(14, tri.step, "the clip ended and 61 idle frames passed");
+            Assert.AreEqual(61, tri.idleFrames);
+        }
+
+        [Test]
+        public void ACrossFadeStartsItsClipAndPlayingFollowsTheState()
+        {
+            Animation animation = AddClips(rig.Make("CrossFaded"), 0.5f, "walk", "run");
+            Assert.IsNull(GameUtil.CrossFadeAnimation(animation, "fly", 10f, 1));
+            Assert.IsFalse(animation.isPlaying, "a clip the animation lacks changes nothing");
+            Assert.IsNull(GameUtil.CrossFadeAnimation(null, "walk", 10f, 1));
+            Assert.IsFalse(GameUtil.IsAnimationPlaying(null));
+
+            AnimationState walk = GameUtil.CrossFadeAnimation(animation, "walk", 10f, 1);
+            Assert.IsNotNull(walk);
+            Assert.AreEqual(WrapMode.ClampForever, walk.wrapMode, "wrap mode 1 holds the last frame");
+            Assert.AreEqual(0f, walk.time);
+            Assert.IsTrue(animation.IsPlaying("walk"));
+            Assert.IsTrue(GameUtil.IsAnimationPlaying(walk));
+            rig.Frames(40);
+            Assert.IsTrue(walk.enabled, "a clamped state stays on");
+            Assert.IsFalse(GameUtil.IsAnimationPlaying(walk), "past its length it counts as finished");
+
+            AnimationState run = GameUtil.CrossFadeAnimation(animation, "run", 5f, (int)WrapMode.Loop);
+            Assert.AreEqual(WrapMode.Loop, run.wrapMode);
+            rig.Frames(40);
+            Assert.IsTrue(GameUtil.IsAnimationPlaying(run), "a looping state always plays");
+            walk.wrapMode = WrapMode.Once;
+            walk.enabled = false;
+            walk.time = 0f;
+            Assert.IsFalse(GameUtil.IsAnimationPlaying(walk), "a state switched off does not play");
+        }
+
         [Test]
         public void MaterialHelpersSetTheColour()
         {
