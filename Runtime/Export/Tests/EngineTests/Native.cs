@@ -99,6 +99,10 @@ namespace VexilExportTests
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void TagAsMainCamera(VexilEngine.GameObject gameObject);
 
+        // The scene's render settings, made when there are none.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void UseRenderSettings();
+
         // The data folder and build settings of the test levels (level 1 is "Arrival").
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void UseTestLevels();

@@ -26,6 +26,7 @@
 #include "Runtime/Cameras/RenderLoops/GraphicsBlit.h"
 #include "Runtime/Cameras/RenderLoops/RenderLoop.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
+#include "Runtime/Cameras/RenderSettings.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Tests/TestRenderer.h"
 #include "Runtime/Graphics/Texture2D.h"
@@ -141,6 +142,12 @@ void UseTestLevels()
                      "Assets/Scenes/AnimatorBar.unity"};
     build->Awake(kDefaultAwakeFromLoad);
     ResetLevelState(0);
+}
+
+// The scene's render settings (ambient light, fog), made when there are none; a loaded level brings its own.
+void UseRenderSettings()
+{
+    EnsureManager<RenderSettings>(kRenderSettings);
 }
 
 // The window rectangle the cameras' pixel rectangles are made from (the render manager made when needed).
@@ -480,6 +487,7 @@ public:
         ScriptingAddInternalCall("VexilExportTests.Native::RunFrame", (const void*)&RunFrame);
         ScriptingAddInternalCall("VexilExportTests.Native::StepPhysics2D", (const void*)&StepPhysics2D);
         ScriptingAddInternalCall("VexilExportTests.Native::UseTestLevels", (const void*)&UseTestLevels);
+        ScriptingAddInternalCall("VexilExportTests.Native::UseRenderSettings", (const void*)&UseRenderSettings);
         ScriptingAddInternalCall("VexilExportTests.Native::SetKey", (const void*)&SetKey);
         ScriptingAddInternalCall("VexilExportTests.Native::RenderCameras", (const void*)&RenderCameras);
         ScriptingAddInternalCall("VexilExportTests.Native::TagAsMainCamera", (const void*)&TagAsMainCamera);
