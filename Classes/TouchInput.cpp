@@ -1,6 +1,7 @@
 #include "Classes/TouchInput.h"
 
 #include "Classes/MotionSensors.h"
+#include "Platform/AppKit/DeviceOrientation.h"
 #include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/IMGUI/GUIManager.h"
 #include "Runtime/IMGUI/InputManager.h"
@@ -337,6 +338,20 @@ void ShutdownTouchInput()
 {
     ResetSlots();
     ClearAccelerationSamples();
+    StopDeviceOrientationNotifications();
+}
+
+int GetDeviceOrientation()
+{
+    if (!IsGeneratingDeviceOrientationNotifications())
+        BeginGeneratingDeviceOrientationNotifications();
+    return GetCurrentDeviceOrientation();
+}
+
+void StopDeviceOrientationNotifications()
+{
+    if (IsGeneratingDeviceOrientationNotifications())
+        EndGeneratingDeviceOrientationNotifications();
 }
 
 void SetTouchViewMode(const void* view, int mode)
@@ -365,6 +380,7 @@ void InstallTouchSources(bool install)
         s_TouchSources = current ? *current : ScriptInputSources();
         s_TouchSources.touchCount = &GetTouchCount;
         s_TouchSources.getTouch = &GetTouch;
+        s_TouchSources.deviceOrientation = &GetDeviceOrientation;
         s_TouchSources.gyroRotationRate = [](int) { return GetSensorStore().rotationRate; };
         s_TouchSources.gyroAttitude = [](int) { return GetSensorStore().attitude; };
         s_TouchSources.gyroEnabled = [](int) { return IsGyroEnabled(); };

@@ -36,7 +36,12 @@ bool GetTouch(int index, ScriptTouch& out);
 // Touches neither ended nor cancelled.
 int GetActiveTouchCount();
 void ResetTouchInput();
+// The slot reset of ResetTouchInput without the frame counter, then the orientation notifications stop.
 void ShutdownTouchInput();
+// The device orientation (0 unknown to 6 face down); the first call starts the device's orientation notifications.
+int GetDeviceOrientation();
+// Stops the orientation notifications when they run.
+void StopDeviceOrientationNotifications();
 // Mode 1: the view's touches are located in the main view; 0: ignored; other modes: neither.
 void SetTouchViewMode(const void* view, int mode);
 void ClearTouchViewMode(const void* view);

@@ -1,5 +1,6 @@
 // The touch slots: phases settled per frame, deltas summed, stale touches, the slot limit and mouse emulation.
 #include "Classes/TouchInput.h"
+#include "Platform/AppKit/DeviceOrientation.h"
 #include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/IMGUI/GUIManager.h"
 #include "Runtime/IMGUI/Tests/IMGUITestEnvironment.h"
@@ -226,4 +227,28 @@ TEST_F(TouchInputTest, ScriptsReadTheSlotsOnceInstalled)
     EXPECT_FALSE(sources->getTouch(1, t));
     InstallTouchSources(false);
     EXPECT_NE(GetScriptInputSources(), sources);
+}
+
+TEST_F(TouchInputTest, TheOrientationStartsItsNotificationsOnFirstUseAndShutdownStopsThem)
+{
+    ResetDeviceOrientation();
+    SetScriptedDeviceOrientation(3);
+    EXPECT_FALSE(IsGeneratingDeviceOrientationNotifications());
+    InstallTouchSources(true);
+    const ScriptInputSources* sources = GetScriptInputSources();
+    ASSERT_NE(sources, nullptr);
+    ASSERT_NE(sources->deviceOrientation, nullptr);
+    EXPECT_EQ(sources->deviceOrientation(), 3);
+    EXPECT_TRUE(IsGeneratingDeviceOrientationNotifications());
+    SetScriptedDeviceOrientation(9);
+    EXPECT_EQ(GetDeviceOrientation(), 0) << "an orientation the device does not have reads as unknown";
+    SetScriptedDeviceOrientation(5);
+    EXPECT_EQ(GetDeviceOrientation(), 5);
+    ShutdownTouchInput();
+    EXPECT_FALSE(IsGeneratingDeviceOrientationNotifications());
+    EXPECT_EQ(GetCurrentDeviceOrientation(), 0) << "no orientation without notifications";
+    StopDeviceOrientationNotifications();
+    EXPECT_FALSE(IsGeneratingDeviceOrientationNotifications()) << "stopping twice changes nothing";
+    InstallTouchSources(false);
+    ResetDeviceOrientation();
 }
