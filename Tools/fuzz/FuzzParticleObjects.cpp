@@ -1,9 +1,10 @@
 // A ParticleSystem and its ParticleSystemRenderer read from untrusted bytes (the first two bytes give the split
 // between the two stored forms): both are checked and put on one game object, the system plays and simulates one
 // frame of 1/30 s and the frame's particle update runs once. The same two parts are also read as the legacy
-// components (an ellipsoid or mesh emitter and an animator from the first, a legacy renderer from the second) on a
-// second game object, which runs three legacy frames and computes its renderer's bounds.
-// The corpus starts from systems with every module on.
+// components (from the first an ellipsoid emitter, or a mesh emitter when the split is odd, followed by an animator
+// read from where the emitter stopped; a legacy renderer from the second) on a second game object, which runs three
+// legacy frames and computes its renderer's bounds.
+// The corpus starts from systems with every module on and from legacy sets with their features on.
 
 #include <cstdint>
 #include <algorithm>
@@ -60,6 +61,15 @@ std::string WriteObject(Object& object)
     return std::string(bytes.begin(), bytes.end());
 }
 
+// The seed's two parts behind their 2-byte split.
+std::string JoinParts(const std::string& first, const std::string& second)
+{
+    std::string seed;
+    seed += char(first.size() & 0xFF);
+    seed += char((first.size() >> 8) & 0xFF);
+    return seed + first + second;
+}
+
 // A system with every module enabled (curves, two constants and per-axis limits among them) and its renderer, in
 // the target's input form: the system's byte count (2 bytes), the system, the renderer.
 std::string ModuleSeed(int variant)
@@ -112,23 +122,87 @@ std::string ModuleSeed(int variant)
     system->GetRotationBySpeedModule().enabled = true;
     curve(system->GetRotationBySpeedModule().curve, 45.0f);
     system->GetColorBySpeedModule().enabled = true;
+    CollisionModule& collision = system->GetCollisionModule();
+    collision.enabled = true;
+    collision.type = variant == 0 ? CollisionModule::kPlanes : CollisionModule::kWorld;
+    collision.planes[0] = PPtr<Transform>(&host->GetTransform());
+    collision.quality = variant;
+    collision.bounce = 0.5f;
+    collision.energyLossOnCollision = 0.25f;
+    collision.minKillSpeed = 0.5f;
+    collision.collisionMessages = true;
     renderer->GetQuadSettings().renderMode = variant;
     const std::string systemBytes = WriteObject(*system);
     const std::string rendererBytes = WriteObject(*renderer);
     DestroyGameObjectHierarchy(*host);
-    std::string seed;
-    seed += char(systemBytes.size() & 0xFF);
-    seed += char((systemBytes.size() >> 8) & 0xFF);
-    return seed + systemBytes + rendererBytes;
+    return JoinParts(systemBytes, rendererBytes);
 }
 
-template <class T> T* ReadComponent(int classID, const uint8_t* data, size_t size)
+// A legacy set in the target's input form: the emitter followed by the animator, then the renderer. A mesh emitter
+// needs an odd first part, an ellipsoid one an even part: one byte of padding after the animator sets the parity.
+std::string LegacySeed(bool meshEmitter)
+{
+    std::string first;
+    if (meshEmitter)
+    {
+        MeshParticleEmitter* emitter = CreateObjectFromCode<MeshParticleEmitter>();
+        emitter->systematic = true;
+        emitter->interpolateTriangles = true;
+        emitter->minNormalVelocity = 0.5f;
+        emitter->maxNormalVelocity = 2.0f;
+        emitter->oneShot = true;
+        emitter->useWorldSpace = false;
+        first = WriteObject(*emitter);
+        DeleteObjectNow(emitter);
+    }
+    else
+    {
+        EllipsoidParticleEmitter* emitter = CreateObjectFromCode<EllipsoidParticleEmitter>();
+        emitter->ellipsoid = Vector3f(2.0f, 1.0f, 3.0f);
+        emitter->minEmitterRange = 1.0f;
+        emitter->minEmission = emitter->maxEmission = 50.0f;
+        emitter->rndVelocity = Vector3f(1.0f, 1.0f, 1.0f);
+        emitter->tangentVelocity = Vector3f(0.0f, 1.0f, 0.0f);
+        emitter->rndRotation = true;
+        first = WriteObject(*emitter);
+        DeleteObjectNow(emitter);
+    }
+    ParticleAnimator* animator = CreateObjectFromCode<ParticleAnimator>();
+    animator->damping = 0.5f;
+    animator->sizeGrow = -1.0f;
+    animator->force = Vector3f(0.0f, -2.0f, 0.0f);
+    animator->rndForce = Vector3f(1.0f, 0.0f, 1.0f);
+    animator->localRotationAxis = Vector3f(0.0f, 1.0f, 0.0f);
+    animator->SetAutodestruct(meshEmitter);
+    first += WriteObject(*animator);
+    DeleteObjectNow(animator);
+    if ((first.size() & 1) != (meshEmitter ? 1u : 0u))
+        first += '\0';
+    ParticleRenderer* renderer = CreateObjectFromCode<ParticleRenderer>();
+    renderer->xTile = 4;
+    renderer->yTile = 2;
+    renderer->cycles = 2.0f;
+    renderer->stretchParticles = meshEmitter ? 1 : 0;
+    renderer->maxParticleSize = 0.25f;
+    const std::string second = WriteObject(*renderer);
+    DeleteObjectNow(renderer);
+    return JoinParts(first, second);
+}
+
+// Reads a component from the bytes; consumed (when given) receives how many bytes the read took.
+template <class T> T* ReadComponent(int classID, const uint8_t* data, size_t size, size_t* consumed = nullptr)
 {
     Object* object = CreateObjectOfClass(classID, 0, kMemBaseObject, kCreateObjectDefault);
     T* component = dynamic_pptr_cast<T>(object);
     if (component == nullptr)
         return nullptr;
-    ReadObjectFromBytes(*component, data, size);
+    SerializeByteArray bytes(data, data + size);
+    MemoryCacheReader reader(bytes);
+    StreamReadTransfer transfer(0);
+    transfer.GetCachedReader().InitRead(reader, 0, bytes.size());
+    component->TransferRead(transfer);
+    if (consumed != nullptr)
+        *consumed = std::min(size, transfer.GetCachedReader().GetPosition());
     // A stored game object reference could name a live object that would then list the component too.
     component->SetGameObjectInternal(nullptr);
     component->CheckConsistency();
@@ -141,11 +215,13 @@ void RunLegacyComponents(const uint8_t* first, size_t firstSize, const uint8_t* 
                          bool meshEmitter)
 {
     GameObject* host = CreateGameObjectWithComponents("LegacyHost", true, 0, {"Transform"});
+    size_t used = 0;
     ParticleEmitter* emitter =
         meshEmitter ? static_cast<ParticleEmitter*>(
-                          ReadComponent<MeshParticleEmitter>(kClassMeshParticleEmitter, first, firstSize))
-                    : ReadComponent<EllipsoidParticleEmitter>(kClassEllipsoidParticleEmitter, first, firstSize);
-    ParticleAnimator* animator = ReadComponent<ParticleAnimator>(kClassParticleAnimator, first, firstSize);
+                          ReadComponent<MeshParticleEmitter>(kClassMeshParticleEmitter, first, firstSize, &used))
+                    : ReadComponent<EllipsoidParticleEmitter>(kClassEllipsoidParticleEmitter, first, firstSize, &used);
+    ParticleAnimator* animator =
+        ReadComponent<ParticleAnimator>(kClassParticleAnimator, first + used, firstSize - used);
     ParticleRenderer* renderer = ReadComponent<ParticleRenderer>(kClassParticleRenderer, second, secondSize);
     if (emitter != nullptr)
     {
@@ -182,7 +258,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     EnsureInitialized();
     WriteFuzzSeeds(*argc, *argv, {{"modules_local", ModuleSeed(1)}, {"modules_world", ModuleSeed(0)},
-                                  {"modules_two_constants", ModuleSeed(2)}});
+                                  {"modules_two_constants", ModuleSeed(2)}, {"legacy_ellipsoid", LegacySeed(false)},
+                                  {"legacy_mesh", LegacySeed(true)}});
     return 0;
 }
 
