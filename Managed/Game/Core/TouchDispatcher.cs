@@ -185,13 +185,19 @@ public class TouchDispatcher : MonoBehaviour
             cameraEnabled[k] = (CullingMaskOf(cameras[k]) & ActiveMask) != 0;
             any |= cameraEnabled[k];
         }
+        // The camera list, its masks, pixel rectangles and the pointer's world point are the same for every part:
+        // read once per pass.
+        int usable = Math.Min(cameras.Length, cameraEnabled.Count);
+        var views = new CameraView[usable];
+        for (int k = 0; k < usable; k++)
+            views[k] = ViewOf(cameras[k], cameraEnabled[k], x, y, z);
         for (int j = 0; j < registrations.Count; j++)
         {
             hitFlags[j] = false;
             if (!any || registrations[j].targets == null)
                 continue;
             foreach (UIPart part in registrations[j].targets)
-                if (part != null && HitTest(part, x, y, z))
+                if (part != null && HitTest(part, views))
                 {
                     hitFlags[j] = true;
                     break;
@@ -200,28 +206,59 @@ public class TouchDispatcher : MonoBehaviour
         return hitFlags.ToArray();
     }
 
+    // What a hit test needs of one camera for one pointer position.
+    struct CameraView
+    {
+        public bool enabled;
+        public bool inside;
+        public int cullingMask;
+        public Vector3 world;
+    }
+
+    static CameraView ViewOf(Camera camera, bool enabled, float x, float y, float z)
+    {
+        var view = new CameraView { enabled = enabled };
+        if (!enabled)
+            return view;
+        view.cullingMask = CullingMaskOf(camera);
+        view.inside = InPixelRect(camera.pixelRect, x, y);
+        if (view.inside)
+            ScreenToWorld(camera, x, y, z, out view.world);
+        return view;
+    }
+
     public bool HitTest(UIPart part, float x, float y, float z)
     {
         Camera[] cameras = Camera.allCameras;
-        for (int k = 0; k < cameraEnabled.Count && k < cameras.Length; k++)
+        int usable = Math.Min(cameras.Length, cameraEnabled.Count);
+        var views = new CameraView[usable];
+        for (int k = 0; k < usable; k++)
+            views[k] = ViewOf(cameras[k], cameraEnabled[k], x, y, z);
+        return HitTest(part, views);
+    }
+
+    bool HitTest(UIPart part, CameraView[] views)
+    {
+        int bit = -1;
+        for (int k = 0; k < views.Length; k++)
         {
-            if (!cameraEnabled[k])
+            if (!views[k].enabled)
                 continue;
-            int bit = 1 << part.gameObject.layer;
-            if ((bit & ActiveMask) == 0 || (bit & CullingMaskOf(cameras[k])) == 0)
+            if (bit == -1)
+                bit = 1 << part.gameObject.layer;
+            if ((bit & ActiveMask) == 0 || (bit & views[k].cullingMask) == 0)
                 continue;
-            if (!InPixelRect(cameras[k].pixelRect, x, y))
+            if (!views[k].inside)
                 continue;
-            Vector3 world;
-            if (!ScreenToWorld(cameras[k], x, y, z, out world))
-                continue;
+            Vector3 world = views[k].world;
             Transform t = part.transform;
-            Transform frame = t.parent != null ? t.parent : t;
+            Transform parent = t.parent;
+            Transform frame = parent != null ? parent : t;
             UIPartArea area = part.touchArea;
             Vector3 centre = t.position;
             if (area.shape != 0)
             {
-                Vector3 offset = ToWorldVector(t.parent, new Vector3(area.offset.x, area.offset.y, 0f));
+                Vector3 offset = ToWorldVector(parent, new Vector3(area.offset.x, area.offset.y, 0f));
                 centre = new Vector3(centre.x + offset.x, centre.y + offset.y, centre.z);
             }
             Vector3 scale = t.localScale;
