@@ -164,13 +164,20 @@ public partial class AssetCache : MonoBehaviour
 
     public void Update()
     {
-        StartNextTransfer();
-        for (int i = 0; i < entries.Count; ++i)
+        if (transferring == null && pendingTransfers.Count > 0)
+            StartNextTransfer();
+        int count = entries.Count;
+        for (int i = 0; i < count; ++i)
         {
             AssetCacheEntry entry = entries[i];
             if (entry == null)
                 continue;
-            if (entry.loader.Poll() == AssetLoadState.Failed)
+            AssetLoader loader = entry.loader;
+            AssetLoadState state = loader.CurrentState;
+            // Only a loading entry has anything to poll.
+            if (state == AssetLoadState.Loading)
+                state = loader.Poll();
+            if (state == AssetLoadState.Failed)
                 errorFlag = true;
         }
     }

@@ -56,6 +56,9 @@ public class AssetLoader
 
     public bool IsIdle() { return state == AssetLoadState.Idle; }
     public bool IsLoading() { return state == AssetLoadState.Loading; }
+    // The state as it stands, without polling.
+    internal AssetLoadState CurrentState { get { return state; } }
+
     public bool IsLoaded() { return state == AssetLoadState.Loaded; }
     public bool IsFailed() { return state == AssetLoadState.Failed; }
     public void MarkFailed() { state = AssetLoadState.Failed; }
