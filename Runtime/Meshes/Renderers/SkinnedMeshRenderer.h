@@ -8,7 +8,6 @@
 
 class Mesh;
 class VBO;
-class Component;
 struct SkinJob;
 struct BoneMatrixJobRecord;
 
