@@ -110,7 +110,8 @@ struct ParticleCollisionFixture : ::testing::Test
 {
     VirtualClock clock{10.0};
     TimeManager* time = nullptr;
-    std::vector<GameObject*> objects;
+    // By instance ID: a test may destroy some of them.
+    std::vector<int> objects;
     ScriptedRaycast raycast;
 
     void SetUp() override
@@ -126,8 +127,8 @@ struct ParticleCollisionFixture : ::testing::Test
     {
         SetIRaycast(nullptr);
         ParticleSystem::SetRaycastBudgetSource(nullptr);
-        for (GameObject* go : objects)
-            if (FindLoadedObject(go->GetInstanceID()) != nullptr)
+        for (int id : objects)
+            if (GameObject* go = dynamic_cast<GameObject*>(FindLoadedObject(id)))
                 DestroyGameObjectHierarchy(*go);
         SetManagerSlot(kTimeManager, nullptr);
         DeleteObjectNow(time);
@@ -142,14 +143,14 @@ struct ParticleCollisionFixture : ::testing::Test
             ProduceAndAddComponent(*go, kClassMonoBehaviour, nullptr, &error);
             EXPECT_EQ(error, "");
         }
-        objects.push_back(go);
+        objects.push_back(go->GetInstanceID());
         return go;
     }
     // A playing system that emits nothing by itself, with collisions on.
     ParticleSystem* MakeSystem(const char* name, int type, bool probe = false)
     {
         GameObject* go = CreateGameObjectWithComponents(name, true, 0, {"Transform", "ParticleSystem"});
-        objects.push_back(go);
+        objects.push_back(go->GetInstanceID());
         if (probe)
         {
             std::string error;
