@@ -1,4 +1,5 @@
 #include "Classes/EngineBridge.h"
+#include "Classes/KeyboardDelegate.h"
 
 #include "Classes/DeferredScriptEvents.h"
 #include "Classes/DeviceInfo.h"
@@ -182,7 +183,9 @@ void InstallPlayerServices()
     services.setDisplayLinkFrameRate = ControllerDisplayLinkFrameRate;
     services.collectManagedGarbage = CollectManagedGarbageService;
     services.shutdownScripting = ShutdownScriptingService;
+    services.hideOnScreenKeyboard = HideOnScreenKeyboardService;
     SetPlayerServices(&services);
+    InstallOnScreenKeyboard();
 
     static PlayerLoopServices loopServices = {};
     loopServices.raisePendingManagedCallbacks = DispatchDeferredScriptEvents;

@@ -22,6 +22,9 @@ public:
     View& operator=(const View&) = delete;
 
     const KitRect& GetFrame() const { return m_Frame; }
+    void SetFrame(const KitRect& frame) { m_Frame = frame; }
+    bool IsHidden() const { return m_Hidden; }
+    void SetHidden(bool hidden) { m_Hidden = hidden; }
     const KitRect& GetBounds() const { return m_Bounds; }
     void SetBounds(const KitRect& bounds) { m_Bounds = bounds; }
     // The rotation of the view's transform, in radians.
@@ -53,6 +56,7 @@ private:
     int m_AutoresizingMask = 0;
     bool m_MultipleTouch = false;
     bool m_ExclusiveTouch = false;
+    bool m_Hidden = false;
     View* m_Superview = nullptr;
     std::vector<View*> m_Subviews;
 };
