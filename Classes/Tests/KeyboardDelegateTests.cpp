@@ -147,6 +147,18 @@ TEST_F(KeyboardDelegateTest, AMultiLineInputFollowsTheKeyboardAndALevelLoadHides
     EXPECT_TRUE(IsOnScreenKeyboardActive());
     EXPECT_EQ(152.0f, keyboard.GetToolbar().GetFrame().y);
 
+    // A forced rotation hides the input and the toolbar, then shows them and brings the keyboard up again.
+    KeyboardDelegate::StartReorientation();
+    EXPECT_TRUE(view.IsHidden());
+    EXPECT_TRUE(keyboard.GetToolbar().IsHidden());
+    KeyboardDelegate::FinishReorientation();
+    EXPECT_FALSE(view.IsHidden());
+    EXPECT_FALSE(keyboard.GetToolbar().IsHidden());
+    EXPECT_TRUE(view.IsFirstResponder());
+    ForceOrientation(3);
+    EXPECT_TRUE(view.IsFirstResponder());
+    EXPECT_TRUE(IsOnScreenKeyboardActive());
+
     // A new input while one is active ends the old one first.
     ShowOnScreenKeyboard(0, true, false, false, false, "next", "");
     EXPECT_EQ(nullptr, view.GetSuperview());

@@ -1,4 +1,5 @@
 #include "Classes/Vexil/ViewHierarchy.h"
+#include "Classes/KeyboardDelegate.h"
 
 #include <cmath>
 #include <memory>
@@ -292,10 +293,12 @@ void ForceOrientation(int orientation)
     if (gEngineStarted)
         GfxFinishRendering();
     BeginAnimationTransaction();
+    KeyboardDelegate::StartReorientation();
     OnForcedOrientation(orientation);
     SetStatusBarOrientation(InterfaceOrientation(orientation));
     CommitAnimationTransaction();
     BeginAnimationTransaction();
+    KeyboardDelegate::FinishReorientation();
     CommitAnimationTransaction();
     SetCurrentContentOrientation(orientation);
 }
