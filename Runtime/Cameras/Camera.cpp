@@ -505,8 +505,9 @@ int Camera::CalculateRenderingPath() const
     if (path == -1)
         path = s_ServiceHooks && s_ServiceHooks->playerRenderingPath ? s_ServiceHooks->playerRenderingPath() : 1;
     const GraphicsCaps& caps = GetGraphicsCaps();
-    // The GLES2 device has no light pre-pass: deferred cameras render forward.
-    if (path == 2)
+    // The light pre-pass needs the device's support (its first render-loop feature), a perspective camera and render
+    // textures.
+    if (path == 2 && (!caps.hasRenderLoopFeatureA || m_Orthographic || !caps.hasRenderToTexture))
         path = 1;
     if (path == 1 && caps.shaderCaps < 20)
         path = 0;

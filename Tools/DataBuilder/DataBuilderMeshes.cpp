@@ -217,9 +217,9 @@ void BuildIcosphere(ShapeBuilder& s, int subdivisions)
         const Vector3f n = Normalize(p);
         s.Add(p, n, Vector2f(0.5f + std::atan2(n.x, n.z) / (2 * kPi), 0.5f + std::asin(n.y) / kPi));
     }
-    // Faces wound counter-clockwise seen from outside.
+    // Faces wound counter-clockwise seen from outside (the face table's own order), as the cube's.
     for (size_t f = 0; f < faces.size(); f += 3)
-        s.Triangle(faces[f], faces[f + 2], faces[f + 1]);
+        s.Triangle(faces[f], faces[f + 1], faces[f + 2]);
 }
 
 const DataValue* Take(std::vector<std::pair<std::string, DataValue>>& fields, const char* name, DataValue& store)
@@ -304,12 +304,12 @@ bool BuildPrimitiveMesh(const std::string& name, Mesh& mesh)
         BuildIcosphere(s, 0);
     else if (name == "pyramid.fbx")
     {
-        const Vector3f apex(0, 0.5f, 0), a(-0.5f, -0.5f, -0.5f), b(0.5f, -0.5f, -0.5f), c(0.5f, -0.5f, 0.5f),
-            d(-0.5f, -0.5f, 0.5f);
-        AddFlat(s, a, apex, b);
-        AddFlat(s, b, apex, c);
-        AddFlat(s, c, apex, d);
-        AddFlat(s, d, apex, a);
+        // A spot light's volume: the apex at the origin, opening along +z to the square (-1..1, -1..1) at z 1.
+        const Vector3f apex(0, 0, 0), a(-1, -1, 1), b(1, -1, 1), c(1, 1, 1), d(-1, 1, 1);
+        AddFlat(s, apex, b, a);
+        AddFlat(s, apex, c, b);
+        AddFlat(s, apex, d, c);
+        AddFlat(s, apex, a, d);
         AddFlat(s, a, b, c);
         AddFlat(s, a, c, d);
     }

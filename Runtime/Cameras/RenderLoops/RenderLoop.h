@@ -100,6 +100,18 @@ void BuildRenderQueues(RenderLoopContext& context, CullResults& cullResults);
 void RenderForwardQueue(RenderLoopContext& context, RenderQueue& queue, bool opaque, bool fromPrePass,
                         RenderTexture* prePassShadowTexture, const ActiveLights* lights, bool linearOutput,
                         bool clearFirst);
+// The light pre-pass: sorts the opaque queue, draws the objects with pre-pass passes (normals and depth, the lights
+// into a light buffer, the objects lit by it) and appends the others to forwardQueue; answers the light buffer
+// (released with the render's temporaries).
+RenderTexture* RenderPrePassQueue(RenderLoopContext& context, RenderQueue& queue, RenderQueue& forwardQueue,
+                                  const ActiveLights* lights, bool hdr);
+// The stencil bits of layers some light leaves out: bits[layer] is 3, 2, 1, 0 for the first four such layers and -1
+// for all others; count is the number of such layers; the answer is their mask. Lights of culling mask 0 count not.
+class Light;
+uint32_t BuildLayerStencilMap(const std::vector<const Light*>& lights, int bits[32], int& count);
+// The built-in mesh a point light's volume is drawn with, by its screen rectangle (viewport units).
+const char* PointLightVolumeName(const Rectf& screenRect);
+
 // The vertex-lit loop: the vertex-lit sub-shader's passes, lit per vertex.
 void RenderVertexLitQueue(RenderLoopContext& context, RenderQueue& queue, bool opaque, const ActiveLights* lights,
                           bool linearOutput, bool clearFirst);

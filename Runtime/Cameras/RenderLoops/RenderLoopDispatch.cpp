@@ -268,11 +268,19 @@ void RenderLoopDispatch(RenderLoopContext& context, int renderingPath, CullResul
     const bool linear = false;
     context.m_FirstQueue = kQueueIndexMin;
     context.m_EndQueue = kGeometryQueueIndexMax + 1;
-    // The GLES2 device has no light pre-pass: the deferred path draws as forward. The forward loop shadows its
-    // opaque queue.
+    // The forward loop shadows its opaque queue.
     ResetShadowKeywords();
     if (renderingPath == kRenderPathVertex)
         RenderVertexLitQueue(context, context.m_OpaqueQueue, true, cullResults.activeLights, linear, true);
+    else if (renderingPath == kRenderPathPrePass)
+    {
+        // Objects without pre-pass passes are drawn by the forward loop over the pre-pass picture.
+        RenderQueue forwardQueue;
+        RenderPrePassQueue(context, context.m_OpaqueQueue, forwardQueue, cullResults.activeLights,
+                           CameraUsesHDR(*context.m_Camera));
+        if (!forwardQueue.empty())
+            RenderForwardQueue(context, forwardQueue, true, true, nullptr, cullResults.activeLights, linear, false);
+    }
     else
         RenderForwardQueue(context, context.m_OpaqueQueue, true, false, nullptr, cullResults.activeLights, linear,
                            true);

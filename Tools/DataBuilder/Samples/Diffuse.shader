@@ -585,6 +585,141 @@ void main() {
 		}
 	}
 
+	// The light pre-pass: the base pass leaves the view-space normal (red, green) and the linear depth (blue and
+	// alpha, 0 at the camera, 1 at the far plane) in the normals buffer.
+	Pass {
+		Name "PREPASS"
+		Tags { "LightMode"="PrePassBase" }
+		Fog { Mode Off }
+		Program "vp" {
+SubProgram "gles " { "!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+uniform mat4 glstate_matrix_mvp;
+uniform mat4 glstate_matrix_modelview0;
+uniform mat4 glstate_matrix_invtrans_modelview0;
+uniform vec4 _ProjectionParams;
+varying vec4 xlv_TEXCOORD0;
+void main() {
+  gl_Position = glstate_matrix_mvp * _glesVertex;
+  xlv_TEXCOORD0.xyz = (glstate_matrix_invtrans_modelview0 * vec4(_glesNormal, 0.0)).xyz;
+  xlv_TEXCOORD0.w = -(glstate_matrix_modelview0 * _glesVertex).z * _ProjectionParams.w;
+}
+#endif
+#ifdef FRAGMENT
+varying vec4 xlv_TEXCOORD0;
+void main() {
+  vec3 n = normalize(xlv_TEXCOORD0.xyz);
+  vec2 depth = fract(vec2(1.0, 255.0) * clamp(xlv_TEXCOORD0.w, 0.0, 0.999));
+  depth.x -= depth.y / 255.0;
+  gl_FragColor = vec4(n.xy * 0.5 + 0.5, depth);
+}
+#endif
+" }
+		}
+	}
+
+	// The light pre-pass's final pass: the albedo lit by the light buffer (exp2(-light) in LDR, the light itself
+	// with HDR_LIGHT_PREPASS_ON) and by the ambient of the object's spherical harmonics.
+	Pass {
+		Name "PREPASS"
+		Tags { "LightMode"="PrePassFinal" }
+		ZWrite Off
+		Program "vp" {
+SubProgram "gles " { "!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+uniform mat4 glstate_matrix_mvp;
+uniform mat4 _Object2World;
+uniform vec4 _MainTex_ST;
+uniform vec4 vexil_SHAr;
+uniform vec4 vexil_SHAg;
+uniform vec4 vexil_SHAb;
+uniform vec4 vexil_SHBr;
+uniform vec4 vexil_SHBg;
+uniform vec4 vexil_SHBb;
+uniform vec4 vexil_SHC;
+varying vec2 xlv_TEXCOORD0;
+varying vec4 xlv_TEXCOORD1;
+varying vec3 xlv_TEXCOORD2;
+void main() {
+  gl_Position = glstate_matrix_mvp * _glesVertex;
+  xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+  xlv_TEXCOORD1 = gl_Position;
+  vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+  vec4 n4 = vec4(n, 1.0);
+  vec3 sh = vec3(dot(vexil_SHAr, n4), dot(vexil_SHAg, n4), dot(vexil_SHAb, n4));
+  vec4 b = n.xyzz * n.yzzx;
+  sh += vec3(dot(vexil_SHBr, b), dot(vexil_SHBg, b), dot(vexil_SHBb, b));
+  sh += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+  xlv_TEXCOORD2 = sh;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform sampler2D _LightBuffer;
+uniform vec4 _Color;
+varying vec2 xlv_TEXCOORD0;
+varying vec4 xlv_TEXCOORD1;
+varying vec3 xlv_TEXCOORD2;
+void main() {
+  vec4 albedo = texture2D(_MainTex, xlv_TEXCOORD0) * _Color;
+  vec3 light = -log2(texture2D(_LightBuffer, xlv_TEXCOORD1.xy / xlv_TEXCOORD1.w * 0.5 + 0.5).rgb);
+  gl_FragColor = vec4(albedo.rgb * (light + xlv_TEXCOORD2), albedo.a);
+}
+#endif
+" }
+SubProgram "gles " { Keywords { "HDR_LIGHT_PREPASS_ON" } "!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+uniform mat4 glstate_matrix_mvp;
+uniform mat4 _Object2World;
+uniform vec4 _MainTex_ST;
+uniform vec4 vexil_SHAr;
+uniform vec4 vexil_SHAg;
+uniform vec4 vexil_SHAb;
+uniform vec4 vexil_SHBr;
+uniform vec4 vexil_SHBg;
+uniform vec4 vexil_SHBb;
+uniform vec4 vexil_SHC;
+varying vec2 xlv_TEXCOORD0;
+varying vec4 xlv_TEXCOORD1;
+varying vec3 xlv_TEXCOORD2;
+void main() {
+  gl_Position = glstate_matrix_mvp * _glesVertex;
+  xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+  xlv_TEXCOORD1 = gl_Position;
+  vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+  vec4 n4 = vec4(n, 1.0);
+  vec3 sh = vec3(dot(vexil_SHAr, n4), dot(vexil_SHAg, n4), dot(vexil_SHAb, n4));
+  vec4 b = n.xyzz * n.yzzx;
+  sh += vec3(dot(vexil_SHBr, b), dot(vexil_SHBg, b), dot(vexil_SHBb, b));
+  sh += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+  xlv_TEXCOORD2 = sh;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform sampler2D _LightBuffer;
+uniform vec4 _Color;
+varying vec2 xlv_TEXCOORD0;
+varying vec4 xlv_TEXCOORD1;
+varying vec3 xlv_TEXCOORD2;
+void main() {
+  vec4 albedo = texture2D(_MainTex, xlv_TEXCOORD0) * _Color;
+  vec3 light = texture2D(_LightBuffer, xlv_TEXCOORD1.xy / xlv_TEXCOORD1.w * 0.5 + 0.5).rgb;
+  gl_FragColor = vec4(albedo.rgb * (light + xlv_TEXCOORD2), albedo.a);
+}
+#endif
+" }
+		}
+	}
+
 	// Depth seen from the light, for its shadow map; pushed away from the light by the shadow bias. For a point
 	// light's cube: the distance to the light over its range.
 	Pass {

@@ -83,6 +83,15 @@ object 9 "Material"
 object 10 "Shader"
   m_Name: "BlitCopy"
   source: "BlitCopy.shader"
+object 12 "Shader"
+  m_Name: "Internal-PrePassLighting"
+  source: "Internal-PrePassLighting.shader"
+object 13 "Mesh"
+  m_Name: "icosphere"
+  primitive: "icosphere.fbx"
+object 14 "Mesh"
+  m_Name: "icosahedron"
+  primitive: "icosahedron.fbx"
 object 11 "Material"
   m_Name: "grey late"
   m_Shader: ref(1)
@@ -327,16 +336,13 @@ public:
         text << shader.rdbuf();
         std::ofstream(folder + "/Diffuse.shader") << text.str();
         std::ofstream(folder + "/Invert.shader") << kInvertShader;
-        std::ifstream copy(std::string(VEXIL_SOURCE_DIR) + "/Tools/DataBuilder/Samples/BlitCopy.shader");
-        std::stringstream copyText;
-        copyText << copy.rdbuf();
-        std::ofstream(folder + "/BlitCopy.shader") << copyText.str();
-        for (const char* name : {"Shadow-ScreenBlur.shader", "Shadow-ScreenBlurRotated.shader"})
+        for (const char* sample : {"BlitCopy.shader", "Internal-PrePassLighting.shader", "Shadow-ScreenBlur.shader",
+                                   "Shadow-ScreenBlurRotated.shader"})
         {
-            std::ifstream blur(std::string(VEXIL_SOURCE_DIR) + "/Tools/DataBuilder/Samples/" + name);
-            std::stringstream blurText;
-            blurText << blur.rdbuf();
-            std::ofstream(folder + "/" + name) << blurText.str();
+            std::ifstream in(std::string(VEXIL_SOURCE_DIR) + "/Tools/DataBuilder/Samples/" + sample);
+            std::stringstream sampleText;
+            sampleText << in.rdbuf();
+            std::ofstream(folder + "/" + sample) << sampleText.str();
         }
         DataDescription description;
         std::string error;
@@ -369,8 +375,9 @@ public:
         SetManagerSlot(kQualitySettings, Load<Object>(6));
         CreateRenderManager();
         GetRenderManager().SetWindowRect(Rectf(0, 0, 64, 64));
-        // The copy material finds its shader among the loaded ones.
-        Load<Object>(10);
+        // The copy material, the pre-pass lighting material and light volumes are found among the loaded objects.
+        for (int32_t pathID : {10, 12, 13, 14})
+            Load<Object>(pathID);
     }
     void TearDown() override
     {
@@ -501,7 +508,7 @@ TEST_F(LitRendering, DirectionalLightAlongTheViewLightsTheCubeByTheShadersFormul
 
 // A 10 x 10 quad of four vertices under a point light of range 2 one unit above its centre: per pixel the centre is
 // lit by the light's falloff texture; per vertex the corners are out of the light's range, so the centre keeps the ambient (0.5 x 0.2). The
-// deferred path draws as the forward one.
+// deferred path draws as the forward one on this device (it has no light pre-pass).
 TEST_F(LitRendering, PointLightOverAFourVertexQuadIsLitPerPixelOnly)
 {
     MakeMesh(4, Vector3f(0, 0, 0));
@@ -1120,4 +1127,161 @@ TEST_F(LitRendering, ScreenShadowBlurSoftensTheEdgeOfACollectedShadow)
     pool.ReleaseTempBuffer(input);
     for (Material* material : {plain, rotated, copy})
         DestroyObjectImmediate(material);
+}
+
+namespace
+{
+// The light pre-pass with the device's capability forced on (the GLES 2.0 device reports none): renders go through
+// the camera's intermediate target and are copied to the screen.
+class PrePassRendering : public ImageFilterRendering
+{
+protected:
+    void SetUp() override
+    {
+        ImageFilterRendering::SetUp();
+        m_SavedCapability = GetGraphicsCaps().hasRenderLoopFeatureA;
+        GetGraphicsCaps().hasRenderLoopFeatureA = true;
+    }
+    void TearDown() override
+    {
+        GetGraphicsCaps().hasRenderLoopFeatureA = m_SavedCapability;
+        ImageFilterRendering::TearDown();
+    }
+    std::vector<uint8_t> Screen()
+    {
+        std::vector<uint8_t> rgba(64 * 64 * 4);
+        GetGfxDevice().CaptureScreenshot(0, 0, 64, 64, rgba.data());
+        return rgba;
+    }
+    // The largest channel difference between two screenshots, and where it is.
+    static int MaxDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int& at)
+    {
+        int worst = 0;
+        at = -1;
+        for (size_t i = 0; i < a.size(); ++i)
+            if ((i & 3) != 3 && std::abs((int)a[i] - (int)b[i]) > worst)
+            {
+                worst = std::abs((int)a[i] - (int)b[i]);
+                at = (int)(i / 4);
+            }
+        return worst;
+    }
+    // The same scene through the forward path and the pre-pass, every pixel within the tolerance.
+    void ExpectPrePassMatchesForward(const Vector3f& position, const Vector3f& euler, const char* name)
+    {
+        Camera* camera = MakeFilterCamera(position);
+        camera->GetGameObject().GetTransform().SetLocalEulerAngles(euler);
+        ASSERT_EQ(camera->CalculateRenderingPath(), 1);
+        RenderToTarget(camera);
+        const std::vector<uint8_t> forward = Screen();
+        camera->SetRenderingPath(2);
+        ASSERT_EQ(camera->CalculateRenderingPath(), 2);
+        RenderToTarget(camera);
+        Save(name);
+        const std::vector<uint8_t> prePass = Screen();
+        int at = 0;
+        EXPECT_LE(MaxDifference(forward, prePass, at), 3)
+            << "at (" << at % 64 << ", " << at / 64 << "): forward " << (int)forward[(size_t)at * 4] << ", pre-pass "
+            << (int)prePass[(size_t)at * 4];
+    }
+
+    bool m_SavedCapability = false;
+};
+} // namespace
+
+// The rendering path a camera ends on: deferred needs the device's pre-pass, a perspective camera and render
+// textures; forward needs shader level 20.
+TEST_F(PrePassRendering, RenderingPathFallsBackByTheDevicesCapabilities)
+{
+    GraphicsCaps& caps = GetGraphicsCaps();
+    const GraphicsCaps saved = caps;
+    Camera* camera = MakeCamera(Vector3f(0, 0, -5), Vector3f(0, 0, 0), 2);
+    const struct
+    {
+        int path;
+        bool prePass, orthographic, renderTextures;
+        int shaderLevel, expected;
+    } cases[] = {
+        {2, true, false, true, 20, 2},  {2, false, false, true, 20, 1}, {2, true, true, true, 20, 1},
+        {2, true, false, false, 20, 1}, {2, false, false, true, 10, 0}, {2, true, false, true, 10, 2},
+        {1, true, false, true, 10, 0},  {1, true, false, true, 20, 1},  {0, true, false, true, 20, 0},
+    };
+    for (const auto& c : cases)
+    {
+        caps.hasRenderLoopFeatureA = c.prePass;
+        caps.hasRenderToTexture = c.renderTextures;
+        caps.shaderCaps = c.shaderLevel;
+        camera->SetOrthographic(c.orthographic);
+        camera->SetRenderingPath(c.path);
+        EXPECT_EQ(camera->CalculateRenderingPath(), c.expected)
+            << "path " << c.path << " pre-pass " << c.prePass << " orthographic " << c.orthographic
+            << " render textures " << c.renderTextures << " level " << c.shaderLevel;
+    }
+    caps = saved;
+    caps.hasRenderLoopFeatureA = true;
+}
+
+// The lit cube under a directional light: the pre-pass picture equals the forward one within 3 in every channel of
+// every pixel (the light buffer keeps exp2(-light) in 8 bits).
+TEST_F(PrePassRendering, LitCubeMatchesTheForwardRender)
+{
+    MakeMesh(3, Vector3f(0, 0, 0));
+    MakeLight(kLightDirectional, Vector3f(0, 0, 0), Vector3f(30, 20, 0), 0.5f);
+    ExpectPrePassMatchesForward(Vector3f(0.5f, 0.5f, -5), Vector3f(5, -5, 0), "prepass-cube.png");
+}
+
+// A point light of range 2 one unit above the floor, seen from above: its falloff through the light buffer matches
+// the forward loop's additive pass.
+TEST_F(PrePassRendering, PointLightMatchesTheForwardRender)
+{
+    MakeMesh(4, Vector3f(0, 0, 0));
+    MakeLight(kLightPoint, Vector3f(0, 1, 0), Vector3f(0, 0, 0), 1.0f, 2.0f);
+    ExpectPrePassMatchesForward(Vector3f(0, 5, 0), Vector3f(90, 0, 0), "prepass-point.png");
+}
+
+// No light reaches the scene: the light buffer is a 16 x 16 texture of "no light" and the cube shows only the
+// ambient, as the forward loop draws it.
+TEST_F(PrePassRendering, WithoutLightsTheLightBufferIsSmallAndEmpty)
+{
+    MakeMesh(3, Vector3f(0, 0, 0));
+    ExpectPrePassMatchesForward(Vector3f(0, 0, -5), Vector3f(0, 0, 0), "prepass-unlit.png");
+    const float ambient = 0.5f * 0.2f * 255;
+    EXPECT_TRUE(Near(Pixel(32, 32), ambient, ambient, ambient, 2));
+    const TexEnv* bound = GetGlobalPropertySheet().FindTexEnv(PropertyNameToId("_LightBuffer"));
+    ASSERT_NE(bound, nullptr);
+    // The sheet holds the device's texture: the render texture behind it.
+    Texture* buffer = nullptr;
+    std::vector<Object*> textures;
+    Object::FindAllDerivedObjectPtrs(kClassRenderTexture, textures, false);
+    for (Object* object : textures)
+        if (static_cast<Texture*>(object)->GetTextureID() == bound->textureID)
+            buffer = static_cast<Texture*>(object);
+    ASSERT_NE(buffer, nullptr);
+    EXPECT_EQ(buffer->GetDataWidth(), 16);
+    EXPECT_EQ(buffer->GetDataHeight(), 16);
+}
+
+// The layers some light leaves out get stencil bits 3, 2, 1, 0 in layer order; a fifth gets none but is counted.
+// A point light's volume is the finer sphere when its screen rectangle is over a quarter of the viewport high.
+TEST_F(PrePassRendering, LayerStencilBitsAndLightVolumes)
+{
+    Light* all = MakeLight(kLightPoint, Vector3f(0, 0, 0), Vector3f(0, 0, 0), 1.0f);
+    Light* some = MakeLight(kLightPoint, Vector3f(0, 0, 0), Vector3f(0, 0, 0), 1.0f);
+    Light* none = MakeLight(kLightPoint, Vector3f(0, 0, 0), Vector3f(0, 0, 0), 1.0f);
+    some->SetCullingMask(~((1u << 2) | (1u << 5) | (1u << 9) | (1u << 17) | (1u << 30)));
+    none->SetCullingMask(0);
+    int bits[32];
+    int count = 0;
+    const uint32_t mask = BuildLayerStencilMap({all, some, none}, bits, count);
+    EXPECT_EQ(mask, (1u << 2) | (1u << 5) | (1u << 9) | (1u << 17) | (1u << 30));
+    EXPECT_EQ(count, 5);
+    EXPECT_EQ(bits[2], 3);
+    EXPECT_EQ(bits[5], 2);
+    EXPECT_EQ(bits[9], 1);
+    EXPECT_EQ(bits[17], 0);
+    EXPECT_EQ(bits[30], -1);
+    EXPECT_EQ(bits[0], -1);
+
+    EXPECT_STREQ(PointLightVolumeName(Rectf(0.1f, 0.1f, 0.3f, 0.3f)), "icosphere.fbx");
+    EXPECT_STREQ(PointLightVolumeName(Rectf(0.1f, 0.1f, 0.3f, 0.2f)), "icosahedron.fbx");
 }
