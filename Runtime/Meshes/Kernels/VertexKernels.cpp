@@ -143,6 +143,70 @@ __attribute__((target("avx"))) void TransformKernelAvx(const uint8_t* in, const 
         return;
     const uint8_t* last = end - stride;
     const __m128 keepW = _mm_castsi128_ps(_mm_set_epi32(-1, 0, 0, 0));
+    // Two vertices at a time in the two halves of 256-bit registers, while a third follows them: each half does the
+    // arithmetic of one vertex in the same order as below. Each vertex's first 16 bytes (and, with normals, the next
+    // 16) are read whole, which stays inside the vertices in use when the stride is at least 16 bytes.
+    if (stride >= 16)
+    {
+        const __m256 c0 = _mm256_broadcast_ps(reinterpret_cast<const __m128*>(m));
+        const __m256 c1 = _mm256_broadcast_ps(reinterpret_cast<const __m128*>(m + 4));
+        const __m256 c2 = _mm256_broadcast_ps(reinterpret_cast<const __m128*>(m + 8));
+        const __m256 c3 = _mm256_broadcast_ps(reinterpret_cast<const __m128*>(m + 12));
+        const __m256 keepW2 = _mm256_castsi256_ps(_mm256_set_epi32(-1, 0, 0, 0, -1, 0, 0, 0));
+        for (; in + stride < last; in += 2 * stride, copy += 2 * stride, tangent += 2 * stride)
+        {
+            const float* v0 = reinterpret_cast<const float*>(in);
+            const float* v1 = reinterpret_cast<const float*>(in + stride);
+            const __m256 a = _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(v0)), _mm_loadu_ps(v1), 1);
+            const __m256 p = _mm256_add_ps(
+                _mm256_add_ps(_mm256_add_ps(c3, _mm256_mul_ps(c0, _mm256_permute_ps(a, 0x00))),
+                              _mm256_mul_ps(c1, _mm256_permute_ps(a, 0x55))),
+                _mm256_mul_ps(c2, _mm256_permute_ps(a, 0xAA)));
+            __m256 n = p;
+            if (Mode >= 1)
+            {
+                const __m256 b =
+                    _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(v0 + 4)), _mm_loadu_ps(v1 + 4), 1);
+                n = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(c0, _mm256_permute_ps(a, 0xFF)),
+                                                _mm256_mul_ps(c1, _mm256_permute_ps(b, 0x00))),
+                                  _mm256_mul_ps(c2, _mm256_permute_ps(b, 0x55)));
+            }
+            __m256 r = p;
+            if (Mode == 2)
+            {
+                const __m256 t = _mm256_insertf128_ps(
+                    _mm256_castps128_ps256(_mm_loadu_ps(reinterpret_cast<const float*>(tangent))),
+                    _mm_loadu_ps(reinterpret_cast<const float*>(tangent + stride)), 1);
+                const __m256 d = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(c0, _mm256_permute_ps(t, 0x00)),
+                                                             _mm256_mul_ps(c1, _mm256_permute_ps(t, 0x55))),
+                                               _mm256_mul_ps(c2, _mm256_permute_ps(t, 0xAA)));
+                r = _mm256_or_ps(_mm256_andnot_ps(keepW2, d), _mm256_and_ps(keepW2, t));
+            }
+            // Field by field, the first vertex before the second: each store's spill lands on a later field.
+            const __m128 ps[2] = {_mm256_castps256_ps128(p), _mm256_extractf128_ps(p, 1)};
+            const __m128 ns[2] = {_mm256_castps256_ps128(n), _mm256_extractf128_ps(n, 1)};
+            const __m128 rs[2] = {_mm256_castps256_ps128(r), _mm256_extractf128_ps(r, 1)};
+            for (int k = 0; k < 2; ++k)
+            {
+                uint8_t* o = out + k * kOutSize;
+                _mm_storeu_ps(reinterpret_cast<float*>(o), ps[k]);
+                o += 12;
+                if (Mode >= 1)
+                {
+                    _mm_storeu_ps(reinterpret_cast<float*>(o), ns[k]);
+                    o += 12;
+                }
+                if (CopyWords)
+                {
+                    std::memcpy(o, copy + k * stride, size_t(CopyWords) * 4);
+                    o += CopyWords * 4;
+                }
+                if (Mode == 2)
+                    _mm_storeu_ps(reinterpret_cast<float*>(o), rs[k]);
+            }
+            out += 2 * kOutSize;
+        }
+    }
     for (; in < last; in += stride, copy += stride, tangent += stride)
     {
         const float* v = reinterpret_cast<const float*>(in);

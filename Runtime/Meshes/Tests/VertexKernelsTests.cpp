@@ -112,3 +112,35 @@ TEST(VertexKernels, NormalsWeighTrianglesByArea)
     EXPECT_FLOAT_EQ(n[0].z, 1.0f / std::sqrt(5.0f));
     EXPECT_EQ(n[4], Vector3f(0, 0, 0));
 }
+
+TEST(VertexKernels, ProcessorKernelsMatchTheBaseTableForEveryLayoutAndCount)
+{
+    // TransformVertices takes this processor's kernels (two vertices at a time where it can); the base table's
+    // kernels give the bits to match, into buffers of exactly the packed size.
+    Matrix4x4f m = Matrix4x4f::Identity();
+    const float values[16] = {0.8f, 0.6f, 0.1f, 0, -0.6f, 0.8f, 0.3f, 0, 0.2f, -0.1f, 0.9f, 0, 5, -3, 7.5f, 1};
+    std::memcpy(m.GetPtr(), values, sizeof(values));
+    for (int mode = 0; mode < 3; ++mode)
+        for (int words : {0, 1, 2, 3, 4, 5})
+            for (int count = 1; count <= 7; ++count)
+            {
+                std::vector<FullVertex> v = Vertices(count);
+                const bool color = words == 1 || words == 3 || words == 5;
+                const bool uv0 = words >= 2;
+                const bool uv1 = words >= 4;
+                const int size = 12 + (mode >= 1 ? 12 : 0) + words * 4 + (mode == 2 ? 16 : 0);
+                std::vector<uint8_t> expected(size_t(size * count)), got(size_t(size * count));
+                const uint8_t* in = reinterpret_cast<const uint8_t*>(v.data());
+                const size_t copyOffset = color ? 24 : (uv0 ? 28 : 0);
+                kTransformVerticesKernels[mode * 6 + words](in, in + sizeof(FullVertex) * size_t(count),
+                                                            in + copyOffset, m.GetPtr(), expected.data(),
+                                                            int(sizeof(FullVertex)), in + 44);
+                const int written = TransformVertices(
+                    At<Vector3f>(v, 0), mode >= 1 ? At<Vector3f>(v, 12) : StrideIterator<Vector3f>(),
+                    color ? At<uint32_t>(v, 24) : StrideIterator<uint32_t>(),
+                    uv0 ? At<float>(v, 28) : StrideIterator<float>(), uv1 ? At<float>(v, 36) : StrideIterator<float>(),
+                    mode == 2 ? At<float>(v, 44) : StrideIterator<float>(), got.data(), m, size_t(count), false);
+                EXPECT_EQ(size, written);
+                EXPECT_EQ(expected, got) << "mode " << mode << ", " << words << " words, " << count << " vertices";
+            }
+}
