@@ -3,8 +3,9 @@
 // 1,000 bodies (alternating circles of radius 0.5 and unit boxes) drop from a 40-wide grid onto a static ground box
 // and are stepped 150 times at 0.02 s. The engine side is the 2D manager's fixed step (world step, write-back to the
 // transforms, collision messages) over colliders and rigid bodies; the baseline builds the same scene directly in
-// Box2D (the same frictions, masses and damping) and calls b2World::Step. The counter "ratio_vs_box2d" is Box2D's time / the engine's time for the same steps
-// in the same run (the goal is 0.8 or more), both measured in the thread's processor time.
+// Box2D (the same frictions, masses and damping) and calls b2World::Step; both sides start from a new world. The counter
+// "ratio_vs_box2d" is Box2D's time / the engine's time for the same steps in the same run (the goal is 0.8 or more),
+// both measured in the thread's processor time.
 
 #include <benchmark/benchmark.h>
 
@@ -49,6 +50,11 @@ b2Vec2 StartPosition(int i)
 
 double EngineSteps()
 {
+    // A fresh world for each run, as the baseline's: a world that held the last run's bodies hands the new ones other
+    // proxy and contact orders, and the same scene then settles differently (it ended with 3,738 contacts instead of
+    // 1,000), which compares other work rather than the engine's overhead.
+    CleanupPhysics2D();
+    InitializePhysics2D();
     std::vector<GameObject*> objects;
     GameObject* ground = CreateGameObjectWithComponents("Ground", true, 0, {"Transform", "BoxCollider2D"});
     ground->GetTransform().SetPosition(Vector3f(0, -0.5f, 0));
