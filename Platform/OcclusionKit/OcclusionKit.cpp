@@ -1,5 +1,6 @@
 #include "Platform/OcclusionKit/OcclusionKit.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -215,7 +216,7 @@ bool OcclusionQuery::IsGateOpen(int gate) const
 int OcclusionQuery::QueryStatic(const float* planes, int planeCount, const float position[3], std::vector<int>& visible)
 {
     visible.clear();
-    m_VisibleCells.clear();
+    m_Visibility = OcclusionVisibility();
     m_Planes.assign(planes, planes + 4 * planeCount);
     int home = -1;
     for (int i = 0; i < m_Data.GetCellCount() && home < 0; ++i)
@@ -233,10 +234,12 @@ int OcclusionQuery::QueryStatic(const float* planes, int planeCount, const float
         if (seen[(size_t)i] && BoxInsidePlanes(planes, planeCount, box.min, box.max))
             visible.push_back(i);
     }
-    m_VisibleCells.push_back(home);
+    m_Visibility.homeCell = home;
+    m_Visibility.cells.push_back(home);
     for (int c : cell.cells)
         if (c != home)
-            m_VisibleCells.push_back(c);
+            m_Visibility.cells.push_back(c);
+    m_Visibility.objects = visible;
     return kOcclusionOK;
 }
 
@@ -244,8 +247,85 @@ bool OcclusionQuery::TestBox(const float min[3], const float max[3]) const
 {
     if (!BoxInsidePlanes(m_Planes.data(), (int)m_Planes.size() / 4, min, max))
         return false;
-    for (int c : m_VisibleCells)
+    for (int c : m_Visibility.cells)
         if (BoxesTouch(m_Data.GetCell(c).box, min, max))
             return true;
     return false;
+}
+
+namespace
+{
+// Whether the box moved along direction by some distance t >= 0 touches the cell: the ray from the box's centre
+// against the cell grown by the box's half size.
+bool SweptBoxTouches(const OcclusionBox& cell, const float min[3], const float max[3], const float direction[3])
+{
+    float enter = 0.0f, leave = 3.0e38f;
+    for (int i = 0; i < 3; ++i)
+    {
+        const float half = 0.5f * (max[i] - min[i]);
+        const float centre = 0.5f * (max[i] + min[i]);
+        const float lo = cell.min[i] - half, hi = cell.max[i] + half;
+        if (direction[i] == 0.0f)
+        {
+            if (centre < lo || centre > hi)
+                return false;
+            continue;
+        }
+        float t0 = (lo - centre) / direction[i], t1 = (hi - centre) / direction[i];
+        if (t0 > t1)
+            std::swap(t0, t1);
+        enter = std::max(enter, t0);
+        leave = std::min(leave, t1);
+        if (enter > leave)
+            return false;
+    }
+    return true;
+}
+
+bool ShadowReachesCells(const OcclusionData& data, const std::vector<int>& cells, const float min[3],
+                        const float max[3], const float direction[3])
+{
+    for (int c : cells)
+        if (SweptBoxTouches(data.GetCell(c).box, min, max, direction))
+            return true;
+    return false;
+}
+} // namespace
+
+int OcclusionQuery::QueryShadowCasters(const OcclusionVisibility& visibility, const float towardsLight[3],
+                                       const float* planes, int planeCount, const float* boxes, int boxCount,
+                                       const int* visibleBoxes, int visibleCount, std::vector<int>& staticCasters,
+                                       std::vector<int>& dynamicCasters) const
+{
+    staticCasters.clear();
+    dynamicCasters.clear();
+    if (!visibility.IsValid())
+        return kOcclusionOutsideCells;
+    const float away[3] = {-towardsLight[0], -towardsLight[1], -towardsLight[2]};
+
+    std::vector<uint8_t> seen((size_t)m_Data.GetObjectCount(), 0);
+    for (int index : visibility.objects)
+        if (index >= 0 && index < m_Data.GetObjectCount())
+            seen[(size_t)index] = 1;
+    for (int i = 0; i < m_Data.GetObjectCount(); ++i)
+    {
+        const OcclusionBox& box = m_Data.GetObjectBox(i);
+        if (BoxInsidePlanes(planes, planeCount, box.min, box.max) &&
+            (seen[(size_t)i] || ShadowReachesCells(m_Data, visibility.cells, box.min, box.max, away)))
+            staticCasters.push_back(i);
+    }
+
+    std::vector<uint8_t> seenBoxes((size_t)std::max(boxCount, 0), 0);
+    for (int k = 0; k < visibleCount; ++k)
+        if (visibleBoxes[k] >= 0 && visibleBoxes[k] < boxCount)
+            seenBoxes[(size_t)visibleBoxes[k]] = 1;
+    for (int i = 0; i < boxCount; ++i)
+    {
+        const float* min = boxes + 6 * (size_t)i;
+        const float* max = min + 3;
+        if (BoxInsidePlanes(planes, planeCount, min, max) &&
+            (seenBoxes[(size_t)i] || ShadowReachesCells(m_Data, visibility.cells, min, max, away)))
+            dynamicCasters.push_back(i);
+    }
+    return kOcclusionOK;
 }

@@ -81,6 +81,16 @@ private:
     std::vector<Cell> m_Cells;
 };
 
+// What a camera's visibility query found: the cell holding the camera (-1: none, the query could not answer), the
+// cells it sees (its own first) and the static objects visible from it.
+struct OcclusionVisibility
+{
+    int homeCell = -1;
+    std::vector<int> cells;
+    std::vector<int> objects;
+    bool IsValid() const { return homeCell >= 0; }
+};
+
 // A query over one data set: the static objects seen from a camera, and the visible cells that dynamic boxes are
 // tested against. Gates are kept as states (closed unless set open); a closed gate hides nothing in this kit.
 class OcclusionQuery
@@ -97,10 +107,22 @@ public:
     int QueryStatic(const float* planes, int planeCount, const float position[3], std::vector<int>& visible);
     // After a successful QueryStatic: a box that is inside the planes and touches a visible cell.
     bool TestBox(const float min[3], const float max[3]) const;
+    // The result of the last QueryStatic.
+    const OcclusionVisibility& GetVisibility() const { return m_Visibility; }
+
+    // The shadow casters of a directional light for a camera's visibility result. planes: the caster volume (count
+    // planes of 4 floats, as QueryStatic). towardsLight: direction from the scene to the light. boxes: boxCount
+    // dynamic boxes as min/max pairs (6 floats each); visibleBoxes: the indices of those the camera sees. A static
+    // object or dynamic box inside the planes casts when the camera sees it, or when its box, swept away from the
+    // light, reaches a cell the camera sees. Fills the casting static objects and dynamic boxes in index order;
+    // answers kOcclusionOutsideCells (and fills nothing) for a visibility result without a cell.
+    int QueryShadowCasters(const OcclusionVisibility& visibility, const float towardsLight[3], const float* planes,
+                           int planeCount, const float* boxes, int boxCount, const int* visibleBoxes,
+                           int visibleCount, std::vector<int>& staticCasters, std::vector<int>& dynamicCasters) const;
 
 private:
     const OcclusionData& m_Data;
     std::vector<uint8_t> m_GateStates;
     std::vector<float> m_Planes;
-    std::vector<int> m_VisibleCells;
+    OcclusionVisibility m_Visibility;
 };

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "Platform/OcclusionKit/OcclusionKit.h"
 #include "Runtime/Math/AABB.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Vector3.h"
@@ -14,8 +15,6 @@ class Camera;
 struct SceneNode;
 struct ActiveLights;
 struct ShadowCullData;
-class OcclusionQuery;
-class OcclusionData;
 
 // A plane as (normal, distance): a point p is inside when dot(normal, p) + distance >= 0.
 typedef Vector4f CullingPlane;
@@ -138,6 +137,8 @@ struct CullResults
     std::vector<int> shadowedLights;
 
     CullingParameters parameters;
+    // What the occlusion query saw from the camera (invalid when the camera culled by planes).
+    OcclusionVisibility occlusionVisibility;
 
     // The current LOD mask and fade of each LOD group.
     std::vector<uint8_t> lodMasks;

@@ -197,6 +197,10 @@ void CullScene(CullResults& results)
         CullNodesWithOcclusion(p, results.visible);
     else
         CullNodesByPlanes(p, results.visible);
+    if (p.useOcclusionCulling && p.occlusionQuery != nullptr)
+        results.occlusionVisibility = p.occlusionQuery->GetVisibility();
+    else
+        results.occlusionVisibility = OcclusionVisibility();
 
     RendererScene& scene = GetRendererScene();
     const int staticCount = scene.GetStaticNodeCount();

@@ -313,6 +313,68 @@ bool IsShadowCasterNodeVisible(const ShadowCullData& data, bool excludeLightmapp
     return !IsAABBOutsidePlane(bounds, plane);
 }
 
+void CullShadowCastersWithOcclusion(const CullingParameters& parameters, const CullResults& camera,
+                                    VisibleIndices visible[kCullingGroupCount])
+{
+    OcclusionQuery* query = parameters.occlusionQuery;
+    if (query == nullptr || !camera.occlusionVisibility.IsValid())
+    {
+        CullNodesByPlanes(parameters, visible);
+        return;
+    }
+    // One numbering of the nodes of groups 1 to 4, group by group, with their boxes and the camera's visible ones.
+    int first[kCullingGroupCount + 1] = {};
+    int total = 0;
+    for (int g = kDynamicSceneGroup; g < kCullingGroupCount; ++g)
+    {
+        first[g] = total;
+        total += parameters.groups[g].count;
+    }
+    first[kCullingGroupCount] = total;
+    std::vector<float> boxes;
+    boxes.reserve((size_t)total * 6);
+    std::vector<int> seen;
+    for (int g = kDynamicSceneGroup; g < kCullingGroupCount; ++g)
+    {
+        const CullingGroupInput& input = parameters.groups[g];
+        for (int i = 0; i < input.count; ++i)
+        {
+            const Vector3f lo = input.bounds[i].GetMin(), hi = input.bounds[i].GetMax();
+            boxes.insert(boxes.end(), {lo.x, lo.y, lo.z, hi.x, hi.y, hi.z});
+        }
+        for (int index : camera.visible[g].indices)
+            if (index >= 0 && index < input.count)
+                seen.push_back(first[g] + index);
+    }
+    const float towardsLight[3] = {parameters.lightDir.x, parameters.lightDir.y, parameters.lightDir.z};
+    std::vector<int> statics, dynamics;
+    if (query->QueryShadowCasters(camera.occlusionVisibility, towardsLight, &parameters.planes[0].x,
+                                  parameters.planeCount, boxes.data(), total, seen.data(), (int)seen.size(), statics,
+                                  dynamics) != kOcclusionOK)
+    {
+        CullNodesByPlanes(parameters, visible);
+        return;
+    }
+    visible[kStaticSceneGroup].indices.clear();
+    for (int index : statics)
+        if (index < parameters.groups[kStaticSceneGroup].count)
+            visible[kStaticSceneGroup].indices.push_back(index);
+    for (int g = kDynamicSceneGroup; g < kCullingGroupCount; ++g)
+        visible[g].indices.clear();
+    // The casters come in index order: hand each back to the group whose range holds it.
+    int g = kDynamicSceneGroup;
+    for (int index : dynamics)
+    {
+        while (g < kCullingGroupCount && index >= first[g + 1])
+            ++g;
+        if (g == kCullingGroupCount)
+            break;
+        visible[g].indices.push_back(index - first[g]);
+    }
+    for (int group = 0; group < kCullingGroupCount; ++group)
+        FilterCulledNodes(parameters, group, visible[group]);
+}
+
 void CullShadowCasters(const ShadowCasterLight& light, const ShadowCullData& data, bool excludeLightmapped,
                        VisibleIndices visible[kCullingGroupCount])
 {
@@ -323,11 +385,16 @@ void CullShadowCasters(const ShadowCasterLight& light, const ShadowCullData& dat
                                    data.shadowDistanceRatio, light.type, light, planes);
     CullingParameters parameters = data.cullResults->parameters;
     data.camera->SetupCullingParameters(parameters, planes.planes, planes.count);
-    // The occlusion kit stand-in answers visibility queries only; casters of directional lights are culled by the
-    // planes like the others.
     if (light.type == 1)
+    {
         parameters.lightDir = light.forward * -1.0f;
-    CullNodesByPlanes(parameters, visible);
+        if (parameters.useShadowCasterCulling)
+            CullShadowCastersWithOcclusion(parameters, *data.cullResults, visible);
+        else
+            CullNodesByPlanes(parameters, visible);
+    }
+    else
+        CullNodesByPlanes(parameters, visible);
 
     const uint32_t layerMask = data.camera->GetCullingMask() & light.cullingMask;
     Matrix4x4f spotFrustum;

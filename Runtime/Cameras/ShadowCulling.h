@@ -104,6 +104,11 @@ int CalculateSilhouettePlane(const CullingPlane frustum[kCullPlaneFrustumCount],
 
 bool IsShadowCasterNodeVisible(const ShadowCullData& data, bool excludeLightmapped, uint32_t layerMask,
                                const SceneNode& node, const AABB& bounds);
+// The casters of a directional light from the occlusion data: what the camera's own occlusion culling saw, or what
+// casts a shadow into the cells it saw, inside the parameters' caster planes (lightDir: towards the light). Culls by
+// the planes when the camera's culling had no occlusion answer.
+void CullShadowCastersWithOcclusion(const CullingParameters& parameters, const CullResults& camera,
+                                    VisibleIndices visible[kCullingGroupCount]);
 // Fills the five visible lists with the nodes that may cast the light's shadow into the camera's view.
 void CullShadowCasters(const ShadowCasterLight& light, const ShadowCullData& data, bool excludeLightmapped,
                        VisibleIndices visible[kCullingGroupCount]);

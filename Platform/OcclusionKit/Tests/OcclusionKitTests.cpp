@@ -106,3 +106,63 @@ TEST(OcclusionKit, QueryAnswersFromTheCameraCell)
     const float outside[3] = {100, 0, 0};
     EXPECT_EQ(kOcclusionOutsideCells, query.QueryStatic(kNoPlanes, 0, outside, visible));
 }
+
+TEST(OcclusionKit, ShadowCastersReachTheCellsTheCameraSees)
+{
+    // Room 0 sees only itself here: objects above it or in it cast into it; room 1's objects and boxes do not.
+    std::vector<OcclusionData::Object> objects = {{0, Box(1, 0, 1, 2, 1, 2)},      // in room 0, seen
+                                                  {1, Box(4, 30, 4, 5, 31, 5)},    // above room 0
+                                                  {2, Box(14, 0, 4, 15, 1, 5)},    // in room 1
+                                                  {3, Box(4, -30, 4, 5, -29, 5)}}; // below room 0
+    std::vector<OcclusionData::Cell> cells(2);
+    cells[0].box = Box(0, -10, -10, 10, 10, 10);
+    cells[0].objects = {0};
+    cells[1].box = Box(10, -10, -10, 20, 10, 10);
+    cells[1].objects = {2};
+    const std::vector<uint8_t> bytes = OcclusionData::Write(objects, {}, cells);
+    OcclusionLoadError error;
+    std::unique_ptr<OcclusionData> data(OcclusionData::Load(bytes.data(), bytes.size(), error));
+    ASSERT_NE(nullptr, data);
+    OcclusionQuery query(*data);
+    std::vector<int> visible, statics, dynamics;
+    const float inRoom0[3] = {3, 0, 3};
+    ASSERT_EQ(kOcclusionOK, query.QueryStatic(kNoPlanes, 0, inRoom0, visible));
+    const OcclusionVisibility seen = query.GetVisibility();
+    EXPECT_EQ(0, seen.homeCell);
+    EXPECT_EQ((std::vector<int>{0}), seen.objects);
+
+    // Boxes: 0 above room 0, 1 above room 1, 2 beside everything but seen by the camera, 3 just above room 0's
+    // corner and shining past it on a slant.
+    const float boxes[] = {6, 20, 6, 7, 21, 7, 16, 20, 6, 17, 21, 7, 50, 0, 0, 51, 1, 1, -3, 12, 0, -2, 13, 1};
+    const int seenBoxes[] = {2};
+    const float fromAbove[3] = {0, 1, 0};
+    ASSERT_EQ(kOcclusionOK,
+              query.QueryShadowCasters(seen, fromAbove, kNoPlanes, 0, boxes, 4, seenBoxes, 1, statics, dynamics));
+    EXPECT_EQ((std::vector<int>{0, 1}), statics);
+    EXPECT_EQ((std::vector<int>{0, 2}), dynamics);
+
+    // From below the object under room 0 casts instead of the one above it; a slanted light brings box 3 in.
+    const float fromBelow[3] = {0, -1, 0};
+    ASSERT_EQ(kOcclusionOK,
+              query.QueryShadowCasters(seen, fromBelow, kNoPlanes, 0, boxes, 4, seenBoxes, 1, statics, dynamics));
+    EXPECT_EQ((std::vector<int>{0, 3}), statics);
+    EXPECT_EQ((std::vector<int>{2}), dynamics);
+    const float slanted[3] = {-0.7071068f, 0.7071068f, 0};
+    ASSERT_EQ(kOcclusionOK,
+              query.QueryShadowCasters(seen, slanted, kNoPlanes, 0, boxes, 4, seenBoxes, 1, statics, dynamics));
+    EXPECT_EQ((std::vector<int>{2, 3}), dynamics) << "box 0's slanted shadow lands in room 1";
+
+    // The caster planes still bound everything: keeping x <= 3 leaves object 0 and box 3.
+    const float plane[4] = {-1, 0, 0, 3};
+    ASSERT_EQ(kOcclusionOK,
+              query.QueryShadowCasters(seen, slanted, plane, 1, boxes, 4, seenBoxes, 1, statics, dynamics));
+    EXPECT_EQ((std::vector<int>{0}), statics);
+    EXPECT_EQ((std::vector<int>{3}), dynamics);
+
+    // Without a cell there is no answer.
+    const float outside[3] = {100, 0, 0};
+    EXPECT_EQ(kOcclusionOutsideCells, query.QueryStatic(kNoPlanes, 0, outside, visible));
+    EXPECT_EQ(kOcclusionOutsideCells, query.QueryShadowCasters(query.GetVisibility(), fromAbove, kNoPlanes, 0, boxes,
+                                                               4, seenBoxes, 1, statics, dynamics));
+    EXPECT_TRUE(statics.empty() && dynamics.empty());
+}

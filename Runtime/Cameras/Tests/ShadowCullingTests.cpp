@@ -11,6 +11,7 @@
 #include "Runtime/Cameras/RenderManager.h"
 #include "Runtime/Cameras/RendererScene.h"
 #include "Runtime/Cameras/ShadowCulling.h"
+#include "Platform/OcclusionKit/OcclusionKit.h"
 
 namespace
 {
@@ -92,11 +93,14 @@ protected:
         VisibleIndices visible[kCullingGroupCount];
         CullShadowCasters(light, *data, excludeLightmapped, visible);
         std::vector<int> out;
-        const CullingGroupInput& group = results->parameters.groups[kDynamicSceneGroup];
-        for (int index : visible[kDynamicSceneGroup].indices)
-            for (size_t b = 0; b < boxes.size(); ++b)
-                if (group.nodes[index].renderer == boxes[b].get())
-                    out.push_back((int)b);
+        for (int g : {kStaticSceneGroup, kDynamicSceneGroup})
+        {
+            const CullingGroupInput& group = results->parameters.groups[g];
+            for (int index : visible[g].indices)
+                for (size_t b = 0; b < boxes.size(); ++b)
+                    if (group.nodes[index].renderer == boxes[b].get())
+                        out.push_back((int)b);
+        }
         std::sort(out.begin(), out.end());
         return out;
     }
@@ -257,4 +261,67 @@ TEST_F(ShadowCullingTest, CasterListsByLightTypeAndRenderer)
     EXPECT_EQ((std::vector<int>{0}), Casters(spot));
     spot.range = 5.0f;
     EXPECT_EQ((std::vector<int>{}), Casters(spot));
+}
+
+TEST_F(ShadowCullingTest, DirectionalCastersFromOcclusionDataReachTheCellsTheCameraSees)
+{
+    // Room 0 holds the camera and sees only itself; room 1 lies behind a wall further along the view.
+    CasterBox& seen = Add(Vector3f(0, 0, 10));    // 0: static, seen from room 0
+    CasterBox& above = Add(Vector3f(0, 20, 20));  // 1: static, above room 0
+    CasterBox& behind = Add(Vector3f(3, 0, 45));  // 2: static, in room 1
+    Add(Vector3f(0, 20, 30));                     // 3: dynamic, above room 0
+    Add(Vector3f(-3, 0, 45));                     // 4: dynamic, in room 1
+    std::vector<OcclusionData::Object> objects = {{0, OcclusionBox{{-1, -1, 9}, {1, 1, 11}}},
+                                                  {1, OcclusionBox{{-1, 19, 19}, {1, 21, 21}}},
+                                                  {2, OcclusionBox{{2, -1, 44}, {4, 1, 46}}}};
+    std::vector<OcclusionData::Cell> cells(2);
+    cells[0].box = OcclusionBox{{-30, -10, -5}, {30, 10, 40}};
+    cells[0].objects = {0};
+    cells[1].box = OcclusionBox{{-30, -10, 40}, {30, 10, 90}};
+    cells[1].objects = {2};
+    const std::vector<uint8_t> bytes = OcclusionData::Write(objects, {}, cells);
+    OcclusionLoadError error;
+    std::unique_ptr<OcclusionData> occlusion(OcclusionData::Load(bytes.data(), bytes.size(), error));
+    ASSERT_NE(nullptr, occlusion);
+    static CasterBox* s_Statics[3];
+    s_Statics[0] = &seen;
+    s_Statics[1] = &above;
+    s_Statics[2] = &behind;
+    StaticOcclusionSource source;
+    source.data = occlusion.get();
+    source.resolveRenderer = [](int user) -> BaseRenderer* { return user >= 0 && user < 3 ? s_Statics[user] : nullptr; };
+    source.getHandle = [](BaseRenderer* r) { return static_cast<CasterBox*>(r)->handle; };
+    GetRendererScene().SetStaticOcclusionSource(source);
+    GetRendererScene().SetStaticDataDirty();
+    GetRendererScene().RebuildStaticDataIfDirty();
+
+    Prepare();
+    ASSERT_TRUE(results->parameters.useShadowCasterCulling);
+    ShadowCasterLight sun;
+    sun.type = 1;
+    sun.forward = Normalize(Vector3f(0, -1, 0.01f));
+    EXPECT_EQ((std::vector<int>{0, 1, 3}), Casters(sun));
+    // Shining from below nothing above the room casts; the layer mask still applies to the occlusion answer.
+    sun.forward = Normalize(Vector3f(0, 1, 0.01f));
+    EXPECT_EQ((std::vector<int>{0}), Casters(sun));
+    sun.forward = Normalize(Vector3f(0, -1, 0.01f));
+    sun.cullingMask = 0;
+    EXPECT_EQ((std::vector<int>{}), Casters(sun));
+    sun.cullingMask = 0xFFFFFFFFu;
+
+    // Point lights and cameras without occlusion culling cull by the caster planes alone (a point light inside the
+    // view keeps the six view planes).
+    ShadowCasterLight point;
+    point.type = 2;
+    point.position = Vector3f(0, 0, 30);
+    point.range = 100.0f;
+    EXPECT_EQ((std::vector<int>{0, 2, 4}), Casters(point));
+    camera->SetOcclusionCulling(false);
+    Prepare();
+    EXPECT_FALSE(results->parameters.useShadowCasterCulling);
+    EXPECT_EQ((std::vector<int>{0, 1, 2, 3, 4}), Casters(sun));
+
+    GetRendererScene().SetStaticOcclusionSource(StaticOcclusionSource());
+    GetRendererScene().SetStaticDataDirty();
+    GetRendererScene().RebuildStaticDataIfDirty();
 }
