@@ -9,7 +9,8 @@
 #                 warning, then termination, in that order
 #   gles3         the rendering context forced to OpenGL ES 3: "   gfx device intialization failed", exit 1
 #   lit           the bundle with the lit level of Classes/Sample/Lit as its mainData: the frames its script captures
-#                 show the lit cube by the shader's formula and the clear colour (Classes/Tests/check_lit_frames.py)
+#                 show the lit cube by the shader's formula and the clear colour, then the GUI square over exactly
+#                 the centred 64 x 64 pixels (Classes/Tests/check_lit_frames.py)
 # Inputs: PLAYER (the program), BUNDLE (the sample bundle), WORK (a scratch folder), CASE; for lit also BUILDER (the
 # sample builder) and SOURCE (the source tree).
 set(work ${WORK}/${CASE})
@@ -34,7 +35,13 @@ elseif(CASE STREQUAL "terminate" OR CASE STREQUAL "suspend")
 elseif(CASE STREQUAL "gles3")
   set(ENV{VEXIL_GLES_API} 3)
 elseif(CASE STREQUAL "lit")
-  execute_process(COMMAND ${BUILDER} --managed ${work}/bundle/Data/Managed ${SOURCE}/Classes/Sample/Lit/Lit.txt
+  file(COPY ${SOURCE}/Classes/Sample/Lit/Lit.txt DESTINATION ${work}/level)
+  execute_process(COMMAND python3 ${SOURCE}/Classes/Tests/check_lit_frames.py --write-square
+                          ${work}/level/GUISquare.png RESULT_VARIABLE written)
+  if(NOT written EQUAL 0)
+    message(FATAL_ERROR "the GUI square's picture was not written")
+  endif()
+  execute_process(COMMAND ${BUILDER} --managed ${work}/bundle/Data/Managed ${work}/level/Lit.txt
                           ${work}/bundle/Data
                   RESULT_VARIABLE built OUTPUT_VARIABLE built_out ERROR_VARIABLE built_out)
   if(NOT built EQUAL 0)

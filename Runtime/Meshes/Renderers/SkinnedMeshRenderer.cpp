@@ -826,6 +826,8 @@ void SkinnedMeshRenderer::Render(int subsetIndex, const ShaderChannelBindings* c
     if (m_NeedsSkinning || m_MeshModified || !m_VBO || m_VBO->VertexBufferNeedsRestore())
         if (!SkinImmediately(channels->GetSourceMask()))
             return;
+    if (const PropertyOverrideList* overrides = GetPropertyOverridesPtr())
+        GetGfxDevice().SetMaterialProperties(*overrides);
     DrawMeshRaw(m_VBO, *mesh, *channels, subsetIndex);
 }
 
