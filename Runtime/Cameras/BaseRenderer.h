@@ -1,11 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "Runtime/Math/AABB.h"
 #include "Runtime/Math/Matrix4x4.h"
 
+class Material;
 class PropertyOverrideList;
+class Shader;
 class ShaderChannelBindings;
 
 enum RendererKind
@@ -21,6 +24,18 @@ enum RendererKind
 };
 
 // What the render loops know of anything they draw: renderer components and the per-frame renderers made by code.
+// The material values a renderer's custom properties replaced; BaseRenderer::RestoreCustomProperties puts them back.
+class CustomPropertiesBackup
+{
+public:
+    CustomPropertiesBackup();
+    ~CustomPropertiesBackup();
+    bool IsEmpty() const { return m_Saved == nullptr; }
+
+    struct Saved;
+    std::unique_ptr<Saved> m_Saved;
+};
+
 class BaseRenderer
 {
 public:
@@ -76,6 +91,13 @@ public:
     const PropertyOverrideList* GetPropertyOverridesPtr() const { return m_Overrides; }
     uint32_t GetPropertyOverridesHash() const { return m_OverridesHash; }
     void ComputeCustomPropertiesHash();
+    // Sets on the material those custom properties the shader's sub-shader uses in its render state: a 1 x 4 value
+    // as colour, 1 x 1 as float, 4 x 4 as matrix; other shapes are ignored. Nothing without overrides. With a backup,
+    // the material's values are kept there first (only when something is set): restore them once the pass is set up,
+    // so that renderers sharing the material do not draw with these values.
+    void ApplyCustomProperties(Material& material, Shader* shader, int subShaderIndex,
+                               CustomPropertiesBackup* backup = nullptr) const;
+    static void RestoreCustomProperties(Material& material, CustomPropertiesBackup& backup);
 
     // Sorting layer in the low 16 bits, sorting order in the high 16 bits.
     uint32_t GetSortingKey() const { return m_SortingKey; }
@@ -105,3 +127,8 @@ protected:
     uint32_t m_OverridesHash = 0;
     uint32_t m_SortingKey = 0;
 };
+
+// Sets up the material's pass for the renderer: its custom properties are on the material while the pass is set up,
+// and the material's own values are back afterwards.
+const ShaderChannelBindings* SetPassWithCustomProperties(const BaseRenderer& renderer, Material& material,
+                                                         int passIndex, Shader* shader, int subShaderIndex);

@@ -210,7 +210,7 @@ void RenderForwardQueue(RenderLoopContext& context, RenderQueue& queue, bool opa
                 SetupForwardBaseLights(block);
                 SetupLightmaps(entry.lightmapIndex, state.common.lightmapST, false);
                 const bool shadowed = state.receivesShadows && shadows.SetupMainLight(block.mainLight);
-                channels = entry.material->SetPassWithShader(passIndex, entry.shader, object.subShader);
+                channels = SetPassWithCustomProperties(*renderer, *entry.material, passIndex, entry.shader, object.subShader);
                 if (shadowed)
                     ResetShadowKeywords();
             }
@@ -225,7 +225,7 @@ void RenderForwardQueue(RenderLoopContext& context, RenderQueue& queue, bool opa
                 device->SetWorldMatrix(identity.GetPtr());
                 SetupLightmaps(entry.lightmapIndex, state.common.lightmapST, false);
                 SetupVertexLights(block.vertexLightCount, block.GetLights() + block.pixelLightCount);
-                channels = entry.material->SetPassWithShader(passIndex, entry.shader, object.subShader);
+                channels = SetPassWithCustomProperties(*renderer, *entry.material, passIndex, entry.shader, object.subShader);
             }
             if (channels)
                 batch.Add(renderer, entry.subsetIndex, channels, entry.node->worldMatrix, entry.node->transformType);
@@ -237,7 +237,7 @@ void RenderForwardQueue(RenderLoopContext& context, RenderQueue& queue, bool opa
                 float zero[27] = {};
                 SetSHConstants(zero);
                 SetupLightmaps(entry.lightmapIndex, state.common.lightmapST, false);
-                channels = entry.material->SetPassWithShader(passIndex, entry.shader, object.subShader);
+                channels = SetPassWithCustomProperties(*renderer, *entry.material, passIndex, entry.shader, object.subShader);
             }
             if (channels)
                 batch.Add(renderer, entry.subsetIndex, channels, entry.node->worldMatrix, entry.node->transformType);
@@ -255,7 +255,7 @@ void RenderForwardQueue(RenderLoopContext& context, RenderQueue& queue, bool opa
                     SetLightScissorRect(light.screenRect, context.m_RenderRect, false, *device);
                 const bool shadowed = state.receivesShadows && shadows.SetupAdditiveLight(&light);
                 const ShaderChannelBindings* add =
-                    entry.material->SetPassWithShader(passIndex, entry.shader, object.subShader);
+                    SetPassWithCustomProperties(*renderer, *entry.material, passIndex, entry.shader, object.subShader);
                 if (add)
                 {
                     SetWorldMatrixAndType(entry.node->worldMatrix, entry.node->transformType);

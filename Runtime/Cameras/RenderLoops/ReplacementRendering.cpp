@@ -97,7 +97,8 @@ void RenderWithReplacement(const std::vector<VisibleNode>& nodes, Shader* shader
         const int passes = runtime->GetSubShader(record.subShader).GetPassCount();
         for (int pass = 0; pass < passes; ++pass)
         {
-            const ShaderChannelBindings* channels = record.material->SetPassWithShader(pass, shader, record.subShader);
+            const ShaderChannelBindings* channels = 
+                SetPassWithCustomProperties(*record.node->renderer, *record.material, pass, shader, record.subShader);
             if (!channels)
                 continue;
             SetWorldMatrixAndType(record.node->worldMatrix, record.node->transformType);

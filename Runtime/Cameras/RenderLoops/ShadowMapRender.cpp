@@ -392,7 +392,10 @@ void RenderShadowCasters(int cascade, const std::vector<ShadowCaster>& casters,
         if (first || upper != lastUpper || item.stateKey != lastState || custom != lastCustom)
         {
             batch.Flush();
+            CustomPropertiesBackup backup;
+            renderer->ApplyCustomProperties(*part.material, part.shader, part.subShader, &backup);
             channels = part.material->SetShadowCasterPass(part.subShader);
+            BaseRenderer::RestoreCustomProperties(*part.material, backup);
             first = false;
             lastUpper = upper;
             lastState = item.stateKey;

@@ -142,7 +142,7 @@ void RenderVertexLitQueue(RenderLoopContext& context, RenderQueue& queue, bool o
         {
             SetupLightmaps(entry.lightmapIndex, state.common.lightmapST, false);
             SetupVertexLights(block.lightCount, block.GetLights());
-            channels = entry.material->SetPassWithShader(passIndex, entry.shader, object.subShader);
+            channels = SetPassWithCustomProperties(*renderer, *entry.material, passIndex, entry.shader, object.subShader);
         }
         if (channels)
             batch.Add(renderer, entry.subsetIndex, channels, entry.node->worldMatrix, entry.node->transformType);

@@ -773,6 +773,62 @@ TEST_F(LitRendering, RendererPropertyOverridesColourOnlyTheirRenderer)
     EXPECT_FLOAT_EQ(0.5f, LitEnvironment::Load<Material>(2)->GetColor(PropertyNameToId("_Color")).r);
 }
 
+// A fixed-function pass takes its colour from the material's "_Tint" when the pass is set up: the left cube's own
+// "_Tint" (and a float it does not use, and a shape the state cannot take) is on the material only while its pass is
+// set up, so the right cube draws in the material's colour and the material keeps it, on both loops.
+TEST_F(LitRendering, RendererPropertyOverridesReachFixedFunctionStateForOneRenderer)
+{
+    Shader* shader = CreateObjectFromCode<Shader>();
+    shader->SetScript("Shader \"Test/StateTint\" { Properties { _Tint (\"Tint\", Color) = (1, 1, 1, 1) "
+                      "_Unused (\"Unused\", Float) = 0.25 } "
+                      "SubShader { Pass { Lighting Off Cull Off Color [_Tint] } } }");
+    Material* material = CreateObjectFromCode<Material>();
+    material->SetShader(shader);
+    material->SetColor(PropertyNameToId("_Tint"), ColorRGBAf(0, 0, 1, 1));
+    MakeMesh(3, Vector3f(-1, 0, 0));
+    MakeMesh(3, Vector3f(1, 0, 0));
+    for (GameObject* go : m_Objects)
+        go->QueryComponent<MeshRenderer>()->SetMaterial(material->GetInstanceID(), 0);
+    MeshRenderer* left = m_Objects[0]->QueryComponent<MeshRenderer>();
+    const float green[4] = {0, 1, 0, 1};
+    left->GetPropertyOverrides().AddVector(PropertyNameToId("_Tint"), green);
+    left->GetPropertyOverrides().AddFloat(PropertyNameToId("_Unused"), 9.0f);
+    const float shapeless[3] = {1, 1, 1};
+    left->GetPropertyOverrides().Add(PropertyNameToId("_Tint"), shapeless, 1, 3, 1);
+    left->ComputeCustomPropertiesHash();
+    for (int path : {1, 0})
+    {
+        Camera* camera = MakeCamera(Vector3f(0, 0, -6), Vector3f(0, 0, 0), path);
+        Render(camera);
+        Save(path == 1 ? "state-overrides-forward.png" : "state-overrides-vertex.png");
+        EXPECT_TRUE(Near(Pixel(20, 32), 0, 255, 0, 1)) << "path " << path;
+        EXPECT_TRUE(Near(Pixel(44, 32), 0, 0, 255, 1)) << "path " << path;
+        GameObject* eye = &camera->GetGameObject();
+        m_Objects.erase(std::remove(m_Objects.begin(), m_Objects.end(), eye), m_Objects.end());
+        DestroyObjectImmediate(eye);
+    }
+    const ColorRGBAf kept = material->GetColor(PropertyNameToId("_Tint"));
+    EXPECT_EQ(0.0f, kept.g);
+    EXPECT_EQ(1.0f, kept.b);
+    EXPECT_FLOAT_EQ(0.25f, material->GetFloat(PropertyNameToId("_Unused")));
+
+    // Without a backup the values stay on the material (the caller restores); without overrides nothing changes.
+    CustomPropertiesBackup backup;
+    m_Objects[1]->QueryComponent<MeshRenderer>()->ApplyCustomProperties(*material, shader, 0, &backup);
+    EXPECT_TRUE(backup.IsEmpty());
+    left->ApplyCustomProperties(*material, shader, 0, &backup);
+    EXPECT_FALSE(backup.IsEmpty());
+    EXPECT_EQ(1.0f, material->GetColor(PropertyNameToId("_Tint")).g);
+    EXPECT_FLOAT_EQ(0.25f, material->GetFloat(PropertyNameToId("_Unused"))) << "not used by the pass state";
+    BaseRenderer::RestoreCustomProperties(*material, backup);
+    EXPECT_EQ(0.0f, material->GetColor(PropertyNameToId("_Tint")).g);
+    EXPECT_TRUE(backup.IsEmpty());
+    for (GameObject* go : m_Objects)
+        go->QueryComponent<MeshRenderer>()->SetMaterial(0, 0);
+    DestroyObjectImmediate(material);
+    DestroyObjectImmediate(shader);
+}
+
 // Light culling for a camera gives a local light shadows only while its bounds reach into the camera's shadow range:
 // a point light halfway to the shadow distance may shadow, one just past it may not.
 TEST_F(LitRendering, LocalLightsShadowOnlyInsideTheShadowRange)
