@@ -19,23 +19,30 @@ void InitialModule::InitStartValues(const ParticleMainSettings& settings, const 
         const float size = EvaluateMinMaxCurve(startSize, u, r);
         const float life = EvaluateMinMaxCurve(startLifetime, u, r);
         const float rotation = EvaluateMinMaxCurve(startRotation, u, r);
-        particles.position[i] = origin;
-        particles.velocity[i] = axis;
-        particles.animatedVelocity[i] = Vector3f(0.0f, 0.0f, 0.0f);
         const float lifetime = life > 0.0f ? life : 0.0f;
-        particles.lifetime[i] = lifetime;
-        particles.startLifetime[i] = lifetime;
-        particles.size[i] = size > 0.0f ? size : 0.0f;
-        particles.rotation[i] = rotation;
-        if (particles.usesRotationalSpeed)
-            particles.rotationalSpeed[i] = 0.0f;
-        particles.color[i] = color;
-        particles.randomSeed[i] = random.Next();
-        if (particles.usesAxisOfRotation)
-            particles.axisOfRotation[i] = Vector3f(0.0f, 0.0f, 1.0f);
-        for (int k = 0; k < particles.numEmitAccumulators; ++k)
-            particles.emitAccumulator[k][i] = 0.0f;
+        WriteStartValues(particles, i, origin, axis, lifetime, lifetime, size, rotation, color);
     }
+}
+
+void InitialModule::WriteStartValues(ParticleArrays& particles, size_t i, const Vector3f& origin, const Vector3f& axis,
+                                     float lifetime, float startLifetime, float size, float rotation,
+                                     const ColorRGBA32& color)
+{
+    particles.position[i] = origin;
+    particles.velocity[i] = axis;
+    particles.animatedVelocity[i] = Vector3f(0.0f, 0.0f, 0.0f);
+    particles.lifetime[i] = lifetime;
+    particles.startLifetime[i] = startLifetime;
+    particles.size[i] = size > 0.0f ? size : 0.0f;
+    particles.rotation[i] = rotation;
+    if (particles.usesRotationalSpeed)
+        particles.rotationalSpeed[i] = 0.0f;
+    particles.color[i] = color;
+    particles.randomSeed[i] = random.Next();
+    if (particles.usesAxisOfRotation)
+        particles.axisOfRotation[i] = Vector3f(0.0f, 0.0f, 1.0f);
+    for (int k = 0; k < particles.numEmitAccumulators; ++k)
+        particles.emitAccumulator[k][i] = 0.0f;
 }
 
 void InitialModule::InitReplayedStartValues(const ParticleMainSettings& settings, const ParticleRuntimeState& state,
@@ -61,21 +68,7 @@ void InitialModule::InitReplayedStartValues(const ParticleMainSettings& settings
             continue;
         const size_t i = particles.GetParticleCount();
         particles.Resize(i + 1);
-        particles.position[i] = origin;
-        particles.velocity[i] = axis;
-        particles.animatedVelocity[i] = Vector3f(0.0f, 0.0f, 0.0f);
-        particles.lifetime[i] = remaining;
-        particles.startLifetime[i] = lifetime;
-        particles.size[i] = size > 0.0f ? size : 0.0f;
-        particles.rotation[i] = rotation;
-        if (particles.usesRotationalSpeed)
-            particles.rotationalSpeed[i] = 0.0f;
-        particles.color[i] = color;
-        particles.randomSeed[i] = random.Next();
-        if (particles.usesAxisOfRotation)
-            particles.axisOfRotation[i] = Vector3f(0.0f, 0.0f, 1.0f);
-        for (int a = 0; a < particles.numEmitAccumulators; ++a)
-            particles.emitAccumulator[a][i] = 0.0f;
+        WriteStartValues(particles, i, origin, axis, remaining, lifetime, size, rotation, color);
     }
 }
 

@@ -51,6 +51,11 @@ public:
     float inheritVelocity = 0.0f;
     int maxNumParticles = 1000;
     ParticleRandom random;
+
+private:
+    // Writes particle i's start values; its random seed is the generator's next draw.
+    void WriteStartValues(ParticleArrays& particles, size_t i, const Vector3f& origin, const Vector3f& axis,
+                          float lifetime, float startLifetime, float size, float rotation, const ColorRGBA32& color);
 };
 
 // The draw's random byte for gradients: bits 15 to 22.
