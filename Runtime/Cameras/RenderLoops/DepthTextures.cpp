@@ -68,11 +68,25 @@ bool RenderDepthSlot(Camera& camera, CullResults& cullResults, RenderTexture*& s
 }
 } // namespace
 
+Object* FindLoadedObjectNamed(int classID, const std::string& name)
+{
+    std::vector<int> ids;
+    Object::FindAllDerivedObjects(classID, &ids, true);
+    for (int id : ids)
+        if (Object* object = FindLoadedObject(id))
+            if (name == object->GetName())
+                return object;
+    return nullptr;
+}
+
 Shader* FindCameraDepthShader(const char* shaderName, const char* resourceName)
 {
     if (Shader* shader = ScriptMapperFindShader(GetScriptMapperPtr(), shaderName))
         return shader;
-    return dynamic_cast<Shader*>(GetBuiltinResourceManager().GetBuiltinResource(kClassShader, resourceName));
+    if (Shader* shader =
+            dynamic_cast<Shader*>(GetBuiltinResourceManager().GetBuiltinResource(kClassShader, resourceName)))
+        return shader;
+    return dynamic_cast<Shader*>(FindLoadedObjectNamed(kClassShader, shaderName));
 }
 
 void UpdateCameraDepthTextures(RenderLoopContext& context, CullResults& cullResults)

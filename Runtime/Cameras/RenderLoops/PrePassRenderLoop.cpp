@@ -5,6 +5,7 @@
 #include "Runtime/Cameras/RenderLoops/RenderLoop.h"
 
 #include "Runtime/Cameras/RenderLoops/GraphicsBlit.h"
+#include "Runtime/Cameras/RenderLoops/ShadowMaps.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,6 +24,7 @@
 #include "Runtime/Graphics/GraphicsHelper.h"
 #include "Runtime/Graphics/Light.h"
 #include "Runtime/Graphics/LightManager.h"
+#include "Runtime/Graphics/LightmapSettings.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture.h"
@@ -34,6 +36,7 @@
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
+#include "Runtime/Shaders/Vitrel/PassRenderState.h"
 #include "Runtime/Shaders/Vitrel/RuntimeShader.h"
 
 namespace
@@ -59,27 +62,11 @@ enum
 int s_LightingMaterial = 0;
 int s_CombineMaterial = 0;
 
-// A loaded object of the class with that name (built-in resources loaded from another file), or null.
-Object* FindLoadedNamed(int classID, const std::string& name)
-{
-    std::vector<int> ids;
-    Object::FindAllDerivedObjects(classID, &ids, true);
-    for (int id : ids)
-        if (Object* object = FindLoadedObject(id))
-            if (name == object->GetName())
-                return object;
-    return nullptr;
-}
-
 Material* InternalMaterial(int& slot, const char* shaderName, const char* resourceName)
 {
     if (Material* material = slot ? dynamic_cast<Material*>(FindLoadedObject(slot)) : nullptr)
         return material;
-    Shader* shader = ScriptMapperFindShader(GetScriptMapperPtr(), shaderName);
-    if (!shader)
-        shader = dynamic_cast<Shader*>(GetBuiltinResourceManager().GetBuiltinResource(kClassShader, resourceName));
-    if (!shader)
-        shader = dynamic_cast<Shader*>(FindLoadedNamed(kClassShader, shaderName));
+    Shader* shader = FindCameraDepthShader(shaderName, resourceName);
     if (!shader)
         return nullptr;
     Material* material = MaterialCreateForShader(shader, 13);
@@ -94,7 +81,7 @@ Mesh* LightVolumeMesh(const char* name)
         return mesh;
     std::string bare(name);
     bare = bare.substr(0, bare.find('.'));
-    return dynamic_cast<Mesh*>(FindLoadedNamed(kClassMesh, bare));
+    return dynamic_cast<Mesh*>(FindLoadedObjectNamed(kClassMesh, bare));
 }
 
 int PrePassSubShader(const RenderQueueEntry& entry)
@@ -251,6 +238,77 @@ void DrawLightVolume(const ActiveLight& active, const ShaderChannelBindings* cha
         DrawMeshWithMatrix(*channels, *mesh, matrix, -1, 0);
 }
 
+// What a run of statically batched objects shares; any other object is a run of its own.
+struct PrePassRunKey
+{
+    int transformType = -1;
+    const Material* material = nullptr;
+    const Shader* shader = nullptr;
+    int subShader = -1;
+    float invScale = 0.0f;
+    float lodFade = 0.0f;
+    uint32_t propertiesHash = 0;
+    int lightmapIndex = -1;
+    float lightmapST[4] = {0, 0, 0, 0};
+};
+
+PrePassRunKey MakeRunKey(const RenderQueueEntry& entry, int subShader, bool withLightmaps)
+{
+    PrePassRunKey key;
+    key.transformType = entry.node->transformType;
+    key.material = entry.material;
+    key.shader = entry.shader;
+    key.subShader = subShader;
+    key.invScale = entry.node->invScale;
+    key.lodFade = entry.node->lodFade;
+    key.propertiesHash = entry.node->renderer->GetPropertyOverridesHash();
+    if (withLightmaps)
+    {
+        key.lightmapIndex = entry.lightmapIndex;
+        static const float kIdentity[4] = {1, 1, 0, 0};
+        std::memcpy(key.lightmapST, entry.staticBatchKey != 0 ? kIdentity : entry.node->renderer->GetLightmapST(),
+                    sizeof(key.lightmapST));
+    }
+    return key;
+}
+
+// The base pass compares the LOD fade coarsely (a sixteenth), the final pass as closely as the inverse scale.
+bool SameRun(const PrePassRunKey& a, const PrePassRunKey& b, float lodFadeTolerance)
+{
+    return a.transformType == b.transformType && a.material == b.material && a.shader == b.shader &&
+           a.subShader == b.subShader && std::fabs(a.invScale - b.invScale) <= 1e-6f &&
+           std::fabs(a.lodFade - b.lodFade) <= lodFadeTolerance && a.propertiesHash == b.propertiesHash &&
+           a.lightmapIndex == b.lightmapIndex && std::memcmp(a.lightmapST, b.lightmapST, sizeof(a.lightmapST)) == 0;
+}
+
+// Counts the objects of the current run: a statically batched object that matches the run's key joins it,
+// anything else starts a run of its own (and flushes the batch).
+class PrePassRuns
+{
+public:
+    PrePassRuns(DrawBatchCollector& batch, float lodFadeTolerance) : m_Batch(batch), m_Tolerance(lodFadeTolerance) {}
+    void Next(const RenderQueueEntry& entry, const PrePassRunKey& key)
+    {
+        if (entry.staticBatchKey != 0 && m_Count > 0 && m_Static && SameRun(key, m_Key, m_Tolerance))
+        {
+            ++m_Count;
+            return;
+        }
+        m_Batch.Flush();
+        m_Key = key;
+        m_Static = entry.staticBatchKey != 0;
+        m_Count = 1;
+    }
+    int Count() const { return m_Count; }
+
+private:
+    DrawBatchCollector& m_Batch;
+    float m_Tolerance;
+    PrePassRunKey m_Key;
+    bool m_Static = false;
+    int m_Count = 0;
+};
+
 void SetLightKeyword(int type)
 {
     static const char* const names[5] = {"SPOT", "DIRECTIONAL", "DIRECTIONAL_COOKIE", "POINT", "POINT_COOKIE"};
@@ -287,6 +345,79 @@ uint32_t BuildLayerStencilMap(const std::vector<const Light*>& lights, int bits[
     return mask;
 }
 
+namespace
+{
+enum
+{
+    kPrePassStencilZero = 1,
+    kPrePassStencilInvert = 5,
+    kStencilVolumeBit = 0x10,
+    kPrePassAreaLight = 3
+};
+
+// The lightmap mode of a light in the light buffer: 2 for area lights, the light's own when it was baked, else 0.
+int PrePassLightmapMode(const Light& light)
+{
+    if (light.GetType() == kPrePassAreaLight)
+        return 2;
+    return light.GetActuallyLightmapped() ? light.GetLightmapping() : 0;
+}
+
+// The stencil bits of the layers the light leaves out.
+uint32_t ExcludedLayerBits(const Light& light, const int layerBits[32])
+{
+    uint32_t excluded = 0;
+    if (light.GetCullingMask() != 0xFFFFFFFFu)
+        for (int layer = 0; layer < 32; ++layer)
+            if (!(light.GetCullingMask() & (1u << layer)) && layerBits[layer] >= 0)
+                excluded |= 1u << layerBits[layer];
+    return excluded;
+}
+
+// Marks in the scratch bit the pixels whose surface lies inside the light's volume: both faces drawn, the bit
+// inverted where a face lies behind the surface; pixels of excluded layers are left alone.
+void MarkLightVolume(const ActiveLight& active, uint32_t excluded, GfxDevice& device)
+{
+    Material* plain = GetDefaultMaterial();
+    const ShaderChannelBindings* channels = plain ? plain->SetPass(0) : nullptr;
+    if (!channels)
+        return;
+    GfxBlendState blend;
+    blend.renderTargetWriteMask = 0;
+    device.SetBlendState(device.CreateBlendState(blend), 0.0f);
+    GfxRasterState raster;
+    raster.cullMode = 0;
+    device.SetRasterState(device.CreateRasterState(raster));
+    GfxDepthState depth;
+    depth.depthWrite = 0;
+    depth.depthFunc = kFuncLEqual;
+    device.SetDepthState(device.CreateDepthState(depth));
+    GfxStencilState stencil;
+    stencil.stencilEnable = 1;
+    stencil.readMask = 0xFF;
+    stencil.writeMask = kStencilVolumeBit;
+    stencil.stencilFuncFront = stencil.stencilFuncBack = excluded ? kFuncNotEqual : kFuncAlways;
+    stencil.stencilZFailOpFront = stencil.stencilZFailOpBack = kPrePassStencilInvert;
+    device.SetStencilState(device.CreateStencilState(stencil), (int)(excluded | 0xC0));
+    DrawLightVolume(active, channels);
+}
+
+// The stencil test of one light draw: the pixels whose code has the reference's bits under the mask.
+void SetLightDrawStencil(GfxDevice& device, uint32_t reference, uint32_t readMask, bool volume)
+{
+    GfxStencilState stencil;
+    stencil.stencilEnable = 1;
+    stencil.readMask = (uint8_t)(readMask | (volume ? kStencilVolumeBit : 0));
+    stencil.writeMask = volume ? kStencilVolumeBit : 0xFF;
+    stencil.stencilFuncFront = stencil.stencilFuncBack = kFuncEqual;
+    const uint32_t op = volume ? kPrePassStencilZero : kPrePassStencilKeep;
+    stencil.stencilPassOpFront = stencil.stencilPassOpBack = op;
+    stencil.stencilFailOpFront = stencil.stencilFailOpBack = op;
+    stencil.stencilZFailOpFront = stencil.stencilZFailOpBack = op;
+    device.SetStencilState(device.CreateStencilState(stencil), (int)(reference | (volume ? kStencilVolumeBit : 0)));
+}
+} // namespace
+
 RenderTexture* RenderPrePassQueue(RenderLoopContext& context, RenderQueue& queue, RenderQueue& forwardQueue,
                                   const ActiveLights* lights, bool hdr)
 {
@@ -298,7 +429,13 @@ RenderTexture* RenderPrePassQueue(RenderLoopContext& context, RenderQueue& queue
     Camera& camera = *context.m_Camera;
     std::sort(queue.begin(), queue.end(), &PrePassEntryLess);
 
-    // Global set-up: the ambient, the layer stencil bits of the scene's lights.
+    // Global set-up: the shadow fade, the ambient, the layer stencil bits of the scene's lights.
+    Vector4f fade(0, 0, 0, 0), fadeCenter(0, 0, 0, 0);
+    CalculateShadowFadeParams(camera, 1.0f, fade, fadeCenter);
+    SetGlobalVector("vexil_LightmapFade", fade);
+    SetGlobalVector("vexil_ShadowFadeCenterAndType", fadeCenter);
+    const LightmapSettings* lightmapSettings = GetLightmapSettingsPtr();
+    const bool dualLightmaps = lightmapSettings && lightmapSettings->GetLightmapsMode() == 1;
     const RenderSettings* settings = GetRenderSettingsPtr();
     const ColorRGBAf ambient =
         settings ? settings->GetAmbientLightInActiveColorSpace() : ColorRGBAf(0.2f, 0.2f, 0.2f, 1.0f);
@@ -310,6 +447,8 @@ RenderTexture* RenderPrePassQueue(RenderLoopContext& context, RenderQueue& queue
     int layerBits[32];
     int layerCount = 0;
     BuildLayerStencilMap(sceneLights, layerBits, layerCount);
+    // The passes keep their own stencil state to themselves: the codes below are the only stencil.
+    Vitrel::SetStencilPhaseEnabled(false);
 
     const RectInt pixels = RoundRectToInt(camera.GetRenderRectangle());
     const RenderSurfaceHandle cameraDepth = CameraDepthSurface(camera, device);
@@ -318,7 +457,10 @@ RenderTexture* RenderPrePassQueue(RenderLoopContext& context, RenderQueue& queue
     // Base pass.
     RenderTexture* normals = pool->GetTempBuffer(pixels.width, pixels.height, 0, kPrePassFormatDefault, 0);
     if (!normals)
+    {
+        Vitrel::SetStencilPhaseEnabled(true);
         return nullptr;
+    }
     context.RegisterTemporary(normals);
     normals->GetSettings().m_FilterMode = kTexFilterNearest;
     normals->ApplySettings();
@@ -330,52 +472,77 @@ RenderTexture* RenderPrePassQueue(RenderLoopContext& context, RenderQueue& queue
     const Matrix4x4f view = context.m_WorldToCamera;
     DrawBatchCollector batch(kMemTempAlloc);
     std::vector<size_t> deferred;
-    for (size_t i = 0; i < queue.size(); ++i)
+    MinMaxAABB receivers;
     {
-        const RenderQueueEntry& entry = queue[i];
-        const int subShader = PrePassSubShader(entry);
-        Vitrel::RuntimeShader* runtime = entry.shader ? entry.shader->GetRuntimeShader() : nullptr;
-        if (!runtime || subShader < 0 || subShader >= runtime->GetSubShaderCount())
+        PrePassRuns runs(batch, 0.0625f);
+        int previousPass = -1;
+        uint32_t previousCode = 0;
+        const ShaderChannelBindings* channels = nullptr;
+        for (size_t i = 0; i < queue.size(); ++i)
         {
-            forwardQueue.push_back(entry);
-            continue;
-        }
-        deferred.push_back(i);
-        const AABB& bounds = entry.node->worldAABB;
-        const float reach = std::fabs(view.Get(2, 0)) * bounds.m_Extent.x + std::fabs(view.Get(2, 1)) * bounds.m_Extent.y +
-                            std::fabs(view.Get(2, 2)) * bounds.m_Extent.z;
-        const bool inShadowRange = entry.viewDepth <= shadowDistance || entry.viewDepth - reach <= shadowDistance;
-        BaseRenderer* renderer = entry.node->renderer;
-        const int layer = renderer->GetLayer() & 31;
-        uint32_t code = kStencilPrePassGeometry;
-        if (entry.lightmapIndex >= 254)
-            code |= kStencilNotLightmapped;
-        if (!inShadowRange)
-            code |= kStencilBeyondShadows;
-        if (layerBits[layer] >= 0)
-            code |= 1u << layerBits[layer];
-        const Vitrel::SubShader& sub = runtime->GetSubShader(subShader);
-        for (int p = 0; p < sub.GetPassCount(); ++p)
-        {
-            if (sub.GetPass(p)->GetLightMode() != kPrePassBaseLightMode)
+            const RenderQueueEntry& entry = queue[i];
+            const int subShader = PrePassSubShader(entry);
+            Vitrel::RuntimeShader* runtime = entry.shader ? entry.shader->GetRuntimeShader() : nullptr;
+            const AABB& bounds = entry.node->worldAABB;
+            const float reach = std::fabs(view.Get(2, 0)) * bounds.m_Extent.x +
+                                std::fabs(view.Get(2, 1)) * bounds.m_Extent.y +
+                                std::fabs(view.Get(2, 2)) * bounds.m_Extent.z;
+            const bool inShadowRange = entry.viewDepth <= shadowDistance || entry.viewDepth - reach <= shadowDistance;
+            BaseRenderer* renderer = entry.node->renderer;
+            if (!runtime || subShader < 0 || subShader >= runtime->GetSubShaderCount())
+            {
+                if (inShadowRange && renderer->GetReceiveShadows())
+                {
+                    receivers.Encapsulate(bounds.GetMin());
+                    receivers.Encapsulate(bounds.GetMax());
+                }
+                forwardQueue.push_back(entry);
                 continue;
-            batch.Flush();
-            device.SetStencilState(
-                MakeStencil(device, true, 0xFF, kStencilBaseWriteMask, kFuncAlways, kPrePassStencilReplace), (int)code);
-            device.SetInverseScale(entry.node->invScale);
-            const ShaderChannelBindings* channels = entry.material->SetPassWithShader(p, entry.shader, subShader);
-            if (channels)
-                batch.Add(renderer, entry.subsetIndex, channels, entry.node->worldMatrix, entry.node->transformType);
+            }
+            deferred.push_back(i);
+            runs.Next(entry, MakeRunKey(entry, subShader, false));
+            const int layer = renderer->GetLayer() & 31;
+            uint32_t code = kStencilPrePassGeometry;
+            if (entry.lightmapIndex >= 254)
+                code |= kStencilNotLightmapped;
+            if (!inShadowRange)
+                code |= kStencilBeyondShadows;
+            if (layerBits[layer] >= 0)
+                code |= 1u << layerBits[layer];
+            const Vitrel::SubShader& sub = runtime->GetSubShader(subShader);
+            for (int p = 0; p < sub.GetPassCount(); ++p)
+            {
+                if (sub.GetPass(p)->GetLightMode() != kPrePassBaseLightMode)
+                    continue;
+                // Inside a run of batched objects the pass stays set up; otherwise each object sets it up.
+                const bool same = p == previousPass && code == previousCode;
+                if (!same || runs.Count() <= 1 || !channels)
+                {
+                    batch.Flush();
+                    device.SetStencilState(MakeStencil(device, true, 0xFF, kStencilBaseWriteMask, kFuncAlways,
+                                                       kPrePassStencilReplace),
+                                           (int)code);
+                    device.SetInverseScale(entry.node->invScale);
+                    channels = SetPassWithCustomProperties(*renderer, *entry.material, p, entry.shader, subShader);
+                    previousPass = p;
+                    previousCode = code;
+                }
+                receivers.Encapsulate(bounds.GetMin());
+                receivers.Encapsulate(bounds.GetMax());
+                if (channels)
+                    batch.Add(renderer, entry.subsetIndex, channels, entry.node->worldMatrix,
+                              entry.node->transformType);
+            }
         }
+        batch.Flush();
     }
-    batch.Flush();
 
     // Lighting pass.
     SetGlobalShaderTexture("_CameraNormalsTexture", normals);
     RenderTexture* lightBuffer = nullptr;
     Material* lighting = InternalMaterial(s_LightingMaterial, "Hidden/Internal-PrePassLighting",
                                           "Internal-PrePassLighting.shader");
-    // The lighting shader has one pass, for light buffers that keep exp2(-light): HDR cameras use it too.
+    // A lighting shader of one pass keeps exp2(-light): HDR cameras use it too.
     if (hdr && (!lighting || lighting->GetPassCount() < 2))
         hdr = false;
     const Matrix4x4f savedView(device.GetViewMatrix());
@@ -395,6 +562,7 @@ RenderTexture* RenderPrePassQueue(RenderLoopContext& context, RenderQueue& queue
         {
             const ActiveLight& active = *activePtr;
             const Light& light = *active.light;
+            const int mode = PrePassLightmapMode(light);
             if (!lightBuffer)
             {
                 lightBuffer = pool->GetTempBuffer(pixels.width, pixels.height, 0,
@@ -431,42 +599,84 @@ RenderTexture* RenderPrePassQueue(RenderLoopContext& context, RenderQueue& queue
                 SetGlobalShaderTexture("_LightTexture0", cookie);
             }
             SetLightKeyword(type);
+            const float shadowFade = 1.0f - light.GetShadows().m_Strength;
 
             // Layers the light does not reach keep their pixels out of it.
-            uint32_t excluded = 0;
-            if (light.GetCullingMask() != 0xFFFFFFFFu)
-                for (int layer = 0; layer < 32; ++layer)
-                    if (!(light.GetCullingMask() & (1u << layer)) && layerBits[layer] >= 0)
-                        excluded |= 1u << layerBits[layer];
-            device.SetStencilState(MakeStencil(device, true, (uint8_t)(kStencilPrePassGeometry | excluded), 0xFF,
-                                               kFuncEqual, kPrePassStencilKeep),
-                                   kStencilPrePassGeometry);
-            const int pass = hdr && lighting->GetPassCount() > 1 ? 1 : 0;
-            device.SetViewMatrix(context.m_WorldToCamera.GetPtr());
+            const uint32_t excluded = ExcludedLayerBits(light, layerBits);
             const bool quad = asQuad || (type != kLightSpot && type != kLightPoint);
-            const bool insideOut = active.reachesNearPlane && !active.reachesFarPlane && !quad;
-            GfxDepthState depth;
-            depth.depthWrite = 0;
-            depth.depthFunc = insideOut ? kFuncGreater : kFuncLEqual;
-            GfxRasterState raster;
-            raster.cullMode = insideOut ? 1 : 2;
-            if (quad)
+            const bool volume = mode == 0 && (type == kLightSpot || type == kLightPoint) && !active.reachesNearPlane &&
+                                !active.reachesFarPlane;
+            device.SetViewMatrix(context.m_WorldToCamera.GetPtr());
+            if (volume)
             {
-                LightQuadMatrices matrices(device, camera.GetProjectionFar());
-                lighting->SetPass(pass);
-                device.SetDepthState(device.CreateDepthState(depth));
-                device.SetRasterState(device.CreateRasterState(raster));
-                DrawLightQuad(active, camera, device);
+                MarkLightVolume(active, excluded, device);
+                GfxBlendState colour;
+                device.SetBlendState(device.CreateBlendState(colour), 0.0f);
             }
+
+            // One draw for every pre-pass pixel, or for the objects the light's bake left out; with dual lightmaps
+            // a second for the lightmapped objects inside the shadow range.
+            struct LightDraw
+            {
+                uint32_t reference, readMask;
+                bool second;
+            };
+            LightDraw draws[2];
+            int drawCount = 0;
+            if (mode == 0)
+                draws[drawCount++] = LightDraw{kStencilPrePassGeometry, kStencilPrePassGeometry, false};
             else
             {
-                const ShaderChannelBindings* channels = lighting->SetPass(pass);
-                device.SetDepthState(device.CreateDepthState(depth));
-                device.SetRasterState(device.CreateRasterState(raster));
-                DrawLightVolume(active, channels);
+                draws[drawCount++] = LightDraw{kStencilPrePassGeometry | kStencilNotLightmapped,
+                                               kStencilPrePassGeometry | kStencilNotLightmapped, false};
+                if (mode != 1 || dualLightmaps)
+                    draws[drawCount++] =
+                        LightDraw{kStencilPrePassGeometry,
+                                  kStencilPrePassGeometry | kStencilNotLightmapped | kStencilBeyondShadows, true};
+            }
+            const int pass = hdr && lighting->GetPassCount() > 1 ? 1 : 0;
+            const bool insideOut = active.reachesNearPlane && !active.reachesFarPlane && !quad;
+            for (int d = 0; d < drawCount; ++d)
+            {
+                const LightDraw& draw = draws[d];
+                if (draw.second)
+                {
+                    SetGlobalVector("vexil_LightmapFade", fade);
+                    SetGlobalVector("_LightShadowData", Vector4f(shadowFade, fade.y, 0, 0));
+                }
+                else
+                {
+                    SetGlobalVector("vexil_LightmapFade", Vector4f(fade.x, fade.y, 0, 0));
+                    SetGlobalVector("_LightShadowData", Vector4f(shadowFade, fade.y, fade.z, fade.w));
+                }
+                GfxDepthState depth;
+                depth.depthWrite = 0;
+                depth.depthFunc = insideOut ? kFuncGreater : kFuncLEqual;
+                GfxRasterState raster;
+                raster.cullMode = insideOut ? 1 : 2;
+                if (quad)
+                {
+                    LightQuadMatrices matrices(device, camera.GetProjectionFar());
+                    lighting->SetPass(pass);
+                    device.SetDepthState(device.CreateDepthState(depth));
+                    device.SetRasterState(device.CreateRasterState(raster));
+                    SetLightDrawStencil(device, draw.reference, draw.readMask | excluded, volume);
+                    DrawLightQuad(active, camera, device);
+                }
+                else
+                {
+                    const ShaderChannelBindings* channels = lighting->SetPass(pass);
+                    device.SetDepthState(device.CreateDepthState(depth));
+                    device.SetRasterState(device.CreateRasterState(raster));
+                    SetLightDrawStencil(device, draw.reference, draw.readMask | excluded, volume);
+                    DrawLightVolume(active, channels);
+                }
             }
         }
     }
+    ResetShadowKeywords();
+    SetGlobalVector("vexil_LightmapFade",
+                    dualLightmaps ? Vector4f(fade.x, fade.y, fade.z, fade.w) : Vector4f(fade.x, fade.y, 1.0f, 1.0f));
     device.SetStencilState(MakeStencil(device, false, 0xFF, 0xFF, kFuncAlways, kPrePassStencilKeep), 0);
     if (!lightBuffer)
     {
@@ -482,6 +692,7 @@ RenderTexture* RenderPrePassQueue(RenderLoopContext& context, RenderQueue& queue
     }
     device.SetProjectionMatrix(savedProjection);
     device.SetViewMatrix(savedView.GetPtr());
+    Vitrel::SetStencilPhaseEnabled(true);
 
     // Final pass, into the camera's target.
     camera.SetupRender(kRenderFlagSetRenderTarget);
@@ -495,28 +706,40 @@ RenderTexture* RenderPrePassQueue(RenderLoopContext& context, RenderQueue& queue
     sh[0] = ambient.r * shScale;
     sh[1] = ambient.g * shScale;
     sh[2] = ambient.b * shScale;
-    for (size_t i : deferred)
     {
-        const RenderQueueEntry& entry = queue[i];
-        const int subShader = PrePassSubShader(entry);
-        const Vitrel::SubShader& sub = entry.shader->GetRuntimeShader()->GetSubShader(subShader);
-        BaseRenderer* renderer = entry.node->renderer;
-        for (int p = 0; p < sub.GetPassCount(); ++p)
+        PrePassRuns runs(batch, 1e-6f);
+        int previousPass = -1;
+        const ShaderChannelBindings* channels = nullptr;
+        for (size_t i : deferred)
         {
-            if (sub.GetPass(p)->GetLightMode() != kPrePassFinalLightMode)
-                continue;
-            batch.Flush();
-            const float tilingOffset[4] = {1, 1, 0, 0};
-            SetupLightmaps(entry.lightmapIndex, entry.staticBatchKey != 0 ? tilingOffset : renderer->GetLightmapST(),
-                           false);
-            SetSHConstants(sh);
-            device.SetInverseScale(entry.node->invScale);
-            const ShaderChannelBindings* channels = entry.material->SetPassWithShader(p, entry.shader, subShader);
-            if (channels)
-                batch.Add(renderer, entry.subsetIndex, channels, entry.node->worldMatrix, entry.node->transformType);
+            const RenderQueueEntry& entry = queue[i];
+            const int subShader = PrePassSubShader(entry);
+            const Vitrel::SubShader& sub = entry.shader->GetRuntimeShader()->GetSubShader(subShader);
+            BaseRenderer* renderer = entry.node->renderer;
+            const PrePassRunKey key = MakeRunKey(entry, subShader, true);
+            runs.Next(entry, key);
+            for (int p = 0; p < sub.GetPassCount(); ++p)
+            {
+                if (sub.GetPass(p)->GetLightMode() != kPrePassFinalLightMode)
+                    continue;
+                if (p != previousPass)
+                    batch.Flush();
+                if (p != previousPass || runs.Count() <= 1 || !channels)
+                {
+                    batch.Flush();
+                    SetupLightmaps(entry.lightmapIndex, key.lightmapST, false);
+                    SetSHConstants(sh);
+                    device.SetInverseScale(entry.node->invScale);
+                    channels = SetPassWithCustomProperties(*renderer, *entry.material, p, entry.shader, subShader);
+                    previousPass = p;
+                }
+                if (channels)
+                    batch.Add(renderer, entry.subsetIndex, channels, entry.node->worldMatrix,
+                              entry.node->transformType);
+            }
         }
+        batch.Flush();
     }
-    batch.Flush();
     device.SetSRGBWrite(false);
 
     // The depth-normals texture a camera asks for, from the normals buffer.

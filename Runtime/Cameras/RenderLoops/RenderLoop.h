@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "Runtime/Cameras/CullResults.h"
@@ -136,8 +137,12 @@ Matrix4x4f CalculateSkyboxView(const Camera& camera);
 // them as global textures; a missing shader or format skips its texture.
 void UpdateCameraDepthTextures(RenderLoopContext& context, CullResults& cullResults);
 void ReleaseCameraDepthTextures(RenderLoopContext& context);
-// The depth shader of that name (the script mapper's, else the built-in resource of that file name); null when none.
+// The built-in shader of that name (the script mapper's, else the built-in resource of that file name, else a loaded
+// shader of that name); null when none.
 Shader* FindCameraDepthShader(const char* shaderName, const char* resourceName);
+// A loaded object of the class with that name, or null.
+class Object;
+Object* FindLoadedObjectNamed(int classID, const std::string& name);
 
 // Gives cameras their render-loop contexts and dispatch (once; later calls do nothing).
 void InstallRenderLoops();

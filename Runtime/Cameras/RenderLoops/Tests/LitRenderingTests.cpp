@@ -132,6 +132,19 @@ object 91 "Shader"
 object 92 "Shader"
   m_Name: "Shadow-ScreenBlurRotated"
   source: "Shadow-ScreenBlurRotated.shader"
+object 15 "Mesh"
+  m_Name: "Pair"
+  vertices: [[-2, -0.75, 0], [-0.5, -0.75, 0], [-0.5, 0.75, 0], [-2, 0.75, 0],
+             [0.5, -0.75, 0], [2, -0.75, 0], [2, 0.75, 0], [0.5, 0.75, 0]]
+  normals: [[0, 0, -1], [0, 0, -1], [0, 0, -1], [0, 0, -1], [0, 0, -1], [0, 0, -1], [0, 0, -1], [0, 0, -1]]
+  uv: [[0, 0], [1, 0], [1, 1], [0, 1], [0, 0], [1, 0], [1, 1], [0, 1]]
+  subMeshes: [{indices: [0, 3, 2, 0, 2, 1], topology: 0}, {indices: [4, 7, 6, 4, 6, 5], topology: 0}]
+object 93 "Shader"
+  m_Name: "Camera-DepthNormalTexture"
+  source: "Camera-DepthNormalTexture.shader"
+object 94 "Shader"
+  m_Name: "Camera-DepthTexture"
+  source: "Camera-DepthTexture.shader"
 
 # A two-bone bar (x 0..1 on Bone0, 1..2 on Bone1, 0.5 high, facing -z) with a legacy clip "bend" turning Bone1 from
 # identity to 90 degrees about z over one second (clamped at the end).
@@ -337,7 +350,8 @@ public:
         std::ofstream(folder + "/Diffuse.shader") << text.str();
         std::ofstream(folder + "/Invert.shader") << kInvertShader;
         for (const char* sample : {"BlitCopy.shader", "Internal-PrePassLighting.shader", "Shadow-ScreenBlur.shader",
-                                   "Shadow-ScreenBlurRotated.shader"})
+                                   "Shadow-ScreenBlurRotated.shader", "Camera-DepthNormalTexture.shader",
+                                   "Camera-DepthTexture.shader"})
         {
             std::ifstream in(std::string(VEXIL_SOURCE_DIR) + "/Tools/DataBuilder/Samples/" + sample);
             std::stringstream sampleText;
@@ -376,7 +390,7 @@ public:
         CreateRenderManager();
         GetRenderManager().SetWindowRect(Rectf(0, 0, 64, 64));
         // The copy material, the pre-pass lighting material and light volumes are found among the loaded objects.
-        for (int32_t pathID : {10, 12, 13, 14})
+        for (int32_t pathID : {10, 12, 13, 14, 93, 94})
             Load<Object>(pathID);
     }
     void TearDown() override
@@ -825,6 +839,51 @@ TEST_F(LitRendering, RendererPropertyOverridesReachFixedFunctionStateForOneRende
     EXPECT_TRUE(backup.IsEmpty());
     for (GameObject* go : m_Objects)
         go->QueryComponent<MeshRenderer>()->SetMaterial(0, 0);
+    DestroyObjectImmediate(material);
+    DestroyObjectImmediate(shader);
+}
+
+// The camera's depth-normals texture drawn with the replacement shader's cut-out sub-shader: the left cube's own
+// "_Cutoff" (above every alpha) keeps it out of the texture, the right cube of the same material is in it.
+TEST_F(LitRendering, RendererPropertyOverridesReachTheDepthTexturePass)
+{
+    Shader* shader = CreateObjectFromCode<Shader>();
+    shader->SetScript("Shader \"Test/Cutout\" { Properties { _MainTex (\"Base\", 2D) = \"white\" {} "
+                      "_Cutoff (\"Cut-off\", Float) = 0.5 } "
+                      "SubShader { Tags { \"RenderType\"=\"TransparentCutout\" } Pass { Color (1, 1, 1, 1) } } }");
+    Material* material = CreateObjectFromCode<Material>();
+    material->SetShader(shader);
+    MakeMesh(3, Vector3f(-1, 0, 0));
+    MakeMesh(3, Vector3f(1, 0, 0));
+    for (GameObject* go : m_Objects)
+        go->QueryComponent<MeshRenderer>()->SetMaterial(material->GetInstanceID(), 0);
+    MeshRenderer* left = m_Objects[0]->QueryComponent<MeshRenderer>();
+    left->GetPropertyOverrides().AddFloat(PropertyNameToId("_Cutoff"), 2.0f);
+    left->ComputeCustomPropertiesHash();
+    Camera* camera = MakeCamera(Vector3f(0, 0, -6), Vector3f(0, 0, 0), 1);
+    camera->SetDepthTextureMode(kDepthTextureModeDepthNormals);
+    GetRenderManager().SetCurrentCamera(camera);
+    RenderManager::UpdateAllRenderers();
+    CullResults results;
+    camera->Cull(0, "", results);
+    EXPECT_EQ(2u, results.nodes.size());
+    RenderLoopContext* context = camera->GetRenderLoopContext();
+    ASSERT_TRUE(context);
+    UpdateCameraDepthTextures(*context, results);
+    ASSERT_TRUE(context->m_DepthNormalsTexture);
+    Material* copy = MaterialCreateForShader(LitEnvironment::Load<Shader>(10), 13);
+    ASSERT_TRUE(GraphicsBlit(context->m_DepthNormalsTexture, nullptr, copy, -1, true));
+    Save("depth-normals-overrides.png");
+    // The clear value (a normal towards the camera at the far plane) where the left cube is; a nearer depth on the
+    // right one.
+    EXPECT_TRUE(Near(Pixel(20, 32), 128, 128, 255, 1)) << PixelText(Pixel(20, 32));
+    EXPECT_LT(Pixel(44, 32)[2], 100) << PixelText(Pixel(44, 32));
+    EXPECT_FLOAT_EQ(0.5f, material->GetFloat(PropertyNameToId("_Cutoff")));
+    ReleaseCameraDepthTextures(*context);
+    camera->SetDepthTextureMode(0);
+    for (int i : {0, 1})
+        m_Objects[(size_t)i]->QueryComponent<MeshRenderer>()->SetMaterial(0, 0);
+    DestroyObjectImmediate(copy);
     DestroyObjectImmediate(material);
     DestroyObjectImmediate(shader);
 }
@@ -1340,4 +1399,65 @@ TEST_F(PrePassRendering, LayerStencilBitsAndLightVolumes)
 
     EXPECT_STREQ(PointLightVolumeName(Rectf(0.1f, 0.1f, 0.3f, 0.3f)), "icosphere.fbx");
     EXPECT_STREQ(PointLightVolumeName(Rectf(0.1f, 0.1f, 0.3f, 0.2f)), "icosahedron.fbx");
+}
+
+// Two cubes of one grey material, the left one with its own "_Color" in its property overrides: the base and final
+// passes draw it in that colour, the right one keeps the material's, as on the forward path.
+TEST_F(PrePassRendering, RendererPropertyOverridesColourOnlyTheirRenderer)
+{
+    MakeMesh(3, Vector3f(-1, 0, 0));
+    MakeMesh(3, Vector3f(1, 0, 0));
+    MeshRenderer* left = m_Objects[0]->QueryComponent<MeshRenderer>();
+    const float red[4] = {1, 0, 0, 1};
+    left->GetPropertyOverrides().AddVector(PropertyNameToId("_Color"), red);
+    left->ComputeCustomPropertiesHash();
+    MakeLight(kLightDirectional, Vector3f(0, 0, 0), Vector3f(0, 0, 0), 0.5f);
+    ExpectPrePassMatchesForward(Vector3f(0, 0, -6), Vector3f(0, 0, 0), "prepass-overrides.png");
+    const std::vector<uint8_t> right = Pixel(44, 32), own = Pixel(20, 32);
+    EXPECT_GT(right[0], 60);
+    EXPECT_TRUE(Near(right, right[0], right[0], right[0], 1)) << PixelText(right);
+    EXPECT_TRUE(Near(own, std::min(255.0f, 2.0f * right[0]), 0, 0, 2)) << PixelText(own);
+    EXPECT_FLOAT_EQ(0.5f, LitEnvironment::Load<Material>(2)->GetColor(PropertyNameToId("_Color")).r);
+}
+
+// Lights that leave layers out: the stencil codes keep a directional light off the cube of layer 9 and a point
+// light (drawn through its stencil-marked volume) off the floor of layer 2, as the forward loop's light culling does.
+TEST_F(PrePassRendering, LightsLeaveTheirExcludedLayersUnlit)
+{
+    MakeMesh(4, Vector3f(0, 0, 0));
+    MakeMesh(3, Vector3f(2, 0.5f, 0));
+    m_Objects[0]->SetLayer(2);
+    m_Objects[1]->SetLayer(9);
+    Light* sun = MakeLight(kLightDirectional, Vector3f(0, 0, 0), Vector3f(60, 0, 0), 0.5f);
+    sun->SetCullingMask(~(1u << 9));
+    Light* lamp = MakeLight(kLightPoint, Vector3f(-1, 1, 0), Vector3f(0, 0, 0), 1.0f, 2.0f);
+    lamp->SetCullingMask(~(1u << 2));
+    ExpectPrePassMatchesForward(Vector3f(0, 5, 0), Vector3f(90, 0, 0), "prepass-layers.png");
+    // The cube of layer 9 shows the ambient alone.
+    const float ambient = 0.5f * 0.2f * 255;
+    const std::vector<uint8_t> cube = Pixel(58, 32);
+    EXPECT_TRUE(Near(cube, ambient, ambient, ambient, 3)) << PixelText(cube);
+}
+
+// Two renderers statically batched into one mesh (a quad on each side) with one material: the base and the final
+// pass each draw them as one run; a second material breaks the run into one draw per renderer in each pass. The
+// picture matches the forward render either way.
+TEST_F(PrePassRendering, StaticBatchRunsDrawOncePerPass)
+{
+    MakeMesh(15, Vector3f(0, 0, 0));
+    MakeMesh(15, Vector3f(0, 0, 0));
+    for (size_t i : {0u, 1u})
+        m_Objects[i]->QueryComponent<MeshRenderer>()->SetSubsetIndices({(uint32_t)i});
+    ASSERT_NE(0, m_Objects[0]->QueryComponent<MeshRenderer>()->GetStaticBatchKey());
+    MakeLight(kLightDirectional, Vector3f(0, 0, 0), Vector3f(20, 10, 0), 0.5f);
+    ExpectPrePassMatchesForward(Vector3f(0, 0, -5), Vector3f(0, 0, 0), "prepass-static.png");
+    const int together = GetGfxDevice().GetFrameStats().Frame().drawCalls;
+    Material* other = CreateObjectFromCode<Material>();
+    other->SetShader(LitEnvironment::Load<Material>(2)->GetShader());
+    other->SetColor(PropertyNameToId("_Color"), ColorRGBAf(0.5f, 0.5f, 0.5f, 1));
+    m_Objects[1]->QueryComponent<MeshRenderer>()->SetMaterial(other->GetInstanceID(), 0);
+    ExpectPrePassMatchesForward(Vector3f(0, 0, -5), Vector3f(0, 0, 0), "prepass-static-apart.png");
+    EXPECT_EQ(together + 2, GetGfxDevice().GetFrameStats().Frame().drawCalls);
+    m_Objects[1]->QueryComponent<MeshRenderer>()->SetMaterial(0, 0);
+    DestroyObjectImmediate(other);
 }
