@@ -161,10 +161,12 @@ void BM_RepeatedDrawStateSetup(benchmark::State& state)
     scene.DeviceSetup();
     double total = 0.0;
     int64_t draws = 0;
+    // As many draws per clock reading as the baseline: a reading of the thread clock is a system call that costs
+    // microseconds in a virtual machine.
     for (auto _ : state)
     {
-        total += ThreadSecondsPer([&]() { scene.DeviceSetup(); }, 1000) * 1000;
-        draws += 1000;
+        total += ThreadSecondsPer([&]() { scene.DeviceSetup(); }, 20000) * 20000;
+        draws += 20000;
     }
     state.counters["gl_calls_per_draw"] = (double)calls;
     state.counters["matrix_uploads_per_draw"] = (double)matrixCalls;

@@ -1184,28 +1184,28 @@ void GfxDeviceGLES20::EmptyFixedFunctionCaches()
     ProgramCache().clear();
 }
 
+inline void GfxDeviceGLES20::SendMVPMatrix(const GpuProgramParameters::BuiltinIndices& indices)
+{
+    if ((indices.usedMatrices & (1u << kObjMatrixMVP)) == 0)
+        return;
+    // Recomputed only after the world, view or projection matrix changed.
+    if (m_State.matrixDirty & 8)
+    {
+        MultiplyMatrices4x4f(m_BuiltinParams.GetMatrix(kMatProjection), m_State.worldViewMatrix, m_State.mvpMatrix);
+        m_State.matrixDirty &= ~8;
+    }
+    gGles.glUniformMatrix4fv(indices.matrices[kObjMatrixMVP].location, 1, GL_FALSE, m_State.mvpMatrix.GetPtr());
+}
+
 void GfxDeviceGLES20::SendBuiltinMatrices(const GpuProgramParameters::BuiltinIndices& indices,
                                           GlesUniformValueCache* cache)
 {
     const Matrix4x4f& W = m_State.worldMatrix;
     const Matrix4x4f& WV = m_State.worldViewMatrix;
-    const Matrix4x4f& P = m_BuiltinParams.GetMatrix(kMatProjection);
     const float s = m_BuiltinParams.scale.w;
     const int norm = m_State.normalization;
     const uint32_t used = indices.usedMatrices;
-    if (used & (1u << kObjMatrixMVP))
-    {
-        // Recomputed only after the world, view or projection matrix changed.
-        if (m_State.matrixDirty & 8)
-        {
-            MultiplyMatrices4x4f(P, WV, m_State.mvpMatrix);
-            m_State.matrixDirty &= ~8;
-        }
-        gGles.glUniformMatrix4fv(indices.matrices[kObjMatrixMVP].location, 1, GL_FALSE, m_State.mvpMatrix.GetPtr());
-    }
-    // Most programs read the model-view-projection matrix alone.
-    if ((used & ~(1u << kObjMatrixMVP)) == 0 && !(indices.scale.location >= 0 && cache))
-        return;
+    SendMVPMatrix(indices);
     auto send = [&](int index, const Matrix4x4f& m) {
         const int location = indices.matrices[index].location;
         if (location >= 0)
@@ -1314,12 +1314,23 @@ void GfxDeviceGLES20::PrepareDrawCall()
     int fogMode = 0;
     if (m_State.activeProgram)
     {
-        fogMode =
-            ApplyGlslParameters(*m_State.activeProgram, *m_State.activeParams, m_State.activeValues.data(),
-                                m_FogParams, &m_State.appliedValues, !m_State.activeValuesChanged);
+        GlslGpuProgramGLES20& program = *m_State.activeProgram;
+        GpuProgramParameters& params = *m_State.activeParams;
+        const GlslAppliedValues& applied = m_State.appliedValues;
+        // A repeated draw of the pass applied last, without fog, textures or built-in values: every value is in the
+        // program's cache already, so only the program is made current.
+        if (!m_State.activeValuesChanged && m_FogParams.mode <= 0 && applied.valid && !applied.builtinValues &&
+            applied.program == &program && applied.params == &params && applied.fogMode == 0 &&
+            applied.serial == program.GetUniformCache(0).GetSerial() && program.GetGLProgram(0) != 0 &&
+            params.GetStatus() != GpuProgramParameters::kStatusDirty && params.GetTextureParameters().empty() &&
+            s_GLES20Device == this)
+            UseProgramCached(program.GetGLProgram(0));
+        else
+            fogMode = ApplyGlslParameters(program, params, m_State.activeValues.data(), m_FogParams,
+                                          &m_State.appliedValues, !m_State.activeValuesChanged);
         m_State.activeValuesChanged = false;
-        indices = &m_State.activeParams->GetBuiltinIndices();
-        cache = &m_State.activeProgram->GetUniformCache(fogMode);
+        indices = &params.GetBuiltinIndices();
+        cache = &program.GetUniformCache(fogMode);
     }
     else
     {
@@ -1358,7 +1369,11 @@ void GfxDeviceGLES20::PrepareDrawCall()
         program->ApplyBuiltinParameters(m_BuiltinParams);
         indices = &program->GetParameters().GetBuiltinIndices();
     }
-    SendBuiltinMatrices(*indices, cache);
+    // Most programs read the model-view-projection matrix alone.
+    if ((indices->usedMatrices & ~(1u << kObjMatrixMVP)) == 0 && !(indices->scale.location >= 0 && cache))
+        SendMVPMatrix(*indices);
+    else
+        SendBuiltinMatrices(*indices, cache);
     // What this draw sent to the program's cache agrees with the values just applied.
     if (cache && m_State.appliedValues.valid && m_State.appliedValues.program == m_State.activeProgram &&
         m_State.appliedValues.fogMode == fogMode)

@@ -291,6 +291,7 @@ private:
     void ResetDeviceState();
     void ApplyFrontFace();
     void SetFixedFunctionBuiltins();
+    void SendMVPMatrix(const GpuProgramParameters::BuiltinIndices& indices);
     void SendBuiltinMatrices(const GpuProgramParameters::BuiltinIndices& indices, GlesUniformValueCache* cache);
     // Sends the pending property overrides that name value parameters of the bound program; true when any was sent.
     bool ApplyPropertyOverrides(GpuProgramParameters& params, GlesUniformValueCache& cache);

@@ -375,8 +375,22 @@ int ApplyGlslParameters(GlslGpuProgramGLES20& program, GpuProgramParameters& par
     const BuiltinParamValues* builtins = device ? &device->GetBuiltinParamValues() : nullptr;
     if (applied && !skipValues)
         applied->valid = false;
-    for (const GpuProgramParameters::ValueParameter& v : params.GetValueParameters())
+    // A repeated draw of a pass without built-in values sends no value: the cache holds them all.
+    const bool sendNoValue = skipValues && !applied->builtinValues &&
+                             params.GetStatus() != GpuProgramParameters::kStatusDirty;
+    bool builtinValues = false;
+    if (sendNoValue)
+        p += applied->textureOffset;
+    const GpuProgramParameters::ValueParameter *first = nullptr, *last = nullptr;
+    if (!sendNoValue)
     {
+        const std::vector<GpuProgramParameters::ValueParameter>& all = params.GetValueParameters();
+        first = all.data();
+        last = first + all.size();
+    }
+    for (const GpuProgramParameters::ValueParameter* it = first; it != last; ++it)
+    {
+        const GpuProgramParameters::ValueParameter& v = *it;
         const uint32_t tag = (uint32_t)v.name & kPropertyKindMask;
         const uint32_t index = (uint32_t)v.name & kPropertyIndexMask;
         if (v.rows == 1)
@@ -384,6 +398,7 @@ int ApplyGlslParameters(GlslGpuProgramGLES20& program, GpuProgramParameters& par
             float f[4];
             std::memcpy(f, p, 16);
             p += 16;
+            builtinValues |= tag == kBuiltinVectorTag && index < kBuiltinVectorCount;
             const bool builtin = builtins && tag == kBuiltinVectorTag && index < kBuiltinVectorCount;
             if (builtin)
             {
@@ -403,6 +418,7 @@ int ApplyGlslParameters(GlslGpuProgramGLES20& program, GpuProgramParameters& par
             float m[16] = {0};
             std::memcpy(m, p + 4, sizeof(float) * (size_t)std::min(std::max(count, 0), 16));
             p += 4 + 4 * (size_t)std::max(count, 0);
+            builtinValues |= tag == kBuiltinMatrixTag && index < kBuiltinMatrixCount;
             const bool builtin = builtins && tag == kBuiltinMatrixTag && index < kBuiltinMatrixCount;
             if (builtin)
                 std::memcpy(m, builtins->matrices[index].GetPtr(), sizeof(m));
@@ -425,6 +441,7 @@ int ApplyGlslParameters(GlslGpuProgramGLES20& program, GpuProgramParameters& par
         applied->fogMode = fogMode;
         applied->textureOffset = (size_t)(p - values);
         applied->serial = cache.GetSerial();
+        applied->builtinValues = builtinValues;
         applied->valid = true;
     }
     for (const GpuProgramParameters::TextureParameter& t : params.GetTextureParameters())

@@ -72,6 +72,7 @@ struct GlslAppliedValues
     size_t textureOffset = 0;
     uint32_t serial = 0;
     bool valid = false;
+    bool builtinValues = false; // some value parameter takes the device's built-in value
 };
 
 // The GPU program object of an "!!GLES" text: one text holding a common part and the "#ifdef VERTEX" and

@@ -1,5 +1,10 @@
 #include "Runtime/GfxDevice/GLES20/Tests/GlesTestSupport.h"
 
+#include <array>
+#include <functional>
+
+#include "Runtime/Shaders/PropertyOverrideList.h"
+
 typedef GlesDeviceTest GLES20Programs;
 
 namespace
@@ -119,6 +124,84 @@ TEST_F(GLES20Programs, FogVariantDrawsWithFog)
     Quad(-1, -1, 1, 1);
     EXPECT_EQ(PixelText(Pixel(32, 32)), "255,0,0,255");
     m_Device->DisableFog();
+    m_Device->SetTextureCombinersThreadable(nullptr, nullptr, nullptr);
+}
+
+// A repeated draw of a pass sends its values once; what changes between draws is sent again: the program after
+// another one was current, an override and the pass's own value after it, a built-in value, new pass values.
+TEST_F(GLES20Programs, RepeatedDrawsSendWhatChangedSinceTheLast)
+{
+    GpuProgramCreationOutput plainOutput, ambientOutput;
+    std::unique_ptr<GpuProgram> plain(m_Device->CreateGpuProgram(
+        Program("", "uniform vec4 _Color;\nvoid main() { gl_FragColor = _Color; }\n"), plainOutput));
+    std::unique_ptr<GpuProgram> ambient(m_Device->CreateGpuProgram(
+        Program("", "uniform vec4 _Color;\nuniform vec4 glstate_lightmodel_ambient;\n"
+                    "void main() { gl_FragColor = _Color + glstate_lightmodel_ambient; }\n"),
+        ambientOutput));
+    ASSERT_TRUE(plain && plain->IsSupported() && ambient && ambient->IsSupported());
+    const FastPropertyName color = PropertyNameToId("_Color");
+    std::vector<uint8_t> values;
+    auto bind = [&](GpuProgram* program, GpuProgramParameters* table, const Vector4f& value) {
+        PropertySheet sheet;
+        sheet.SetVector(color, value);
+        values.assign((size_t)table->GetValueBufferSize(), 0);
+        table->PrepareValues(sheet, values.data());
+        GpuProgram* programs[2] = {nullptr, program};
+        GpuProgramParameters* params[2] = {nullptr, table};
+        const uint8_t* buffers[2] = {nullptr, values.data()};
+        m_Device->SetShadersThreadable(programs, params, buffers);
+    };
+    auto setAmbient = [&](float r) {
+        m_Device->GetBuiltinParamValues().SetVector(kVecLightModelAmbient, Vector4f(r, 0, 0, 0));
+    };
+    const Vector4f blue(0, 0, 1, 1);
+    struct Step
+    {
+        const char* name;
+        std::function<void()> before;
+        size_t programCalls, vectorCalls;
+        const char* pixel;
+    };
+    const Step steps[] = {
+        {"first draw", [&] { bind(plain.get(), plainOutput.parameters, blue); }, 1, 1, "0,0,255,255"},
+        {"repeated", [&] { bind(plain.get(), plainOutput.parameters, blue); }, 0, 0, "0,0,255,255"},
+        {"after a fixed-function draw",
+         [&] {
+             m_Device->SetShadersThreadable(std::array<GpuProgram*, 2>{}.data(),
+                                            std::array<GpuProgramParameters*, 2>{}.data(),
+                                            std::array<const uint8_t*, 2>{}.data());
+             Quad(-1, -1, 1, 1);
+             bind(plain.get(), plainOutput.parameters, blue);
+         },
+         1, 0, "0,0,255,255"},
+        {"override",
+         [&] {
+             PropertyOverrideList overrides;
+             const float red[4] = {1, 0, 0, 1};
+             overrides.AddVector(color, red);
+             m_Device->SetMaterialProperties(overrides);
+         },
+         0, 1, "255,0,0,255"},
+        {"after the override", [] {}, 0, 1, "0,0,255,255"},
+        {"repeated again", [] {}, 0, 0, "0,0,255,255"},
+        {"new pass values", [&] { bind(plain.get(), plainOutput.parameters, Vector4f(0, 1, 0, 1)); }, 0, 1,
+         "0,255,0,255"},
+        {"built-in value", [&] { setAmbient(0.0f); bind(ambient.get(), ambientOutput.parameters, blue); }, 1, 2,
+         "0,0,255,255"},
+        {"built-in value changed", [&] { setAmbient(1.0f); }, 0, 1, "255,0,255,255"},
+        {"built-in value unchanged", [] {}, 0, 0, "255,0,255,255"},
+    };
+    for (const Step& step : steps)
+    {
+        step.before();
+        GlesCallRecorder recorder;
+        Quad(-1, -1, 1, 1);
+        EXPECT_EQ(recorder.Count("glUseProgram"), step.programCalls) << step.name << "\n" << recorder.Describe();
+        EXPECT_EQ(recorder.Count("glUniform4fv"), step.vectorCalls) << step.name << "\n" << recorder.Describe();
+        EXPECT_EQ(recorder.Count("glUniformMatrix4fv"), 1u) << step.name;
+        EXPECT_EQ(PixelText(Pixel(32, 32)), step.pixel) << step.name;
+    }
+    setAmbient(0.0f);
     m_Device->SetTextureCombinersThreadable(nullptr, nullptr, nullptr);
 }
 
