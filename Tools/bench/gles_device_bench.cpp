@@ -3,7 +3,7 @@
 //    matrices) through the device's caches, against the same calls sent straight to GL every time. Counters: GL
 //    calls per repeated draw through the device (only the matrix upload is expected) and the ratio baseline time /
 //    device time (above 1: the device is faster).
-// 2. Immediate-mode quads against one glBufferData + glDrawElements of the same vertices with the same attributes:
+// 2. Immediate-mode quads against one glBufferData + glDrawElements of all the same vertices with the same attributes:
 //    quads per second of both and the ratio (above 1: immediate mode is faster).
 #include <benchmark/benchmark.h>
 
@@ -195,7 +195,8 @@ void BM_ImmediateQuads(benchmark::State& state)
         }
         scene.device->ImmediateEnd();
     };
-    // The baseline: the same vertices in the same layout, one buffer upload and one indexed draw per 512 quads.
+    // The baseline: the same vertices in the same layout, one buffer upload and one indexed draw of them all (16-bit
+    // indices reach 16,383 quads).
     std::vector<ImmediateVertexGLES20> vertices((size_t)quads * 4);
     std::memset(vertices.data(), 0, vertices.size() * sizeof(ImmediateVertexGLES20));
     for (int q = 0; q < quads; ++q)
@@ -206,8 +207,8 @@ void BM_ImmediateQuads(benchmark::State& state)
             v.vertex[0] = x + (k >= 2 ? 0.01f : 0.0f);
             v.vertex[1] = (k == 1 || k == 2) ? -0.99f : -1.0f;
         }
-    std::vector<uint16_t> indices(512 * 6);
-    for (int q = 0; q < 512; ++q)
+    std::vector<uint16_t> indices((size_t)quads * 6);
+    for (int q = 0; q < quads; ++q)
     {
         const uint16_t b = (uint16_t)(4 * q);
         const uint16_t pattern[6] = {(uint16_t)(b + 1), (uint16_t)(b + 2), b, (uint16_t)(b + 2), (uint16_t)(b + 3), b};
@@ -225,35 +226,35 @@ void BM_ImmediateQuads(benchmark::State& state)
         const GLsizei stride = sizeof(ImmediateVertexGLES20);
         for (GLuint a = 0; a < 11; ++a)
             glEnableVertexAttribArray(a);
-        for (int first = 0; first < quads; first += 512)
-        {
-            const int n = std::min(512, quads - first);
-            glBufferData(GL_ARRAY_BUFFER, (GLsizeiptr)(n * 4 * sizeof(ImmediateVertexGLES20)),
-                         &vertices[(size_t)first * 4], GL_STREAM_DRAW);
-            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-            glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(12));
-            glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<const void*>(24));
-            for (GLuint t = 0; t < 8; ++t)
-                glVertexAttribPointer(3 + t, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(28 + 12 * t));
-            glDrawElements(GL_TRIANGLES, n * 6, GL_UNSIGNED_SHORT, nullptr);
-        }
+        glBufferData(GL_ARRAY_BUFFER, (GLsizeiptr)(vertices.size() * sizeof(ImmediateVertexGLES20)), vertices.data(),
+                     GL_STREAM_DRAW);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+        glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(12));
+        glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<const void*>(24));
+        for (GLuint t = 0; t < 8; ++t)
+            glVertexAttribPointer(3 + t, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(28 + 12 * t));
+        glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_SHORT, nullptr);
         for (GLuint a = 0; a < 11; ++a)
             glDisableVertexAttribArray(a);
         glBindBuffer(GL_ARRAY_BUFFER, 0);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     };
-    const double baseline = SecondsPer(direct, 200);
-    double total = 0.0;
+    // Both sides take turns in every iteration, so the load on the machine falls on both alike.
+    SecondsPer(direct, 10);
+    SecondsPer(immediate, 10);
+    double total = 0.0, baselineTotal = 0.0;
     int64_t batches = 0;
     for (auto _ : state)
     {
         total += SecondsPer(immediate, 10) * 10;
+        baselineTotal += SecondsPer(direct, 10) * 10;
         batches += 10;
     }
     glDeleteBuffers(2, buffers);
     const double perBatch = batches ? total / (double)batches : 0.0;
+    const double baseline = batches ? baselineTotal / (double)batches : 0.0;
     state.counters["quads_per_s"] = perBatch > 0 ? quads / perBatch : 0.0;
-    state.counters["baseline_quads_per_s"] = quads / baseline;
+    state.counters["baseline_quads_per_s"] = baseline > 0 ? quads / baseline : 0.0;
     state.counters["ratio_vs_buffer_draw"] = perBatch > 0 ? baseline / perBatch : 0.0;
     state.SetItemsProcessed(batches * quads);
 }

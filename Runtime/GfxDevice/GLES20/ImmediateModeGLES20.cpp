@@ -88,11 +88,7 @@ void GfxDeviceGLES20::ImmediateEnd()
         base = reinterpret_cast<uintptr_t>(memory);
     }
     else
-    {
         ring = dynamic.ChooseVertexRing(bytes);
-        void* memory = ring->Reserve(bytes);
-        std::memcpy(memory, m_Imm.vertices.data(), bytes);
-    }
     if (m_Imm.mode == kPrimitiveQuads && m_Imm.quadsIndexBuffer == 0)
     {
         gGles.glGenBuffers(1, &m_Imm.quadsIndexBuffer);
@@ -102,7 +98,7 @@ void GfxDeviceGLES20::ImmediateEnd()
     }
     if (ring)
     {
-        ring->Commit(bytes);
+        ring->CommitFrom(m_Imm.vertices.data(), bytes);
         arrayBuffer = ring->LastCommittedName();
     }
     gGles.glBindBuffer(GL_ARRAY_BUFFER, arrayBuffer);

@@ -180,10 +180,30 @@ void* GlBufferRing::Reserve(size_t size)
     return m_Staging;
 }
 
+void GlBufferRing::CommitFrom(const void* data, size_t size)
+{
+    if (m_Mapped)
+    {
+        void* memory = Reserve(size);
+        if (memory)
+            std::memcpy(memory, data, size);
+        Commit(size);
+        return;
+    }
+    // The staging copy would only be handed to GL: the data goes instead.
+    m_Pending = size;
+    CommitBytes(static_cast<const uint8_t*>(data), size);
+}
+
 void GlBufferRing::Commit(size_t size)
 {
     if (size == 0)
         size = m_Pending;
+    CommitBytes(m_Staging, size);
+}
+
+void GlBufferRing::CommitBytes(const uint8_t* bytes, size_t size)
+{
     if (m_Mapped)
     {
         gGles.glBindBuffer(m_Target, m_Names[0]);
@@ -203,11 +223,11 @@ void GlBufferRing::Commit(size_t size)
         gGles.glBindBuffer(m_Target, m_Names[(size_t)i]);
         if (m_Sizes[(size_t)i] < size)
         {
-            gGles.glBufferData(m_Target, (GLsizeiptr)size, m_Staging, GL_STREAM_DRAW);
+            gGles.glBufferData(m_Target, (GLsizeiptr)size, bytes, GL_STREAM_DRAW);
             m_Sizes[(size_t)i] = size;
         }
         else
-            gGles.glBufferSubData(m_Target, 0, (GLsizeiptr)size, m_Staging);
+            gGles.glBufferSubData(m_Target, 0, (GLsizeiptr)size, bytes);
         gGles.glBindBuffer(m_Target, 0);
     }
     m_Pending = 0;

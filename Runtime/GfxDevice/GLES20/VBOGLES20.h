@@ -31,6 +31,8 @@ public:
     void* Reserve(size_t size);
     // Commits the reserved bytes (0: all that was reserved) into the next buffer.
     void Commit(size_t size);
+    // Reserve, copy and Commit in one: a ring that stages its bytes uploads them straight from the data.
+    void CommitFrom(const void* data, size_t size);
     unsigned LastCommittedName() const;
     size_t NextBufferSize() const { return m_Sizes.empty() ? 0 : m_Sizes[(size_t)m_Next]; }
     int GetNext() const { return m_Next; }
@@ -39,6 +41,8 @@ public:
     unsigned GetName(int i) const { return m_Names[(size_t)i]; }
 
 private:
+    void CommitBytes(const uint8_t* bytes, size_t size);
+
     unsigned m_Target;
     std::vector<unsigned> m_Names;
     std::vector<size_t> m_Sizes;
