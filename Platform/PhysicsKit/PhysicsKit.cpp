@@ -737,6 +737,8 @@ Scene::Scene()
 
 Scene::~Scene()
 {
+    while (!m_Cloths.empty())
+        ReleaseCloth(m_Cloths.back());
     while (!m_Controllers.empty())
         ReleaseController(m_Controllers.back());
     while (!m_Joints.empty())
@@ -896,6 +898,8 @@ void Scene::ForgetActor(Actor* actor)
 
 void Scene::ForgetShape(Shape* shape)
 {
+    for (Cloth* cloth : m_Cloths)
+        cloth->ForgetShape(shape);
     for (auto it = m_Impl->lastTriggers.begin(); it != m_Impl->lastTriggers.end();)
         it = (it->first.first == shape || it->first.second == shape) ? m_Impl->lastTriggers.erase(it)
                                                                        : std::next(it);
@@ -937,6 +941,8 @@ void Scene::Simulate(float dt)
         world.stepSimulation(dt, 0, dt);
         CheckJointBreaks(dt);
         ProjectJoints();
+        for (Cloth* cloth : m_Cloths)
+            cloth->Step(dt, m_Settings.gravity);
     }
     else
     {

@@ -13,6 +13,8 @@
 // and the trigger overlaps, diffed with the previous step. No kit type leaks beyond this header.
 namespace PhysicsKit
 {
+class Cloth;
+class ClothMesh;
 class Controller;
 class Joint;
 class TriangleMesh;
@@ -409,12 +411,21 @@ public:
     void ReleaseController(Controller* controller);
     int GetControllerCount() const { return (int)m_Controllers.size(); }
 
+    // Cloths of this scene, stepped after the bodies; null for a refused description.
+    Cloth* CreateCloth(const struct ClothDesc& desc);
+    void ReleaseCloth(Cloth* cloth);
+    int GetClothCount() const { return (int)m_Cloths.size(); }
+    Cloth* GetCloth(int index) const { return m_Cloths[index]; }
+    // The particles of all its cloths.
+    int GetClothParticleCount() const;
+
     struct Impl;
     Impl* GetImpl() const { return m_Impl; }
 
 private:
     friend class Actor;
     friend class Shape;
+    friend class Cloth;
     void CollectReports();
     void CheckJointBreaks(float dt);
     void ApplyJointDrives();
@@ -433,6 +444,7 @@ private:
     std::vector<Actor*> m_Actors;
     std::vector<Controller*> m_Controllers;
     std::vector<Joint*> m_Joints;
+    std::vector<Cloth*> m_Cloths;
     std::vector<JointBreak> m_JointBreaks;
     std::vector<ContactPair> m_ContactReports;
     std::vector<TriggerPair> m_TriggerReports;
@@ -782,6 +794,198 @@ private:
     Scene* m_Scene;
     JointDesc m_Desc;
     int m_State = kJointSimulating;
+    Impl* m_Impl;
+};
+
+// ---------------------------------------------------------------------------------------------------------------
+// Cloths: particles at the vertices of a cooked cloth mesh, stepped position-based. Each step integrates gravity and
+// the external acceleration, then relaxes stretching (along the edges) and bending (across neighbouring triangles)
+// towards their rest lengths, the enclosed volume under pressure, self-collision between particles closer than the
+// self-collision thickness, the constraint positions of a skinned cloth and the scene's shapes (particles keep the
+// thickness away from them). Two-way cloths push the bodies they touch. Particles inside an attached shape move
+// with it. A tearable cloth splits a vertex when an edge stretches past the tear factor, recording the new vertex's
+// parent. After each step the cloth writes its vertices, normals, triangles and parents into the mesh data.
+
+// Cloth mesh flags.
+enum
+{
+    kClothMesh16BitIndices = 2,
+    kClothMeshTearable = 256,
+};
+
+struct ClothMeshDesc
+{
+    uint32_t vertexCount = 0;
+    uint32_t triangleCount = 0;
+    uint32_t pointStride = 12;
+    uint32_t triangleStride = 6;
+    const void* points = nullptr;
+    const void* triangles = nullptr;
+    uint32_t flags = kClothMesh16BitIndices;
+};
+
+// False for an empty or inconsistent description (16-bit indices only, every index below the vertex count, finite
+// points, at most 65535 vertices).
+bool CookClothMesh(const ClothMeshDesc& desc, Stream& stream);
+// Null when the stream does not hold a cloth mesh.
+ClothMesh* CreateClothMesh(Stream& stream);
+void ReleaseClothMesh(ClothMesh* mesh);
+
+class ClothMesh
+{
+public:
+    uint32_t GetVertexCount() const { return (uint32_t)vertices.size() / 3; }
+    uint32_t GetTriangleCount() const { return (uint32_t)indices.size() / 3; }
+    std::vector<float> vertices;
+    std::vector<uint16_t> indices;
+    uint32_t flags = 0;
+    int references = 1;
+};
+
+// Cloth flags.
+enum
+{
+    kClothPressure = 1,
+    kClothStatic = 2,
+    kClothDisableCollision = 4,
+    kClothSelfCollision = 8,
+    kClothGravity = 32,
+    kClothBending = 64,
+    kClothDamping = 256,
+    kClothCollisionTwoWay = 512,
+    kClothTearable = 4096,
+};
+
+// Attachment flags.
+enum
+{
+    kClothAttachTwoWay = 1,
+    kClothAttachTearable = 2,
+};
+
+// The caller's buffers the cloth writes after every step; counts are written through the pointers. Buffers without
+// room for what the cloth holds get nothing.
+struct ClothMeshData
+{
+    float* positions = nullptr;
+    uint32_t positionStride = 12;
+    float* normals = nullptr;
+    uint32_t normalStride = 12;
+    uint32_t maxVertices = 0;
+    uint32_t* numVertices = nullptr;
+    // 16-bit indices (flag 1).
+    uint16_t* indices = nullptr;
+    uint32_t indexStride = 2;
+    uint32_t indexFlags = 1;
+    uint32_t maxIndices = 0;
+    uint32_t* numIndices = nullptr;
+    uint16_t* parentIndices = nullptr;
+    uint32_t parentStride = 2;
+    uint32_t maxParentIndices = 0;
+    uint32_t* numParentIndices = nullptr;
+};
+
+// A skinned particle's limits: it stays within maxDistance (+ bias) of its constraint position and out of the
+// sphere of collisionSphereRadius behind it along the constraint normal (collisionSphereDistance further in).
+struct ClothConstrainCoefficients
+{
+    float maxDistance = 0.05f;
+    float maxDistanceBias = 0.0f;
+    float collisionSphereRadius = 0.5f;
+    float collisionSphereDistance = 0.0f;
+};
+
+struct ClothDesc
+{
+    ClothMesh* clothMesh = nullptr;
+    Pose globalPose;
+    float thickness = 0.01f;
+    float selfCollisionThickness = 0.01f;
+    float density = 1.0f;
+    float bendingStiffness = 1.0f;
+    float stretchingStiffness = 1.0f;
+    float dampingCoefficient = 0.5f;
+    float friction = 0.5f;
+    float pressure = 1.0f;
+    float tearFactor = 1.5f;
+    float collisionResponseCoefficient = 0.2f;
+    float attachmentResponseCoefficient = 0.2f;
+    float attachmentTearFactor = 1.5f;
+    int solverIterations = 5;
+    Vector3f externalAcceleration;
+    uint32_t flags = kClothGravity;
+    uint16_t collisionGroup = 0;
+    ClothMeshData meshData;
+    void* userData = nullptr;
+
+    // A cloth mesh, finite values, thickness and density above 0, stiffnesses in (0, 1] (bending and damping from
+    // 0), tear factors above 1, at least one solver iteration, room in the mesh data for the mesh.
+    bool IsValid() const;
+};
+
+class Cloth
+{
+public:
+    ClothMesh* GetClothMesh() const { return m_Mesh; }
+    Scene& GetScene() const { return *m_Scene; }
+    void* GetUserData() const { return m_Desc.userData; }
+    void SetThickness(float value) { m_Desc.thickness = value; }
+    float GetThickness() const { return m_Desc.thickness; }
+    void SetSelfCollisionThickness(float value) { m_Desc.selfCollisionThickness = value; }
+    void SetBendingStiffness(float value) { m_Desc.bendingStiffness = value; }
+    float GetBendingStiffness() const { return m_Desc.bendingStiffness; }
+    void SetStretchingStiffness(float value) { m_Desc.stretchingStiffness = value; }
+    float GetStretchingStiffness() const { return m_Desc.stretchingStiffness; }
+    void SetDampingCoefficient(float value) { m_Desc.dampingCoefficient = value; }
+    float GetDampingCoefficient() const { return m_Desc.dampingCoefficient; }
+    void SetFriction(float value) { m_Desc.friction = value; }
+    float GetFriction() const { return m_Desc.friction; }
+    float GetDensity() const { return m_Desc.density; }
+    void SetPressure(float value) { m_Desc.pressure = value; }
+    float GetPressure() const { return m_Desc.pressure; }
+    void SetTearFactor(float value) { m_Desc.tearFactor = value; }
+    float GetTearFactor() const { return m_Desc.tearFactor; }
+    void SetAttachmentTearFactor(float value) { m_Desc.attachmentTearFactor = value; }
+    void SetCollisionResponseCoefficient(float value) { m_Desc.collisionResponseCoefficient = value; }
+    void SetAttachmentResponseCoefficient(float value) { m_Desc.attachmentResponseCoefficient = value; }
+    uint32_t GetFlags() const { return m_Desc.flags; }
+    void SetFlags(uint32_t flags) { m_Desc.flags = flags; }
+    void SetExternalAcceleration(const Vector3f& acceleration) { m_Desc.externalAcceleration = acceleration; }
+    Vector3f GetExternalAcceleration() const { return m_Desc.externalAcceleration; }
+    bool IsSleeping() const { return m_Sleeping; }
+    void PutToSleep();
+    void WakeUp(float wakeCounter = 0.4f);
+
+    // Pins the particles inside the shape to it (flags kClothAttachTwoWay, kClothAttachTearable).
+    void AttachToShape(Shape* shape, uint32_t flags);
+    int GetAttachmentCount() const;
+    // Records of stride bytes, one per particle (missing records leave a particle free).
+    void SetConstrainCoefficients(const ClothConstrainCoefficients* records, uint32_t count, uint32_t stride);
+    // Particles jump to the positions (velocities cleared).
+    void SetPositions(const Vector3f* positions, uint32_t count, uint32_t stride);
+    void SetConstrainPositions(const Vector3f* positions, uint32_t count, uint32_t stride);
+    void SetConstrainNormals(const Vector3f* normals, uint32_t count, uint32_t stride);
+
+    int GetParticleCount() const;
+    Vector3f GetParticlePosition(int index) const;
+    // Advances the cloth by dt under the gravity (the scene's step calls it).
+    void Step(float dt, const Vector3f& gravity);
+    // The shape is going away: its attachments and contacts end.
+    void ForgetShape(Shape* shape);
+
+    struct Impl;
+    ~Cloth();
+
+private:
+    friend class Scene;
+    Cloth(Scene& scene, const ClothDesc& desc);
+    void WriteMeshData();
+
+    Scene* m_Scene;
+    ClothMesh* m_Mesh;
+    ClothDesc m_Desc;
+    bool m_Sleeping = false;
+    float m_WakeCounter = 0.4f;
     Impl* m_Impl;
 };
 

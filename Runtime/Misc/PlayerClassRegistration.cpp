@@ -16,6 +16,7 @@
 #include "Runtime/Misc/PreloadData.h"
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Misc/ResourceManager.h"
+#include "Runtime/Physics/Cloth.h"
 #include "Runtime/Physics/Joints.h"
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PrimitiveColliders.h"
@@ -52,6 +53,8 @@ const PlayerClassEntry kPlayerClasses[] = {
     {kClassConfigurableJoint, &Vexil::ConfigurableJoint::RegisterClass, nullptr, nullptr},
     {kClassWheelCollider, &WheelCollider::RegisterClass, nullptr, nullptr},
     {kClassRaycastCollider, &RaycastCollider::RegisterClass, nullptr, nullptr},
+    {kClassCloth, &Vexil::Cloth::RegisterClass, &Vexil::Cloth::InitializeClass, &Vexil::Cloth::CleanupClass},
+    {kClassInteractiveCloth, &Vexil::InteractiveCloth::RegisterClass, nullptr, nullptr},
 };
 
 const PlayerClassEntry kSettingsClasses[] = {

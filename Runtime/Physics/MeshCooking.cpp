@@ -101,7 +101,7 @@ PhysicsKit::Stream& MemoryStream::StoreDouble(double value)
 }
 
 bool ExtractCollisionData(const CollisionMeshSource& mesh, std::vector<Vector3f>& vertices,
-                          std::vector<uint16_t>& indices)
+                          std::vector<uint16_t>& indices, std::vector<uint32_t>* remapOut)
 {
     vertices.clear();
     indices.clear();
@@ -171,6 +171,8 @@ bool ExtractCollisionData(const CollisionMeshSource& mesh, std::vector<Vector3f>
         }
         indices.push_back((uint16_t)remap[index]);
     }
+    if (remapOut != nullptr)
+        *remapOut = remap;
     return true;
 }
 

@@ -62,8 +62,9 @@ struct CollisionMeshSource
 
 // Vertices (exactly equal positions merged) and triangle indices of a mesh; false with the reported error when the
 // mesh is empty, not readable or not made of triangles, or has an index past its vertices.
+// With remap, also the merged vertex of every source vertex.
 bool ExtractCollisionData(const CollisionMeshSource& mesh, std::vector<Vector3f>& vertices,
-                          std::vector<uint16_t>& indices);
+                          std::vector<uint16_t>& indices, std::vector<uint32_t>* remap = nullptr);
 
 // Cooks a mesh into the stream: the vertices moved by the matrix when flags is not 0, a lone triangle doubled, a
 // convex hull of the points or a triangle mesh with 16-bit indices (flipped normals with flags bit 4).
