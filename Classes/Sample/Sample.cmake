@@ -34,12 +34,13 @@ function(vexil_sample_bundle)
             ${bundle}/Data/Managed/VexilEngine.dll.config
     COMMENT "Building the sample bundle's data"
     VERBATIM)
-  # The player's built-in resources (the font, the copy shader, the built-in meshes) beside mainData.
+  # The player's built-in resources (the font, the copy shader, the built-in meshes, the GUI skin) beside mainData.
   set(builtin ${CMAKE_SOURCE_DIR}/Tools/DataBuilder/Samples)
   add_custom_command(
     OUTPUT "${bundle}/Data/vexil default resources"
-    COMMAND vexil-databuilder ${builtin}/builtin.txt ${bundle}/Data
+    COMMAND vexil-databuilder --managed ${bundle}/Data/Managed ${builtin}/builtin.txt ${bundle}/Data
     DEPENDS vexil-databuilder ${builtin}/builtin.txt ${builtin}/Font.shader ${builtin}/BlitCopy.shader ${builtin}/Diffuse.shader
+            ${bundle}/Data/Managed/VexilEngine.dll
     COMMENT "Building the sample bundle's built-in resources"
     VERBATIM)
   add_custom_command(

@@ -68,6 +68,43 @@ bool IntegerField(const DataValue& value, const char* name, int& out, std::strin
     out = (int)value.integer;
     return true;
 }
+
+// Four bytes red, green, blue, alpha.
+bool ColourField(const DataValue& value, const char* name, uint8_t out[4], std::string& error)
+{
+    const bool ok = value.kind == DataValue::kList && value.items.size() == 4 &&
+                    std::all_of(value.items.begin(), value.items.end(), [](const DataValue& v) {
+                        return v.kind == DataValue::kNumber && v.isInteger && v.integer >= 0 && v.integer <= 255;
+                    });
+    if (!ok)
+    {
+        error = std::string(name) + " is four bytes [r, g, b, a]";
+        return false;
+    }
+    for (int i = 0; i < 4; ++i)
+        out[i] = (uint8_t)value.items[i].integer;
+    return true;
+}
+
+// A frame: an RGBA32 picture whose outer `border` pixels on every side have one colour and the rest another.
+bool MakeFrameTexture(Texture2D& texture, int width, int height, int border, const uint8_t borderColour[4],
+                      const uint8_t fillColour[4], std::string& error)
+{
+    if (width <= 0 || height <= 0 || width > 1024 || height > 1024 || border < 0 ||
+        !texture.InitTexture(width, height, kTexFormatRGBA32, 0, 1, 0))
+    {
+        error = "a frame of that size cannot be made";
+        return false;
+    }
+    uint8_t* pixels = texture.GetRawImageData();
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+        {
+            const bool edge = x < border || y < border || x >= width - border || y >= height - border;
+            std::memcpy(pixels + (y * width + x) * 4, edge ? borderColour : fillColour, 4);
+        }
+    return true;
+}
 } // namespace
 
 bool ApplyTextureSources(Object* object, std::vector<std::pair<std::string, DataValue>>& fields,
@@ -77,7 +114,8 @@ bool ApplyTextureSources(Object* object, std::vector<std::pair<std::string, Data
     if (texture == nullptr)
         return true;
     const DataValue *image = nullptr, *faces = nullptr, *blocks = nullptr, *generated = nullptr;
-    int format = 0, width = 0, height = 0;
+    int format = 0, width = 0, height = 0, border = 0;
+    uint8_t borderColour[4] = {0, 0, 0, 255}, fillColour[4] = {255, 255, 255, 255};
     bool mipmaps = false;
     std::vector<std::pair<std::string, DataValue>> rest;
     for (const auto& field : fields)
@@ -107,6 +145,21 @@ bool ApplyTextureSources(Object* object, std::vector<std::pair<std::string, Data
             if (!IntegerField(value, "height", height, error))
                 return false;
         }
+        else if (name == "border")
+        {
+            if (!IntegerField(value, "border", border, error))
+                return false;
+        }
+        else if (name == "borderColor")
+        {
+            if (!ColourField(value, "borderColor", borderColour, error))
+                return false;
+        }
+        else if (name == "fillColor")
+        {
+            if (!ColourField(value, "fillColor", fillColour, error))
+                return false;
+        }
         else if (name == "mipmaps")
         {
             if (value.kind != DataValue::kBool)
@@ -122,12 +175,24 @@ bool ApplyTextureSources(Object* object, std::vector<std::pair<std::string, Data
             continue;
         }
     }
+    if (generated && generated->kind == DataValue::kString && generated->text == "frame")
+    {
+        if (image || faces || blocks)
+        {
+            error = "a generated frame takes no image, faces or blocks";
+            return false;
+        }
+        if (!MakeFrameTexture(*texture, width, height > 0 ? height : width, border, borderColour, fillColour, error))
+            return false;
+        fields.swap(rest);
+        return true;
+    }
     if (generated)
     {
         // The default spot cookie: an 8-bit disc that fades from full at the centre to nothing at the edge.
         if (generated->kind != DataValue::kString || generated->text != "soft spot" || image || faces || blocks)
         {
-            error = "generated names \"soft spot\" and takes no image, faces or blocks";
+            error = "generated names \"soft spot\" or \"frame\" and takes no image, faces or blocks";
             return false;
         }
         if (width <= 0)
@@ -154,7 +219,8 @@ bool ApplyTextureSources(Object* object, std::vector<std::pair<std::string, Data
     {
         if (rest.size() != fields.size())
         {
-            error = "format, width, height and mipmaps go with image, faces or blocks";
+            error = "format, width, height and mipmaps go with image, faces or blocks; border and its colours with a "
+                    "generated frame";
             return false;
         }
         return true;

@@ -511,6 +511,23 @@ void DrawCursorHook(GUIStyle& style, const Rectf& rect, const GUIContentValue& c
     FillRect(Rectf(p.x, p.y, 1, GetStyleLineHeight(style)), Multiply(gui.color, cursorColor));
 }
 
+// The built-in skins by index: only slot 0 is ever filled, with "GameSkin/GameSkin.guiskin", loaded on first use and
+// again whenever the kept one is gone.
+int s_BuiltinSkinIDs[3] = {0, 0, 0};
+
+Object* BuiltinSkinHook(int index)
+{
+    if (index < 0 || index >= 3)
+        return nullptr;
+    Object* kept = s_BuiltinSkinIDs[0] ? FindLoadedObject(s_BuiltinSkinIDs[0]) : nullptr;
+    if (kept == nullptr)
+    {
+        kept = GetBuiltinResourceManager().GetBuiltinResource(kClassMonoBehaviour, "GameSkin/GameSkin.guiskin");
+        s_BuiltinSkinIDs[0] = kept ? kept->GetInstanceID() : 0;
+    }
+    return s_BuiltinSkinIDs[index] ? FindLoadedObject(s_BuiltinSkinIDs[index]) : nullptr;
+}
+
 const GUIClipDeviceHooks kClipHooks = {&TargetSize, &SetPixelProjection, &SetClipTextureMatrix};
 const GUIStyleDrawHooks kDrawHooks = {&DrawStyle,
                                       &DrawStyleForControl,
@@ -523,7 +540,7 @@ const GUIStyleDrawHooks kDrawHooks = {&DrawStyle,
                                       &LineHeightHook,
                                       &DrawTextureHook,
                                       &InitializeClipTextureHook,
-                                      nullptr};
+                                      &BuiltinSkinHook};
 } // namespace
 
 Texture2D* GetGUIClipTexture()

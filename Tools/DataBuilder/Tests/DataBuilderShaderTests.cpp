@@ -48,9 +48,19 @@
 #include "Runtime/Text/Font.h"
 #include "Runtime/Text/TextMesh.h"
 #include "Tools/DataBuilder/DataBuilder.h"
+#include "Tools/DataBuilder/DataBuilderScripts.h"
 
 namespace
 {
+// Leaves out the description's script assets and behaviours (the built-in skin), which need the managed runtime.
+void DropScriptObjects(DataDescription& description)
+{
+    for (DataBuilderFile& file : description.files)
+        file.objects.erase(std::remove_if(file.objects.begin(), file.objects.end(),
+                                          [](const DataBuilderObject& o) { return IsScriptClassName(o.className); }),
+                           file.objects.end());
+}
+
 const char* const kVariants =
     "Shader \"Built/Variants\" {\n"
     "SubShader { Pass { Cull Off ZTest Always ZWrite Off\n"
@@ -127,6 +137,7 @@ protected:
         DataDescription description;
         std::string error;
         ASSERT_TRUE(ParseDescription(text, description, error)) << error;
+        DropScriptObjects(description); // the skin needs the managed runtime, which this program does not start
         description.folder = std::string(VEXIL_SOURCE_DIR) + "/Tools/DataBuilder/Samples";
         ASSERT_TRUE(BuildData(description, m_Folder, error)) << error;
         Restart();
@@ -330,6 +341,7 @@ TEST_F(DataBuilderShaderTest, BuiltinFontDrawsTextMeshes)
     DataDescription description;
     std::string error;
     ASSERT_TRUE(ParseDescription(text, description, error)) << error;
+    DropScriptObjects(description); // the skin needs the managed runtime, which this program does not start
     description.folder = std::string(VEXIL_SOURCE_DIR) + "/Tools/DataBuilder/Samples";
     ASSERT_TRUE(BuildData(description, m_Folder, error)) << error;
     Restart();
@@ -432,6 +444,7 @@ TEST_F(DataBuilderShaderTest, BuiltinGUITextureShaderDrawsAPixelRectangle)
     DataDescription description;
     std::string error;
     ASSERT_TRUE(ParseDescription(text, description, error)) << error;
+    DropScriptObjects(description); // the skin needs the managed runtime, which this program does not start
     description.folder = std::string(VEXIL_SOURCE_DIR) + "/Tools/DataBuilder/Samples";
     ASSERT_TRUE(BuildData(description, m_Folder, error)) << error;
     Restart();
@@ -783,6 +796,7 @@ TEST_F(DataBuilderShaderTest, GUIStylesDrawNineSliceBackgroundsClippedByGroups)
     DataDescription description;
     std::string error;
     ASSERT_TRUE(ParseDescription(text, description, error)) << error;
+    DropScriptObjects(description); // the skin needs the managed runtime, which this program does not start
     description.folder = std::string(VEXIL_SOURCE_DIR) + "/Tools/DataBuilder/Samples";
     ASSERT_TRUE(BuildData(description, m_Folder, error)) << error;
     Restart();

@@ -137,6 +137,13 @@ object 4 "Texture2D"
   format: 10
   width: 4
   height: 4
+object 5 "Texture2D"
+  generated: "frame"
+  width: 4
+  height: 3
+  border: 1
+  borderColor: [240, 8, 16, 255]
+  fillColor: [16, 8, 240, 128]
 )",
                       error))
         << error;
@@ -174,6 +181,19 @@ object 4 "Texture2D"
     ASSERT_TRUE(red->GetPixels(0, 0, 1, 1, 0, &c, 0));
     EXPECT_EQ(c.r, 1.0f);
     EXPECT_EQ(c.g, 0.0f);
+
+    // A 4 x 3 frame: only its two middle pixels are fill.
+    Texture2D* frame = Load<Texture2D>("textures", 5);
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->GetTextureFormat(), kTexFormatRGBA32);
+    EXPECT_EQ(frame->GetDataHeight(), 3);
+    const uint8_t* p = frame->GetRawImageData();
+    for (int i = 0; i < 12; ++i)
+    {
+        const bool fill = i == 5 || i == 6;
+        EXPECT_EQ(p[i * 4 + 0], fill ? 16 : 240) << i;
+        EXPECT_EQ(p[i * 4 + 3], fill ? 128 : 255) << i;
+    }
 }
 
 TEST_F(DataBuilderTextureTest, BadTextureDescriptionsNameTheirProblem)
@@ -191,6 +211,9 @@ TEST_F(DataBuilderTextureTest, BadTextureDescriptionsNameTheirProblem)
          "does not hold 8 bytes"},
         {"file \"t\"\nobject 1 \"Cubemap\"\n  image: \"junk.png\"\n", "six faces"},
         {"file \"t\"\nobject 1 \"Texture2D\"\n  format: 4\n", "go with image"},
+        {"file \"t\"\nobject 1 \"Texture2D\"\n  generated: \"frame\"\n  width: 4\n  fillColor: [1, 2, 300, 4]\n",
+         "fillColor is four bytes"},
+        {"file \"t\"\nobject 1 \"Texture2D\"\n  generated: \"frame\"\n", "a frame of that size cannot be made"},
     };
     for (const Case& c : cases)
     {

@@ -800,3 +800,102 @@ namespace VexilExportTests
         }
     }
 }
+
+namespace VexilExportTests
+{
+    // The built-in skin read from the built-in resources, drawn on the headless screen. A class of its own: once the
+    // skin is loaded every later GUI pass in the process uses it.
+    [TestFixture]
+    public class GUISkinEngineTests
+    {
+        // The 64 x 64 surface shows the bottom-left corner of the 320 x 480 screen: GUI rows 416 to 479.
+        const int kTop = 416;
+
+        static int[] At(int x, int guiY)
+        {
+            int p = Native.ReadScreenPixel(x, 479 - guiY);
+            return new[] { p & 0xFF, (p >> 8) & 0xFF, (p >> 16) & 0xFF };
+        }
+
+        static string Text(int[] p) { return p[0] + "," + p[1] + "," + p[2]; }
+
+        [Test]
+        public void BoxButtonAndLabelDrawWithTheBuiltinSkinsNineSlicedFramesAndWhiteText()
+        {
+            Native.UseBuiltinResources();
+            var go = new GameObject("GUI");
+            try
+            {
+                GUISkin skin = null;
+                GUIProbe probe = go.AddComponent<GUIProbe>();
+                probe.onGUI = () => {
+                    skin = GUI.skin;
+                    if (Event.current.type != EventType.Repaint)
+                        return;
+                    GUI.Box(new Rect(4, kTop + 2, 16, 12), "");
+                    GUI.Box(new Rect(24, kTop + 2, 36, 18), "");
+                    GUI.Button(new Rect(4, kTop + 22, 56, 18), "OK");
+                    GUI.Label(new Rect(4, kTop + 42, 56, 20), "Hello");
+                };
+                int[] before = At(22, kTop + 8);
+                Native.SetMousePosition(-100, -100);
+                Native.RepaintGUI();
+
+                Assert.IsNotNull(skin);
+                Assert.AreEqual("GameSkin", skin.name);
+                Assert.IsNotNull(skin.box.normal.background);
+                Assert.AreEqual("box", skin.box.normal.background.name);
+                Assert.AreEqual("button hover", skin.button.hover.background.name);
+                Assert.AreEqual("Arial", skin.font.name);
+
+                // Texture n has the border (240, 8 n, 16) and the fill (16, 8 n, 240): box is 1, button 6.
+                int[] boxBorder = { 240, 8, 16 }, boxFill = { 16, 8, 240 };
+                int[] buttonBorder = { 240, 48, 16 }, buttonFill = { 16, 48, 240 };
+                var cases = new[] {
+                    new { x = 4, y = kTop + 2, rgb = boxBorder }, new { x = 5, y = kTop + 3, rgb = boxBorder },
+                    new { x = 6, y = kTop + 4, rgb = boxFill }, new { x = 17, y = kTop + 11, rgb = boxFill },
+                    new { x = 18, y = kTop + 8, rgb = boxBorder }, new { x = 19, y = kTop + 13, rgb = boxBorder },
+                    new { x = 10, y = kTop + 12, rgb = boxBorder }, new { x = 10, y = kTop + 11, rgb = boxFill },
+                    // A larger rect: the border stays two pixels wide.
+                    new { x = 25, y = kTop + 10, rgb = boxBorder }, new { x = 26, y = kTop + 10, rgb = boxFill },
+                    new { x = 57, y = kTop + 17, rgb = boxFill }, new { x = 58, y = kTop + 10, rgb = boxBorder },
+                    new { x = 40, y = kTop + 18, rgb = boxBorder }, new { x = 40, y = kTop + 17, rgb = boxFill },
+                    new { x = 4, y = kTop + 22, rgb = buttonBorder }, new { x = 6, y = kTop + 24, rgb = buttonFill },
+                    new { x = 57, y = kTop + 37, rgb = buttonFill }, new { x = 59, y = kTop + 39, rgb = buttonBorder },
+                    // Nothing around and between the controls.
+                    new { x = 2, y = kTop + 1, rgb = before }, new { x = 22, y = kTop + 8, rgb = before },
+                    new { x = 30, y = kTop + 21, rgb = before }, new { x = 62, y = kTop + 30, rgb = before },
+                };
+                foreach (var c in cases)
+                {
+                    int[] p = At(c.x, c.y);
+                    for (int i = 0; i < 3; ++i)
+                        Assert.AreEqual(c.rgb[i], p[i], 1, c.x + "," + c.y + ": " + Text(p));
+                }
+
+                // The button's "OK" and the label's "Hello" in the skin's white, inside their rects.
+                int okWhite = 0, helloWhite = 0, strayWhite = 0;
+                for (int y = kTop; y < 480; ++y)
+                    for (int x = 0; x < 64; ++x)
+                    {
+                        int[] p = At(x, y);
+                        if (p[0] < 200 || p[1] < 200 || p[2] < 200)
+                            continue;
+                        if (x >= 4 && x < 60 && y >= kTop + 22 && y < kTop + 40)
+                            ++okWhite;
+                        else if (x >= 4 && x < 60 && y >= kTop + 42 && y < kTop + 62)
+                            ++helloWhite;
+                        else
+                            ++strayWhite;
+                    }
+                Assert.Greater(okWhite, 5);
+                Assert.Greater(helloWhite, 10);
+                Assert.AreEqual(0, strayWhite);
+            }
+            finally
+            {
+                VexilEngine.Object.DestroyImmediate(go);
+            }
+        }
+    }
+}

@@ -107,6 +107,10 @@ namespace VexilExportTests
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void UseTestLevels();
 
+        // The built-in resources the build made beside the test levels (font, GUI shaders and skin), on a device.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void UseBuiltinResources();
+
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void SetWindowRect(float x, float y, float width, float height);
 

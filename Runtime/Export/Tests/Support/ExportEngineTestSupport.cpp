@@ -41,6 +41,7 @@
 #include "Runtime/Misc/GarbageCollectSharedAssets.h"
 #include "Runtime/Misc/LevelLoading.h"
 #include "Runtime/Misc/PreloadManager.h"
+#include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Serialize/PersistentManager/PersistentManager.h"
 #include "Runtime/Streams/VexilWebStream.h"
 #include "Runtime/Utilities/File.h"
@@ -309,6 +310,19 @@ void UseRenderLoops()
         CreateTempBufferPool();
 }
 
+// The built-in resources (the font, the GUI's shaders and skin) read from the file the build made beside the test
+// levels, as the player reads its own, with the graphics device their shaders need.
+void UseBuiltinResources()
+{
+    UseGraphicsDevice();
+    if (GetPersistentManager() == nullptr)
+        CreatePathNamePersistentManager();
+    GetPersistentManager()->SetPathRemap("library/vexil default resources",
+                                         std::string(VEXIL_EXPORT_TEST_LEVELS) + "/vexil default resources");
+    CreateBuiltinResourceManager();
+    GetBuiltinResourceManager().InitializeResources();
+}
+
 // The graphics blit a script filter draws with, every pass of the material into the destination.
 void BlitForScript(ScriptingObjectPtr source, ScriptingObjectPtr destination, ScriptingObjectPtr material)
 {
@@ -487,6 +501,7 @@ public:
         ScriptingAddInternalCall("VexilExportTests.Native::RunFrame", (const void*)&RunFrame);
         ScriptingAddInternalCall("VexilExportTests.Native::StepPhysics2D", (const void*)&StepPhysics2D);
         ScriptingAddInternalCall("VexilExportTests.Native::UseTestLevels", (const void*)&UseTestLevels);
+        ScriptingAddInternalCall("VexilExportTests.Native::UseBuiltinResources", (const void*)&UseBuiltinResources);
         ScriptingAddInternalCall("VexilExportTests.Native::UseRenderSettings", (const void*)&UseRenderSettings);
         ScriptingAddInternalCall("VexilExportTests.Native::SetKey", (const void*)&SetKey);
         ScriptingAddInternalCall("VexilExportTests.Native::RenderCameras", (const void*)&RenderCameras);
