@@ -963,6 +963,45 @@ TEST_F(DataBuilderShaderTest, GUIStylesDrawNineSliceBackgroundsClippedByGroups)
     EXPECT_GE(greenColumn, (int)lineHeight / 2);
     EXPECT_EQ(0, greenElsewhere);
 
+    // Text being composed (an input method's marked text, characters 1 to 3): a one-pixel underline in the cursor
+    // colour along the bottom of its line, the caret at its end, and no selection.
+    ClearTo(0, 0, 0, 1);
+    const Rectf composed(4, 20, 56, 24);
+    gui.clip.BeginPass(event);
+    gui.BeginOnGUI(&ids);
+    const Vector2f start = hooks->cursorPixelPosition(field, composed, hello, 1);
+    const Vector2f end = hooks->cursorPixelPosition(field, composed, hello, 3);
+    hooks->drawWithTextSelection(field, composed, hello, false, false, false, true, true, 1, 3, ColorRGBAf(0, 1, 0, 1),
+                                 ColorRGBAf(1, 0, 0, 1));
+    gui.EndOnGUI();
+    gui.clip.EndPass(event);
+    m_Device->CaptureScreenshot(0, 0, 64, 64, pixels.data());
+    for (int y = 0; y < 64; ++y)
+        std::memcpy(frame.GetImageData() + y * 64 * 4, pixels.data() + (63 - y) * 64 * 4, 64 * 4);
+    EncodeImageToPNGFile(frame, TestOutputPath("gui_composition.png"));
+    const int underlineY = (int)std::floor(start.y + lineHeight - 1);
+    const int endX = (int)std::floor(end.x);
+    int underline = 0, caretColumn = 0, strayGreen = 0, red = 0;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+        {
+            const uint8_t* p = pixels.data() + ((63 - y) * 64 + x) * 4;
+            if (p[0] > 128 && p[1] < 64)
+                ++red;
+            if (!(p[1] > 128 && p[0] < 64))
+                continue;
+            if (x == endX && y >= std::floor(start.y) && y < std::ceil(start.y + lineHeight))
+                ++caretColumn;
+            else if (y == underlineY && x >= std::floor(start.x) && x < endX)
+                ++underline;
+            else
+                ++strayGreen;
+        }
+    EXPECT_GE(underline, (int)(end.x - start.x) - 1) << start.x << ".." << end.x << " at " << underlineY;
+    EXPECT_GE(caretColumn, (int)lineHeight / 2);
+    EXPECT_EQ(0, strayGreen) << "the underline is one pixel high, under the composed characters only";
+    EXPECT_EQ(0, red) << "composed text is not drawn as a selection";
+
     DeleteObjectNow(background);
     DestroyGUIManager();
     DestroyBuiltinResourceManager();
