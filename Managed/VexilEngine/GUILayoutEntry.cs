@@ -319,89 +319,95 @@ namespace VexilEngine
 
         public override void CalcWidth()
         {
-            if (entries.Count == 0)
-            {
-                maxWidth = minWidth = style.padding.horizontal;
-                return;
-            }
-            childMinWidth = 0;
-            childMaxWidth = 0;
-            stretchableCountX = 0;
-            int leftMargin, rightMargin;
-            if (isVertical)
-                MaxAcross(true, out leftMargin, out rightMargin);
-            else
-                SumAlong(true, out leftMargin, out rightMargin);
-
-            float leftPadding = 0, rightPadding = 0;
-            if (!ReferenceEquals(style, GUIStyle.none) || widthPaddingForced)
-            {
-                RectOffset padding = style.padding;
-                leftPadding = Mathf.Max(padding.left, leftMargin);
-                rightPadding = Mathf.Max(padding.right, rightMargin);
-            }
-            else
-            {
-                m_Margin.left = leftMargin;
-                m_Margin.right = rightMargin;
-            }
-            minWidth = Mathf.Max(minWidth, childMinWidth + leftPadding + rightPadding);
-            if (maxWidth == 0)
-            {
-                stretchWidth += stretchableCountX + (style.stretchWidth ? 1 : 0);
-                maxWidth = childMaxWidth + leftPadding + rightPadding;
-            }
-            else
-                stretchWidth = 0;
-            maxWidth = Mathf.Max(maxWidth, minWidth);
-            if (style.fixedWidth != 0)
-            {
-                maxWidth = minWidth = style.fixedWidth;
-                stretchWidth = 0;
-            }
+            CalcAxis(true);
         }
 
         public override void CalcHeight()
         {
+            CalcAxis(false);
+        }
+
+        // The group's limits and stretch along one axis (widths or heights) from its children's: summed along the
+        // group's own direction, the largest across it; then the padding (or, for an unstyled group, the children's
+        // outer margins become the group's), a given maximum and the style's fixed size.
+        void CalcAxis(bool widths)
+        {
             if (entries.Count == 0)
             {
-                maxHeight = minHeight = style.padding.vertical;
+                float empty = widths ? style.padding.horizontal : style.padding.vertical;
+                SetAxis(widths, empty, empty, widths ? stretchWidth : stretchHeight);
                 return;
             }
-            childMinHeight = 0;
-            childMaxHeight = 0;
-            stretchableCountY = 0;
-            int topMargin, bottomMargin;
-            if (isVertical)
-                SumAlong(false, out topMargin, out bottomMargin);
+            if (widths)
+            {
+                childMinWidth = 0;
+                childMaxWidth = 0;
+                stretchableCountX = 0;
+            }
             else
-                MaxAcross(false, out topMargin, out bottomMargin);
+            {
+                childMinHeight = 0;
+                childMaxHeight = 0;
+                stretchableCountY = 0;
+            }
+            int leadMargin, trailMargin;
+            if (isVertical == widths)
+                MaxAcross(widths, out leadMargin, out trailMargin);
+            else
+                SumAlong(widths, out leadMargin, out trailMargin);
 
-            float topPadding = 0, bottomPadding = 0;
-            if (!ReferenceEquals(style, GUIStyle.none) || heightPaddingForced)
+            float leadPadding = 0, trailPadding = 0;
+            if (!ReferenceEquals(style, GUIStyle.none) || (widths ? widthPaddingForced : heightPaddingForced))
             {
                 RectOffset padding = style.padding;
-                topPadding = Mathf.Max(padding.top, topMargin);
-                bottomPadding = Mathf.Max(padding.bottom, bottomMargin);
+                leadPadding = Mathf.Max(widths ? padding.left : padding.top, leadMargin);
+                trailPadding = Mathf.Max(widths ? padding.right : padding.bottom, trailMargin);
+            }
+            else if (widths)
+            {
+                m_Margin.left = leadMargin;
+                m_Margin.right = trailMargin;
             }
             else
             {
-                m_Margin.top = topMargin;
-                m_Margin.bottom = bottomMargin;
+                m_Margin.top = leadMargin;
+                m_Margin.bottom = trailMargin;
             }
-            minHeight = Mathf.Max(minHeight, childMinHeight + topPadding + bottomPadding);
-            if (maxHeight == 0)
+            float min = widths ? minWidth : minHeight;
+            float max = widths ? maxWidth : maxHeight;
+            int stretch = widths ? stretchWidth : stretchHeight;
+            min = Mathf.Max(min, (widths ? childMinWidth : childMinHeight) + leadPadding + trailPadding);
+            if (max == 0)
             {
-                stretchHeight += stretchableCountY + (style.stretchHeight ? 1 : 0);
-                maxHeight = childMaxHeight + topPadding + bottomPadding;
+                bool styleStretches = widths ? style.stretchWidth : style.stretchHeight;
+                stretch += (widths ? stretchableCountX : stretchableCountY) + (styleStretches ? 1 : 0);
+                max = (widths ? childMaxWidth : childMaxHeight) + leadPadding + trailPadding;
             }
             else
-                stretchHeight = 0;
-            maxHeight = Mathf.Max(maxHeight, minHeight);
-            if (style.fixedHeight != 0)
+                stretch = 0;
+            max = Mathf.Max(max, min);
+            float fixedSize = widths ? style.fixedWidth : style.fixedHeight;
+            if (fixedSize != 0)
             {
-                maxHeight = minHeight = style.fixedHeight;
-                stretchHeight = 0;
+                max = min = fixedSize;
+                stretch = 0;
+            }
+            SetAxis(widths, min, max, stretch);
+        }
+
+        void SetAxis(bool widths, float min, float max, int stretch)
+        {
+            if (widths)
+            {
+                minWidth = min;
+                maxWidth = max;
+                stretchWidth = stretch;
+            }
+            else
+            {
+                minHeight = min;
+                maxHeight = max;
+                stretchHeight = stretch;
             }
         }
 
