@@ -1,5 +1,6 @@
 using System;
 using System.Collections.Generic;
+using System.Reflection;
 using VexilEngine;
 
 namespace VexilFuzz
@@ -74,6 +75,21 @@ namespace VexilFuzz
             points = new[] { new Vector3(1f, 2f, 3f) };
             items = new[] { new Item { id = 3, name = "x" } };
             itemList = new List<Item> { new Item { id = 4 } };
+            // Elements without a native record stand for default styles and offsets in the stream.
+            styles = new GUIStyle[2];
+            offsets = new RectOffset[3];
+        }
+
+        // A skin made without its constructor: two custom styles and settings other than the defaults (set from here,
+        // as the skin's setters rebuild its style map, which needs the GUI's native side).
+        public static void FillSkin(GUISkin skin)
+        {
+            const BindingFlags flags = BindingFlags.NonPublic | BindingFlags.Instance;
+            typeof(GUISkin).GetField("m_CustomStyles", flags).SetValue(skin, new GUIStyle[2]);
+            var settings = new GUISettings();
+            typeof(GUISettings).GetField("m_CursorFlashSpeed", flags).SetValue(settings, 0.5f);
+            typeof(GUISettings).GetField("m_SelectionColor", flags).SetValue(settings, new Color(1f, 0f, 0.5f, 1f));
+            typeof(GUISkin).GetField("m_Settings", flags).SetValue(skin, settings);
         }
     }
 }
