@@ -13,7 +13,11 @@ public partial class AssetCache : MonoBehaviour
     public const int KindCount = 21;
 
     readonly AssetKindSetting[] kindSettings = new AssetKindSetting[KindCount];
-    readonly List<AssetCacheEntry> entries = new List<AssetCacheEntry>();
+    // Positions 0..entryCount-1; the loaders array mirrors each position's loader for the per-frame poll, so the
+    // poll reads one array and one field per position.
+    AssetCacheEntry[] entries = new AssetCacheEntry[16];
+    AssetLoader[] loaders = new AssetLoader[16];
+    int entryCount;
     bool errorFlag;
 
     struct PendingTransfer
@@ -34,12 +38,12 @@ public partial class AssetCache : MonoBehaviour
     }
 
     public AssetKindSetting GetKindSetting(int kind) { return kindSettings[kind]; }
-    public int EntryCount { get { return entries.Count; } }
+    public int EntryCount { get { return entryCount; } }
 
     // The entry at a position, or null when the position holds nothing.
     public AssetCacheEntry GetEntry(int index)
     {
-        return index >= 0 && index < entries.Count ? entries[index] : null;
+        return index >= 0 && index < entryCount ? entries[index] : null;
     }
 
     public AssetHandle Load(AssetLoadInfo info)
@@ -48,7 +52,7 @@ public partial class AssetCache : MonoBehaviour
         if (info == null)
             return handle;
         errorFlag = false;
-        for (int i = 0; i < entries.Count; ++i)
+        for (int i = 0; i < entryCount; ++i)
         {
             AssetCacheEntry entry = entries[i];
             if (entry != null && entry.loader.Matches(info.key1, info.key2))
@@ -65,16 +69,19 @@ public partial class AssetCache : MonoBehaviour
     int AddEntry(AssetLoadInfo info)
     {
         var entry = new AssetCacheEntry(new AssetLoader(this));
-        int index = entries.IndexOf(null);
-        if (index >= 0)
+        int index = System.Array.IndexOf(entries, null, 0, entryCount);
+        if (index < 0)
         {
-            entries[index] = entry;
+            index = entryCount;
+            if (entryCount == entries.Length)
+            {
+                System.Array.Resize(ref entries, entryCount * 2);
+                System.Array.Resize(ref loaders, entryCount * 2);
+            }
+            ++entryCount;
         }
-        else
-        {
-            index = entries.Count;
-            entries.Add(entry);
-        }
+        entries[index] = entry;
+        loaders[index] = entry.loader;
         entry.loader.Begin(info.source, info.folder, info.fileName, info.key1, info.key2, info.version);
         return index;
     }
@@ -91,17 +98,15 @@ public partial class AssetCache : MonoBehaviour
         {
             entry.loader.Unload();
             entries[index] = null;
+            loaders[index] = null;
         }
         TrimEntries();
     }
 
     void TrimEntries()
     {
-        int last = entries.Count - 1;
-        while (last >= 0 && entries[last] == null)
-            --last;
-        if (last + 1 < entries.Count)
-            entries.RemoveRange(last + 1, entries.Count - last - 1);
+        while (entryCount > 0 && entries[entryCount - 1] == null)
+            --entryCount;
     }
 
     AssetLoader LoaderOf(AssetHandle handle)
@@ -166,13 +171,13 @@ public partial class AssetCache : MonoBehaviour
     {
         if (transferring == null && pendingTransfers.Count > 0)
             StartNextTransfer();
-        int count = entries.Count;
+        AssetLoader[] polled = loaders;
+        int count = entryCount;
         for (int i = 0; i < count; ++i)
         {
-            AssetCacheEntry entry = entries[i];
-            if (entry == null)
+            AssetLoader loader = polled[i];
+            if (loader == null)
                 continue;
-            AssetLoader loader = entry.loader;
             AssetLoadState state = loader.CurrentState;
             // Only a loading entry has anything to poll.
             if (state == AssetLoadState.Loading)

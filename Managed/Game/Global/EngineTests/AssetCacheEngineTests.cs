@@ -77,6 +77,23 @@ namespace GameEngineTests
             Assert.AreEqual(1, cache.GetEntry(0).count);
             cache.Release(moved);
             Assert.IsTrue(cache.Load(null).IsEmpty());
+
+            // Many positions: the store grows, a released middle position is reused, releasing all empties it.
+            var many = new List<AssetHandle>();
+            for (int i = 0; i < 40; i++)
+                many.Add(cache.Load(Missing(100 + i)));
+            Assert.AreEqual(40, cache.EntryCount);
+            Assert.AreEqual(39, many[39].index);
+            cache.Release(many[30]);
+            many[30] = cache.Load(Missing(200));
+            Assert.AreEqual(30, many[30].index);
+            cache.ClearError();
+            cache.Update();
+            Assert.IsTrue(cache.HasError(), "the missing resources failed");
+            Assert.IsTrue(cache.IsFailed(many[39]));
+            foreach (AssetHandle h in many)
+                cache.Release(h);
+            Assert.AreEqual(0, cache.EntryCount);
         }
 
         [Test]
