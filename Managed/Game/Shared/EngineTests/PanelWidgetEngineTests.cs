@@ -101,11 +101,28 @@ namespace GameEngineTests
             Assert.AreEqual("", gauge.GetCaption(), "no caption mesh");
             gauge.SetCounter(3, 12);
 
+            // A 4-character caption: the icon's centre at -50, the caption's at 32.
+            gauge.caption = rig.Make("Caption").AddComponent<TextMesh>();
+            gauge.SetCaption("abcd");
+            Assert.AreEqual("abcd", gauge.GetCaption());
+            Assert.AreEqual(-50f, gauge.icon.transform.localPosition.x);
+            Assert.AreEqual(32f, gauge.caption.transform.localPosition.x);
+
             // A gauge without icon is reported once, as error 508.
-            rig.Make("NoIcon").AddComponent<UIProgressGauge>();
-            rig.Frames(1);
+            var reported = new List<int>();
+            GameRoot.FailureObserver = reported.Add;
+            try
+            {
+                rig.Make("NoIcon").AddComponent<UIProgressGauge>();
+                rig.Frames(3);
+            }
+            finally
+            {
+                GameRoot.FailureObserver = null;
+            }
             Assert.IsTrue(GameRoot.ErrorRecorded);
             StringAssert.Contains("10508", GameRoot.ErrorMessage);
+            CollectionAssert.AreEqual(new[] { 508 }, reported, "reported once");
         }
 
         [Test]
@@ -156,14 +173,26 @@ namespace GameEngineTests
             var cursor = rig.Make("Cursor");
             cursor.transform.localPosition = new Vector3(150f, -40f, 0f);
             window.parts.cursor = cursor.AddComponent<AtlasSprite>();
+            var title = rig.Make("Title");
+            title.transform.localPosition = new Vector3(0f, 50f, 0f);
+            window.parts.title = title.AddComponent<TextMesh>();
+            var body = rig.Make("Body");
+            body.transform.localPosition = new Vector3(0f, 10f, 0f);
+            window.parts.body = body.AddComponent<TextMesh>();
             windowObject.SetActive(true);
             rig.Frames(1);
             window.SetText("1\n2\n3\n4\n5");
             Assert.AreEqual(166f, window.parts.background.transform.localScale.y);
             Assert.AreEqual(-73f, cursor.transform.localPosition.y);
+            Assert.AreEqual(83f, title.transform.localPosition.y, "the title goes up half the growth");
+            Assert.AreEqual(-6.5f, body.transform.localPosition.y, "the body goes down 16.5");
+            Assert.AreEqual("1\n2\n3\n4\n5", window.parts.body.text);
             window.SetText("1\n2\n3");
             Assert.AreEqual(100f, window.parts.background.transform.localScale.y);
             Assert.AreEqual(-40f, cursor.transform.localPosition.y);
+            Assert.AreEqual(50f, title.transform.localPosition.y);
+            window.SetText("1");
+            Assert.AreEqual(10f, body.transform.localPosition.y, "one line: the body where it was");
 
             // A balloon: +21 per line past two.
             var balloonObject = rig.Make("Balloon");

@@ -286,6 +286,22 @@ namespace GameEngineTests
             Assert.AreSame(label, label.AddArgument("{n}", "1").AddArgument("{n}", "2"));
             Assert.AreEqual("2", label.Arguments["{n}"]);
             Assert.IsNull(label.GetText(), "no text mesh");
+            // A key with spaces finds the text of its trimmed name.
+            var shown = rig.Make("ShownLabel");
+            TextMesh mesh = shown.AddComponent<TextMesh>();
+            var shownLabel = shown.AddComponent<TextLabel>();
+            shownLabel.TextKey = "  TITLE_KEY ";
+            ContentsDatabase.RegisterTable(ContentsDatabase.Category.Text, new TextTable {
+                Rows = new[] { new TextRecord { Key = new NameKey { Value = "TITLE_KEY" }, Text = "Title {n}" } } });
+            try
+            {
+                shownLabel.AddArgument("{n}", "3").Refresh();
+                Assert.AreEqual("Title 3", mesh.text);
+            }
+            finally
+            {
+                ContentsDatabase.RegisterTable(ContentsDatabase.Category.Text, new TextTable());
+            }
             var system = labelObject.AddComponent<SystemTextLabel>();
             system.TextKey = "  TITLE_KEY ";
             Assert.AreEqual("  TITLE_KEY ", system.GetSourceText());
@@ -444,6 +460,25 @@ namespace GameEngineTests
             Assert.IsTrue(tri.resultRefs.resultObjectA.activeSelf);
             Assert.IsTrue(refs.choiceFrame.activeSelf);
             Assert.LessOrEqual(tri.step, 2);
+        }
+
+        [Test]
+        public void TheThreeChoiceSceneTakesAChoiceWhileItsPanelIsStillEntering()
+        {
+            var go = rig.Make("TriChoiceEarly");
+            go.SetActive(false);
+            var tri = go.AddComponent<TriChoiceScene>();
+            tri.uiRoot = rig.uiRoot;
+            go.SetActive(true);
+            rig.Frames(2);
+            Assert.AreEqual(1, tri.step, "no panel switch ends: the wait stays at step 1");
+            Scene.PostEvent(TriChoiceScene.ChoiceEvents[2], null, false);
+            rig.Frames(2);
+            Assert.AreEqual(7, tri.step);
+            Assert.IsFalse(tri.firstOptionChosen);
+            Scene.PostEvent(TriChoiceScene.ChoiceEvents[0], null, false);
+            rig.Frames(1);
+            Assert.AreEqual(7, tri.step, "a choice outside the wait changes nothing");
         }
 
         // A legacy animation on the object holding the given clips (the first also its default clip), each lasting the
