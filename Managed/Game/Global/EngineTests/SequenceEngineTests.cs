@@ -64,6 +64,7 @@ namespace GameEngineTests
         {
             GameRoot.FailureObserver = null;
             GameRoot.ErrorRecorded = false;
+            GameRoot.Comm = null;
             ContentsDatabase.ClearTables();
             GlobalTutorial.ClearWatchedEvents();
             VexilEngine.Object.DestroyImmediate(go);
@@ -191,16 +192,25 @@ namespace GameEngineTests
         [Test]
         public void AFailedPictureWaitsForARetryAndLoadsAgainAfterAHundredUpdates()
         {
+            var spy = go.AddComponent<SpyHandler>();
+            GameRoot.Comm = spy;
             var step = new DialogStep(new[] { "t" }, 0, "missing");
             var script = new Script { build = s => s.AddStep(step) };
             for (int i = 0; i < 4; ++i)
                 Assert.IsFalse(script.Update());
             Assert.AreEqual(99, step.LoadState);
             Assert.AreEqual(new[] { 586 }, failures.ToArray());
+            for (int i = 0; i < 3; ++i)
+                Native.RunFrame(0.02f);
+            Assert.AreEqual(1, spy.Dialogs.Count, "the network choice dialog, once the indicator has closed");
+            var choice = (NoticeDialogParam)spy.Dialogs[0];
+            Assert.AreEqual(ContentsDatabase.GetSystemText(CommHandler.NetworkMessageKey), choice.message);
+            Assert.IsNotNull(choice.onButton2);
             for (int i = 0; i < 150; ++i)
                 script.Update();
             Assert.AreEqual(99, step.LoadState, "waiting for the player's answer");
-            step.OnRetry();
+            Assert.AreEqual(1, spy.Dialogs.Count);
+            choice.onButton1();
             for (int i = 0; i < 99; ++i)
                 script.Update();
             Assert.AreEqual(100, step.LoadState);
