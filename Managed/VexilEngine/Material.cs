@@ -20,16 +20,23 @@ namespace VexilEngine
             set;
         }
 
+        // The IDs of the two properties with shortcuts, looked up once: a name keeps its ID for the process's life.
+        static class ShortcutIds
+        {
+            public static readonly int Color = Shader.PropertyToID("_Color");
+            public static readonly int MainTex = Shader.PropertyToID("_MainTex");
+        }
+
         public Color color
         {
-            get { return GetColor("_Color"); }
-            set { SetColor("_Color", value); }
+            get { return GetColor(ShortcutIds.Color); }
+            set { SetColor(ShortcutIds.Color, value); }
         }
 
         public Texture mainTexture
         {
-            get { return GetTexture("_MainTex"); }
-            set { SetTexture("_MainTex", value); }
+            get { return GetTexture(ShortcutIds.MainTex); }
+            set { SetTexture(ShortcutIds.MainTex, value); }
         }
 
         public Vector2 mainTextureOffset
