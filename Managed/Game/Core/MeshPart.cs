@@ -86,45 +86,105 @@ public class MeshPart : UIPart
             vertexCount = copy.vertexCount;
     }
 
-    // The size of the renderer's main texture, when it has one.
+    // The size of the renderer's main texture, when it has one. The renderer is looked up again only once the one
+    // found last is gone.
     protected void ReadTextureSize()
     {
-        Renderer r = GetComponent<Renderer>();
-        Material material = r != null ? r.sharedMaterial : null;
-        Texture texture = material != null ? material.mainTexture : null;
-        if (texture == null)
+        Renderer r = textureRenderer;
+        if (r == null)
+        {
+            r = GetComponent<Renderer>();
+            textureRenderer = r;
+            if (r == null)
+                return;
+        }
+        // A reference the engine has just handed out is either null or a live object.
+        Material material = r.sharedMaterial;
+        Texture texture = (object)material != null ? material.mainTexture : null;
+        if ((object)texture == null)
             return;
         textureWidth = texture.width;
         textureHeight = texture.height;
     }
 
+    Renderer textureRenderer;
+
+    // What the part last wrote into its mesh copy (and that mesh's vertex count), so that arrays the part has not
+    // replaced since are not written again.
+    Mesh writtenMesh;
+    int writtenVertexCount;
+    Vector3[] writtenVertices;
+    int[] writtenTriangles;
+    Vector2[] writtenUv;
+    Color[] writtenColors;
+
+    void ForgetWrittenArrays()
+    {
+        writtenVertices = null;
+        writtenTriangles = null;
+        writtenUv = null;
+        writtenColors = null;
+    }
+
     // Writes the vertices, triangles and texture coordinates last computed into the part's mesh. A new vertex count
-    // clears the mesh first; arrays that do not fit the vertices are left out.
+    // clears the mesh first; arrays that do not fit the vertices are left out, and so are arrays already written.
+    // The bounds follow the vertices.
     protected void WriteGeometry()
     {
         Mesh mesh = partMesh;
         if (mesh == null)
             return;
+        bool boundsStale = false;
+        if ((object)mesh != (object)writtenMesh)
+        {
+            writtenMesh = mesh;
+            writtenVertexCount = mesh.vertexCount;
+            ForgetWrittenArrays();
+            boundsStale = true;
+        }
         if (vertices.Length > 0)
         {
-            if (vertices.Length != mesh.vertexCount)
+            if (vertices.Length != writtenVertexCount)
+            {
                 mesh.Clear();
-            mesh.vertices = vertices;
-            if (triangles.Length > 0)
+                ForgetWrittenArrays();
+            }
+            if ((object)vertices != (object)writtenVertices)
+            {
+                mesh.vertices = vertices;
+                writtenVertices = vertices;
+                writtenVertexCount = vertices.Length;
+                boundsStale = true;
+            }
+            if (triangles.Length > 0 && (object)triangles != (object)writtenTriangles)
+            {
                 mesh.triangles = triangles;
+                writtenTriangles = triangles;
+            }
         }
-        if (uv.Length > 0 && uv.Length == mesh.vertexCount)
+        if (uv.Length > 0 && uv.Length == writtenVertexCount && (object)uv != (object)writtenUv)
+        {
             mesh.uv = uv;
-        if (colors.Length > 0 && colors.Length == mesh.vertexCount)
+            writtenUv = uv;
+        }
+        if (colors.Length > 0 && colors.Length == writtenVertexCount && (object)colors != (object)writtenColors)
+        {
             mesh.colors = colors;
-        mesh.RecalculateBounds();
+            writtenColors = colors;
+        }
+        if (boundsStale)
+            mesh.RecalculateBounds();
         meshWrites++;
     }
 
     void WriteColors()
     {
         if (partMesh != null && colors.Length == partMesh.vertexCount)
+        {
             partMesh.colors = colors;
+            if ((object)partMesh == (object)writtenMesh)
+                writtenColors = colors;
+        }
     }
 
     public virtual void ApplyRect()

@@ -182,6 +182,19 @@ namespace GameEngineTests
                 Native.RunFrame(kFrame);
                 Assert.AreEqual(Color.green, mesh.colors[2], "the colour reached the mesh the next frame");
 
+                // A new rectangle rewrites the coordinates and leaves the colours; a rebuilt copy gets everything.
+                part.SetRect(32, 16, 64, 64);
+                Assert.AreEqual(new Vector2(0.5f, 0f), mesh.uv[0]);
+                Assert.AreEqual(Color.green, mesh.colors[0]);
+                part.RebuildMesh(false);
+                Mesh rebuilt = filter.sharedMesh;
+                extra.Add(mesh);
+                extra.Add(rebuilt);
+                Assert.AreNotSame(mesh, rebuilt);
+                Assert.AreEqual(new Vector2(1f, 0.75f), rebuilt.uv[3]);
+                Assert.AreEqual(Color.green, rebuilt.colors[3]);
+                Assert.AreEqual(1f, rebuilt.bounds.size.x, 1e-6f);
+
                 // A tiled part rebuilds the copy with its tiles.
                 TiledSprite tiled = DrawnPart<TiledSprite>("tiled", extra);
                 tiled.tilesX = 3;
