@@ -191,6 +191,7 @@ public class TouchDispatcher : MonoBehaviour
         var views = new CameraView[usable];
         for (int k = 0; k < usable; k++)
             views[k] = ViewOf(cameras[k], cameraEnabled[k], x, y, z);
+        matrixFrame = null;
         for (int j = 0; j < registrations.Count; j++)
         {
             hitFlags[j] = false;
@@ -234,6 +235,7 @@ public class TouchDispatcher : MonoBehaviour
         var views = new CameraView[usable];
         for (int k = 0; k < usable; k++)
             views[k] = ViewOf(cameras[k], cameraEnabled[k], x, y, z);
+        matrixFrame = null;
         return HitTest(part, views);
     }
 
@@ -245,15 +247,16 @@ public class TouchDispatcher : MonoBehaviour
             if (!views[k].enabled)
                 continue;
             if (bit == -1)
-                bit = 1 << part.gameObject.layer;
+                bit = 1 << part.OwnObject.layer;
             if ((bit & ActiveMask) == 0 || (bit & views[k].cullingMask) == 0)
                 continue;
             if (!views[k].inside)
                 continue;
             Vector3 world = views[k].world;
-            Transform t = part.transform;
+            // References the engine has just handed out are live or null: plain reference checks suffice.
+            Transform t = part.OwnTransform;
             Transform parent = t.parent;
-            Transform frame = parent != null ? parent : t;
+            Transform frame = (object)parent != null ? parent : t;
             UIPartArea area = part.touchArea;
             Vector3 centre = t.position;
             if (area.shape != 0)
@@ -295,12 +298,22 @@ public class TouchDispatcher : MonoBehaviour
         return false;
     }
 
-    static Vector3 ToWorldVector(Transform frame, Vector3 v)
+    // The last frame whose matrix was read, within one hit-test pass (nothing moves during a pass; siblings share
+    // their parent's matrix).
+    Transform matrixFrame;
+    Matrix4x4 frameMatrix;
+
+    // A vector of the frame's local space in world space; frame is a reference just handed out by the engine.
+    Vector3 ToWorldVector(Transform frame, Vector3 v)
     {
-        if (frame == null)
+        if ((object)frame == null)
             return v;
-        Matrix4x4 m = frame.localToWorldMatrix;
-        Vector3 a = m.MultiplyPoint(v), o = m.MultiplyPoint(new Vector3(0f, 0f, 0f));
+        if ((object)frame != (object)matrixFrame)
+        {
+            frameMatrix = frame.localToWorldMatrix;
+            matrixFrame = frame;
+        }
+        Vector3 a = frameMatrix.MultiplyPoint(v), o = frameMatrix.MultiplyPoint(new Vector3(0f, 0f, 0f));
         return new Vector3(a.x - o.x, a.y - o.y, a.z - o.z);
     }
 
