@@ -17,6 +17,7 @@
 #include <mono/metadata/attrdefs.h>
 #include <mono/metadata/reflection.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -245,7 +246,9 @@ namespace
 // Whether a class or a field carries an attribute does not change while its assembly is loaded, and reading the
 // attributes makes the runtime decode them anew each time: every transfer of every instance would pay for it. The
 // answers are kept per class and per field, with the attribute class they were asked for, until the assemblies
-// reload. Transfers run on the main thread and on the loading thread, hence the lock.
+// reload. Transfers run on the main thread and on the loading thread: the shared answers are under a lock, and each
+// thread keeps its own copy of those it asked for, so a repeated question takes no lock. Forgetting the answers
+// starts a new generation, which empties every thread's copy at its next question.
 struct AttributeAnswers
 {
     struct Answer
@@ -255,6 +258,7 @@ struct AttributeAnswers
     };
     Mutex mutex;
     std::unordered_map<const void*, Answer> answers;
+    std::atomic<uint32_t> generation{0};
 };
 
 AttributeAnswers& GetAttributeAnswers()
@@ -263,18 +267,42 @@ AttributeAnswers& GetAttributeAnswers()
     return *answers;
 }
 
+struct ThreadAttributeAnswers
+{
+    uint32_t generation = 0;
+    std::unordered_map<const void*, AttributeAnswers::Answer> answers;
+};
+
+thread_local ThreadAttributeAnswers t_AttributeAnswers;
+
 template <class Ask> bool AskOnce(const void* key, ScriptingClassPtr attribute, Ask ask)
 {
     AttributeAnswers& cache = GetAttributeAnswers();
+    ThreadAttributeAnswers& local = t_AttributeAnswers;
+    const uint32_t generation = cache.generation.load(std::memory_order_acquire);
+    if (local.generation != generation)
+    {
+        local.answers.clear();
+        local.generation = generation;
+    }
+    auto known = local.answers.find(key);
+    if (known != local.answers.end() && known->second.attribute == attribute)
+        return known->second.has;
     {
         Mutex::AutoLock lock(cache.mutex);
         auto it = cache.answers.find(key);
         if (it != cache.answers.end() && it->second.attribute == attribute)
+        {
+            local.answers[key] = it->second;
             return it->second.has;
+        }
     }
     const bool has = ask();
-    Mutex::AutoLock lock(cache.mutex);
-    cache.answers[key] = {attribute, has};
+    {
+        Mutex::AutoLock lock(cache.mutex);
+        cache.answers[key] = {attribute, has};
+    }
+    local.answers[key] = {attribute, has};
     return has;
 }
 } // namespace
@@ -284,6 +312,7 @@ void ForgetScriptFieldAttributeAnswers()
     AttributeAnswers& cache = GetAttributeAnswers();
     Mutex::AutoLock lock(cache.mutex);
     cache.answers.clear();
+    cache.generation.fetch_add(1, std::memory_order_acq_rel);
 }
 
 bool ClassHasSerializePrivateVariables(ScriptingClassPtr klass, const CommonScriptingClasses& classes)

@@ -119,17 +119,22 @@ namespace
             GetBehaviourManager().Update();
         state.SetItemsProcessed(state.iterations() * count);
 
-        const int rounds = 200;
+        // Both sides take turns, ten rounds at a time, so a change of load on the machine falls on both alike.
+        const int rounds = 200, block = 10;
         UpdateEntryPtr entry = UpdateEntry();
-        auto start = ThreadCpuClock::now();
-        for (int i = 0; i < rounds; ++i)
-            BareLoop(scene.behaviours, entry);
-        auto middle = ThreadCpuClock::now();
-        for (int i = 0; i < rounds; ++i)
-            GetBehaviourManager().Update();
-        auto end = ThreadCpuClock::now();
-        const double bare = std::chrono::duration<double>(middle - start).count();
-        const double pass = std::chrono::duration<double>(end - middle).count();
+        double bare = 0.0, pass = 0.0;
+        for (int done = 0; done < rounds; done += block)
+        {
+            auto start = ThreadCpuClock::now();
+            for (int i = 0; i < block; ++i)
+                BareLoop(scene.behaviours, entry);
+            auto middle = ThreadCpuClock::now();
+            for (int i = 0; i < block; ++i)
+                GetBehaviourManager().Update();
+            auto end = ThreadCpuClock::now();
+            bare += std::chrono::duration<double>(middle - start).count();
+            pass += std::chrono::duration<double>(end - middle).count();
+        }
         state.counters["ns_per_behaviour"] = pass * 1e9 / (double(rounds) * count);
         state.counters["bare_ns_per_behaviour"] = bare * 1e9 / (double(rounds) * count);
         state.counters["ratio_to_bare_thunk"] = pass / bare;

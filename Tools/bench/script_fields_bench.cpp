@@ -339,8 +339,14 @@ namespace
         SecondsPerCall(CopyCall, count / 10);
         const double copy = SecondsPerCall(CopyCall, count);
         SecondsPerCall(fieldApiCall, count / 100);
-        const double fieldApi = SecondsPerCall(fieldApiCall, count / 10);
-        const double measured = SecondsPerCall(call, count / 10);
+        // Both sides take turns, a hundred calls at a time, so a change of load on the machine falls on both alike.
+        double fieldApi = 0.0, measured = 0.0;
+        const int block = 100, blocks = count / 10 / block;
+        for (int b = 0; b < blocks; ++b)
+        {
+            fieldApi += SecondsPerCall(fieldApiCall, block) / blocks;
+            measured += SecondsPerCall(call, block) / blocks;
+        }
         state.counters["us_per_instance"] = measured * 1e6;
         state.counters["field_api_us"] = fieldApi * 1e6;
         state.counters["ratio_to_field_api"] = measured / fieldApi;
