@@ -28,6 +28,7 @@
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/LevelLoading.h"
 #include "Runtime/Cameras/RenderLoops/RenderLoop.h"
+#include "Runtime/IMGUI/Drawing/GUIText.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/PlayerLoop.h"
 #include "Runtime/Misc/PlayerServices.h"
@@ -220,6 +221,7 @@ public:
         RegisterShaderClasses();
         RegisterMaterialClass();
         RegisterProceduralMaterialClasses();
+        RegisterGUITextClass();
         return PlayerInitEngineNoGraphics(dataPath, bundlePath);
     }
 

@@ -30,6 +30,7 @@
 #include "Runtime/Serialize/PersistentManager/PersistentManager.h"
 #include "Runtime/Serialize/SerializeTransfer.h"
 #include "Runtime/Serialize/TypeTree.h"
+#include "Runtime/IMGUI/Drawing/GUIText.h"
 #include "Runtime/Shaders/Asset/Material.h"
 #include "Runtime/Threads/CurrentThread.h"
 #include "Tools/DataBuilder/DataBuilderArchives.h"
@@ -47,6 +48,7 @@ void InitializeDataBuilderEngine()
     RegisterShaderClasses();
     RegisterMaterialClass();
     RegisterProceduralMaterialClasses();
+    RegisterGUITextClass();
     InitializeClassTable();
     InitializeManagerClassIds();
     if (GetPersistentManager() == nullptr)

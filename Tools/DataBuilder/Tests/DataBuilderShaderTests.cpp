@@ -27,6 +27,7 @@
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/IMGUI/Drawing/GUIStyleDrawing.h"
+#include "Runtime/IMGUI/Drawing/GUIText.h"
 #include "Runtime/IMGUI/GUIControls.h"
 #include "Runtime/IMGUI/GUIManager.h"
 #include "Runtime/IMGUI/GUIState.h"
@@ -1004,5 +1005,176 @@ TEST_F(DataBuilderShaderTest, GUIStylesDrawNineSliceBackgroundsClippedByGroups)
 
     DeleteObjectNow(background);
     DestroyGUIManager();
+    DestroyBuiltinResourceManager();
+}
+
+namespace
+{
+// The box of the target's pixels brighter than 64 in red (x to the right, y up from the bottom row).
+struct TextBox
+{
+    int minX = 1 << 20, minY = 1 << 20, maxX = -1, maxY = -1, count = 0;
+};
+TextBox LitBox(const std::vector<uint8_t>& pixels, int width, int height)
+{
+    TextBox box;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (pixels[(size_t(y) * width + x) * 4] > 64)
+            {
+                ++box.count;
+                box.minX = std::min(box.minX, x), box.maxX = std::max(box.maxX, x);
+                box.minY = std::min(box.minY, y), box.maxY = std::max(box.maxY, y);
+            }
+    return box;
+}
+} // namespace
+
+// A pixel-correct GUI text at viewport (0.5, 0.5) of a 1024 x 768 camera with the pixel offset (0.3, 0) hangs its
+// upper-left anchor at (512, 384): its screen rectangle and its drawn pixels start there. A middle-centre anchor
+// puts the block's centre there instead. An empty text draws nothing and has a zero rectangle.
+TEST_F(DataBuilderShaderTest, GUITextAnchorsPixelCorrectTextAtItsViewportPoint)
+{
+    LoadBuiltinResources();
+    CreateRenderManager();
+    GetRenderManager().SetWindowRect(Rectf(0, 0, 1024, 768));
+    {
+        GlesLog quiet;
+        InitGLES20Caps();
+    }
+    RenderTexture* target = CreateObjectFromCode<RenderTexture>(kMemRenderer);
+    target->Reset();
+    target->SetWidth(1024);
+    target->SetHeight(768);
+    target->Awake(kInstantiateOrCreateFromCodeAwakeFromLoad);
+    ASSERT_TRUE(target->Create());
+    GameObject* eye = CreateGameObjectWithComponents("Eye", true, 0, {"Transform", "Camera", "GUILayer"});
+    Camera* camera = static_cast<Camera*>(eye->FindComponentByClass(kClassCamera));
+    camera->SetClearFlags(kCameraClearSolidColor);
+    camera->SetBackgroundColor(ColorRGBAf(0, 0, 0, 1));
+    camera->SetTargetBuffers(target->GetColorSurface(), target->GetDepthSurface());
+
+    GameObject* label = CreateGameObjectWithComponents("Label", false, 0, {"Transform", "GUIText"});
+    label->GetTransform().SetLocalPosition(Vector3f(0.5f, 0.5f, 0.0f));
+    GUIText* text = static_cast<GUIText*>(label->FindComponentByClass(kClassGUIText));
+    ASSERT_TRUE(text);
+    EXPECT_TRUE(text->GetPixelCorrect());
+    text->SetPixelOffset(Vector2f(0.3f, 0.0f));
+    text->SetFontSize(32);
+    label->Activate();
+
+    auto render = [&](const char* picture) {
+        CullResults results;
+        camera->Render(results, kRenderFlagStandalone | kRenderFlagSetRenderTarget);
+        return LitBox(ReadTarget(*target, picture), 1024, 768);
+    };
+    const Rectf none = text->GetScreenRect(Rectf(0, 0, 1024, 768));
+    EXPECT_EQ(0.0f, none.x);
+    EXPECT_EQ(0.0f, none.y);
+    EXPECT_EQ(0.0f, none.width);
+    EXPECT_EQ(0.0f, none.height);
+    EXPECT_EQ(0, render("gui_text_empty.png").count);
+
+    text->SetText("Hi");
+    const Rectf rect = text->GetScreenRect(Rectf(0, 0, 1024, 768));
+    EXPECT_EQ(512.0f, rect.x);
+    EXPECT_EQ(384.0f, rect.y + rect.height);
+    EXPECT_GT(rect.width, 10.0f);
+    EXPECT_GT(rect.height, 10.0f);
+    const TextBox upperLeft = render("gui_text_upper_left.png");
+    ASSERT_GT(upperLeft.count, 20);
+    EXPECT_GE(upperLeft.minX, 512);
+    EXPECT_LE(upperLeft.minX, 512 + 6);
+    EXPECT_LE(upperLeft.maxX, rect.x + rect.width);
+    EXPECT_LE(upperLeft.maxY, 383);
+    EXPECT_GE(upperLeft.maxY, 383 - 12);
+    EXPECT_GE(upperLeft.minY, rect.y - 1);
+
+    text->SetAnchor(4);
+    const Rectf centred = text->GetScreenRect(Rectf(0, 0, 1024, 768));
+    EXPECT_NEAR(512.0f, centred.x + centred.width * 0.5f, 1.0f);
+    EXPECT_NEAR(384.0f, centred.y + centred.height * 0.5f, 1.0f);
+    const TextBox middle = render("gui_text_middle_centre.png");
+    ASSERT_GT(middle.count, 20);
+    EXPECT_NEAR(512.0, (middle.minX + middle.maxX) * 0.5, 3.0);
+    EXPECT_LT(middle.minY, 384);
+    EXPECT_GT(middle.maxY, 384);
+
+    camera->SetTargetBuffers(nullptr, nullptr);
+    m_Device->SetRenderTarget(m_Device->GetBackBufferColorSurface(), m_Device->GetBackBufferDepthSurface());
+    DestroyGameObjectHierarchy(*label);
+    DestroyGameObjectHierarchy(*eye);
+    GetGUIElementManager().Clear();
+    DeleteObjectNow(target);
+    DestroyRenderManager();
+    DestroyBuiltinResourceManager();
+}
+
+// A GUI text draws with its own font and material, the font's default material when it has none, and the built-in
+// font's material when the font has none either; without a font it takes the built-in font.
+TEST_F(DataBuilderShaderTest, GUITextFallsBackToTheBuiltinFontAndItsMaterial)
+{
+    std::string error;
+    DataDescription description;
+    ASSERT_TRUE(ParseDescription(R"(
+file "plain font"
+object 1 "Font"
+  m_Name: "Plain"
+  source: "Arial.ttf"
+  m_ConvertCase: -2
+  m_FontSize: 16
+  m_Ascent: 14.5
+  m_LineSpacing: 18.4
+  m_FontNames: ["Arial"]
+  m_Texture: ref(2)
+object 2 "Texture2D"
+  m_Name: "Plain Texture"
+object 3 "Material"
+  m_Name: "Own"
+  m_Shader: ref("Library/vexil default resources", 10101)
+)",
+                                 description, error))
+        << error;
+    description.folder = std::string(VEXIL_SOURCE_DIR) + "/Tools/DataBuilder/Samples";
+    ASSERT_TRUE(BuildData(description, m_Folder, error)) << error;
+    LoadBuiltinResources();
+    auto resolve = [](int32_t pathID) {
+        return ResolveObjectPPtr(GetPersistentManager()->GetInstanceIDFromPathAndPathID("plain font", pathID));
+    };
+    Font* plain = dynamic_cast<Font*>(resolve(1));
+    Material* own = dynamic_cast<Material*>(resolve(3));
+    ASSERT_TRUE(plain);
+    ASSERT_TRUE(own);
+    ASSERT_EQ(0, dynamic_pptr_cast<Material>(ResolveObjectPPtr(plain->GetMaterialInstanceID())));
+    Font* builtin = dynamic_cast<Font*>(GetBuiltinResourceManager().GetBuiltinResource(kClassFont, "Arial.ttf"));
+    Material* builtinMaterial =
+        dynamic_cast<Material*>(GetBuiltinResourceManager().GetBuiltinResource(kClassMaterial, "Arial.ttf"));
+    ASSERT_TRUE(builtin);
+    ASSERT_TRUE(builtinMaterial);
+
+    GUIText* text = CreateObjectFromCode<GUIText>();
+    text->Reset();
+    const struct
+    {
+        Font* font;
+        Material* material;
+        Font* wantFont;
+        Material* wantMaterial;
+    } cases[] = {{nullptr, nullptr, builtin, builtinMaterial},
+                 {plain, nullptr, plain, builtinMaterial},
+                 {plain, own, plain, own},
+                 {builtin, nullptr, builtin, builtinMaterial},
+                 {nullptr, own, builtin, own}};
+    for (const auto& c : cases)
+    {
+        text->SetFont(c.font ? c.font->GetInstanceID() : 0);
+        text->SetMaterial(c.material ? c.material->GetInstanceID() : 0);
+        Font* font = nullptr;
+        Material* material = nullptr;
+        ASSERT_TRUE(text->GetFontAndMaterial(font, material));
+        EXPECT_EQ(c.wantFont, font);
+        EXPECT_EQ(c.wantMaterial, material);
+    }
+    DeleteObjectNow(text);
     DestroyBuiltinResourceManager();
 }
