@@ -28,6 +28,7 @@
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/LevelLoading.h"
 #include "Runtime/Cameras/RenderLoops/RenderLoop.h"
+#include "Runtime/Cameras/RenderLoops/LensFlares.h"
 #include "Runtime/IMGUI/Drawing/GUIText.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/PlayerLoop.h"
@@ -222,6 +223,7 @@ public:
         RegisterMaterialClass();
         RegisterProceduralMaterialClasses();
         RegisterGUITextClass();
+        RegisterLightEffectClasses();
         return PlayerInitEngineNoGraphics(dataPath, bundlePath);
     }
 

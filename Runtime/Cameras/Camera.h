@@ -82,6 +82,8 @@ struct CameraRenderLoopHooks
     void (*renderFinalImageFilters)(RenderLoopContext& context);
 };
 void SetCameraRenderLoopHooks(const CameraRenderLoopHooks* hooks);
+// Draws the lens flares of the render manager's current camera; installed by the flare module (null: no flares).
+void SetCameraFlareHook(void (*renderFlares)());
 const CameraRenderLoopHooks* GetCameraRenderLoopHooks();
 
 // What the graphics module tells cameras about render textures (installed when it registers them).

@@ -72,6 +72,18 @@ void SendCameraMessage(Camera& camera, const EngineMessage& message)
         camera.SendMessageToGameObject(message, data);
     }
 }
+
+void (*s_CameraFlareHook)() = nullptr;
+
+// The lens flares, when the camera's game object has an enabled flare layer.
+void RenderCameraFlares(Camera& camera)
+{
+    if (!s_CameraFlareHook || !camera.GetGameObjectPtr())
+        return;
+    Behaviour* layer = dynamic_cast<Behaviour*>(camera.GetGameObject().FindComponentByClass(kClassFlareLayer));
+    if (layer && layer->GetEnabled())
+        s_CameraFlareHook();
+}
 } // namespace
 
 void Camera::CalculateFrustumPlanes(CullingPlane planes[kCullPlaneFrustumCount], const Matrix4x4f& worldToClip) const
@@ -300,6 +312,11 @@ void Camera::Clear(bool colorOnly)
     device->Clear(flags, color, 1.0f, 0);
 }
 
+void SetCameraFlareHook(void (*renderFlares)())
+{
+    s_CameraFlareHook = renderFlares;
+}
+
 void Camera::Render(CullResults& results, int renderFlags)
 {
     if (!IsValidToRender())
@@ -338,8 +355,12 @@ void Camera::Render(CullResults& results, int renderFlags)
 
     if ((renderFlags & kRenderFlagStandalone) || GetEnabled())
     {
-        if (results.replacementShader == 0 && manager)
-            manager->InvokeOnRenderObjectCallbacks();
+        if (results.replacementShader == 0)
+        {
+            RenderCameraFlares(*this);
+            if (manager)
+                manager->InvokeOnRenderObjectCallbacks();
+        }
         if (context && loops && loops->renderFinalImageFilters)
             loops->renderFinalImageFilters(*context);
     }

@@ -30,6 +30,7 @@
 #include "Runtime/Serialize/PersistentManager/PersistentManager.h"
 #include "Runtime/Serialize/SerializeTransfer.h"
 #include "Runtime/Serialize/TypeTree.h"
+#include "Runtime/Cameras/RenderLoops/LensFlares.h"
 #include "Runtime/IMGUI/Drawing/GUIText.h"
 #include "Runtime/Shaders/Asset/Material.h"
 #include "Runtime/Threads/CurrentThread.h"
@@ -49,6 +50,7 @@ void InitializeDataBuilderEngine()
     RegisterMaterialClass();
     RegisterProceduralMaterialClasses();
     RegisterGUITextClass();
+    RegisterLightEffectClasses();
     InitializeClassTable();
     InitializeManagerClassIds();
     if (GetPersistentManager() == nullptr)

@@ -12,6 +12,8 @@
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Cameras/Camera.h"
 #include "Runtime/Cameras/GUILayer.h"
+#include "Runtime/Cameras/RenderLoops/HaloManager.h"
+#include "Runtime/Cameras/RenderLoops/LensFlares.h"
 #include "Runtime/Cameras/RenderLoops/RenderLoop.h"
 #include "Runtime/Cameras/RenderManager.h"
 #include "Runtime/Cameras/RenderSettings.h"
@@ -21,6 +23,9 @@
 #include "Runtime/Graphics/GUITexture.h"
 #include "Runtime/Graphics/GraphicsHelper.h"
 #include "Runtime/Graphics/Image.h"
+#include "Runtime/Graphics/Light.h"
+#include "Runtime/Interfaces/ModuleInterfaces.h"
+#include "Runtime/Math/Ray.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture.h"
@@ -1176,5 +1181,311 @@ object 3 "Material"
         EXPECT_EQ(c.wantMaterial, material);
     }
     DeleteObjectNow(text);
+    DestroyBuiltinResourceManager();
+}
+
+// Halo strips in camera space (the camera looks along -z): a halo 1.5 sizes away has its colour scaled by 129/256,
+// one beyond two sizes keeps it; one behind the camera, within one size of it or on a layer the camera does not
+// show emits nothing. New handles follow the last record's.
+TEST(HaloStrips, FadeNearTheCameraAndSkipHalosItCannotShow)
+{
+    HaloRecord halos[5];
+    const Vector3f positions[5] = {{1, 2, -1.5f}, {0, 0, 1}, {0, 0, -0.5f}, {0, 0, -5}, {0, 0, -5}};
+    for (int i = 0; i < 5; ++i)
+    {
+        halos[i].position = positions[i];
+        halos[i].color = ColorRGBA32(200, 100, 50, 255);
+    }
+    halos[4].layerMask = 2;
+    HaloVertex out[5 * kHaloVerticesPerHalo];
+    ASSERT_EQ(2, BuildHaloStrips(halos, 5, Matrix4x4f::Identity(), 1u, out));
+    EXPECT_EQ(ColorRGBA32(100, 50, 25, 128).GetUInt32(), out[0].color); // 129/256 of each byte, rounded down
+    EXPECT_EQ(ColorRGBA32(200, 100, 50, 255).GetUInt32(), out[kHaloVerticesPerHalo].color);
+    // C, C, W, C, SW, ... W, C, C: the centre pulled a third of the size towards the camera.
+    EXPECT_FLOAT_EQ(-1.5f + 0.333f, out[0].position.z);
+    EXPECT_EQ(out[0].position.x, out[1].position.x);
+    EXPECT_FLOAT_EQ(0.0f, out[2].position.x);
+    EXPECT_FLOAT_EQ(2.0f, out[2].position.y);
+    EXPECT_FLOAT_EQ(0.0f, out[2].u);
+    EXPECT_FLOAT_EQ(0.5f, out[2].v);
+    EXPECT_FLOAT_EQ(0.0f, out[4].u); // SW
+    EXPECT_FLOAT_EQ(0.0f, out[4].v);
+    EXPECT_FLOAT_EQ(0.5f, out[14].u); // N
+    EXPECT_FLOAT_EQ(1.0f, out[14].v);
+    EXPECT_FLOAT_EQ(out[2].position.x, out[18].position.x);
+    EXPECT_FLOAT_EQ(0.5f, out[20].u);
+    EXPECT_EQ(0, BuildHaloStrips(halos, 5, Matrix4x4f::Identity(), 0u, out));
+}
+
+TEST_F(DataBuilderShaderTest, HaloHandlesFollowTheLastRecord)
+{
+    HaloManager* manager = CreateObjectFromCode<HaloManager>();
+    EXPECT_EQ(1, manager->AddHalo());
+    EXPECT_EQ(2, manager->AddHalo());
+    EXPECT_EQ(3, manager->AddHalo());
+    manager->DeleteHalo(3);
+    EXPECT_EQ(3, manager->AddHalo());
+    manager->DeleteHalo(1);
+    manager->DeleteHalo(7); // unknown: ignored
+    manager->UpdateHalo(7, Vector3f(1, 1, 1), ColorRGBA32(1, 2, 3, 4), 2.0f, 4);
+    ASSERT_EQ(2u, manager->GetHalos().size());
+    EXPECT_EQ(2, manager->GetHalos()[0].handle);
+    manager->UpdateHalo(3, Vector3f(1, 1, 1), ColorRGBA32(1, 2, 3, 4), 2.0f, 4);
+    EXPECT_EQ(2.0f, manager->GetHalos()[1].size);
+    EXPECT_EQ(4u, manager->GetHalos()[1].layerMask);
+    manager->DeleteHalo(2);
+    manager->DeleteHalo(3);
+    EXPECT_EQ(1, manager->AddHalo());
+    DeleteObjectNow(manager);
+}
+
+namespace
+{
+struct FlareCameraRig
+{
+    GameObject* eye = nullptr;
+    Camera* camera = nullptr;
+};
+// A camera at the origin looking along +z, drawing into a 64 x 64 target.
+FlareCameraRig MakeFlareCamera(RenderTexture* target, bool flareLayer)
+{
+    FlareCameraRig rig;
+    rig.eye = flareLayer ? CreateGameObjectWithComponents("Eye", true, 0, {"Transform", "Camera", "FlareLayer"})
+                         : CreateGameObjectWithComponents("Eye", true, 0, {"Transform", "Camera"});
+    rig.camera = static_cast<Camera*>(rig.eye->FindComponentByClass(kClassCamera));
+    rig.camera->SetClearFlags(kCameraClearSolidColor);
+    rig.camera->SetBackgroundColor(ColorRGBAf(0, 0, 0, 1));
+    if (target)
+        rig.camera->SetTargetBuffers(target->GetColorSurface(), target->GetDepthSurface());
+    return rig;
+}
+
+// Answers hit or miss for every ray, and counts them.
+class AnsweringRaycast : public IRaycast
+{
+public:
+    bool hit = false;
+    int rays = 0;
+    uint32_t lastMask = 0;
+    int BatchIntersect(const CollisionSegment*, int, BatchedRaycastResult*, uint32_t, bool) override { return 0; }
+    bool Raycast(const Ray&, float, uint32_t layerMask, RaycastHitInfo&) override
+    {
+        ++rays;
+        lastMask = layerMask;
+        return hit;
+    }
+};
+} // namespace
+
+// A light with its halo on draws a soft additive glow around its position through the level's halo manager and the
+// built-in halo shader; behind the camera it draws nothing.
+TEST_F(DataBuilderShaderTest, LightHalosGlowAroundTheLightAndNotBehindTheCamera)
+{
+    LoadBuiltinResources();
+    InstallRenderLoops();
+    CreateRenderManager();
+    GetRenderManager().SetWindowRect(Rectf(0, 0, 64, 64));
+    RenderTexture* target = MakeTarget(64);
+    HaloManager* halos = CreateObjectFromCode<HaloManager>();
+    SetManagerSlot(kHaloManager, halos);
+    halos->Awake(kDefaultAwakeFromLoad);
+    Texture2D* falloff = CreateBuiltinTexture2D(
+        64, 64, kTexFormatAlpha8, [](uint8_t* p, int x, int y, int w, int h) { p[0] = HaloPixel(x, y, w, h); }, false);
+    ASSERT_TRUE(falloff);
+    SetGlobalShaderTexture("_HaloFalloff", falloff);
+
+    FlareCameraRig rig = MakeFlareCamera(target, false);
+    GameObject* lamp = CreateGameObjectWithComponents("Lamp", false, 0, {"Transform", "Light"});
+    lamp->GetTransform().SetLocalPosition(Vector3f(0, 0, 40));
+    Light* light = static_cast<Light*>(lamp->FindComponentByClass(kClassLight));
+    light->SetColor(ColorRGBAf(1, 0.5f, 0.25f, 1));
+    light->SetRange(10.0f);
+    lamp->Activate();
+    light->SetDrawHalo(true);
+    ASSERT_EQ(1u, halos->GetHalos().size());
+    EXPECT_EQ(5.0f, halos->GetHalos()[0].size); // half the range at the default halo strength
+
+    auto render = [&](const char* picture) {
+        CullResults results;
+        rig.camera->Render(results, kRenderFlagStandalone | kRenderFlagSetRenderTarget);
+        return ReadTarget(*target, picture);
+    };
+    const std::vector<uint8_t> shown = render("halo_in_front.png");
+    const uint8_t* centre = &shown[(32 * 64 + 32) * 4];
+    EXPECT_GE(centre[0], 100) << PixelText(std::vector<uint8_t>(centre, centre + 4));
+    EXPECT_NEAR(centre[0] / 2, centre[1], 3);
+    EXPECT_EQ(0, shown[0]) << "the corner stays clear";
+
+    light->SetDrawHalo(false);
+    EXPECT_TRUE(halos->GetHalos().empty());
+    GameObject* rear = CreateGameObjectWithComponents("Rear", false, 0, {"Transform", "Light"});
+    rear->GetTransform().SetLocalPosition(Vector3f(0, 0, -40));
+    Light* rearLight = static_cast<Light*>(rear->FindComponentByClass(kClassLight));
+    rear->Activate();
+    rearLight->SetDrawHalo(true);
+    ASSERT_EQ(1u, halos->GetHalos().size());
+    EXPECT_EQ(-40.0f, halos->GetHalos()[0].position.z);
+    const std::vector<uint8_t> behind = render("halo_behind.png");
+    EXPECT_EQ(0, behind[(32 * 64 + 32) * 4]);
+    DestroyGameObjectHierarchy(*rear);
+    rig.camera->SetTargetBuffers(nullptr, nullptr);
+    m_Device->SetRenderTarget(m_Device->GetBackBufferColorSurface(), m_Device->GetBackBufferDepthSurface());
+    DestroyGameObjectHierarchy(*lamp);
+    DestroyGameObjectHierarchy(*rig.eye);
+    SetManagerSlot(kHaloManager, nullptr);
+    DeleteObjectNow(halos);
+    DeleteObjectNow(falloff);
+    DeleteObjectNow(target);
+    DestroyRenderManager();
+    SetCameraRenderLoopHooks(nullptr);
+    DestroyBuiltinResourceManager();
+}
+
+// Flare images by texture layout, inset by half a texel: layout 3 is a 2 x 2 grid whose image 3 spans u and v
+// 0.5..1.
+TEST(FlareLayout, ImagesOfEachTextureLayout)
+{
+    const float h = 1.0f / 256;
+    const struct
+    {
+        int layout;
+        uint32_t image;
+        FlareImageRect want;
+    } cases[] = {{3, 3, {0.5f + h, 1 - h, 0.5f + h, 1 - h}},
+                 {3, 0, {h, 0.5f - h, h, 0.5f - h}},
+                 {0, 0, {h, 1 - h, h, 0.5f - h}},
+                 {0, 4, {0.5f + h, 1 - h, 0.75f + h, 1 - h}},
+                 {1, 1, {0, 0.5f - h, 0.5f, 0.75f - h}},
+                 {1, 6, {0.75f + h, 1 - h, 0.625f + h, 0.75f - h}},
+                 {5, 5, {0.25f + h, 0.5f - h, 0.25f + h, 0.5f - h}}};
+    for (const auto& c : cases)
+    {
+        const FlareImageRect r = GetFlareImageRect(c.layout, c.image, h, h);
+        EXPECT_FLOAT_EQ(c.want.uMin, r.uMin) << c.layout << "/" << c.image;
+        EXPECT_FLOAT_EQ(c.want.uMax, r.uMax) << c.layout << "/" << c.image;
+        EXPECT_FLOAT_EQ(c.want.vMin, r.vMin) << c.layout << "/" << c.image;
+        EXPECT_FLOAT_EQ(c.want.vMax, r.vMax) << c.layout << "/" << c.image;
+    }
+}
+
+// Flare fades per camera: at a fade speed of 3 and 30 frames a second a visible flare rises by 0.1 a frame and an
+// occluded one falls by 0.05; a flare exactly on the viewport border, behind the camera or beyond its far plane is
+// not visible; a deleted flare's handle is reused with its fade back at 0.
+TEST_F(DataBuilderShaderTest, FlareFadesFollowVisibilityAndOcclusion)
+{
+    CreateRenderManager();
+    GetRenderManager().SetWindowRect(Rectf(0, 0, 64, 64));
+    FlareCameraRig rig = MakeFlareCamera(nullptr, false);
+    rig.camera->SetOrthographic(true);
+    rig.camera->SetOrthographicSize(4.0f);
+    rig.camera->SetAspect(1.0f);
+    rig.camera->SetFar(100.0f);
+    IRaycast* savedRaycast = GetIRaycast();
+    AnsweringRaycast raycast;
+    SetIRaycast(&raycast);
+
+    FlareManager manager;
+    manager.AddCamera(*rig.camera);
+    const int seen = manager.AddFlare();
+    EXPECT_EQ(0, seen);
+    manager.UpdateFlare(seen, 0, Vector3f(1, 1, 10), false, 1.0f, ColorRGBAf(1, 1, 1, 1), 3.0f, 1u, 6u);
+    const float frame = 1.0f / 30.0f;
+    manager.UpdateFades(*rig.camera, frame);
+    EXPECT_NEAR(0.1f, manager.GetFade(*rig.camera, seen), 1e-6f);
+    manager.UpdateFades(*rig.camera, frame);
+    manager.UpdateFades(*rig.camera, frame);
+    EXPECT_NEAR(0.3f, manager.GetFade(*rig.camera, seen), 1e-6f);
+    EXPECT_EQ(~6u, raycast.lastMask);
+    raycast.hit = true;
+    manager.UpdateFades(*rig.camera, frame);
+    EXPECT_NEAR(0.25f, manager.GetFade(*rig.camera, seen), 1e-6f);
+    raycast.hit = false;
+    manager.UpdateFades(*rig.camera, 1.0f); // outside play mode a step is the whole fade speed
+    EXPECT_EQ(1.0f, manager.GetFade(*rig.camera, seen));
+
+    // Positions that never fade in: the left and bottom borders, behind the camera, beyond the far plane.
+    const Vector3f hidden[] = {{-4, 0, 10}, {0, -4, 10}, {0, 0, -10}, {0, 0, 150}};
+    for (const Vector3f& position : hidden)
+    {
+        const int handle = manager.AddFlare();
+        manager.UpdateFlare(handle, 0, position, false, 1.0f, ColorRGBAf(1, 1, 1, 1), 3.0f, 1u, 6u);
+        manager.UpdateFades(*rig.camera, frame);
+        EXPECT_EQ(0.0f, manager.GetFade(*rig.camera, handle)) << position.x << "," << position.y << "," << position.z;
+        manager.DeleteFlare(handle);
+    }
+    // A directional flare has no distance limit: its source lies against its direction.
+    const int sun = manager.AddFlare();
+    manager.UpdateFlare(sun, 0, Vector3f(0, 0, -1), true, 1.0f, ColorRGBAf(1, 1, 1, 1), 3.0f, 1u, 6u);
+    manager.UpdateFades(*rig.camera, frame);
+    EXPECT_NEAR(0.1f, manager.GetFade(*rig.camera, sun), 1e-6f);
+    // An entry whose own layer is ignored keeps its fade.
+    manager.UpdateFlare(sun, 0, Vector3f(0, 0, -1), true, 1.0f, ColorRGBAf(1, 1, 1, 1), 3.0f, 2u, 6u);
+    manager.UpdateFades(*rig.camera, frame);
+    EXPECT_NEAR(0.1f, manager.GetFade(*rig.camera, sun), 1e-6f);
+
+    manager.DeleteFlare(sun);
+    EXPECT_EQ(sun, manager.AddFlare());
+    EXPECT_EQ(0.0f, manager.GetFade(*rig.camera, sun));
+    manager.RemoveCamera(*rig.camera);
+    EXPECT_EQ(-1.0f, manager.GetFade(*rig.camera, seen));
+
+    SetIRaycast(savedRaycast);
+    DestroyGameObjectHierarchy(*rig.eye);
+    DestroyRenderManager();
+}
+
+// A lens flare in front of a camera with a flare layer draws its sprite, tinted by the flare's colour, where the
+// source is; the camera without the layer draws none.
+TEST_F(DataBuilderShaderTest, LensFlareDrawsItsSpriteForACameraWithAFlareLayer)
+{
+    LoadBuiltinResources();
+    CreateRenderManager();
+    GetRenderManager().SetWindowRect(Rectf(0, 0, 64, 64));
+    RenderTexture* target = MakeTarget(64);
+    Texture2D* white = CreateBuiltinTexture2D(
+        4, 4, kTexFormatRGBA32, [](uint8_t* p, int, int, int, int) { p[0] = p[1] = p[2] = p[3] = 255; }, false);
+    ASSERT_TRUE(white);
+    Flare* flare = CreateObjectFromCode<Flare>();
+    flare->Reset();
+    flare->Awake(kDefaultAwakeFromLoad);
+    flare->SetTexture(white->GetInstanceID());
+    flare->SetUseFog(false);
+    ASSERT_EQ(1u, flare->GetElements().size());
+    flare->GetElements()[0].m_Color = ColorRGBAf(1, 1, 1, 1);
+    flare->GetElements()[0].m_Size = 10.0f;
+
+    FlareCameraRig rig = MakeFlareCamera(target, true);
+    GameObject* source = CreateGameObjectWithComponents("Source", false, 0, {"Transform", "LensFlare"});
+    source->GetTransform().SetLocalPosition(Vector3f(0, 0, 10));
+    LensFlare* lens = static_cast<LensFlare*>(source->FindComponentByClass(kClassLensFlare));
+    lens->SetFlare(flare->GetInstanceID());
+    lens->SetColor(ColorRGBAf(0, 1, 0, 1));
+    source->Activate();
+    ASSERT_NE(-1, lens->GetHandle());
+
+    auto render = [&](const char* picture) {
+        CullResults results;
+        rig.camera->Render(results, kRenderFlagStandalone | kRenderFlagSetRenderTarget);
+        return ReadTarget(*target, picture);
+    };
+    const std::vector<uint8_t> shown = render("lens_flare_centre.png");
+    const uint8_t* centre = &shown[(32 * 64 + 32) * 4];
+    EXPECT_EQ(0, centre[0]) << PixelText(std::vector<uint8_t>(centre, centre + 4));
+    EXPECT_GE(centre[1], 250) << PixelText(std::vector<uint8_t>(centre, centre + 4));
+    EXPECT_EQ(0, shown[1]) << "the corner stays clear";
+    EXPECT_EQ(1.0f, GetFlareManager().GetFade(*rig.camera, lens->GetHandle()));
+
+    static_cast<Behaviour*>(rig.eye->FindComponentByClass(kClassFlareLayer))->SetEnabled(false);
+    const std::vector<uint8_t> none = render("lens_flare_no_layer.png");
+    EXPECT_EQ(0, none[(32 * 64 + 32) * 4 + 1]);
+
+    rig.camera->SetTargetBuffers(nullptr, nullptr);
+    m_Device->SetRenderTarget(m_Device->GetBackBufferColorSurface(), m_Device->GetBackBufferDepthSurface());
+    DestroyGameObjectHierarchy(*source);
+    DestroyGameObjectHierarchy(*rig.eye);
+    DeleteObjectNow(flare);
+    DeleteObjectNow(white);
+    DeleteObjectNow(target);
+    DestroyRenderManager();
     DestroyBuiltinResourceManager();
 }

@@ -1,0 +1,6 @@
+namespace VexilEngine
+{
+    public sealed class Flare : Object
+    {
+    }
+}
