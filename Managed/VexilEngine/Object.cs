@@ -32,8 +32,19 @@ namespace VexilEngine
             return instanceID;
         }
 
+        // Against null, a wrapper whose native pointer is set is alive and so unequal: the native comparison begins
+        // with the same test, so that case needs no native call.
         static bool CompareBaseObjects(Object lhs, Object rhs)
         {
+            if ((object)rhs == null)
+            {
+                if ((object)lhs != null && lhs.cachedPtr != IntPtr.Zero)
+                    return false;
+            }
+            else if ((object)lhs == null && rhs.cachedPtr != IntPtr.Zero)
+            {
+                return false;
+            }
             return CompareBaseObjectsInternal(lhs, rhs);
         }
 
