@@ -192,17 +192,18 @@ public class TouchDispatcher : MonoBehaviour
         for (int k = 0; k < usable; k++)
             views[k] = ViewOf(cameras[k], cameraEnabled[k], x, y, z);
         matrixFrame = null;
-        for (int j = 0; j < registrations.Count; j++)
+        int count = registrations.Count;
+        for (int j = 0; j < count; j++)
         {
-            hitFlags[j] = false;
-            if (!any || registrations[j].targets == null)
-                continue;
-            foreach (UIPart part in registrations[j].targets)
-                if (part != null && HitTest(part, views))
+            UIPart[] targets = registrations[j].targets;
+            bool hit = false;
+            if (any && targets != null)
+                for (int p = 0; p < targets.Length && !hit; p++)
                 {
-                    hitFlags[j] = true;
-                    break;
+                    UIPart part = targets[p];
+                    hit = part != null && HitTest(part, views);
                 }
+            hitFlags[j] = hit;
         }
         return hitFlags.ToArray();
     }
@@ -302,6 +303,7 @@ public class TouchDispatcher : MonoBehaviour
     // their parent's matrix).
     Transform matrixFrame;
     Matrix4x4 frameMatrix;
+    Vector3 frameOrigin;
 
     // A vector of the frame's local space in world space; frame is a reference just handed out by the engine.
     Vector3 ToWorldVector(Transform frame, Vector3 v)
@@ -311,9 +313,10 @@ public class TouchDispatcher : MonoBehaviour
         if ((object)frame != (object)matrixFrame)
         {
             frameMatrix = frame.localToWorldMatrix;
+            frameOrigin = frameMatrix.MultiplyPoint(new Vector3(0f, 0f, 0f));
             matrixFrame = frame;
         }
-        Vector3 a = frameMatrix.MultiplyPoint(v), o = frameMatrix.MultiplyPoint(new Vector3(0f, 0f, 0f));
+        Vector3 a = frameMatrix.MultiplyPoint(v), o = frameOrigin;
         return new Vector3(a.x - o.x, a.y - o.y, a.z - o.z);
     }
 
