@@ -29,6 +29,7 @@
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/Meshes/Asset/Mesh.h"
+#include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Shaders/Asset/Material.h"
 #include "Runtime/Shaders/Asset/ScriptMapper.h"
@@ -418,6 +419,122 @@ void SetLightDrawStencil(GfxDevice& device, uint32_t reference, uint32_t readMas
 }
 } // namespace
 
+namespace
+{
+int s_CollectShadowsMaterial = 0;
+
+void SetPrePassBuiltinVector(GfxDevice& device, const char* name, const Vector4f& value)
+{
+    device.GetBuiltinParamValues().SetVector((int)(PropertyNameToId(name) & kPropertyIndexMask), value);
+}
+
+int PrePassShadowLightType(int type)
+{
+    return type == kLightSpot ? 0 : type == kLightPoint ? 2 : 1;
+}
+
+// A directional light's shadows collected on the screen: a full-screen quad through the collecting material, each
+// corner carrying as normal the world-space offset from the camera to the far-plane point of that corner.
+RenderTexture* CollectScreenShadows(RenderLoopContext& context, RenderTexture* shadowMap, const Light& light,
+                                    const RectInt& pixels, GfxDevice& device, TempBufferPool& pool)
+{
+    Material* collect = InternalMaterial(s_CollectShadowsMaterial, "Hidden/Internal-PrePassCollectShadows",
+                                         "Internal-PrePassCollectShadows.shader");
+    if (!collect)
+        return nullptr;
+    RenderTexture* screen = pool.GetTempBuffer(pixels.width, pixels.height, 0, 0, 0);
+    if (!screen)
+        return nullptr;
+    RenderTexture::SetActive(screen);
+    device.SetViewport(0, 0, pixels.width, pixels.height);
+    const float unshadowed[4] = {1, 0, 1, 0};
+    device.Clear(kGfxClearColor, unshadowed, 1.0f, 0);
+    collect->SetTexture(PropertyNameToId("_ShadowMapTexture"), shadowMap);
+    SetPrePassBuiltinVector(device, "_LightShadowData", Vector4f(1.0f - light.GetShadows().m_Strength, 0, 0, 0));
+    const Camera& camera = *context.m_Camera;
+    Matrix4x4f inverseProjection, cameraToWorld;
+    camera.GetProjectionMatrix().Invert(inverseProjection);
+    context.m_WorldToCamera.Invert(cameraToWorld);
+    LightQuadMatrices matrices(device, 100.0f);
+    if (!collect->SetPass(0))
+        return screen;
+    const float us[4] = {0, 1, 1, 0};
+    const float vs[4] = {0, 0, 1, 1};
+    device.ImmediateBegin(kPrimitiveQuads);
+    for (int i = 0; i < 4; ++i)
+    {
+        Vector3f corner;
+        if (!inverseProjection.PerspectiveMultiplyPoint3(Vector3f(us[i] * 2.0f - 1.0f, vs[i] * 2.0f - 1.0f, 1.0f),
+                                                         corner))
+            corner = Vector3f(0, 0, -camera.GetProjectionFar());
+        const Vector3f ray = cameraToWorld.MultiplyVector3(corner);
+        device.ImmediateTexCoordAll(us[i], vs[i], 0.0f);
+        device.ImmediateNormal(ray.x, ray.y, ray.z);
+        device.ImmediateVertex(us[i], vs[i], -0.1f);
+    }
+    device.ImmediateEnd();
+    return screen;
+}
+
+// The light's shadows for the lighting shader: its map (spot), cube (point) or the shadows collected on the screen
+// (directional) bound with the keywords that read them; null (keywords reset) when the light casts none here. The
+// caller gives the texture back to the pool.
+RenderTexture* SetupPrePassLightShadows(RenderLoopContext& context, const ActiveLight& active,
+                                        const MinMaxAABB& receivers, const RectInt& pixels, GfxDevice& device,
+                                        TempBufferPool& pool, Material& lighting)
+{
+    const Light& light = *active.light;
+    const QualitySettings* quality = GetQualitySettingsPtr();
+    if (!active.shadows || light.GetShadowType() == 0 || !receivers.IsValid() || !context.m_ShadowCullData ||
+        !quality || quality->GetCurrent().shadows == 0 || !SystemSupportsShadows())
+    {
+        ResetShadowKeywords();
+        return nullptr;
+    }
+    const bool soft = ShouldUseSoftShadows();
+    const int shadowType = soft ? light.GetShadowType() : 1;
+    const int type = light.GetType();
+    SetupShadowKeywords(PrePassShadowLightType(type), shadowType, false, soft);
+    const Matrix4x4f savedProjection(device.GetProjectionMatrix());
+    device.SetViewMatrix(context.m_WorldToCamera.GetPtr());
+    device.SetStencilState(MakeStencil(device, false, 0xFF, 0xFF, kFuncAlways, kPrePassStencilKeep), 0);
+    Matrix4x4f matrices[kMaxShadowCascades];
+    for (Matrix4x4f& m : matrices)
+        m = Matrix4x4f::Identity();
+    RenderTexture* map = RenderShadowMap(*context.m_ShadowCullData, active, receivers, matrices);
+    if (map && type == kLightDirectional)
+    {
+        SetCascadedShadowParams(matrices, *context.m_ShadowCullData);
+        SetupShadowReceiverParams(*context.m_Camera, light, map, matrices[0], false);
+        RenderTexture* screen = CollectScreenShadows(context, map, light, pixels, device, pool);
+        pool.ReleaseTempBuffer(map);
+        map = screen;
+        if (map)
+        {
+            SetupShadowKeywords(1, shadowType, true, soft);
+            if (shadowType == 2 && soft)
+            {
+                const ShadowSettings& settings = light.GetShadows();
+                map = BlurScreenShadowMap(map, context.m_Camera->GetProjectionFar(), settings.m_Softness,
+                                          settings.m_SoftnessFade);
+            }
+        }
+    }
+    if (map)
+    {
+        SetupShadowReceiverParams(*context.m_Camera, light, map, matrices[0], false);
+        lighting.SetTexture(PropertyNameToId("_ShadowMapTexture"), map);
+    }
+    else
+        ResetShadowKeywords();
+    device.SetViewport(0, 0, pixels.width, pixels.height);
+    device.SetProjectionMatrix(savedProjection);
+    device.SetViewMatrix(context.m_WorldToCamera.GetPtr());
+    device.SetNormalizationBackface(0, false);
+    return map;
+}
+} // namespace
+
 RenderTexture* RenderPrePassQueue(RenderLoopContext& context, RenderQueue& queue, RenderQueue& forwardQueue,
                                   const ActiveLights* lights, bool hdr)
 {
@@ -538,12 +655,20 @@ RenderTexture* RenderPrePassQueue(RenderLoopContext& context, RenderQueue& queue
     }
 
     // Lighting pass.
+    MinMaxAABB paddedReceivers = receivers;
+    if (paddedReceivers.IsValid())
+    {
+        paddedReceivers.m_Min -= Vector3f(0.01f, 0.01f, 0.01f);
+        paddedReceivers.m_Max += Vector3f(0.01f, 0.01f, 0.01f);
+    }
     SetGlobalShaderTexture("_CameraNormalsTexture", normals);
     RenderTexture* lightBuffer = nullptr;
     Material* lighting = InternalMaterial(s_LightingMaterial, "Hidden/Internal-PrePassLighting",
                                           "Internal-PrePassLighting.shader");
-    // A lighting shader of one pass keeps exp2(-light): HDR cameras use it too.
-    if (hdr && (!lighting || lighting->GetPassCount() < 2))
+    // HDR cameras add the light itself up in a floating-point buffer; with a lighting shader of one pass, or a
+    // device without such a format, they keep exp2(-light) like the others.
+    if (hdr && (!lighting || lighting->GetPassCount() < 2 ||
+                device.GetDefaultHDRRTFormat() == device.GetDefaultRTFormat()))
         hdr = false;
     const Matrix4x4f savedView(device.GetViewMatrix());
     const Matrix4x4f savedProjection(device.GetProjectionMatrix());
@@ -600,6 +725,14 @@ RenderTexture* RenderPrePassQueue(RenderLoopContext& context, RenderQueue& queue
             }
             SetLightKeyword(type);
             const float shadowFade = 1.0f - light.GetShadows().m_Strength;
+            RenderTexture* shadows = SetupPrePassLightShadows(context, active, paddedReceivers, pixels, device, *pool,
+                                                               *lighting);
+            if (shadows)
+            {
+                // The shadow map took the device: the light buffer comes back.
+                BindWithCameraDepth(lightBuffer, cameraDepth, device);
+                device.SetViewport(0, 0, pixels.width, pixels.height);
+            }
 
             // Layers the light does not reach keep their pixels out of it.
             const uint32_t excluded = ExcludedLayerBits(light, layerBits);
@@ -642,12 +775,12 @@ RenderTexture* RenderPrePassQueue(RenderLoopContext& context, RenderQueue& queue
                 if (draw.second)
                 {
                     SetGlobalVector("vexil_LightmapFade", fade);
-                    SetGlobalVector("_LightShadowData", Vector4f(shadowFade, fade.y, 0, 0));
+                    SetPrePassBuiltinVector(device, "_LightShadowData", Vector4f(shadowFade, fade.y, 0, 0));
                 }
                 else
                 {
                     SetGlobalVector("vexil_LightmapFade", Vector4f(fade.x, fade.y, 0, 0));
-                    SetGlobalVector("_LightShadowData", Vector4f(shadowFade, fade.y, fade.z, fade.w));
+                    SetPrePassBuiltinVector(device, "_LightShadowData", Vector4f(shadowFade, fade.y, fade.z, fade.w));
                 }
                 GfxDepthState depth;
                 depth.depthWrite = 0;
@@ -672,6 +805,8 @@ RenderTexture* RenderPrePassQueue(RenderLoopContext& context, RenderQueue& queue
                     DrawLightVolume(active, channels);
                 }
             }
+            if (shadows)
+                pool->ReleaseTempBuffer(shadows);
         }
     }
     ResetShadowKeywords();

@@ -132,6 +132,9 @@ object 91 "Shader"
 object 92 "Shader"
   m_Name: "Shadow-ScreenBlurRotated"
   source: "Shadow-ScreenBlurRotated.shader"
+object 16 "Mesh"
+  m_Name: "pyramid"
+  primitive: "pyramid.fbx"
 object 15 "Mesh"
   m_Name: "Pair"
   vertices: [[-2, -0.75, 0], [-0.5, -0.75, 0], [-0.5, 0.75, 0], [-2, 0.75, 0],
@@ -145,6 +148,9 @@ object 93 "Shader"
 object 94 "Shader"
   m_Name: "Camera-DepthTexture"
   source: "Camera-DepthTexture.shader"
+object 95 "Shader"
+  m_Name: "Internal-PrePassCollectShadows"
+  source: "Internal-PrePassCollectShadows.shader"
 
 # A two-bone bar (x 0..1 on Bone0, 1..2 on Bone1, 0.5 high, facing -z) with a legacy clip "bend" turning Bone1 from
 # identity to 90 degrees about z over one second (clamped at the end).
@@ -351,7 +357,7 @@ public:
         std::ofstream(folder + "/Invert.shader") << kInvertShader;
         for (const char* sample : {"BlitCopy.shader", "Internal-PrePassLighting.shader", "Shadow-ScreenBlur.shader",
                                    "Shadow-ScreenBlurRotated.shader", "Camera-DepthNormalTexture.shader",
-                                   "Camera-DepthTexture.shader"})
+                                   "Camera-DepthTexture.shader", "Internal-PrePassCollectShadows.shader"})
         {
             std::ifstream in(std::string(VEXIL_SOURCE_DIR) + "/Tools/DataBuilder/Samples/" + sample);
             std::stringstream sampleText;
@@ -390,7 +396,7 @@ public:
         CreateRenderManager();
         GetRenderManager().SetWindowRect(Rectf(0, 0, 64, 64));
         // The copy material, the pre-pass lighting material and light volumes are found among the loaded objects.
-        for (int32_t pathID : {10, 12, 13, 14, 93, 94})
+        for (int32_t pathID : {10, 12, 13, 14, 16, 93, 94, 95})
             Load<Object>(pathID);
     }
     void TearDown() override
@@ -1460,4 +1466,104 @@ TEST_F(PrePassRendering, StaticBatchRunsDrawOncePerPass)
     EXPECT_EQ(together + 2, GetGfxDevice().GetFrameStats().Frame().drawCalls);
     m_Objects[1]->QueryComponent<MeshRenderer>()->SetMaterial(0, 0);
     DestroyObjectImmediate(other);
+}
+
+// The forward shadowed cube (a cube one unit above the floor, quality shadows 1 at distance 50) under a directional
+// light straight down, a spot light and a point light above it: through the pre-pass the ground under the cube keeps
+// only the ambient and every pixel but a few on the shadow's edge equals the forward render within 3. The keywords
+// rest at "SHADOWS_OFF" and every map is back in the pool.
+TEST_F(PrePassRendering, LightsShadowTheFloorUnderACubeAsOnTheForwardPath)
+{
+    QualitySettings& quality = GetQualitySettings();
+    QualitySetting& level = quality.m_QualitySettings[(size_t)quality.GetCurrentIndex()];
+    const QualitySetting saved = level;
+    level.shadowDistance = 50;
+    level.shadowProjection = 1;
+    level.shadows = 1;
+    MakeMesh(4, Vector3f(0, 0, 0));
+    MakeMesh(3, Vector3f(0, 1.5f, 0));
+    Camera* camera = MakeFilterCamera(Vector3f(0, 5, -5));
+    camera->GetGameObject().GetTransform().SetLocalEulerAngles(Vector3f(45, 0, 0));
+    camera->SetFar(50.0f);
+    const struct
+    {
+        const char* name;
+        int type;
+        float intensity;
+    } cases[] = {{"directional", kLightDirectional, 0.5f}, {"spot", kLightSpot, 1.0f}, {"point", kLightPoint, 1.0f}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Light* light = MakeLight(c.type, Vector3f(0, 4, 0), Vector3f(90, 0, 0), c.intensity, 10.0f);
+        light->SetSpotAngle(90.0f);
+        if (c.type == kLightSpot)
+            light->SetCookie(LitEnvironment::Load<Texture2D>(90)->GetInstanceID());
+        ShadowSettings shadows = light->GetShadows();
+        shadows.m_Type = 1;
+        shadows.m_Strength = 1;
+        light->SetShadows(shadows);
+        camera->SetRenderingPath(1);
+        RenderToTarget(camera);
+        const std::vector<uint8_t> forward = Screen();
+        camera->SetRenderingPath(2);
+        RenderToTarget(camera);
+        Save((std::string("prepass-shadow-") + c.name + ".png").c_str());
+        const std::vector<uint8_t> prePass = Screen();
+        const float ambient = 0.5f * 0.2f * 255;
+        EXPECT_TRUE(Near(Pixel(32, 32), ambient, ambient, ambient, 3)) << PixelText(Pixel(32, 32));
+        // Beside the shadow the light reaches the ground, as on the forward path.
+        const std::vector<uint8_t> lit = Pixel(47, 32);
+        const size_t beside = (32 * 64 + 47) * 4;
+        EXPECT_GT(forward[beside], ambient + 15);
+        EXPECT_TRUE(Near(lit, forward[beside], forward[beside + 1], forward[beside + 2], 3)) << PixelText(lit);
+        int differing = 0, at = 0;
+        for (size_t i = 0; i < forward.size(); i += 4)
+            for (size_t k = 0; k < 3; ++k)
+                if (std::abs((int)forward[i + k] - (int)prePass[i + k]) > 3)
+                {
+                    ++differing;
+                    at = (int)(i / 4);
+                    break;
+                }
+        EXPECT_LE(differing, 40) << "last at (" << at % 64 << ", " << at / 64 << ")";
+        EXPECT_TRUE(CurrentShaderKeywords.IsEnabled(ShaderKeywordIndex("SHADOWS_OFF")));
+        EXPECT_FALSE(CurrentShaderKeywords.IsEnabled(ShaderKeywordIndex("SHADOWS_SCREEN")));
+        EXPECT_EQ(0, GetTempBufferPool()->GetTakenCount());
+        GameObject* lamp = &light->GetGameObject();
+        m_Objects.erase(std::remove(m_Objects.begin(), m_Objects.end(), lamp), m_Objects.end());
+        DestroyObjectImmediate(lamp);
+    }
+    level = saved;
+}
+
+// An HDR camera: the light buffer holds the light itself in the device's floating-point format, added up from black
+// by the lighting shader's second pass, and the final pass reads it with "HDR_LIGHT_PREPASS_ON": the lit cube under
+// two lights equals the forward render within 3.
+TEST_F(PrePassRendering, HDRCamerasAddTheLightUpInAFloatingPointBuffer)
+{
+    ASSERT_NE(GetGfxDevice().GetDefaultHDRRTFormat(), GetGfxDevice().GetDefaultRTFormat());
+    MakeMesh(3, Vector3f(0, 0, 0));
+    MakeLight(kLightDirectional, Vector3f(0, 0, 0), Vector3f(30, 20, 0), 0.5f);
+    MakeLight(kLightPoint, Vector3f(-1, 1, -2), Vector3f(0, 0, 0), 1.0f, 4.0f);
+    Camera* camera = MakeFilterCamera(Vector3f(0.5f, 0.5f, -5));
+    camera->GetGameObject().GetTransform().SetLocalEulerAngles(Vector3f(5, -5, 0));
+    camera->SetHDR(true);
+    RenderToTarget(camera);
+    const std::vector<uint8_t> forward = Screen();
+    camera->SetRenderingPath(2);
+    RenderToTarget(camera);
+    Save("prepass-hdr.png");
+    const std::vector<uint8_t> prePass = Screen();
+    int at = 0;
+    EXPECT_LE(MaxDifference(forward, prePass, at), 3) << "at (" << at % 64 << ", " << at / 64 << ")";
+    const TexEnv* bound = GetGlobalPropertySheet().FindTexEnv(PropertyNameToId("_LightBuffer"));
+    ASSERT_NE(bound, nullptr);
+    std::vector<Object*> textures;
+    Object::FindAllDerivedObjectPtrs(kClassRenderTexture, textures, false);
+    RenderTexture* buffer = nullptr;
+    for (Object* object : textures)
+        if (static_cast<Texture*>(object)->GetTextureID() == bound->textureID)
+            buffer = static_cast<RenderTexture*>(object);
+    ASSERT_NE(buffer, nullptr);
+    EXPECT_EQ(buffer->GetColorFormat(), GetGfxDevice().GetDefaultHDRRTFormat());
 }
