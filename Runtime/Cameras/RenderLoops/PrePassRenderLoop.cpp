@@ -18,6 +18,7 @@
 #include "Runtime/Cameras/ShadowCulling.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Graphics/BuiltinTextures.h"
 #include "Runtime/Graphics/DrawBatchCollector.h"
 #include "Runtime/Graphics/ForwardLights.h"
 #include "Runtime/Graphics/GrabPass.h"
@@ -28,6 +29,7 @@
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Meshes/Asset/Mesh.h"
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Misc/ResourceManager.h"
@@ -116,9 +118,12 @@ void SetGlobalVector(const char* name, const Vector4f& value)
     GetGlobalPropertySheet().SetVector(PropertyNameToId(name), value);
 }
 
-void SetGlobalMatrix(const char* name, const Matrix4x4f& value)
+// The light's matrix is one of the device's built-in values (the forward loop's lights set it there too).
+void SetLightMatrix(const Matrix4x4f& value)
 {
-    GetGlobalPropertySheet().SetMatrix(PropertyNameToId(name), value);
+    if (GfxDevice* device = GetGfxDevicePtr())
+        device->GetBuiltinParamValues().SetMatrix((int)(PropertyNameToId("_LightMatrix0") & kPropertyIndexMask),
+                                                  value);
 }
 
 const DeviceStencilState* MakeStencil(GfxDevice& device, bool enable, uint8_t readMask, uint8_t writeMask,
@@ -310,14 +315,15 @@ private:
     int m_Count = 0;
 };
 
-void SetLightKeyword(int type)
+void SetLightKeyword(int type, bool cookie)
 {
     static const char* const names[5] = {"SPOT", "DIRECTIONAL", "DIRECTIONAL_COOKIE", "POINT", "POINT_COOKIE"};
     for (const char* name : names)
         CurrentShaderKeywords.Disable(ShaderKeywordIndex(name));
-    CurrentShaderKeywords.Enable(ShaderKeywordIndex(type == kLightSpot ? "SPOT"
-                                                    : type == kLightPoint ? "POINT"
-                                                                            : "DIRECTIONAL"));
+    const char* name = type == kLightSpot ? "SPOT"
+                       : type == kLightPoint ? (cookie ? "POINT_COOKIE" : "POINT")
+                                             : (cookie ? "DIRECTIONAL_COOKIE" : "DIRECTIONAL");
+    CurrentShaderKeywords.Enable(ShaderKeywordIndex(name));
 }
 } // namespace
 
@@ -712,18 +718,24 @@ RenderTexture* RenderPrePassQueue(RenderLoopContext& context, RenderQueue& queue
             SetGlobalVector("_LightDir", Vector4f(direction.x, direction.y, direction.z, 0.0f));
             const bool asQuad = (active.reachesNearPlane && active.reachesFarPlane) || type == kLightDirectional;
             SetGlobalVector("_LightAsQuad", Vector4f(asQuad ? 1.0f : 0.0f, 0, 0, 0));
-            Matrix4x4f lightMatrix;
-            if (light.ComputeLightMatrix(light.GetWorldToLocalMatrix(), lightMatrix))
-                SetGlobalMatrix("_LightMatrix0", lightMatrix);
-            if (type == kLightSpot)
-            {
-                Texture* cookie = dynamic_cast<Texture*>(FindLoadedObject(light.GetLightTexture()));
-                if (!cookie)
-                    if (RenderSettings* renderSettings = GetRenderSettingsPtr())
-                        cookie = dynamic_cast<Texture*>(FindLoadedObject(renderSettings->GetSpotCookie()));
+            // The cookie: the light's own, or the render settings' spot for a spot light without one.
+            Texture* cookie =
+                light.HasCookie() ? dynamic_cast<Texture*>(FindLoadedObject(light.GetCookie())) : nullptr;
+            const bool ownCookie = cookie != nullptr;
+            if (!cookie && type == kLightSpot)
+                if (RenderSettings* renderSettings = GetRenderSettingsPtr())
+                    cookie = dynamic_cast<Texture*>(FindLoadedObject(renderSettings->GetSpotCookie()));
+            if (cookie)
                 SetGlobalShaderTexture("_LightTexture0", cookie);
-            }
-            SetLightKeyword(type);
+            if (Texture2D* falloff = GetLightFalloffTexture())
+                SetGlobalShaderTexture("_LightTextureB0", falloff);
+            Matrix4x4f lightMatrix;
+            if (type == kLightPoint && ownCookie)
+                SetLightMatrix(light.GetWorldToLocalMatrix());
+            else if ((type == kLightSpot || ownCookie) &&
+                     light.ComputeLightMatrix(light.GetWorldToLocalMatrix(), lightMatrix))
+                SetLightMatrix(lightMatrix);
+            SetLightKeyword(type, ownCookie && type != kLightSpot);
             const float shadowFade = 1.0f - light.GetShadows().m_Strength;
             RenderTexture* shadows = SetupPrePassLightShadows(context, active, paddedReceivers, pixels, device, *pool,
                                                                *lighting);

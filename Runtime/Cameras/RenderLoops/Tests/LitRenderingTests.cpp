@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <thread>
 #include <unistd.h>
@@ -132,6 +133,15 @@ object 91 "Shader"
 object 92 "Shader"
   m_Name: "Shadow-ScreenBlurRotated"
   source: "Shadow-ScreenBlurRotated.shader"
+object 17 "Cubemap"
+  m_Name: "Hood"
+  faces: ["hood-px.png", "hood-nx.png", "hood-py.png", "hood-ny.png", "hood-pz.png", "hood-nz.png"]
+  m_TextureSettings: {m_FilterMode: 0, m_Aniso: 1, m_MipBias: 0, m_WrapMode: 1}
+object 18 "Texture2D"
+  m_Name: "Spot"
+  generated: "soft spot"
+  width: 64
+  m_TextureSettings: {m_FilterMode: 1, m_Aniso: 1, m_MipBias: 0, m_WrapMode: 1}
 object 16 "Mesh"
   m_Name: "pyramid"
   primitive: "pyramid.fbx"
@@ -364,6 +374,24 @@ public:
             sampleText << in.rdbuf();
             std::ofstream(folder + "/" + sample) << sampleText.str();
         }
+        // A cube cookie that lets light out through every face but the bottom one (-y).
+        for (const char* face : {"px", "nx", "py", "ny", "pz", "nz"})
+        {
+            Image image(4, 4, kImageFormatRGBA32);
+            const uint8_t alpha = std::string(face) == "ny" ? 0 : 255;
+            for (int i = 0; i < 16; ++i)
+            {
+                uint8_t* pixel = image.GetImageData() + i * 4;
+                pixel[0] = pixel[1] = pixel[2] = 255;
+                pixel[3] = alpha;
+            }
+            ASSERT_TRUE(EncodeImageToPNGFile(image, folder + "/hood-" + face + ".png"));
+        }
+        // The built textures go with the other built objects (an object left over would keep an instance ID the
+        // persistent manager hands out again); the engine's own textures stay.
+        std::vector<Object*> before;
+        Object::FindAllDerivedObjectPtrs(kClassTexture, before, false);
+        const std::set<Object*> engineTextures(before.begin(), before.end());
         DataDescription description;
         std::string error;
         ASSERT_TRUE(ParseDescription(kBundle, description, error)) << error;
@@ -374,6 +402,8 @@ public:
         Object::FindAllDerivedObjectPtrs(kClassObject, objects, false);
         for (Object* object : objects)
             if (object->GetClassID() == kClassShader || object->GetClassID() == kClassMaterial ||
+                ((object->GetClassID() == kClassTexture2D || object->GetClassID() == kClassCubemap) &&
+                 !engineTextures.count(object)) ||
                 object->GetClassID() == kClassMesh || object->GetClassID() == kClassRenderSettings ||
                 object->GetClassID() == 47 || object->GetClassID() == kClassSkinnedMeshRenderer ||
                 object->GetClassID() == kClassAnimation || object->GetClassID() == kClassAnimationClip ||
@@ -1566,4 +1596,44 @@ TEST_F(PrePassRendering, HDRCamerasAddTheLightUpInAFloatingPointBuffer)
             buffer = static_cast<RenderTexture*>(object);
     ASSERT_NE(buffer, nullptr);
     EXPECT_EQ(buffer->GetColorFormat(), GetGfxDevice().GetDefaultHDRRTFormat());
+}
+
+// Cookies: a directional light straight down through a soft spot 8 units wide lights the floor under its centre as
+// without a cookie and leaves the floor 3.2 units aside (the spot's edge) nearly unlit; a point light above the
+// floor whose cube cookie is closed at the bottom leaves the floor at the ambient, one open everywhere lights it as
+// without a cookie.
+TEST_F(PrePassRendering, DirectionalAndPointCookiesShapeTheirLight)
+{
+    MakeMesh(4, Vector3f(0, 0, 0));
+    Camera* camera = MakeFilterCamera(Vector3f(0, 5, 0));
+    camera->GetGameObject().GetTransform().SetLocalEulerAngles(Vector3f(90, 0, 0));
+    camera->SetRenderingPath(2);
+    const float ambient = 0.5f * 0.2f * 255;
+    {
+        Light* sun = MakeLight(kLightDirectional, Vector3f(0, 4, 0), Vector3f(90, 0, 0), 0.5f);
+        RenderToTarget(camera);
+        const std::vector<uint8_t> plain = Pixel(32, 32);
+        EXPECT_GT(plain[0], ambient + 60) << PixelText(plain);
+        sun->SetCookie(LitEnvironment::Load<Texture2D>(18)->GetInstanceID());
+        sun->SetCookieSize(8.0f);
+        RenderToTarget(camera);
+        Save("prepass-cookie-directional.png");
+        EXPECT_TRUE(Near(Pixel(32, 32), plain[0], plain[1], plain[2], 4)) << PixelText(Pixel(32, 32));
+        // The floor's edge in view lies 2.9 units aside: 0.72 of the spot's radius, well into its fade.
+        const std::vector<uint8_t> aside = Pixel(1, 32);
+        EXPECT_LT(aside[0], ambient + 0.25f * (plain[0] - ambient)) << PixelText(aside);
+        EXPECT_GT(Pixel(16, 32)[0], aside[0]);
+        GameObject* lamp = &sun->GetGameObject();
+        m_Objects.erase(std::remove(m_Objects.begin(), m_Objects.end(), lamp), m_Objects.end());
+        DestroyObjectImmediate(lamp);
+    }
+    Light* bulb = MakeLight(kLightPoint, Vector3f(0, 1, 0), Vector3f(0, 0, 0), 1.0f, 3.0f);
+    RenderToTarget(camera);
+    const std::vector<uint8_t> open = Pixel(32, 32);
+    EXPECT_GT(open[0], ambient + 60) << PixelText(open);
+    bulb->SetCookie(LitEnvironment::Load<Texture>(17)->GetInstanceID());
+    RenderToTarget(camera);
+    Save("prepass-cookie-point.png");
+    EXPECT_TRUE(Near(Pixel(32, 32), ambient, ambient, ambient, 2)) << PixelText(Pixel(32, 32));
+    EXPECT_TRUE(Near(Pixel(40, 40), ambient, ambient, ambient, 2)) << PixelText(Pixel(40, 40));
 }
