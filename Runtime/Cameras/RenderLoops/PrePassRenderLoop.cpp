@@ -541,6 +541,48 @@ RenderTexture* SetupPrePassLightShadows(RenderLoopContext& context, const Active
 }
 } // namespace
 
+namespace
+{
+// The depth of the objects the forward loop draws afterwards, into the camera's depth before the lights are
+// gathered: when the main light casts shadows, only those that receive them and have forward passes; every one
+// when the camera asks for a depth texture. Devices without depth-stencil textures skip it.
+void RenderDepthForForwardObjects(RenderLoopContext& context, const RenderQueue& forwardQueue,
+                                  const ActiveLights* lights, RenderTexture& normals, RenderSurfaceHandle depth,
+                                  GfxDevice& device)
+{
+    const Camera& camera = *context.m_Camera;
+    const bool wantsDepth = (camera.GetDepthTextureMode() & kDepthTextureModeDepth) != 0;
+    const ActiveLight* main = lights && lights->hasMainLight && !lights->lights.empty() ? &lights->lights[0] : nullptr;
+    const bool mainShadows = main && main->light && main->shadows && main->light->GetShadowType() != 0;
+    if (!GetGraphicsCaps().hasDepthStencilTexture || !(mainShadows || wantsDepth) || forwardQueue.empty())
+        return;
+    Shader* depthShader = FindCameraDepthShader("Hidden/Camera-DepthTexture", "Camera-DepthTexture.shader");
+    if (!depthShader || !depthShader->IsSupported())
+        return;
+    std::vector<VisibleNode> nodes;
+    const VisibleNode* last = nullptr;
+    for (const RenderQueueEntry& entry : forwardQueue)
+    {
+        if (!entry.node || !entry.node->renderer || entry.node == last)
+            continue;
+        if (!wantsDepth)
+        {
+            Vitrel::RuntimeShader* runtime = entry.shader ? entry.shader->GetRuntimeShader() : nullptr;
+            if (!entry.node->renderer->GetReceiveShadows() || !runtime || runtime->GetBestSubShaders()[2] < 0)
+                continue;
+        }
+        last = entry.node;
+        nodes.push_back(*entry.node);
+    }
+    if (nodes.empty())
+        return;
+    // Their pixels keep the stencil code of no pre-pass geometry: no light is gathered there.
+    device.SetStencilState(MakeStencil(device, false, 0xFF, 0xFF, kFuncAlways, kPrePassStencilKeep), 0);
+    BindWithCameraDepth(&normals, depth, device);
+    RenderWithReplacement(nodes, depthShader, "RenderType");
+}
+} // namespace
+
 RenderTexture* RenderPrePassQueue(RenderLoopContext& context, RenderQueue& queue, RenderQueue& forwardQueue,
                                   const ActiveLights* lights, bool hdr)
 {
@@ -659,6 +701,8 @@ RenderTexture* RenderPrePassQueue(RenderLoopContext& context, RenderQueue& queue
         }
         batch.Flush();
     }
+
+    RenderDepthForForwardObjects(context, forwardQueue, lights, *normals, cameraDepth, device);
 
     // Lighting pass.
     MinMaxAABB paddedReceivers = receivers;

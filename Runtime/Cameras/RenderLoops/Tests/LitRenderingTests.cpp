@@ -1318,9 +1318,11 @@ protected:
         return worst;
     }
     // The same scene through the forward path and the pre-pass, every pixel within the tolerance.
-    void ExpectPrePassMatchesForward(const Vector3f& position, const Vector3f& euler, const char* name)
+    void ExpectPrePassMatchesForward(const Vector3f& position, const Vector3f& euler, const char* name,
+                                     float farPlane = 1000.0f)
     {
         Camera* camera = MakeFilterCamera(position);
+        camera->SetFar(farPlane);
         camera->GetGameObject().GetTransform().SetLocalEulerAngles(euler);
         ASSERT_EQ(camera->CalculateRenderingPath(), 1);
         RenderToTarget(camera);
@@ -1636,4 +1638,47 @@ TEST_F(PrePassRendering, DirectionalAndPointCookiesShapeTheirLight)
     Save("prepass-cookie-point.png");
     EXPECT_TRUE(Near(Pixel(32, 32), ambient, ambient, ambient, 2)) << PixelText(Pixel(32, 32));
     EXPECT_TRUE(Near(Pixel(40, 40), ambient, ambient, ambient, 2)) << PixelText(Pixel(40, 40));
+}
+
+// An object whose shader has no pre-pass passes, in front of a lit cube under a shadowed directional light: on a
+// device with depth-stencil textures its depth goes into the camera's depth (one more draw) before the lights, the
+// stencil keeps the lights off its pixels, and the picture equals the forward render.
+TEST_F(PrePassRendering, ForwardObjectsLeaveTheirDepthBeforeTheLights)
+{
+    QualitySettings& quality = GetQualitySettings();
+    QualitySetting& level = quality.m_QualitySettings[(size_t)quality.GetCurrentIndex()];
+    const QualitySetting saved = level;
+    level.shadowDistance = 50;
+    level.shadows = 1;
+    level.shadowProjection = 0;
+    GraphicsCaps& caps = GetGraphicsCaps();
+    const bool savedDepthStencil = caps.hasDepthStencilTexture;
+    caps.hasDepthStencilTexture = true;
+    Shader* shader = CreateObjectFromCode<Shader>();
+    shader->SetScript("Shader \"Test/ForwardOnly\" { SubShader { Tags { \"RenderType\"=\"Opaque\" } "
+                      "Pass { Tags { \"LightMode\"=\"ForwardBase\" } Lighting Off Color (1, 0, 0, 1) } } }");
+    Material* red = CreateObjectFromCode<Material>();
+    red->SetShader(shader);
+    MakeMesh(3, Vector3f(0, 0, 0));
+    MakeMesh(3, Vector3f(0.6f, 0, -1.5f));
+    m_Objects[1]->GetTransform().SetLocalScale(Vector3f(0.5f, 0.5f, 0.5f));
+    m_Objects[1]->QueryComponent<MeshRenderer>()->SetMaterial(red->GetInstanceID(), 0);
+    Light* sun = MakeLight(kLightDirectional, Vector3f(0, 0, 0), Vector3f(30, 20, 0), 0.5f);
+    ShadowSettings shadows = sun->GetShadows();
+    shadows.m_Type = 1;
+    shadows.m_Strength = 1;
+    sun->SetShadows(shadows);
+    ExpectPrePassMatchesForward(Vector3f(0, 0, -5), Vector3f(0, 0, 0), "prepass-forward-depth.png", 20.0f);
+    EXPECT_TRUE(Near(Pixel(40, 32), 255, 0, 0, 1)) << PixelText(Pixel(40, 32));
+    Camera* camera = m_Objects.back()->QueryComponent<Camera>();
+    RenderToTarget(camera);
+    const int withDepth = GetGfxDevice().GetFrameStats().Frame().drawCalls;
+    caps.hasDepthStencilTexture = false;
+    RenderToTarget(camera);
+    EXPECT_EQ(withDepth - 1, GetGfxDevice().GetFrameStats().Frame().drawCalls);
+    m_Objects[1]->QueryComponent<MeshRenderer>()->SetMaterial(0, 0);
+    DestroyObjectImmediate(red);
+    DestroyObjectImmediate(shader);
+    caps.hasDepthStencilTexture = savedDepthStencil;
+    level = saved;
 }
