@@ -154,22 +154,27 @@ public class TouchDispatcher : MonoBehaviour
             return;
         bool[] hits = FindHits(state.position.x, state.position.y, state.position.z);
         TouchRegistration[] snapshot = registrations.ToArray();
+        // Every element is sent the same position: boxed once per frame.
+        object position = state.position;
         for (int i = 0; i < snapshot.Length; i++)
         {
             GameObject target = snapshot[i].gameObject;
             if (target == null)
                 continue;
-            bool hit = i < hits.Length && hits[i];
+            object hit = i < hits.Length && hits[i] ? s_Hit : s_Missed;
             if (state.began)
-                Send(target, BeganMessage, state.position, hit);
+                Send(target, BeganMessage, position, hit);
             if (state.held)
-                Send(target, HeldMessage, state.position, hit);
+                Send(target, HeldMessage, position, hit);
             if (state.ended)
-                Send(target, EndedMessage, state.position, hit);
+                Send(target, EndedMessage, position, hit);
         }
     }
 
-    static void Send(GameObject target, string message, Vector3 position, bool hit)
+    static readonly object s_Hit = true;
+    static readonly object s_Missed = false;
+
+    static void Send(GameObject target, string message, object position, object hit)
     {
         target.SendMessage(PositionMessage, position, SendMessageOptions.DontRequireReceiver);
         target.SendMessage(message, hit, SendMessageOptions.DontRequireReceiver);
