@@ -30,7 +30,8 @@ enum class FuzzClasses
 };
 
 // The object system on the main thread with its classes, messages and static initializers; logging is silenced.
-inline void InitializeObjectFuzzing(FuzzClasses classes)
+// registerMore adds the target's own class registrations before the class table is made.
+inline void InitializeObjectFuzzing(FuzzClasses classes, void (*registerMore)() = nullptr)
 {
     SetLogOutputHook(&QuietFuzzLog);
     SetMainThread();
@@ -38,6 +39,8 @@ inline void InitializeObjectFuzzing(FuzzClasses classes)
     RegisterNativeClasses();
     if (classes == FuzzClasses::kWithPlayerModules)
         RegisterPlayerModuleClasses();
+    if (registerMore)
+        registerMore();
     InitializeClassTable();
     if (classes == FuzzClasses::kWithPlayerModules)
         InitializeManagerClassIds();
