@@ -55,6 +55,7 @@ const PlayerClassEntry kPlayerClasses[] = {
     {kClassRaycastCollider, &RaycastCollider::RegisterClass, nullptr, nullptr},
     {kClassCloth, &Vexil::Cloth::RegisterClass, &Vexil::Cloth::InitializeClass, &Vexil::Cloth::CleanupClass},
     {kClassInteractiveCloth, &Vexil::InteractiveCloth::RegisterClass, nullptr, nullptr},
+    {kClassSkinnedCloth, &Vexil::SkinnedCloth::RegisterClass, nullptr, nullptr},
 };
 
 const PlayerClassEntry kSettingsClasses[] = {

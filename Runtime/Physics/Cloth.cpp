@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <cstring>
 
+#include "Platform/Foundation/Foundation.h"
 #include "Runtime/BaseClasses/GlobalCallbacks.h"
+#include "Runtime/IMGUI/TimeManager.h"
+#include "Runtime/Jobs/JobScheduler.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Meshes/Asset/Mesh.h"
+#include "Runtime/Meshes/Renderers/SkinnedMeshRenderer.h"
 #include "Runtime/Meshes/VertexData.h"
 #include "Runtime/Physics/Collider.h"
 #include "Runtime/Physics/MeshCooking.h"
@@ -818,3 +822,368 @@ void InteractiveCloth::SetAttachmentResponse(float value)
         m_Cloth->SetAttachmentResponseCoefficient(value);
 }
 } // namespace Vexil
+
+// ---------------------------------------------------------------------------------------------------------------
+
+namespace Vexil
+{
+VEXIL_IMPLEMENT_OBJECT(SkinnedCloth)
+IMPLEMENT_OBJECT_SERIALIZE(SkinnedCloth)
+
+template<class TransferFunction>
+void ClothConstrainCoefficients::Transfer(TransferFunction& transfer)
+{
+    transfer.Transfer(maxDistance, "maxDistance");
+    transfer.Transfer(maxDistanceBias, "maxDistanceBias");
+    transfer.Transfer(collisionSphereRadius, "collisionSphereRadius");
+    transfer.Transfer(collisionSphereDistance, "collisionSphereDistance");
+}
+
+SkinnedCloth::SkinnedCloth(MemoryLabel label, ObjectCreationMode mode)
+    : Cloth(label, mode), m_WorldVelocityScale(0.5f), m_WorldAccelerationScale(1.0f), m_MaxDistanceScale(0.0f),
+      m_MaxDistanceTarget(1.0f), m_FadeTime(0.1f), m_FirstSkin(true), m_PreviousRootPosition(0, 0, 0),
+      m_RootVelocity(0, 0, 0), m_OutPositions(nullptr), m_OutNormals(nullptr), m_OutTangents(nullptr), m_OutStride(0),
+      m_InverseRootRotation(Quaternionf::identity()), m_LateUpdateNode(this)
+{
+}
+
+SkinnedCloth::~SkinnedCloth()
+{
+    SkinnedCloth::Release();
+}
+
+template<class TransferFunction>
+void SkinnedCloth::Transfer(TransferFunction& transfer)
+{
+    TransferBase(transfer);
+    transfer.Transfer(m_WorldVelocityScale, "m_WorldVelocityScale");
+    transfer.Transfer(m_WorldAccelerationScale, "m_WorldAccelerationScale");
+    transfer.Transfer(m_Coefficients, "m_Coefficients", 1);
+}
+
+void SkinnedCloth::Reset()
+{
+    Super::Reset();
+    m_WorldVelocityScale = 0.5f;
+    m_WorldAccelerationScale = 1.0f;
+}
+
+void SkinnedCloth::AddToManager()
+{
+    GetLateBehaviourManager().Join(m_LateUpdateNode, -1);
+}
+
+void SkinnedCloth::RemoveFromManager()
+{
+    BaseBehaviourManager::Leave(m_LateUpdateNode);
+}
+
+SkinnedMeshRenderer* SkinnedCloth::Renderer() const
+{
+    return GetGameObjectPtr() != nullptr ? GetGameObject().QueryComponent<SkinnedMeshRenderer>() : nullptr;
+}
+
+Vector3f SkinnedCloth::RootPosition() const
+{
+    SkinnedMeshRenderer* renderer = Renderer();
+    Transform* root = renderer != nullptr ? renderer->GetRootTransform() : nullptr;
+    return root != nullptr ? root->GetPosition() : Vector3f(0, 0, 0);
+}
+
+void SkinnedCloth::Create()
+{
+    Release();
+    // Without a renderer (or its mesh) there is nothing to make.
+    SkinnedMeshRenderer* renderer = Renderer();
+    Mesh* mesh = renderer != nullptr ? renderer->GetSharedMesh() : nullptr;
+    if (mesh == nullptr)
+        return;
+    m_PreviousRootPosition = RootPosition();
+    m_RootVelocity = Vector3f(0, 0, 0);
+    renderer->SetClothLink(this);
+    m_Mesh = mesh->GetInstanceID();
+    if (!SetupMeshData(false, true, 1))
+        return;
+    PhysicsKit::ClothDesc desc;
+    SetupClothDesc(desc, false);
+    desc.flags |= PhysicsKit::kClothDisableCollision;
+    PhysicsKit::Scene* scene = ChooseClothScene();
+    m_Cloth = scene != nullptr && desc.clothMesh != nullptr ? scene->CreateCloth(desc) : nullptr;
+    PhysicsKit::ReleaseClothMesh(desc.clothMesh);
+    if (m_Cloth != nullptr)
+        m_ClothScene = scene;
+    ApplyCoefficients();
+    m_OutPositions = m_OutNormals = m_OutTangents = nullptr;
+    m_OutStride = 0;
+}
+
+void SkinnedCloth::Release()
+{
+    Cloth::Release();
+    m_OutPositions = m_OutNormals = m_OutTangents = nullptr;
+    if (SkinnedMeshRenderer* renderer = Renderer())
+        if (renderer->GetClothLink() == this)
+            renderer->SetClothLink(nullptr);
+}
+
+void SkinnedCloth::ApplyCoefficients()
+{
+    m_Coefficients.resize(m_SimulatedVertexCount);
+    if (m_Cloth == nullptr)
+        return;
+    static_assert(sizeof(ClothConstrainCoefficients) == 16, "records of four floats");
+    if (m_MaxDistanceScale == 1.0f)
+    {
+        m_Cloth->SetConstrainCoefficients(
+            reinterpret_cast<const PhysicsKit::ClothConstrainCoefficients*>(m_Coefficients.data()),
+            (uint32_t)m_Coefficients.size(), 16);
+        return;
+    }
+    std::vector<ClothConstrainCoefficients> scaled = m_Coefficients;
+    for (ClothConstrainCoefficients& c : scaled)
+        c.maxDistance *= m_MaxDistanceScale;
+    m_Cloth->SetConstrainCoefficients(reinterpret_cast<const PhysicsKit::ClothConstrainCoefficients*>(scaled.data()),
+                                      (uint32_t)scaled.size(), 16);
+}
+
+void SkinnedCloth::SetSkinnedBuffers(uint8_t* positions, uint8_t* normals, uint8_t* tangents, int stride)
+{
+    SkinnedMeshRenderer* renderer = Renderer();
+    if (renderer == nullptr || positions == nullptr || stride < 12)
+        return;
+    Mesh* mesh = renderer->GetSharedMesh();
+    if (mesh == nullptr || mesh->GetInstanceID() != m_Mesh || (size_t)mesh->GetVertexCount() != m_RenderMap.size())
+    {
+        Create();
+        mesh = renderer->GetSharedMesh();
+    }
+    // A cloth the kit refused takes nothing.
+    if (m_Cloth == nullptr || mesh == nullptr || (size_t)mesh->GetVertexCount() != m_RenderMap.size())
+        return;
+    Transform* root = renderer->GetRootTransform();
+    m_InverseRootRotation = root != nullptr ? Inverse(root->GetRotation()) : Quaternionf::identity();
+    for (size_t i = 0; i < m_RenderMap.size(); ++i)
+    {
+        std::memcpy(&m_Positions[m_RenderMap[i]], positions + i * size_t(stride), 12);
+        if (normals != nullptr)
+            std::memcpy(&m_Normals[m_RenderMap[i]], normals + i * size_t(stride), 12);
+    }
+    if (m_FirstSkin)
+    {
+        m_FirstSkin = false;
+        m_Cloth->SetPositions(m_Positions.data(), m_SimulatedVertexCount, 12);
+    }
+    m_Cloth->SetConstrainPositions(m_Positions.data(), m_SimulatedVertexCount, 12);
+    if (normals != nullptr)
+        m_Cloth->SetConstrainNormals(m_Normals.data(), m_SimulatedVertexCount, 12);
+    m_OutPositions = positions;
+    m_OutNormals = normals;
+    m_OutTangents = tangents;
+    m_OutStride = stride;
+}
+
+void SkinnedCloth::CopySimulatedVertices()
+{
+    if (m_OutPositions == nullptr)
+        return;
+    for (uint32_t i = 0; i < m_SimulatedVertexCount; ++i)
+    {
+        m_Positions[i] = RotateVectorByQuat(m_InverseRootRotation, m_Positions[i]);
+        m_Normals[i] = RotateVectorByQuat(m_InverseRootRotation, m_Normals[i]);
+    }
+    for (size_t i = 0; i < m_RenderMap.size(); ++i)
+    {
+        std::memcpy(m_OutPositions + i * size_t(m_OutStride), &m_Positions[m_RenderMap[i]], 12);
+        if (m_OutNormals != nullptr)
+            std::memcpy(m_OutNormals + i * size_t(m_OutStride), &m_Normals[m_RenderMap[i]], 12);
+        if (m_OutTangents != nullptr)
+        {
+            float* tangent = reinterpret_cast<float*>(m_OutTangents + i * size_t(m_OutStride));
+            Vector3f xyz;
+            std::memcpy(&xyz, tangent, 12);
+            xyz = RotateVectorByQuat(m_InverseRootRotation, xyz);
+            std::memcpy(tangent, &xyz, 12);
+        }
+    }
+}
+
+void SkinnedCloth::LateUpdate()
+{
+    if (m_Cloth != nullptr)
+    {
+        const Vector3f r = RandomTerms();
+        const Vector3f root = RootPosition();
+        const float dt = GetTimeManagerPtr() != nullptr ? GetTimeManager().GetDeltaTime() : 0.0f;
+        const float k = dt <= 1e-5f ? 1.0f : 1.0f / dt;
+        const Vector3f v = (m_PreviousRootPosition - root) * k;
+        const Vector3f u = m_RootVelocity;
+        m_PreviousRootPosition = root;
+        m_RootVelocity = v;
+        const Vector3f a = m_ExternalAcceleration + r + v * (m_WorldVelocityScale * Magnitude(v)) -
+                           (u - v) * (m_WorldAccelerationScale * k);
+        m_Cloth->SetExternalAcceleration(a);
+    }
+    // The max distances fade towards their target.
+    if (m_MaxDistanceScale == m_MaxDistanceTarget)
+        return;
+    const float dt = GetTimeManagerPtr() != nullptr ? GetTimeManager().GetDeltaTime() : 0.0f;
+    if (m_FadeTime == 0.0f)
+        m_MaxDistanceScale = m_MaxDistanceTarget;
+    else if (m_MaxDistanceScale > m_MaxDistanceTarget)
+        m_MaxDistanceScale = std::max(m_MaxDistanceTarget, m_MaxDistanceScale - dt / m_FadeTime);
+    else
+        m_MaxDistanceScale = std::min(m_MaxDistanceTarget, m_MaxDistanceScale + dt / m_FadeTime);
+    ApplyCoefficients();
+    if (m_MaxDistanceScale == 0.0f && m_MaxDistanceTarget == 0.0f)
+        SetEnabled(false);
+}
+
+void SkinnedCloth::SetEnabled(bool enabled)
+{
+    if (enabled == GetEnabled())
+        return;
+    Super::SetEnabled(enabled);
+    SkinnedMeshRenderer* renderer = Renderer();
+    if (!enabled)
+    {
+        if (renderer != nullptr && renderer->GetClothLink() == this)
+            renderer->SetClothLink(nullptr);
+        return;
+    }
+    m_MaxDistanceScale = 0.0f;
+    m_MaxDistanceTarget = 1.0f;
+    m_FadeTime = 0.1f;
+    m_FirstSkin = true;
+    if (renderer != nullptr)
+        renderer->SetClothLink(this);
+    m_PreviousRootPosition = RootPosition();
+    m_RootVelocity = Vector3f(0, 0, 0);
+}
+} // namespace Vexil
+
+// ---------------------------------------------------------------------------------------------------------------
+
+namespace
+{
+std::vector<PhysicsKit::Scene*> gClothScenes;
+float gSmoothedFrameTime = 0.0f;
+
+struct ClothSceneStep
+{
+    PhysicsKit::Scene* scene;
+    float frameTime;
+    float ratio;
+    Vector3f gravity;
+};
+
+int32_t StepClothSceneJob(void* data)
+{
+    ClothSceneStep& step = *static_cast<ClothSceneStep*>(data);
+    PhysicsKit::Scene& scene = *step.scene;
+    scene.SetGravity(step.gravity * step.ratio);
+    for (int i = 0; i < scene.GetClothCount(); ++i)
+    {
+        PhysicsKit::Cloth* cloth = scene.GetCloth(i);
+        cloth->SetExternalAcceleration(cloth->GetExternalAcceleration() * step.ratio);
+    }
+    scene.Simulate(step.frameTime);
+    for (int i = 0; i < scene.GetClothCount(); ++i)
+        if (Vexil::SkinnedCloth* owner = dynamic_cast<Vexil::SkinnedCloth*>(
+                static_cast<Vexil::Cloth*>(scene.GetCloth(i)->GetUserData())))
+            owner->CopySimulatedVertices();
+    return 0;
+}
+
+void HandSkinnedBuffers(Object* cloth, uint8_t* positions, uint8_t* normals, uint8_t* tangents, int stride)
+{
+    if (Vexil::SkinnedCloth* skinned = dynamic_cast<Vexil::SkinnedCloth*>(cloth))
+        skinned->SetSkinnedBuffers(positions, normals, tangents, stride);
+}
+} // namespace
+
+int GetClothSceneSlotCount()
+{
+    return (int)gClothScenes.size();
+}
+
+PhysicsKit::Scene* GetClothScene(int slot)
+{
+    return slot >= 0 && slot < (int)gClothScenes.size() ? gClothScenes[size_t(slot)] : nullptr;
+}
+
+PhysicsKit::Scene* ChooseClothScene()
+{
+    SetSkinnedClothBuffersFunction(&HandSkinnedBuffers);
+    if (gClothScenes.empty())
+        gClothScenes.assign(size_t(std::max(1, GetProcessorCount())), nullptr);
+    PhysicsKit::Scene* chosen = nullptr;
+    int smallest = 0;
+    for (PhysicsKit::Scene*& slot : gClothScenes)
+    {
+        if (slot == nullptr)
+        {
+            slot = VEXIL_NEW(PhysicsKit::Scene, kMemPhysics)();
+            if (PhysicsKit::Scene* main = GetMainPhysicsScene())
+                slot->GetSettings() = main->GetSettings();
+            slot->GetSettings().gravity = Vector3f(0, -9.81f, 0);
+            slot->ApplySettings();
+        }
+        if (slot->GetClothCount() == 0)
+            return slot;
+        const int total = slot->GetClothParticleCount();
+        if (chosen == nullptr || total < smallest)
+        {
+            chosen = slot;
+            smallest = total;
+            if (total == 0)
+                break;
+        }
+    }
+    return chosen;
+}
+
+void StepClothScenes()
+{
+    const float dt = GetTimeManagerPtr() != nullptr ? GetTimeManager().GetDeltaTime() : 0.0f;
+    gSmoothedFrameTime = gSmoothedFrameTime == 0.0f ? dt : 0.99f * gSmoothedFrameTime + 0.01f * dt;
+    if (gClothScenes.empty())
+        return;
+    std::vector<SkinnedMeshRenderer*> skinned;
+    SkinnedMeshRenderer::SkinAllForPhysics(skinned);
+    const float fixedStep = GetTimeManagerPtr() != nullptr ? GetTimeManager().GetFixedDeltaTime() : 0.02f;
+    const float ratio = gSmoothedFrameTime > 0.0f ? fixedStep / gSmoothedFrameTime : 1.0f;
+    const Vector3f gravity = GetPhysicsManagerPtr() != nullptr ? GetPhysicsManager().GetGravity()
+                                                                : Vector3f(0, -9.81f, 0);
+    std::vector<ClothSceneStep> steps;
+    steps.reserve(gClothScenes.size());
+    for (PhysicsKit::Scene*& slot : gClothScenes)
+    {
+        if (slot == nullptr)
+            continue;
+        if (slot->GetClothCount() == 0)
+        {
+            VEXIL_DELETE(slot, kMemPhysics);
+            slot = nullptr;
+            continue;
+        }
+        steps.push_back(ClothSceneStep{slot, gSmoothedFrameTime, ratio, gravity});
+    }
+    JobScheduler* scheduler = GetJobScheduler();
+    const int group = scheduler != nullptr && !steps.empty() ? scheduler->BeginGroup((int)steps.size()) : -1;
+    for (ClothSceneStep& step : steps)
+        if (group < 0 || !scheduler->SubmitJob(group, &StepClothSceneJob, &step, nullptr))
+            StepClothSceneJob(&step);
+    if (group >= 0)
+        scheduler->WaitForGroup(group);
+    for (SkinnedMeshRenderer* renderer : skinned)
+        renderer->UploadSkinned();
+}
+
+void ReleaseClothScenes()
+{
+    for (PhysicsKit::Scene*& slot : gClothScenes)
+        if (slot != nullptr)
+            VEXIL_DELETE(slot, kMemPhysics);
+    gClothScenes.clear();
+    gSmoothedFrameTime = 0.0f;
+}

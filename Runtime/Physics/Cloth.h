@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Platform/PhysicsKit/PhysicsKit.h"
+#include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Math/Vector4.h"
@@ -12,6 +13,7 @@
 
 class Collider;
 class Mesh;
+class SkinnedMeshRenderer;
 
 namespace Vexil
 {
@@ -195,4 +197,77 @@ private:
     int m_CreationMesh;
     bool m_Torn;
 };
+// A skinned cloth's limits for one simulated vertex.
+struct ClothConstrainCoefficients
+{
+    float maxDistance = 0.05f;
+    float maxDistanceBias = 0.0f;
+    float collisionSphereRadius = 0.5f;
+    float collisionSphereDistance = 0.0f;
+    DECLARE_SERIALIZE(ClothConstrainCoefficients)
+};
+
+// Makes the skinned mesh of its game object's SkinnedMeshRenderer behave as cloth that stays near the animated
+// skin: each frame the renderer's skinned vertices become the particles' constraint positions (within each
+// record's maxDistance, out of its collision sphere) and the simulated vertices go back into the renderer's
+// buffer. It lives in one of the cloth scenes, stepped once per rendered frame. The root's world motion reaches the
+// cloth as an extra acceleration. Freshly enabled, the max distances fade in from 0 over a tenth of a second.
+class SkinnedCloth : public Cloth
+{
+    VEXIL_DECLARE_OBJECT(SkinnedCloth, Cloth, kClassSkinnedCloth)
+public:
+    DECLARE_OBJECT_SERIALIZE()
+
+    SkinnedCloth(MemoryLabel label, ObjectCreationMode mode);
+    ~SkinnedCloth() override;
+
+    void Reset() override;
+    void LateUpdate() override;
+    void SetEnabled(bool enabled) override;
+    void AddToManager() override;
+    void RemoveFromManager() override;
+    void Create() override;
+    void Release() override;
+
+    void ApplyCoefficients();
+    // The renderer's skinned vertex buffer: positions, optional normals and tangents, one stride.
+    void SetSkinnedBuffers(uint8_t* positions, uint8_t* normals, uint8_t* tangents, int stride);
+    // After the cloth scene's step: the simulated vertices into the remembered buffer.
+    void CopySimulatedVertices();
+
+    float GetWorldVelocityScale() const { return m_WorldVelocityScale; }
+    void SetWorldVelocityScale(float value) { m_WorldVelocityScale = value; }
+    float GetWorldAccelerationScale() const { return m_WorldAccelerationScale; }
+    void SetWorldAccelerationScale(float value) { m_WorldAccelerationScale = value; }
+    float GetMaxDistanceScale() const { return m_MaxDistanceScale; }
+
+    std::vector<ClothConstrainCoefficients> m_Coefficients;
+
+private:
+    SkinnedMeshRenderer* Renderer() const;
+    Vector3f RootPosition() const;
+
+    float m_WorldVelocityScale;
+    float m_WorldAccelerationScale;
+    float m_MaxDistanceScale;
+    float m_MaxDistanceTarget;
+    float m_FadeTime;
+    bool m_FirstSkin;
+    Vector3f m_PreviousRootPosition;
+    Vector3f m_RootVelocity;
+    uint8_t* m_OutPositions;
+    uint8_t* m_OutNormals;
+    uint8_t* m_OutTangents;
+    int m_OutStride;
+    Quaternionf m_InverseRootRotation;
+    ManagerListLink m_LateUpdateNode;
+};
 } // namespace Vexil
+
+// The cloth scenes skinned cloths live in (one slot per processor, made on demand), and the once-per-frame pass that
+// skins the linked renderers, steps every scene with cloths in a job of its own and uploads the results.
+PhysicsKit::Scene* ChooseClothScene();
+void StepClothScenes();
+void ReleaseClothScenes();
+int GetClothSceneSlotCount();
+PhysicsKit::Scene* GetClothScene(int slot);

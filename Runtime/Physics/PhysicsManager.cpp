@@ -9,6 +9,7 @@
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/IMGUI/TimeManager.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
+#include "Runtime/Physics/Cloth.h"
 #include "Runtime/Physics/Collider.h"
 #include "Runtime/Physics/Joints.h"
 #include "Runtime/Physics/PhysicMaterial.h"
@@ -89,7 +90,10 @@ void RestoreHook()
     if (PhysicsManager* manager = GetPhysicsManagerPtr())
         manager->RestorePoses();
 }
-void ClothHook() {}
+void ClothHook()
+{
+    StepClothScenes();
+}
 } // namespace
 
 PhysicsKit::Scene* GetMainPhysicsScene()
@@ -164,6 +168,7 @@ void PhysicsManager::CleanupClass()
     gCollisions.clear();
     gTriggers.clear();
     gJointBreaks.clear();
+    ReleaseClothScenes();
     DestroyScene(gMainScene);
     DestroyScene(gParkingScene);
 }

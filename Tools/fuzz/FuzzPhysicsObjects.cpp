@@ -1,5 +1,5 @@
 // The stored 3D physics classes read from untrusted bytes (the first byte picks the class) on a game object with
-// a body, awakened and stepped ten times; and the cooked-mesh stream reader and the mesh cooking fed untrusted
+// a body, awakened and stepped ten times (a cloth over the mesh the bytes give, else a small grid); and the cooked-mesh stream reader and the mesh cooking fed untrusted
 // bytes, the resulting kit mesh used as a static shape under a falling sphere for ten steps.
 
 #include <algorithm>
@@ -15,6 +15,7 @@
 #include "Runtime/Misc/NativeClassList.h"
 #include "Runtime/Misc/PlayerClassRegistration.h"
 #include "Runtime/Physics/CharacterController.h"
+#include "Runtime/Physics/Cloth.h"
 #include "Runtime/Meshes/Asset/Mesh.h"
 #include "Runtime/Physics/MeshCollider.h"
 #include "Runtime/Physics/MeshCooking.h"
@@ -29,6 +30,7 @@
 #include "Runtime/Threads/CurrentThread.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Tools/fuzz/FuzzObjectSupport.h"
+#include "Tools/fuzz/FuzzSeeds.h"
 
 namespace
 {
@@ -121,7 +123,9 @@ CollisionMeshSource MeshFromBytes(const uint8_t* data, size_t size)
 
 const char* const kComponents[] = {"Rigidbody",      "BoxCollider",    "SphereCollider",   "CapsuleCollider",
                                    "CharacterController", "ConstantForce", "MeshCollider", "HingeJoint",
-                                   "FixedJoint",     "SpringJoint",    "CharacterJoint",   "ConfigurableJoint"};
+                                   "FixedJoint",     "SpringJoint",    "CharacterJoint",   "ConfigurableJoint",
+                                   "WheelCollider",  "RaycastCollider", "InteractiveCloth"};
+const size_t kClothPick = 14;
 
 // A mesh asset with the vertices and sub-meshes read from the bytes (nothing when they give none).
 Mesh* MeshAssetFromBytes(const uint8_t* data, size_t size)
@@ -145,12 +149,69 @@ Mesh* MeshAssetFromBytes(const uint8_t* data, size_t size)
     mesh->SetIsReadable(source.readable);
     return mesh;
 }
+
+// A square of 3 × 3 cells in the XZ plane.
+Mesh* GridMesh()
+{
+    std::vector<Vector3f> vertices;
+    std::vector<uint32_t> indices;
+    for (int z = 0; z < 4; ++z)
+        for (int x = 0; x < 4; ++x)
+            vertices.push_back(Vector3f(x * 0.3f, 0, z * 0.3f));
+    for (int z = 0; z < 3; ++z)
+        for (int x = 0; x < 3; ++x)
+        {
+            const uint32_t a = z * 4 + x;
+            indices.insert(indices.end(), {a, a + 4, a + 1, a + 1, a + 4, a + 5});
+        }
+    Mesh* mesh = CreateObjectFromCode<Mesh>(kMemGeometry);
+    mesh->Reset();
+    mesh->Awake(kInstantiateOrCreateFromCodeAwakeFromLoad);
+    mesh->SetVertices(vertices.data(), vertices.size());
+    mesh->SetNormals(std::vector<Vector3f>(vertices.size(), Vector3f(0, 1, 0)).data(), vertices.size());
+    mesh->SetSubMeshCount(1);
+    mesh->SetIndices(indices.data(), indices.size(), 0, 0);
+    return mesh;
+}
+
+// Seeds: stored cloths that tear, hold pressure, collide two-way and pin themselves to a missing collider.
+std::string ClothSeed(float tearFactor, float pressure, int attachments)
+{
+    Vexil::InteractiveCloth* cloth = CreateObjectFromCode<Vexil::InteractiveCloth>();
+    cloth->Reset();
+    cloth->SetTearFactor(tearFactor);
+    cloth->SetPressure(pressure);
+    cloth->SetCollisionResponse(0.5f);
+    cloth->SetSelfCollision(true);
+    cloth->SetRandomAcceleration(Vector3f(1, 2, 3));
+    for (int i = 0; i < attachments; ++i)
+    {
+        Vexil::ClothAttachment attachment;
+        attachment.collider = 12345 + i;
+        attachment.twoWayInteraction = true;
+        attachment.tearable = (i & 1) != 0;
+        cloth->m_AttachedColliders.push_back(attachment);
+    }
+    SerializeByteArray bytes;
+    MemoryCacheWriter sink(bytes);
+    StreamWriteTransfer writer;
+    writer.GetCachedWriter().InitWrite(sink);
+    cloth->TransferWrite(writer);
+    writer.GetCachedWriter().CompleteWriting();
+    DeleteObjectNow(cloth);
+    return std::string(1, char(kClothPick)) + std::string(bytes.begin(), bytes.end());
+}
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    Initialize();
+    WriteFuzzSeeds(*argc, *argv, {{"cloth-tearing", ClothSeed(1.0f, 1.0f, 2)}, {"cloth-plain", ClothSeed(0, 0, 0)}});
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static bool initialized = (Initialize(), true);
-    (void)initialized;
     if (size < 1)
         return 0;
     const size_t kinds = sizeof(kComponents) / sizeof(kComponents[0]);
@@ -199,7 +260,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         ReadObjectFromBytes(*component, data + 1, size - 1);
         component->SetGameObjectInternal(go);
         component->CheckConsistency();
-        if (MeshCollider* collider = dynamic_cast<MeshCollider*>(component))
+        if (Vexil::InteractiveCloth* cloth = dynamic_cast<Vexil::InteractiveCloth*>(component))
+        {
+            mesh = MeshAssetFromBytes(data + 1, size - 1);
+            if (mesh->GetVertexCount() < 3)
+            {
+                DeleteObjectNow(mesh);
+                mesh = GridMesh();
+            }
+            cloth->SetMesh(mesh->GetInstanceID());
+        }
+        else if (MeshCollider* collider = dynamic_cast<MeshCollider*>(component))
         {
             // The collider's own reference is meaningless here: it collides with a mesh read from the bytes.
             mesh = MeshAssetFromBytes(data + 1, size - 1);

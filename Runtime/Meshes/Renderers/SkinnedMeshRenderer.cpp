@@ -1,5 +1,6 @@
 #include "Runtime/Meshes/Renderers/SkinnedMeshRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -92,6 +93,7 @@ SkinnedMeshRenderer::SkinnedMeshRenderer(MemoryLabel label, ObjectCreationMode m
 
 SkinnedMeshRenderer::~SkinnedMeshRenderer()
 {
+    SetClothLink(nullptr);
     UnbindAnimator();
     DeleteVertexBuffer();
     LeaveSkinList();
@@ -775,6 +777,8 @@ void SkinnedMeshRenderer::SkinVisibleRenderers()
     renderers.reserve(size_t(count));
     for (SkinnedMeshRenderer* r = s_SkinHead; r; r = r->m_SkinNext)
     {
+        if (r->m_ClothLink != nullptr)
+            continue;
         SkinJob& job = jobs[renderers.size()];
         InitSkinJob(job);
         BoneMatrixJobRecord record{};
@@ -807,6 +811,111 @@ void SkinnedMeshRenderer::SkinVisibleRenderers()
     device->InsertCpuFence();
 }
 
+namespace
+{
+SkinnedClothBuffersFunction gClothBuffers = nullptr;
+}
+
+std::vector<SkinnedMeshRenderer*> SkinnedMeshRenderer::s_ClothLinked;
+
+void SetSkinnedClothBuffersFunction(SkinnedClothBuffersFunction function)
+{
+    gClothBuffers = function;
+}
+
+void SkinnedMeshRenderer::SetClothLink(Object* cloth)
+{
+    if (cloth == m_ClothLink)
+        return;
+    m_ClothLink = cloth;
+    auto at = std::find(s_ClothLinked.begin(), s_ClothLinked.end(), this);
+    if (cloth == nullptr && at != s_ClothLinked.end())
+        s_ClothLinked.erase(at);
+    else if (cloth != nullptr && at == s_ClothLinked.end())
+        s_ClothLinked.push_back(this);
+}
+
+bool SkinnedMeshRenderer::SkinIntoMemory()
+{
+    Mesh* mesh = m_CachedMesh;
+    if (!mesh || mesh->GetVertexCount() == 0)
+        return false;
+    SkinJob job;
+    InitSkinJob(job);
+    if (FillSkinJob(mesh->GetAvailableChannels(), kSkinNoVertexBuffer | kSkinIntoMemory, job))
+    {
+        RunSkinJob(job);
+        FreeSkinJobMemory(job);
+        return true;
+    }
+    // Nothing to deform: the skin is the mesh's own first stream.
+    const VertexData& data = mesh->GetVertexData();
+    const StreamInfo& stream = data.GetStream(0);
+    const size_t bytes = size_t(stream.stride) * size_t(mesh->GetVertexCount());
+    if (stream.stride == 0 || data.GetDataSize() < stream.offset + bytes)
+        return false;
+    m_SkinnedVertices.assign(data.GetDataPtr() + stream.offset, data.GetDataPtr() + stream.offset + bytes);
+    return true;
+}
+
+void SkinnedMeshRenderer::SkinAllForPhysics(std::vector<SkinnedMeshRenderer*>& skinned)
+{
+    const std::vector<SkinnedMeshRenderer*> linked = s_ClothLinked;
+    for (SkinnedMeshRenderer* r : linked)
+    {
+        if (r->m_ClothLink == nullptr || r->GetGameObjectPtr() == nullptr || !r->IsActive())
+            continue;
+        r->RefreshMeshPointer();
+        if (!r->SkinIntoMemory())
+            continue;
+        const VertexData& data = r->m_CachedMesh->GetVertexData();
+        const int stride = int(data.GetStream(0).stride);
+        auto channel = [&](int index) -> uint8_t* {
+            const ChannelInfo& info = data.GetChannel(index);
+            if (info.dimension == 0 || info.stream != 0)
+                return nullptr;
+            return r->m_SkinnedVertices.data() + info.offset;
+        };
+        uint8_t* positions = channel(kShaderChannelVertex);
+        if (positions == nullptr)
+            continue;
+        if (gClothBuffers != nullptr)
+            gClothBuffers(r->m_ClothLink, positions, channel(kShaderChannelNormal), channel(kShaderChannelTangent),
+                          stride);
+        skinned.push_back(r);
+    }
+}
+
+void SkinnedMeshRenderer::UploadSkinned()
+{
+    GfxDevice* device = GetGfxDevicePtr();
+    Mesh* mesh = m_CachedMesh;
+    if (device == nullptr || mesh == nullptr)
+        return;
+    if (!m_VBO || m_VBO->VertexBufferNeedsRestore())
+    {
+        if (!m_VBO)
+        {
+            m_VBO = device->CreateVBO();
+            if (!m_VBO)
+                return;
+            m_VBO->SetStreamMode(0, kStreamModeChanging);
+            m_VBO->SetIndicesDynamic(false);
+        }
+        m_SkinnedChannels = mesh->GetAvailableChannels();
+        if (!mesh->FillVBO(m_SkinnedChannels, m_VBO))
+            return;
+    }
+    if (m_SkinnedVertices.empty())
+        return;
+    VertexStreamMapping mapping;
+    if (!m_VBO->MapStream(mapping, 0))
+        return;
+    const size_t room = size_t(mapping.stride) * size_t(mapping.vertexCount);
+    std::memcpy(mapping.data, m_SkinnedVertices.data(), std::min(room, m_SkinnedVertices.size()));
+    m_VBO->UnmapStream(0);
+}
+
 void UpdateSkinnedMeshes(bool)
 {
     SkinnedMeshRenderer::SkinVisibleRenderers();
@@ -823,7 +932,15 @@ void SkinnedMeshRenderer::Render(int subsetIndex, const ShaderChannelBindings* c
                           GetInstanceID());
         return;
     }
-    if (m_NeedsSkinning || m_MeshModified || !m_VBO || m_VBO->VertexBufferNeedsRestore())
+    if (m_ClothLink != nullptr)
+    {
+        // The cloth's vertices, as the physics pass left them.
+        if (!m_VBO || m_VBO->VertexBufferNeedsRestore())
+            UploadSkinned();
+        if (!m_VBO)
+            return;
+    }
+    else if (m_NeedsSkinning || m_MeshModified || !m_VBO || m_VBO->VertexBufferNeedsRestore())
         if (!SkinImmediately(channels->GetSourceMask()))
             return;
     if (const PropertyOverrideList* overrides = GetPropertyOverridesPtr())

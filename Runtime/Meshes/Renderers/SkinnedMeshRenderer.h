@@ -92,6 +92,19 @@ public:
     Component* GetBoundAnimator() const { return m_BoundAnimator; }
     const std::vector<uint16_t>& GetAnimatorBoneMap() const { return m_AnimatorBoneMap; }
 
+    // ---- cloth ----
+    // The cloth component that deforms this renderer's skin. Linked renderers are skinned into memory by the
+    // physics pass, which hands the buffer to the cloth; the cloth writes its vertices back and the pass uploads
+    // them. The frame's normal skinning pass leaves linked renderers alone.
+    void SetClothLink(Object* cloth);
+    Object* GetClothLink() const { return m_ClothLink; }
+    std::vector<uint8_t>& GetSkinnedVertices() { return m_SkinnedVertices; }
+    // Skins every linked renderer of an active game object into memory (a mesh without bones or blend shapes as
+    // it is), hands its positions, normals and tangents to its cloth, and lists it.
+    static void SkinAllForPhysics(std::vector<SkinnedMeshRenderer*>& skinned);
+    // The memory copy into the vertex buffer (made when missing); nothing without a device.
+    void UploadSkinned();
+
     // Message handlers.
     void OnMeshDeleted();
     void OnMeshModified() { m_MeshModified = true; }
@@ -123,11 +136,21 @@ private:
     std::vector<uint16_t> m_AnimatorBoneMap;
     static void AnimatorEvent(void* userData, Object* sender, int eventKind);
 
+    bool SkinIntoMemory();
+    Object* m_ClothLink = nullptr;
+    static std::vector<SkinnedMeshRenderer*> s_ClothLinked;
+
     SkinnedMeshRenderer* m_SkinPrev = nullptr;
     SkinnedMeshRenderer* m_SkinNext = nullptr;
     static SkinnedMeshRenderer* s_SkinHead;
     static SkinnedMeshRenderer* s_SkinTail;
 };
+
+// Hands a skinned vertex buffer to a cloth (installed by the physics module): positions, then normals and tangents
+// (null when the stream lacks them), all with the stream's stride.
+typedef void (*SkinnedClothBuffersFunction)(Object* cloth, uint8_t* positions, uint8_t* normals, uint8_t* tangents,
+                                            int stride);
+void SetSkinnedClothBuffersFunction(SkinnedClothBuffersFunction function);
 
 // The bones per vertex of the current quality level (installed by the player settings; 4 without them).
 void SetSkinQualityBlendWeightsFunc(int (*func)());

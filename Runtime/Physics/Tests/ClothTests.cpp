@@ -1,9 +1,12 @@
 #include "Runtime/Physics/Tests/PhysicsTestEnvironment.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "Runtime/BaseClasses/GlobalCallbacks.h"
+#include "Runtime/IMGUI/TimeManager.h"
 #include "Runtime/Meshes/Asset/Mesh.h"
+#include "Runtime/Meshes/Renderers/SkinnedMeshRenderer.h"
 #include "Runtime/Physics/Cloth.h"
 #include "Runtime/Serialize/CacheReaders.h"
 #include "Runtime/Serialize/SerializeTransfer.h"
@@ -486,4 +489,139 @@ TEST_F(Cloths, SettingsRoundTripAndALoadOverALiveClothReachesTheKit)
     cloth.SetUseGravity(false);
     cloth.SetBendingStiffness(0.0f);
     EXPECT_EQ(cloth.GetKitCloth()->GetFlags() & (PhysicsKit::kClothGravity | PhysicsKit::kClothBending), 0u);
+}
+
+namespace
+{
+// Skinned cloths over a renderer whose mesh has no bones: the skin is the mesh itself.
+class SkinnedCloths : public Cloths
+{
+protected:
+    void SetUp() override
+    {
+        Cloths::SetUp();
+        if (GetTimeManagerPtr() == nullptr)
+            SetManagerSlot(kTimeManager, CreateObjectFromCode<TimeManager>());
+    }
+    // A grid of 8 × 10 vertices in the XY plane with 20 more vertices doubling the first 20.
+    Mesh* DoubledGrid()
+    {
+        std::vector<Vector3f> vertices;
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 8; ++x)
+                vertices.push_back(Vector3f(x * 0.1f, -y * 0.1f, 0));
+        for (int i = 0; i < 20; ++i)
+            vertices.push_back(vertices[size_t(i)]);
+        std::vector<uint32_t> indices;
+        for (int y = 0; y < 9; ++y)
+            for (int x = 0; x < 7; ++x)
+            {
+                const uint32_t a = y * 8 + x;
+                indices.insert(indices.end(), {a, a + 1, a + 8, a + 1, a + 9, a + 8});
+            }
+        Mesh* mesh = NewMesh(vertices, indices);
+        mesh->SetNormals(std::vector<Vector3f>(vertices.size(), Vector3f(0, 0, 1)).data(), vertices.size());
+        return mesh;
+    }
+    GameObject* MakeSkinned(Mesh* mesh)
+    {
+        GameObject* go = Make("Skinned", {"SkinnedCloth"}, Vector3f(0, 0, 0));
+        go->GetComponent<SkinnedMeshRenderer>().SetSharedMesh(mesh);
+        go->GetComponent<Vexil::SkinnedCloth>().Create();
+        return go;
+    }
+    static Vector3f OutputPosition(SkinnedMeshRenderer& renderer, int vertex)
+    {
+        const Mesh& mesh = *renderer.GetSharedMesh();
+        const int stride = (int)mesh.GetVertexData().GetStream(0).stride;
+        const int offset = mesh.GetVertexData().GetChannel(kShaderChannelVertex).offset;
+        Vector3f p;
+        std::memcpy(&p, renderer.GetSkinnedVertices().data() + vertex * stride + offset, 12);
+        return p;
+    }
+    void Frames(int count)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            GetLateBehaviourManager().Update();
+            StepClothScenes();
+        }
+    }
+};
+} // namespace
+
+TEST_F(SkinnedCloths, CoefficientsPerSimulatedVertexAndEveryRenderVertexTakesTheCloth)
+{
+    Mesh* mesh = DoubledGrid();
+    GameObject* go = MakeSkinned(mesh);
+    Vexil::SkinnedCloth& cloth = go->GetComponent<Vexil::SkinnedCloth>();
+    SkinnedMeshRenderer& renderer = go->GetComponent<SkinnedMeshRenderer>();
+    ASSERT_NE(cloth.GetKitCloth(), nullptr);
+    EXPECT_EQ(renderer.GetClothLink(), &cloth);
+    EXPECT_EQ(cloth.m_Coefficients.size(), 80u);
+    EXPECT_EQ(cloth.m_RenderMap.size(), 100u);
+    EXPECT_EQ(cloth.GetKitCloth()->GetFlags() & PhysicsKit::kClothDisableCollision,
+              (uint32_t)PhysicsKit::kClothDisableCollision);
+    EXPECT_GE(GetClothSceneSlotCount(), 1);
+    EXPECT_EQ(&cloth.GetKitCloth()->GetScene(), GetClothScene(0));
+
+    // The top row may not move at all; the rest may blow 0.5 away from their skin.
+    cloth.SetExternalAcceleration(Vector3f(0, 0, 20));
+    for (size_t i = 0; i < cloth.m_Coefficients.size(); ++i)
+        cloth.m_Coefficients[i].maxDistance = i < 8 ? 0.0f : 0.5f;
+    cloth.SetEnabled(false);
+    cloth.SetEnabled(true);
+    EXPECT_EQ(cloth.GetMaxDistanceScale(), 0.0f);
+    const float dt = GetTimeManager().GetDeltaTime();
+    ASSERT_GT(dt, 0.0f);
+    const int fade = (int)std::ceil(0.1f / dt - 1e-4f);
+    Frames(fade - 1);
+    EXPECT_LT(cloth.GetMaxDistanceScale(), 1.0f);
+    Frames(30);
+    EXPECT_EQ(cloth.GetMaxDistanceScale(), 1.0f);
+    for (int x = 0; x < 8; ++x)
+        EXPECT_EQ(OutputPosition(renderer, x), Vector3f(x * 0.1f, 0, 0)) << x;
+    // The bottom row is blown off its skin, within its max distance.
+    const Vector3f bottom = OutputPosition(renderer, 75);
+    EXPECT_GT(bottom.z, 0.2f);
+    EXPECT_LE(Magnitude(bottom - Vector3f(0.3f, -0.9f, 0)), 0.5f + 1e-4f);
+    // The doubled vertices show their simulated vertex.
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(OutputPosition(renderer, 80 + i), OutputPosition(renderer, i)) << i;
+}
+
+TEST_F(SkinnedCloths, ScenesFillEmptySlotsFirstAndRebuildOnAMeshChange)
+{
+    GameObject* first = MakeSkinned(DoubledGrid());
+    GameObject* second = MakeSkinned(DoubledGrid());
+    PhysicsKit::Scene* a = &first->GetComponent<Vexil::SkinnedCloth>().GetKitCloth()->GetScene();
+    PhysicsKit::Scene* b = &second->GetComponent<Vexil::SkinnedCloth>().GetKitCloth()->GetScene();
+    if (GetClothSceneSlotCount() > 1)
+        EXPECT_NE(a, b);
+    else
+        EXPECT_EQ(a, b);
+
+    // A new mesh on the renderer: the cloth is made again at the next skinning.
+    Vexil::SkinnedCloth& cloth = first->GetComponent<Vexil::SkinnedCloth>();
+    first->GetComponent<SkinnedMeshRenderer>().SetSharedMesh(GridMesh(2, 1.0f));
+    Frames(1);
+    EXPECT_EQ(cloth.m_SimulatedVertexCount, 9u);
+    EXPECT_EQ(cloth.m_Coefficients.size(), 9u);
+
+    // With both world scales 0 the acceleration is the external one, however the root moves.
+    cloth.SetWorldVelocityScale(0.0f);
+    cloth.SetWorldAccelerationScale(0.0f);
+    cloth.SetExternalAcceleration(Vector3f(0, 0, 4));
+    first->GetTransform().SetPosition(Vector3f(3, 0, 0));
+    GetLateBehaviourManager().Update();
+    EXPECT_EQ(cloth.GetKitCloth()->GetExternalAcceleration(), Vector3f(0, 0, 4));
+
+    // Without its renderer the cloth makes nothing and its updates do nothing.
+    DestroyObjectImmediate(&second->GetComponent<SkinnedMeshRenderer>(), true);
+    Vexil::SkinnedCloth& orphan = second->GetComponent<Vexil::SkinnedCloth>();
+    orphan.Create();
+    EXPECT_EQ(orphan.GetKitCloth(), nullptr);
+    orphan.SetEnabled(false);
+    orphan.SetEnabled(true);
+    Frames(2);
 }
