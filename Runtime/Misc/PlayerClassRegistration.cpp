@@ -17,6 +17,7 @@
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Physics/Cloth.h"
+#include "Runtime/Physics/ClothRenderer.h"
 #include "Runtime/Physics/Joints.h"
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PrimitiveColliders.h"
@@ -56,6 +57,7 @@ const PlayerClassEntry kPlayerClasses[] = {
     {kClassCloth, &Vexil::Cloth::RegisterClass, &Vexil::Cloth::InitializeClass, &Vexil::Cloth::CleanupClass},
     {kClassInteractiveCloth, &Vexil::InteractiveCloth::RegisterClass, nullptr, nullptr},
     {kClassSkinnedCloth, &Vexil::SkinnedCloth::RegisterClass, nullptr, nullptr},
+    {kClassClothRenderer, &ClothRenderer::RegisterClass, nullptr, nullptr},
 };
 
 const PlayerClassEntry kSettingsClasses[] = {
