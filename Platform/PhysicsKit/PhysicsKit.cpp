@@ -938,7 +938,9 @@ void Scene::Simulate(float dt)
         m_Impl->lastStep = dt;
         ApplyJointDrives();
         ApplyWheelForces();
-        world.stepSimulation(dt, 0, dt);
+        // A scene of cloths alone (the cloth scenes, stepped on worker threads) leaves Bullet's world alone.
+        if (!m_Actors.empty())
+            world.stepSimulation(dt, 0, dt);
         CheckJointBreaks(dt);
         ProjectJoints();
         for (Cloth* cloth : m_Cloths)
