@@ -1187,7 +1187,7 @@ object 3 "Material"
 // Halo strips in camera space (the camera looks along -z): a halo 1.5 sizes away has its colour scaled by 129/256,
 // one beyond two sizes keeps it; one behind the camera, within one size of it or on a layer the camera does not
 // show emits nothing. New handles follow the last record's.
-TEST(HaloStrips, FadeNearTheCameraAndSkipHalosItCannotShow)
+TEST_F(DataBuilderShaderTest, HaloStripsFadeNearTheCameraAndSkipHalosItCannotShow)
 {
     HaloRecord halos[5];
     const Vector3f positions[5] = {{1, 2, -1.5f}, {0, 0, 1}, {0, 0, -0.5f}, {0, 0, -5}, {0, 0, -5}};
@@ -1343,7 +1343,7 @@ TEST_F(DataBuilderShaderTest, LightHalosGlowAroundTheLightAndNotBehindTheCamera)
 
 // Flare images by texture layout, inset by half a texel: layout 3 is a 2 x 2 grid whose image 3 spans u and v
 // 0.5..1.
-TEST(FlareLayout, ImagesOfEachTextureLayout)
+TEST_F(DataBuilderShaderTest, FlareImagesOfEachTextureLayout)
 {
     const float h = 1.0f / 256;
     const struct
