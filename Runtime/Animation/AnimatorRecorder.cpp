@@ -251,7 +251,12 @@ void AnimatorRecorder::RecordFrame(float scaledDeltaTime, const AvatarMemory& me
     if (m_Capacity > 0)
         m_Frames[size_t(m_CurrentIndex)] = std::move(frame);
     else
+    {
+        // After a rewind the frames past the restored one are no longer this recording's: the new frame takes the
+        // place after it, as in a ring.
+        m_Frames.resize(size_t(m_CurrentIndex));
         m_Frames.push_back(std::move(frame));
+    }
 }
 
 const AnimatorRecorder::Frame* AnimatorRecorder::FindFrameAt(float time)

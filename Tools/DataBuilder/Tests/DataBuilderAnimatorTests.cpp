@@ -24,6 +24,7 @@
 #include "Runtime/Animation/Kinetra/StateMachine.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Serialize/PersistentManager/PersistentManager.h"
 #include "Runtime/Shaders/Asset/RendererAnimationBinding.h"
 #include "Runtime/Utilities/CRC32.h"
@@ -814,6 +815,54 @@ TEST_F(DataBuilderAnimatorTest, RecorderKeepsItsLatestFramesAndPlaysThemBack)
     }
     animator.StopPlayback();
     EXPECT_EQ(animator.GetRecorderMode(), Animator::kRecorderIdle);
+
+    // A negative speed while recording rewinds: each update goes back by its scaled delta to the recorded frame and
+    // records nothing. Past the first frame it warns, restores the first frame and evaluates the rest backwards
+    // from there, update after update.
+    animator.StartRecording(0);
+    std::vector<float> recorded;
+    for (int frame = 0; frame < 4; ++frame)
+    {
+        scene.Step(0.1f);
+        ASSERT_TRUE(animator.GetCurrentStateInfo(0, info));
+        recorded.push_back(info.normalizedTime);
+    }
+    animator.SetSpeed(-1.0f);
+    for (int back = 1; back <= 5; ++back)
+    {
+        LogCapture log;
+        scene.Step(0.1f);
+        const float expected = back < 4 ? recorded[size_t(3 - back)] : recorded[0] - 0.1f;
+        ASSERT_TRUE(animator.GetCurrentStateInfo(0, info));
+        EXPECT_NEAR(info.normalizedTime, expected, 1e-5f) << "rewind " << back;
+        EXPECT_NEAR(scene.bone->GetLocalPosition().y, std::fmod(expected, 1.0f), 1e-4f) << "rewind " << back;
+        EXPECT_EQ(animator.GetRecorder().GetFrameCount(), 4);
+        if (back >= 4)
+        {
+            ASSERT_FALSE(log.texts().empty());
+            EXPECT_NE(log.texts()[0].find("Cannot rewind Animator Recorder anymore. No more recorded data"),
+                      std::string::npos);
+        }
+        else
+            EXPECT_TRUE(log.texts().empty()) << log.texts()[0];
+    }
+    // Forward again, recording goes on after the restored frame in place of the later ones (also without a
+    // capacity): the new second frame plays back, not the old one.
+    animator.SetSpeed(1.0f);
+    scene.Step(0.1f);
+    ASSERT_TRUE(animator.GetCurrentStateInfo(0, info));
+    EXPECT_NEAR(info.normalizedTime, recorded[0], 1e-5f);
+    const std::vector<const AnimatorRecorder::Frame*> forked = animator.GetRecorder().GetFrames();
+    ASSERT_EQ(forked.size(), 2u);
+    EXPECT_NEAR(forked[1]->time, 0.1f, 1e-6f);
+    animator.StopRecording();
+    scene.Step(0.1f);
+    animator.StartPlayback();
+    animator.SetPlaybackTime(0.1f);
+    scene.Step(0.1f);
+    ASSERT_TRUE(animator.GetCurrentStateInfo(0, info));
+    EXPECT_NEAR(info.normalizedTime, recorded[0], 1e-5f);
+    animator.StopPlayback();
 }
 
 namespace
@@ -906,6 +955,177 @@ TEST_F(DataBuilderAnimatorTest, HumanoidRootMotionAndTargetMatching)
         {
             EXPECT_NEAR(position.x, 0.0f, 1e-4f);
             EXPECT_NEAR(position.z, 0.5f * scale, 1e-3f);
+        }
+    }
+}
+
+namespace
+{
+// What the IK callback of the next test saw and asks for: the layers it was called with, the left hand where the
+// second call found it, and the hand goals it set (left on layer 0, right on layer 1), as offsets from the arms.
+struct AnimatorIKProbe
+{
+    Animator* animator = nullptr;
+    Transform* upperArms[2] = {nullptr, nullptr};
+    Transform* hands[2] = {nullptr, nullptr};
+    std::vector<int> layers;
+    Vector3f goals[2];
+    Vector3f leftHandOnLayer1;
+};
+AnimatorIKProbe* gAnimatorIKProbe = nullptr;
+
+void ProbeAnimatorIK(Object*, int, MessageData& data)
+{
+    AnimatorIKProbe& probe = *gAnimatorIKProbe;
+    const int layer = data.GetInt();
+    probe.layers.push_back(layer);
+    if (layer == 1)
+        probe.leftHandOnLayer1 = probe.hands[0]->GetPosition();
+    if (layer > 1)
+        return;
+    // Hand goals are goals 2 and 3 of the IK pose, in world space.
+    const Vector3f goal = probe.upperArms[layer]->GetPosition() + Vector3f(layer == 0 ? -0.2f : 0.2f, -0.3f, 0.15f);
+    probe.goals[layer] = goal;
+    kinetra::HumanGoal& target = probe.animator->GetRuntime().output->m_IKHumanPose->m_GoalArray[2 + layer];
+    target.m_X.t = kinetra::float4(goal.x, goal.y, goal.z, 0.0f);
+    target.m_WeightT = 1.0f;
+}
+} // namespace
+
+TEST_F(DataBuilderAnimatorTest, HumanoidFeetIKAndIKLayerCallbacks)
+{
+    // The humanoid standing with its body 1 m up and the foot goals drawn in and forward, which the straight legs
+    // only reach with bent knees; the base layer asks for IK on feet or not, layer 1 plays nothing.
+    const std::string curves =
+        "[" + HumanValueCurve("RootT.x", 0, 0) + ", " + HumanValueCurve("RootT.y", 1, 1) + ", " +
+        HumanValueCurve("RootT.z", 0, 0) + ", " + HumanValueCurve("RootQ.w", 1, 1) + ", " +
+        HumanValueCurve("LeftFootT.x", -0.1f, -0.1f) + ", " + HumanValueCurve("LeftFootT.y", -0.75f, -0.75f) + ", " +
+        HumanValueCurve("LeftFootT.z", 0.1f, 0.1f) + ", " + HumanValueCurve("LeftFootQ.w", 1, 1) + ", " +
+        HumanValueCurve("RightFootT.x", 0.1f, 0.1f) + ", " + HumanValueCurve("RightFootT.y", -0.7f, -0.7f) + ", " +
+        HumanValueCurve("RightFootT.z", 0.15f, 0.15f) + ", " + HumanValueCurve("RightFootQ.w", 1, 1) + "]";
+    auto controller = [](int pathID, bool ikOnFeet) {
+        return "object " + std::to_string(pathID) + " \"AnimatorController\"\n  m_Name: \"stander\"\n" +
+               "  controller: {parameters: [], layers: [{name: \"Base Layer\", ikPass: true, "
+               "bodyMask: [4294967295, 134217727], machine: {default: \"Stand\", states: [{name: \"Stand\", motion: "
+               "ref(2), loop: true, ikOnFeet: " + (ikOnFeet ? "true" : "false") + "}]}},\n" +
+               "     {name: \"Upper\", syncedLayer: 0, weight: 0, ikPass: true, motions: [ref(2)]}]}\n";
+    };
+    std::string error;
+    ASSERT_TRUE(Build(HumanoidDescription(true) + "object 2 \"AnimationClip\"\n  m_Name: \"stand\"\n  m_FloatCurves: " +
+                          curves + "\n  muscleClip: \"streamed\"\n" + controller(3, true) + controller(4, false),
+                      error))
+        << error;
+    Restart();
+    Avatar* avatar = Load<Avatar>("avatar.assets", 1);
+    ASSERT_TRUE(avatar && Load<AnimatorController>("avatar.assets", 3) && Load<AnimatorController>("avatar.assets", 4));
+
+    // The IK callback reaches a test component class.
+    InitializeMessageRegistry();
+    AddClassMessageHandler(kClassLight, kOnAnimatorIK, &ProbeAnimatorIK, kMessageParamInt);
+    BuildMessageSupport();
+    const kinetra::AvatarBuildDescription humanoid = kinetratest::TPoseHumanoid(true);
+    const float dt = 1.0f / 30.0f;
+    const float scale = avatar->GetAsset()->m_Human->m_Scale;
+    const float footLength = std::sqrt(0.05f * 0.05f + 0.15f * 0.15f);
+    const Vector3f animatedFeet[2] = {Vector3f(-0.1f, 0.25f, 0.1f), Vector3f(0.1f, 0.3f, 0.15f)};
+    for (bool ikOnFeet : {true, false})
+    {
+        SCOPED_TRACE(ikOnFeet ? "IK on feet" : "no IK on feet");
+        HumanoidScene scene(humanoid);
+        auto node = [&](int bone) { return scene.objects[size_t(humanoid.humanBones[bone])]->QueryComponent<Transform>(); };
+        AnimatorIKProbe probe;
+        probe.animator = scene.animator;
+        probe.upperArms[0] = node(kinetra::kLeftUpperArm);
+        probe.upperArms[1] = node(kinetra::kRightUpperArm);
+        probe.hands[0] = node(kinetra::kLeftHand);
+        probe.hands[1] = node(kinetra::kRightHand);
+        gAnimatorIKProbe = &probe;
+        ASSERT_NE(AddComponent(*scene.objects[0], kClassLight), nullptr);
+        scene.animator->SetAvatar(avatar);
+        scene.animator->SetController(Load<AnimatorController>("avatar.assets", ikOnFeet ? 3 : 4));
+        ASSERT_TRUE(scene.animator->EnsureRuntime());
+        for (int update = 1; update <= 3; ++update)
+        {
+            probe.layers.clear();
+            scene.Step(dt);
+            // One callback per IK layer, in layer order, the pose rebuilt after each: the second finds the left hand
+            // where the first asked for it.
+            EXPECT_EQ(probe.layers, (std::vector<int>{0, 1})) << "update " << update;
+            for (int side = 0; side < 2; ++side)
+                EXPECT_LT(Magnitude(probe.hands[side]->GetPosition() - probe.goals[side]), 1e-3f) << side;
+            EXPECT_LT(Magnitude(probe.leftHandOnLayer1 - probe.goals[0]), 1e-3f);
+
+            // The feet stand on their animated goals with IK on feet, and off them without.
+            const kinetra::AvatarMemory& memory = *scene.animator->GetRuntime().memory;
+            const kinetra::xform feet[2] = {memory.m_LeftFootX, memory.m_RightFootX};
+            for (int side = 0; side < 2; ++side)
+            {
+                // The animated goal: the body root plus the clip's foot, the ankle a foot's length back along the
+                // goal's x.
+                const Vector3f goal(feet[side].t.x, feet[side].t.y, feet[side].t.z);
+                EXPECT_LT(Magnitude(goal - (animatedFeet[side] * scale - Vector3f(footLength, 0, 0))), 1e-4f);
+                const float miss = Magnitude(node(kinetra::kLeftFoot + side)->GetPosition() - goal);
+                if (ikOnFeet)
+                    EXPECT_LT(miss, 1e-3f) << "foot " << side << " update " << update;
+                else
+                    EXPECT_GT(miss, 0.05f) << "foot " << side << " update " << update;
+            }
+        }
+        gAnimatorIKProbe = nullptr;
+    }
+    CleanupMessageRegistry();
+}
+
+TEST_F(DataBuilderAnimatorTest, AdditiveHumanoidLayersAddTheirClipsChangeSinceItsStart)
+{
+    // The base layer holds the spine at 0.2 and the left arm at 0.3; layer 1 plays a loop bending the spine from 0
+    // to 0.4 over its second, added (or blended over, for comparison) with a weight.
+    auto curve = [](const char* name, float v0, float v1) { return HumanValueCurve(name, v0, v1) + ", "; };
+    const std::string root = curve("RootT.x", 0, 0) + curve("RootT.y", 1, 1) + curve("RootT.z", 0, 0) +
+                             HumanValueCurve("RootQ.w", 1, 1);
+    std::string text = HumanoidDescription(true) +
+                       "object 2 \"AnimationClip\"\n  m_Name: \"hold\"\n  m_FloatCurves: [" +
+                       curve("Spine Front-Back", 0.2f, 0.2f) + curve("Left Arm Down-Up", 0.3f, 0.3f) + root +
+                       "]\n  muscleClip: \"streamed\"\n" +
+                       "object 3 \"AnimationClip\"\n  m_Name: \"nod\"\n  m_WrapMode: 2\n  m_FloatCurves: [" +
+                       curve("Spine Front-Back", 0, 0.4f) + root + "]\n  muscleClip: \"streamed\"\n";
+    const struct
+    {
+        int blending;
+        float weight;
+    } cases[] = {{1, 1.0f}, {1, 0.5f}, {0, 0.5f}};
+    for (size_t c = 0; c < std::size(cases); ++c)
+        text += "object " + std::to_string(10 + c) + " \"AnimatorController\"\n  m_Name: \"layered\"\n" +
+                "  controller: {parameters: [], layers: [{name: \"Base Layer\", bodyMask: [4294967295, 134217727], "
+                "machine: {default: \"Hold\", states: [{name: \"Hold\", motion: ref(2), loop: true}]}},\n" +
+                "     {name: \"Nod\", blending: " + std::to_string(cases[c].blending) +
+                ", weight: " + std::to_string(cases[c].weight) +
+                ", bodyMask: [4294967295, 134217727], machine: {default: \"Nod\", states: [{name: \"Nod\", motion: "
+                "ref(3), loop: true}]}}]}\n";
+    std::string error;
+    ASSERT_TRUE(Build(text, error)) << error;
+    Restart();
+    Avatar* avatar = Load<Avatar>("avatar.assets", 1);
+    ASSERT_NE(avatar, nullptr);
+    for (size_t c = 0; c < std::size(cases); ++c)
+    {
+        SCOPED_TRACE("blending " + std::to_string(cases[c].blending) + " weight " + std::to_string(cases[c].weight));
+        HumanoidScene scene(kinetratest::TPoseHumanoid(true));
+        scene.animator->SetAvatar(avatar);
+        scene.animator->SetController(Load<AnimatorController>("avatar.assets", int32_t(10 + c)));
+        ASSERT_TRUE(scene.animator->EnsureRuntime());
+        for (int update = 1; update <= 12; ++update)
+        {
+            scene.Step(0.1f);
+            AnimatorStateInfo nod{};
+            ASSERT_TRUE(scene.animator->GetCurrentStateInfo(1, nod));
+            const float bend = 0.4f * (nod.normalizedTime - std::floor(nod.normalizedTime));
+            const float w = cases[c].weight;
+            const float expected = cases[c].blending == 1 ? 0.2f + w * bend : 0.2f + w * (bend - 0.2f);
+            const kinetra::HumanPose& pose = *scene.animator->GetRuntime().output->m_HumanPose;
+            EXPECT_NEAR(pose.m_DoFArray[0], expected, 1e-4f) << "update " << update;
+            // A muscle the layer's clip leaves alone: kept by the additive layer, blended towards 0 by the other.
+            EXPECT_NEAR(pose.m_DoFArray[36], cases[c].blending == 1 ? 0.3f : 0.3f * (1.0f - w), 1e-4f);
         }
     }
 }
