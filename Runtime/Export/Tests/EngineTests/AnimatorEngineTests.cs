@@ -5,6 +5,18 @@ using VexilEngine;
 
 namespace VexilExportTests
 {
+    // Takes the animator's root motion over: puts its object at (2, 0, calls) on every call.
+    public class RootMotionTaker : MonoBehaviour
+    {
+        public int moves;
+
+        void OnAnimatorMove()
+        {
+            ++moves;
+            transform.position = new Vector3(2, 0, moves);
+        }
+    }
+
     [TestFixture]
     public class AnimatorEngineTests
     {
@@ -100,6 +112,64 @@ namespace VexilExportTests
             StringAssert.Contains("Invalid Layer Index", errors[2]);
             Assert.AreEqual(0, info.nameHash);
             Assert.AreEqual(0.0f, info.length);
+        }
+
+        [Test]
+        public void RootMotionMovesTheObjectUnlessAScriptOrABodyTakesIt()
+        {
+            Application.LoadLevelAdditive("AnimatorMover");
+            GameObject mover = null;
+            for (int i = 0; i < 50 && mover == null; ++i)
+            {
+                System.Threading.Thread.Sleep(2);
+                Native.RunFrame(kFrame);
+                mover = GameObject.Find("Mover");
+            }
+            Assert.IsNotNull(mover, "the level was loaded");
+            try
+            {
+                // Applied root motion: 1/30 along z per update.
+                Native.RunFrame(kFrame);
+                Vector3 before = mover.transform.position;
+                for (int update = 1; update <= 5; ++update)
+                {
+                    Native.RunFrame(kFrame);
+                    Vector3 now = mover.transform.position;
+                    Assert.AreEqual(kFrame, now.z - before.z, 1e-5f, "update " + update);
+                    Assert.AreEqual(0.0f, now.x, 1e-6f);
+                    before = now;
+                }
+
+                // A script receiving OnAnimatorMove takes over: the object stays where it puts it.
+                RootMotionTaker taker = mover.AddComponent<RootMotionTaker>();
+                for (int update = 1; update <= 3; ++update)
+                {
+                    Native.RunFrame(kFrame);
+                    Assert.AreEqual(update, taker.moves);
+                    Vector3 placed = mover.transform.position;
+                    Assert.AreEqual(2.0f, placed.x, 1e-6f);
+                    Assert.AreEqual((float)update, placed.z, 1e-6f, "update " + update);
+                }
+                // Without it the animator moves on from where the script left the object.
+                VexilEngine.Object.DestroyImmediate(taker);
+                Native.RunFrame(kFrame);
+                Assert.AreEqual(2.0f, mover.transform.position.x, 1e-5f);
+                Assert.AreEqual(3.0f + kFrame, mover.transform.position.z, 1e-5f);
+
+                // A body answering OnAnimatorMoveBuiltin moves itself: the animator leaves the transform alone.
+                Assert.IsNotNull(mover.AddComponent("Rigidbody2D"));
+                before = mover.transform.position;
+                for (int update = 1; update <= 3; ++update)
+                {
+                    Native.RunFrame(kFrame);
+                    Assert.AreEqual(before.z, mover.transform.position.z, 1e-6f, "update " + update);
+                }
+                Assert.AreEqual(0, errors.Count, errors.Count > 0 ? errors[0] : "");
+            }
+            finally
+            {
+                VexilEngine.Object.DestroyImmediate(mover);
+            }
         }
     }
 }

@@ -140,7 +140,7 @@ void UseTestLevels()
     SetCurrentDirectory(VEXIL_EXPORT_TEST_LEVELS);
     BuildSettings* build = EnsureManager<BuildSettings>(kBuildSettings);
     build->levels = {"Assets/Scenes/Start.unity", "Assets/Scenes/Arrival.unity", "Assets/Scenes/Bar.unity",
-                     "Assets/Scenes/AnimatorBar.unity"};
+                     "Assets/Scenes/AnimatorBar.unity", "Assets/Scenes/AnimatorMover.unity"};
     build->Awake(kDefaultAwakeFromLoad);
     ResetLevelState(0);
 }
