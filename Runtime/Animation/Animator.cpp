@@ -1107,6 +1107,7 @@ void UpdateAnimatorsBatch(Animator* const* animators, int count, float deltaTime
     if (doUpdatePhase == 1)
     {
         std::vector<Animator*> ready;
+        ready.reserve(size_t(std::max(count, 0)));
         for (int i = 0; i < count; ++i)
             if (animators[i]->EnsureRuntime())
                 ready.push_back(animators[i]);
@@ -1122,6 +1123,8 @@ void UpdateAnimatorsBatch(Animator* const* animators, int count, float deltaTime
     if (doOutputPhase != 1)
         return;
     std::vector<Animator*> visible, human;
+    visible.reserve(size_t(std::max(count, 0)));
+    human.reserve(size_t(std::max(count, 0)));
     for (int i = 0; i < count; ++i)
         if (animators[i]->EnsureRuntime() && animators[i]->IsVisible())
             visible.push_back(animators[i]);

@@ -299,8 +299,13 @@ JobScheduler* GetJobScheduler()
 
 void CreateJobScheduler()
 {
+    CreateJobScheduler(GetProcessorCount());
+}
+
+void CreateJobScheduler(int processorCount)
+{
     if (g_JobScheduler == nullptr)
-        g_JobScheduler = VEXIL_NEW(JobScheduler, kMemThread)(GetProcessorCount());
+        g_JobScheduler = VEXIL_NEW(JobScheduler, kMemThread)(processorCount);
 }
 
 void DestroyJobScheduler()

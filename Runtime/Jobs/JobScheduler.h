@@ -73,5 +73,7 @@ private:
 
 // The process-wide scheduler: null before CreateJobScheduler and after DestroyJobScheduler.
 JobScheduler* GetJobScheduler();
+// With the machine's processor count, or with a given one (processorCount - 1 workers, as the constructor makes).
 void CreateJobScheduler();
+void CreateJobScheduler(int processorCount);
 void DestroyJobScheduler();

@@ -175,14 +175,26 @@ void Transform::WalkHierarchy(Transform& start, Visit visit)
         Transform* transform;
         size_t next;
     };
-    std::vector<Frame> stack;
-    stack.push_back(Frame{&start, 0});
-    while (!stack.empty())
+    // Hierarchies up to this deep walk without touching the heap; deeper levels go on to the vector.
+    enum { kInlineDepth = 48 };
+    Frame shallow[kInlineDepth];
+    std::vector<Frame> deep;
+    size_t depth = 0;
+    auto push = [&](const Frame& frame) {
+        if (depth < kInlineDepth)
+            shallow[depth] = frame;
+        else
+            deep.push_back(frame);
+        ++depth;
+    };
+    push(Frame{&start, 0});
+    while (depth != 0)
     {
-        Frame& top = stack.back();
+        Frame& top = depth <= kInlineDepth ? shallow[depth - 1] : deep.back();
         if (top.next >= top.transform->m_Children.size())
         {
-            stack.pop_back();
+            if (--depth >= kInlineDepth)
+                deep.pop_back();
             continue;
         }
         Transform* parent = top.transform;
@@ -190,7 +202,7 @@ void Transform::WalkHierarchy(Transform& start, Visit visit)
         if (child == nullptr || child == &start || child->GetParent() != parent)
             continue;
         visit(*child, false);
-        stack.push_back(Frame{child, 0});
+        push(Frame{child, 0});
     }
 }
 

@@ -2,7 +2,7 @@
 // of three clips, updated in one batch (their evaluation stages spread over the job scheduler's workers) against the
 // same animators updated one batch each. Both phases run every frame. Wall time per frame of all characters, each side
 // its fastest over the run; the counter "ratio" is the one-by-one time over the batch time (above 1: the batch
-// is faster), "workers" the scheduler's worker count.
+// is faster), "workers" the scheduler's worker count: none, one, two, and the machine's processors less one.
 
 #include <benchmark/benchmark.h>
 
@@ -126,6 +126,8 @@ AnimatorController* MakeController(const std::vector<AnimationClip*>& clips)
     ControllerConstant* constant = CreateControllerConstant(1, &layer, 1, &machine, parameters, defaults, allocator);
     std::vector<PPtr<AnimationClip>> list(clips.begin(), clips.end());
     controller->SetController(constant, {{speed, "Speed"}, {state, "Move"}}, list);
+    // Binds the clips to the controller's animation set, as loading does.
+    controller->Awake(kDefaultAwakeFromLoad);
     return controller;
 }
 
@@ -157,6 +159,8 @@ Avatar* MakeAvatar()
 struct Characters
 {
     std::vector<Animator*> animators;
+    // Every animator could be prepared (an unprepared one is left out of the batch and would cost nothing).
+    bool ready = true;
 };
 
 Characters& GetCharacters()
@@ -194,7 +198,7 @@ Characters& GetCharacters()
         Animator* animator = root->QueryComponent<Animator>();
         animator->SetAvatar(avatar);
         animator->SetController(controller);
-        animator->EnsureRuntime();
+        characters.ready = animator->EnsureRuntime() && characters.ready;
         characters.animators.push_back(animator);
     }
     return characters;
@@ -217,16 +221,37 @@ double FastestFrame(bool oneBatch, int passes)
     return best;
 }
 
+// The process-wide scheduler made again with the given number of workers (-1: the machine's processors less one).
+int UseWorkers(int workers)
+{
+    DestroyJobScheduler();
+    if (workers < 0)
+        CreateJobScheduler();
+    else
+        CreateJobScheduler(workers + 1);
+    return GetJobScheduler()->GetWorkerCount();
+}
+
 void BM_AnimatorsOneByOne(benchmark::State& state)
 {
-    GetCharacters();
+    if (!GetCharacters().ready)
+    {
+        state.SkipWithError("an animator could not be prepared");
+        return;
+    }
     for (auto _ : state)
         state.SetIterationTime(FastestFrame(false, 1));
 }
 
+// Both sides in the same run with the same scheduler; the argument is its worker count (-1 for the machine's).
 void BM_AnimatorsBatch(benchmark::State& state)
 {
-    GetCharacters();
+    if (!GetCharacters().ready)
+    {
+        state.SkipWithError("an animator could not be prepared");
+        return;
+    }
+    const int workers = UseWorkers(int(state.range(0)));
     double batch = 1e30, single = 1e30;
     for (auto _ : state)
     {
@@ -235,12 +260,19 @@ void BM_AnimatorsBatch(benchmark::State& state)
         single = std::min(single, FastestFrame(false, 3));
         state.SetIterationTime(frame);
     }
+    state.counters["batch_us"] = batch * 1e6;
+    state.counters["single_us"] = single * 1e6;
     state.counters["ratio"] = batch < 1e30 ? single / batch : 0;
-    JobScheduler* scheduler = GetJobScheduler();
-    state.counters["workers"] = scheduler ? scheduler->GetWorkerCount() : 0;
+    state.counters["workers"] = workers;
 }
 } // namespace
 
 BENCHMARK(BM_AnimatorsOneByOne)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_AnimatorsBatch)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AnimatorsBatch)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(-1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -121,6 +121,28 @@ TEST_F(TransformFixture, ATransformNobodyListensToStillInvalidatesCaches)
     EXPECT_TRUE(child->GetTransform().GetHasChanged());
 }
 
+TEST_F(TransformFixture, ChangesReachEveryLevelOfADeepHierarchy)
+{
+    // A chain of 60 with a fork near its end: deeper than the walk goes without the heap.
+    std::vector<GameObject*> chain;
+    for (int i = 0; i < 60; ++i)
+    {
+        chain.push_back(Make("Link", {"Transform", "MeshRenderer"}));
+        if (i > 0)
+            ASSERT_TRUE(chain[size_t(i)]->GetTransform().SetParent(&chain[size_t(i - 1)]->GetTransform(), 0));
+        chain[size_t(i)]->GetTransform().SetLocalPosition(Vector3f(0, 1, 0));
+    }
+    GameObject* fork = Make("Fork", {"Transform", "MeshRenderer"});
+    ASSERT_TRUE(fork->GetTransform().SetParent(&chain[50]->GetTransform(), 0));
+    Received().clear();
+    chain[0]->GetTransform().SetLocalPosition(Vector3f(5, 1, 0));
+    for (size_t i = 0; i < chain.size(); ++i)
+        EXPECT_EQ(MasksOf(chain[i]).size(), 1u) << "link " << i;
+    EXPECT_EQ(MasksOf(fork).size(), 1u);
+    ExpectNear(Vector3f(5, 60, 0), chain.back()->GetTransform().GetPosition());
+    ExpectNear(Vector3f(5, 51, 0), fork->GetTransform().GetPosition());
+}
+
 TEST_F(TransformFixture, SettersSendTheirMasks)
 {
     GameObject* go = Make("Setters", {"Transform", "MeshRenderer"});
