@@ -106,9 +106,22 @@ namespace GameEngineTests
             Assert.IsFalse(cache.HasError());
             cache.Update();
             Assert.IsTrue(cache.HasError(), "a failed entry sets the error flag every update");
-            cache.Load(Missing(1));
+            AssetHandle again = cache.Load(Missing(1));
             Assert.IsFalse(cache.HasError(), "a load clears it");
             Assert.IsTrue(AssetLoader.IsAvailable((int)AssetSource.Resources, "", "", -1, -1, 0));
+            cache.Release(h);
+            cache.Release(again);
+
+            // A built-in path that holds an asset: loaded before Load returns, with the asset stored under that path.
+            Native.UseTestResources();
+            AssetHandle found = cache.Load(Info((int)AssetSource.Resources, "tests/", "marker", 1, 2));
+            Assert.IsTrue(cache.IsLoaded(found));
+            Assert.IsFalse(cache.IsFailed(found));
+            Assert.AreEqual("Marker Resource", cache.GetEntry(found.index).loader.GetAsset().name);
+            cache.Update();
+            Assert.IsTrue(cache.IsLoaded(found), "an update leaves it loaded");
+            Assert.IsFalse(cache.HasError());
+            cache.Release(found);
         }
 
         [Test]

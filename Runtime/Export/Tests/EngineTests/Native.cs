@@ -107,6 +107,10 @@ namespace VexilExportTests
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void UseTestLevels();
 
+        // The test levels with the resource manager of their "resources.assets" file, where the build made one.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void UseTestResources();
+
         // The built-in resources the build made beside the test levels (font, GUI shaders and skin), on a device.
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void UseBuiltinResources();

@@ -42,6 +42,7 @@
 #include "Runtime/Misc/LevelLoading.h"
 #include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Misc/ResourceManager.h"
+#include "Runtime/Scene/ManagerLoading.h"
 #include "Runtime/Serialize/PersistentManager/PersistentManager.h"
 #include "Runtime/Streams/VexilWebStream.h"
 #include "Runtime/Utilities/File.h"
@@ -143,6 +144,16 @@ void UseTestLevels()
                      "Assets/Scenes/AnimatorBar.unity", "Assets/Scenes/AnimatorMover.unity"};
     build->Awake(kDefaultAwakeFromLoad);
     ResetLevelState(0);
+}
+
+// The test levels' folder with the resource manager of its "resources.assets" file (the data builder writes it) in
+// the manager's slot, as the player binds the one it loads; a folder without that file leaves the slot as it is.
+void UseTestResources()
+{
+    UseTestLevels();
+    GlobalManagerList list = ReadGlobalManagerList("resources.assets");
+    if (Object* manager = FindGlobalManagerInFile(list, ResourceManager::kClassID))
+        SetManagerSlot(kResourceManager, manager);
 }
 
 // The scene's render settings (ambient light, fog), made when there are none; a loaded level brings its own.
@@ -502,6 +513,7 @@ public:
         ScriptingAddInternalCall("VexilExportTests.Native::StepPhysics2D", (const void*)&StepPhysics2D);
         ScriptingAddInternalCall("VexilExportTests.Native::UseTestLevels", (const void*)&UseTestLevels);
         ScriptingAddInternalCall("VexilExportTests.Native::UseBuiltinResources", (const void*)&UseBuiltinResources);
+        ScriptingAddInternalCall("VexilExportTests.Native::UseTestResources", (const void*)&UseTestResources);
         ScriptingAddInternalCall("VexilExportTests.Native::UseRenderSettings", (const void*)&UseRenderSettings);
         ScriptingAddInternalCall("VexilExportTests.Native::SetKey", (const void*)&SetKey);
         ScriptingAddInternalCall("VexilExportTests.Native::RenderCameras", (const void*)&RenderCameras);
