@@ -722,12 +722,13 @@ void Cloth::Step(float dt, const Vector3f& gravity)
     if ((flags & kClothSelfCollision) && m_Desc.selfCollisionThickness > 0.0f && n <= 4096)
     {
         const float reach = m_Desc.selfCollisionThickness;
-        std::vector<uint8_t> linked;
         std::unordered_map<uint64_t, std::vector<uint32_t>> grid;
-        auto cell = [reach](const Vector3f& q) {
-            return std::make_tuple((int64_t)std::floor(q.x / reach), (int64_t)std::floor(q.y / reach),
-                                   (int64_t)std::floor(q.z / reach));
+        // Cells of the thickness; far-off coordinates share the outermost cells.
+        auto along = [reach](float v) {
+            const double c = std::floor(double(v) / double(reach));
+            return (int64_t)std::max(-1e15, std::min(1e15, std::isfinite(c) ? c : 0.0));
         };
+        auto cell = [&along](const Vector3f& q) { return std::make_tuple(along(q.x), along(q.y), along(q.z)); };
         auto key = [](int64_t a, int64_t b, int64_t c) {
             return (uint64_t(a & 0x1FFFFF) << 42) | (uint64_t(b & 0x1FFFFF) << 21) | uint64_t(c & 0x1FFFFF);
         };

@@ -843,7 +843,7 @@ SkinnedCloth::SkinnedCloth(MemoryLabel label, ObjectCreationMode mode)
     : Cloth(label, mode), m_WorldVelocityScale(0.5f), m_WorldAccelerationScale(1.0f), m_MaxDistanceScale(0.0f),
       m_MaxDistanceTarget(1.0f), m_FadeTime(0.1f), m_FirstSkin(true), m_PreviousRootPosition(0, 0, 0),
       m_RootVelocity(0, 0, 0), m_OutPositions(nullptr), m_OutNormals(nullptr), m_OutTangents(nullptr), m_OutStride(0),
-      m_InverseRootRotation(Quaternionf::identity()), m_LateUpdateNode(this)
+      m_InverseRootRotation(Quaternionf::identity()), m_LinkedRenderer(0), m_LateUpdateNode(this)
 {
 }
 
@@ -900,7 +900,7 @@ void SkinnedCloth::Create()
         return;
     m_PreviousRootPosition = RootPosition();
     m_RootVelocity = Vector3f(0, 0, 0);
-    renderer->SetClothLink(this);
+    LinkRenderer(renderer);
     m_Mesh = mesh->GetInstanceID();
     if (!SetupMeshData(false, true, 1))
         return;
@@ -921,9 +921,28 @@ void SkinnedCloth::Release()
 {
     Cloth::Release();
     m_OutPositions = m_OutNormals = m_OutTangents = nullptr;
-    if (SkinnedMeshRenderer* renderer = Renderer())
+    UnlinkRenderer();
+}
+
+void SkinnedCloth::LinkRenderer(SkinnedMeshRenderer* renderer)
+{
+    UnlinkRenderer();
+    if (renderer == nullptr)
+        return;
+    renderer->SetClothLink(this);
+    m_LinkedRenderer = renderer->GetInstanceID();
+}
+
+// By the remembered instance: also safe while the game object is being destroyed (a renderer already gone is not
+// found).
+void SkinnedCloth::UnlinkRenderer()
+{
+    if (m_LinkedRenderer == 0)
+        return;
+    if (SkinnedMeshRenderer* renderer = dynamic_cast<SkinnedMeshRenderer*>(FindLoadedObject(m_LinkedRenderer)))
         if (renderer->GetClothLink() == this)
             renderer->SetClothLink(nullptr);
+    m_LinkedRenderer = 0;
 }
 
 void SkinnedCloth::ApplyCoefficients()
@@ -1043,19 +1062,17 @@ void SkinnedCloth::SetEnabled(bool enabled)
     if (enabled == GetEnabled())
         return;
     Super::SetEnabled(enabled);
-    SkinnedMeshRenderer* renderer = Renderer();
     if (!enabled)
     {
-        if (renderer != nullptr && renderer->GetClothLink() == this)
-            renderer->SetClothLink(nullptr);
+        UnlinkRenderer();
         return;
     }
+    SkinnedMeshRenderer* renderer = Renderer();
     m_MaxDistanceScale = 0.0f;
     m_MaxDistanceTarget = 1.0f;
     m_FadeTime = 0.1f;
     m_FirstSkin = true;
-    if (renderer != nullptr)
-        renderer->SetClothLink(this);
+    LinkRenderer(renderer);
     m_PreviousRootPosition = RootPosition();
     m_RootVelocity = Vector3f(0, 0, 0);
 }

@@ -246,6 +246,8 @@ public:
 private:
     SkinnedMeshRenderer* Renderer() const;
     Vector3f RootPosition() const;
+    void LinkRenderer(SkinnedMeshRenderer* renderer);
+    void UnlinkRenderer();
 
     float m_WorldVelocityScale;
     float m_WorldAccelerationScale;
@@ -260,6 +262,7 @@ private:
     uint8_t* m_OutTangents;
     int m_OutStride;
     Quaternionf m_InverseRootRotation;
+    int m_LinkedRenderer;
     ManagerListLink m_LateUpdateNode;
 };
 } // namespace Vexil
