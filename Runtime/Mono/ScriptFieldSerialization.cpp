@@ -20,6 +20,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <unordered_map>
@@ -539,27 +540,83 @@ int SupportedEnumTypeCode(ScriptingClassPtr enumClass, ScriptingClassPtr contain
 template <class TF> bool Walk(const ScriptFieldVisit& visit, TF& t);
 
 // ---------------------------------------------------------------------------------------------------------------
-// Arrays and lists
+// Field plans
+//
+// Which fields of a class take part, their kinds, offsets and the classes they hold do not change while the
+// assemblies are loaded; asking the runtime about every class, field and type for every instance is most of a
+// transfer's cost. A class's plan is worked out once (with its base class's plan) and every transfer follows it.
+// Plans are kept per thread, so a transfer takes no lock; they are forgotten with the attribute answers (the
+// assemblies reloaded) and when the common classes a transfer is given change.
 
-struct ScriptArrayField
+enum PlanKind : uint8_t
 {
-    ScriptingObjectPtr owner = nullptr;   // the instance holding the array field, or the list
-    ScriptingFieldPtr arrayField = nullptr;
-    ScriptingClassPtr elementClass = nullptr;
-    int elementTypeCode = 0;
-    int32_t* count = nullptr;             // the list's count word; null for plain arrays
-    ScriptingObjectPtr list = nullptr;
+    kPlanBool,
+    kPlanByte,
+    kPlanInt,
+    kPlanFloat,
+    kPlanDouble,
+    kPlanString,
+    kPlanArray,
+    kPlanEnum,
+    kPlanValue,
+    kPlanEngineObject,
+    kPlanCurve,
+    kPlanGradient,
+    kPlanRectOffset,
+    kPlanGUIStyle,
+    kPlanNested
 };
 
-bool ResolveScriptArrayField(int typeCode, ScriptingTypePtr type, ScriptingFieldPtr field, ScriptingObjectPtr owner,
-                             ScriptArrayField& out)
+struct PlannedField
 {
-    out = ScriptArrayField();
+    ScriptingFieldPtr field = nullptr;
+    const char* name = nullptr;
+    uint32_t offset = 0;
+    PlanKind kind = kPlanInt;
+    ScriptingClassPtr fieldClass = nullptr;
+    ValueKind valueKind = kValueNone;
+    int enumTypeCode = 0;             // an enum's underlying type code; 0 when unsupported
+    bool nestedSerializePrivate = false;
+    // Arrays and lists.
+    ScriptingFieldPtr arrayField = nullptr; // the array field itself, or the list's items field
+    ScriptingClassPtr listClass = nullptr;  // null for plain arrays
+    uint32_t listSizeOffset = 0;
+    ScriptingClassPtr elementClass = nullptr;
+    int elementTypeCode = 0;
+    bool elementNested = false;
+    bool elementSerializePrivate = false;
+};
+
+struct ClassFieldPlan
+{
+    ScriptingClassPtr klass = nullptr;
+    const CommonScriptingClasses* classes = nullptr;
+    bool serializePrivate = false;
+    const ClassFieldPlan* parent = nullptr; // the base class's plan when its fields come first
+    bool parentSerializePrivate = false;
+    std::vector<PlannedField> fields;       // the selected fields that transfer something, in declaration order
+};
+
+bool IsFieldSelected(ScriptingClassPtr klass, bool serializePrivate, const CommonScriptingClasses& classes,
+                     ScriptingFieldPtr field)
+{
+    const uint32_t flags = mono_field_get_flags(field);
+    if (flags & kFieldAttributeSkipMask)
+        return false;
+    const uint32_t access = flags & MONO_FIELD_ATTR_FIELD_ACCESS_MASK;
+    const bool nonPublic = (access & 1) != 0 || access == MONO_FIELD_ATTR_FAMILY;
+    if (!nonPublic)
+        return true;
+    return serializePrivate || FieldHasSerializeField(klass, field, classes);
+}
+
+// Fills in the array or list part of a planned field; false when the field transfers nothing.
+bool PlanArrayField(PlannedField& p, int typeCode, ScriptingTypePtr type, const CommonScriptingClasses& c)
+{
     if (typeCode == MONO_TYPE_SZARRAY)
     {
-        out.owner = owner;
-        out.arrayField = field;
-        out.elementClass = mono_class_get_element_class(ClassOfType(type));
+        p.arrayField = p.field;
+        p.elementClass = mono_class_get_element_class(ClassOfType(type));
     }
     else
     {
@@ -570,23 +627,197 @@ bool ResolveScriptArrayField(int typeCode, ScriptingTypePtr type, ScriptingField
         ScriptingFieldPtr size = mono_class_get_field_from_name(listClass, "_size");
         if (size == nullptr || mono_type_get_type(mono_field_get_type(size)) != MONO_TYPE_I4)
             return false;
-        if (owner != nullptr)
-        {
-            ScriptingObjectPtr list = GetFieldObject(owner, field);
-            if (list == nullptr)
-                list = NewConstructedObject(listClass);
-            if (list == nullptr)
-                return false;
-            out.list = list;
-            out.owner = list;
-            out.count = reinterpret_cast<int32_t*>(reinterpret_cast<char*>(list) + mono_field_get_offset(size));
-        }
-        out.arrayField = items;
-        out.elementClass = mono_class_get_element_class(ClassOfType(mono_field_get_type(items)));
+        p.listClass = listClass;
+        p.listSizeOffset = mono_field_get_offset(size);
+        p.arrayField = items;
+        p.elementClass = mono_class_get_element_class(ClassOfType(mono_field_get_type(items)));
     }
-    if (out.elementClass == nullptr)
+    if (p.elementClass == nullptr)
         return false;
-    out.elementTypeCode = mono_type_get_type(mono_class_get_type(out.elementClass));
+    p.elementTypeCode = mono_type_get_type(mono_class_get_type(p.elementClass));
+    if (p.elementTypeCode == MONO_TYPE_CLASS && IsSerializableNestedClass(p.elementClass))
+    {
+        p.elementNested = true;
+        p.elementSerializePrivate = ClassHasSerializePrivateVariables(p.elementClass, c);
+    }
+    return true;
+}
+
+// Works out how one field transfers; false when it transfers nothing.
+bool PlanField(PlannedField& p, ScriptingClassPtr klass, const CommonScriptingClasses& c)
+{
+    p.name = mono_field_get_name(p.field);
+    ScriptingTypePtr type = mono_field_get_type(p.field);
+    const int code = mono_type_get_type(type);
+    p.offset = mono_field_get_offset(p.field);
+    switch (code)
+    {
+        case MONO_TYPE_BOOLEAN: p.kind = kPlanBool; return true;
+        case MONO_TYPE_U1: p.kind = kPlanByte; return true;
+        case MONO_TYPE_I4: p.kind = kPlanInt; return true;
+        case MONO_TYPE_R4: p.kind = kPlanFloat; return true;
+        case MONO_TYPE_R8: p.kind = kPlanDouble; return true;
+        case MONO_TYPE_STRING: p.kind = kPlanString; return true;
+        case MONO_TYPE_SZARRAY:
+        case MONO_TYPE_GENERICINST: p.kind = kPlanArray; return PlanArrayField(p, code, type, c);
+        case MONO_TYPE_VALUETYPE:
+        {
+            p.fieldClass = ClassOfType(type);
+            if (mono_class_is_enum(p.fieldClass))
+            {
+                MonoType* base = mono_class_enum_basetype(p.fieldClass);
+                const int baseCode = base ? mono_type_get_type(base) : 0;
+                p.enumTypeCode = baseCode == MONO_TYPE_U1 || baseCode == MONO_TYPE_I4 ? baseCode : 0;
+                p.kind = kPlanEnum;
+                return true;
+            }
+            p.valueKind = ValueKindOf(p.fieldClass, c);
+            p.kind = kPlanValue;
+            return ValueKindMatchesClass(p.valueKind, p.fieldClass);
+        }
+        case MONO_TYPE_CLASS:
+        {
+            ScriptingClassPtr fieldClass = ClassOfType(type);
+            p.fieldClass = fieldClass;
+            if (c.multicastDelegate && mono_class_is_subclass_of(fieldClass, c.multicastDelegate, false))
+                return false;
+            if (IsEngineObjectClass(fieldClass))
+                p.kind = kPlanEngineObject;
+            else if (fieldClass == c.animationCurve)
+                p.kind = kPlanCurve;
+            else if (fieldClass == c.gradient)
+                p.kind = kPlanGradient;
+            else if (fieldClass == c.rectOffset)
+                p.kind = kPlanRectOffset;
+            else if (fieldClass == c.guiStyle)
+                p.kind = kPlanGUIStyle;
+            else if (fieldClass == klass || !IsSerializableNestedClass(fieldClass))
+                return false;
+            else
+            {
+                p.kind = kPlanNested;
+                p.nestedSerializePrivate = ClassHasSerializePrivateVariables(fieldClass, c);
+            }
+            return true;
+        }
+        default: return false;
+    }
+}
+
+struct ThreadFieldPlans
+{
+    uint32_t generation = 0;
+    bool haveClasses = false;
+    CommonScriptingClasses classes;   // the content of the common classes the plans were worked out with
+    const CommonScriptingClasses* classesAddress = nullptr;
+    std::unordered_map<const void*, std::vector<std::unique_ptr<ClassFieldPlan>>> plans;
+    int transfers = 0;                // transfers under way on this thread
+};
+
+thread_local ThreadFieldPlans t_FieldPlans;
+
+const ClassFieldPlan& GetFieldPlan(ScriptingClassPtr klass, bool serializePrivate,
+                                   const CommonScriptingClasses& classes)
+{
+    std::vector<std::unique_ptr<ClassFieldPlan>>& forClass = t_FieldPlans.plans[klass];
+    for (const std::unique_ptr<ClassFieldPlan>& plan : forClass)
+        if (plan->classes == &classes && plan->serializePrivate == serializePrivate)
+            return *plan;
+
+    std::unique_ptr<ClassFieldPlan> plan(new ClassFieldPlan());
+    plan->klass = klass;
+    plan->classes = &classes;
+    plan->serializePrivate = serializePrivate;
+    ScriptingClassPtr parent = mono_class_get_parent(klass);
+    if (parent != nullptr && parent != classes.monoBehaviour && parent != classes.scriptableObject)
+    {
+        plan->parentSerializePrivate = ClassHasSerializePrivateVariables(parent, classes);
+        plan->parent = &GetFieldPlan(parent, plan->parentSerializePrivate, classes);
+    }
+    void* iterator = nullptr;
+    while (ScriptingFieldPtr field = mono_class_get_fields(klass, &iterator))
+    {
+        if (!IsFieldSelected(klass, serializePrivate, classes, field))
+            continue;
+        PlannedField planned;
+        planned.field = field;
+        if (PlanField(planned, klass, classes))
+            plan->fields.push_back(planned);
+    }
+    // The parent's plan may have added classes to the map: look the vector up again.
+    std::vector<std::unique_ptr<ClassFieldPlan>>& list = t_FieldPlans.plans[klass];
+    list.push_back(std::move(plan));
+    return *list.back();
+}
+
+// Brackets one transfer: the outermost one on a thread drops the thread's plans when the assemblies reloaded or
+// the common classes changed since they were worked out.
+struct FieldPlanTransferScope
+{
+    explicit FieldPlanTransferScope(const ScriptFieldVisit& visit)
+    {
+        ThreadFieldPlans& plans = t_FieldPlans;
+        if (plans.transfers++ != 0 || visit.classes == nullptr)
+            return;
+        const uint32_t generation = GetAttributeAnswers().generation.load(std::memory_order_acquire);
+        if (plans.generation != generation || !plans.haveClasses || plans.classesAddress != visit.classes ||
+            std::memcmp(&plans.classes, visit.classes, sizeof(CommonScriptingClasses)) != 0)
+        {
+            plans.plans.clear();
+            plans.generation = generation;
+            plans.classes = *visit.classes;
+            plans.classesAddress = visit.classes;
+            plans.haveClasses = true;
+        }
+    }
+    ~FieldPlanTransferScope() { --t_FieldPlans.transfers; }
+    FieldPlanTransferScope(const FieldPlanTransferScope&) = delete;
+    FieldPlanTransferScope& operator=(const FieldPlanTransferScope&) = delete;
+};
+
+// ---------------------------------------------------------------------------------------------------------------
+// Arrays and lists
+
+struct ScriptArrayField
+{
+    ScriptingObjectPtr owner = nullptr;   // the instance holding the array field, or the list
+    ScriptingFieldPtr arrayField = nullptr;
+    ScriptingClassPtr elementClass = nullptr;
+    int elementTypeCode = 0;
+    int32_t* count = nullptr;             // the list's count word; null for plain arrays
+    ScriptingObjectPtr list = nullptr;
+    // Worked out with the class's field plan: the element class is a serializable nested class, and it carries
+    // SerializePrivateVariables. Without a plan they are asked per transfer.
+    bool planned = false;
+    bool elementNested = false;
+    bool elementSerializePrivate = false;
+};
+
+bool ResolvePlannedArrayField(const PlannedField& p, ScriptingObjectPtr owner, ScriptArrayField& out)
+{
+    out = ScriptArrayField();
+    out.arrayField = p.arrayField;
+    out.elementClass = p.elementClass;
+    out.elementTypeCode = p.elementTypeCode;
+    out.planned = true;
+    out.elementNested = p.elementNested;
+    out.elementSerializePrivate = p.elementSerializePrivate;
+    if (p.listClass == nullptr)
+    {
+        out.owner = owner;
+        return true;
+    }
+    if (owner != nullptr)
+    {
+        ScriptingObjectPtr list = GetFieldObject(owner, p.field);
+        if (list == nullptr)
+            list = NewConstructedObject(p.listClass);
+        if (list == nullptr)
+            return false;
+        out.list = list;
+        out.owner = list;
+        out.count = reinterpret_cast<int32_t*>(reinterpret_cast<char*>(list) + p.listSizeOffset);
+    }
     return true;
 }
 
@@ -773,11 +1004,13 @@ template <class TF>
 bool TransferNestedClassArray(TF& t, const ScriptArrayField& a, const char* name, uint32_t metaFlags,
                               const ScriptFieldVisit& holder)
 {
-    if (holder.depth > kMaxScriptNestingDepth || !IsSerializableNestedClass(a.elementClass))
+    if (holder.depth > kMaxScriptNestingDepth ||
+        !(a.planned ? a.elementNested : IsSerializableNestedClass(a.elementClass)))
         return false;
     ScriptFieldVisit element;
     element.klass = a.elementClass;
-    element.serializePrivate = ClassHasSerializePrivateVariables(a.elementClass, *holder.classes);
+    element.serializePrivate = a.planned ? a.elementSerializePrivate
+                                         : ClassHasSerializePrivateVariables(a.elementClass, *holder.classes);
     element.classes = holder.classes;
     element.depth = holder.depth + 1;
 
@@ -982,17 +1215,16 @@ bool TransferArrayElements(TF& t, const ScriptArrayField& a, const char* name, u
 }
 
 template <class TF>
-void TransferScriptArrayField(ScriptingObjectPtr instance, ScriptingClassPtr containingClass, ScriptingFieldPtr field,
-                              const char* name, const ScriptFieldVisit& holder, TF& t, ScriptingTypePtr type,
-                              int typeCode, uint32_t metaFlags)
+void TransferScriptArrayField(const PlannedField& p, const ScriptFieldVisit& holder, TF& t, uint32_t metaFlags)
 {
+    ScriptingObjectPtr instance = holder.instance;
     ScriptArrayField a;
-    if (!ResolveScriptArrayField(typeCode, type, field, instance, a))
+    if (!ResolvePlannedArrayField(p, instance, a))
         return;
-    if (!TransferArrayElements(t, a, name, metaFlags, holder, containingClass))
+    if (!TransferArrayElements(t, a, p.name, metaFlags, holder, holder.klass))
         return;
     if (a.list != nullptr && instance != nullptr && !HasFailed(t))
-        mono_field_set_value(instance, field, a.list);
+        mono_field_set_value(instance, p.field, a.list);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -1108,96 +1340,61 @@ void TransferCurveField(TF& t, ScriptingObjectPtr instance, ScriptingFieldPtr fi
 }
 
 // Transfers one field; false ends the walk of this class level (a nested class met beyond the depth limit).
-template <class TF> bool TransferField(const ScriptFieldVisit& visit, ScriptingFieldPtr field, TF& t)
+template <class TF> bool TransferField(const ScriptFieldVisit& visit, const PlannedField& p, TF& t)
 {
-    const CommonScriptingClasses& c = *visit.classes;
     ScriptingObjectPtr instance = visit.instance;
-    const char* name = mono_field_get_name(field);
-    ScriptingTypePtr type = mono_field_get_type(field);
-    const int code = mono_type_get_type(type);
-    char* address = instance ? reinterpret_cast<char*>(instance) + mono_field_get_offset(field) : TypeTreeScratch();
+    ScriptingFieldPtr field = p.field;
+    const char* name = p.name;
+    char* address = instance ? reinterpret_cast<char*>(instance) + p.offset : TypeTreeScratch();
 
-    switch (code)
+    switch (p.kind)
     {
-        case MONO_TYPE_BOOLEAN:
+        case kPlanBool:
             TransferMemoryValue<uint8_t>(t, address, name, kBooleanMetaFlags);
             if constexpr (kIsRead<TF>)
                 *address = *address != 0; // a managed boolean holds 0 or 1 whatever byte was stored
             t.Align();
             return true;
-        case MONO_TYPE_U1:
+        case kPlanByte:
             TransferMemoryValue<uint8_t>(t, address, name, kScriptFieldMetaFlags);
             t.Align();
             return true;
-        case MONO_TYPE_I4: TransferMemoryValue<int32_t>(t, address, name, kScriptFieldMetaFlags); return true;
-        case MONO_TYPE_R4: TransferMemoryValue<float>(t, address, name, kScriptFieldMetaFlags); return true;
-        case MONO_TYPE_R8: TransferMemoryValue<double>(t, address, name, kScriptFieldMetaFlags); return true;
-        case MONO_TYPE_STRING: TransferStringField(t, instance, field, name); return true;
-        case MONO_TYPE_SZARRAY:
-        case MONO_TYPE_GENERICINST:
-            TransferScriptArrayField(instance, visit.klass, field, name, visit, t, type, code, kScriptFieldMetaFlags);
+        case kPlanInt: TransferMemoryValue<int32_t>(t, address, name, kScriptFieldMetaFlags); return true;
+        case kPlanFloat: TransferMemoryValue<float>(t, address, name, kScriptFieldMetaFlags); return true;
+        case kPlanDouble: TransferMemoryValue<double>(t, address, name, kScriptFieldMetaFlags); return true;
+        case kPlanString: TransferStringField(t, instance, field, name); return true;
+        case kPlanArray: TransferScriptArrayField(p, visit, t, kScriptFieldMetaFlags); return true;
+        case kPlanEnum:
+            if (p.enumTypeCode == MONO_TYPE_U1)
+            {
+                TransferMemoryValue<uint8_t>(t, address, name, kScriptFieldMetaFlags);
+                t.Align();
+            }
+            else if (p.enumTypeCode == MONO_TYPE_I4)
+                TransferMemoryValue<int32_t>(t, address, name, kScriptFieldMetaFlags);
+            else
+                SupportedEnumTypeCode(p.fieldClass, visit.klass, name); // reports the field
             return true;
-        case MONO_TYPE_VALUETYPE:
-        {
-            ScriptingClassPtr fieldClass = ClassOfType(type);
-            if (mono_class_is_enum(fieldClass))
-            {
-                const int base = SupportedEnumTypeCode(fieldClass, visit.klass, name);
-                if (base == MONO_TYPE_U1)
-                {
-                    TransferMemoryValue<uint8_t>(t, address, name, kScriptFieldMetaFlags);
-                    t.Align();
-                }
-                else if (base == MONO_TYPE_I4)
-                    TransferMemoryValue<int32_t>(t, address, name, kScriptFieldMetaFlags);
-                return true;
-            }
-            const ValueKind kind = ValueKindOf(fieldClass, c);
-            if (ValueKindMatchesClass(kind, fieldClass))
-                TransferValueKind(t, kind, address, name, kScriptFieldMetaFlags);
+        case kPlanValue: TransferValueKind(t, p.valueKind, address, name, kScriptFieldMetaFlags); return true;
+        case kPlanEngineObject: TransferEngineObjectField(t, instance, field, p.fieldClass, name); return true;
+        case kPlanCurve: TransferCurveField<AnimationCurve>(t, instance, field, p.fieldClass, name); return true;
+        case kPlanGradient: TransferCurveField<Gradient>(t, instance, field, p.fieldClass, name); return true;
+        case kPlanRectOffset:
+            TransferRecordField<RectOffset>(t, instance, field, p.fieldClass, name, "RectOffset");
             return true;
-        }
-        case MONO_TYPE_CLASS:
+        case kPlanGUIStyle:
+            TransferRecordField<GUIStyle>(t, instance, field, p.fieldClass, name, "GUIStyle");
+            return true;
+        case kPlanNested:
         {
-            ScriptingClassPtr fieldClass = ClassOfType(type);
-            if (c.multicastDelegate && mono_class_is_subclass_of(fieldClass, c.multicastDelegate, false))
-                return true;
-            if (IsEngineObjectClass(fieldClass))
-            {
-                TransferEngineObjectField(t, instance, field, fieldClass, name);
-                return true;
-            }
-            if (fieldClass == c.animationCurve)
-            {
-                TransferCurveField<AnimationCurve>(t, instance, field, fieldClass, name);
-                return true;
-            }
-            if (fieldClass == c.gradient)
-            {
-                TransferCurveField<Gradient>(t, instance, field, fieldClass, name);
-                return true;
-            }
-            if (fieldClass == c.rectOffset)
-            {
-                TransferRecordField<RectOffset>(t, instance, field, fieldClass, name, "RectOffset");
-                return true;
-            }
-            if (fieldClass == c.guiStyle)
-            {
-                TransferRecordField<GUIStyle>(t, instance, field, fieldClass, name, "GUIStyle");
-                return true;
-            }
-            if (fieldClass == visit.klass)
-                return true;
-            if (!IsSerializableNestedClass(fieldClass))
-                return true;
             if (visit.depth > kMaxScriptNestingDepth)
                 return false;
+            ScriptingClassPtr fieldClass = p.fieldClass;
             ScriptFieldVisit nested;
             nested.instance = instance ? GetOrCreateFieldObject(fieldClass, field, instance)
                                        : mono_object_new(mono_domain_get(), fieldClass);
             nested.klass = fieldClass;
-            nested.serializePrivate = ClassHasSerializePrivateVariables(fieldClass, c);
+            nested.serializePrivate = p.nestedSerializePrivate;
             nested.classes = visit.classes;
             nested.depth = visit.depth + 1;
             if constexpr (kIsFieldTypeTree<TF>)
@@ -1210,20 +1407,8 @@ template <class TF> bool TransferField(const ScriptFieldVisit& visit, ScriptingF
                 Walk(nested, t);
             return true;
         }
-        default: return true;
     }
-}
-
-bool IsFieldSelected(const ScriptFieldVisit& visit, ScriptingFieldPtr field)
-{
-    const uint32_t flags = mono_field_get_flags(field);
-    if (flags & kFieldAttributeSkipMask)
-        return false;
-    const uint32_t access = flags & MONO_FIELD_ATTR_FIELD_ACCESS_MASK;
-    const bool nonPublic = (access & 1) != 0 || access == MONO_FIELD_ATTR_FAMILY;
-    if (!nonPublic)
-        return true;
-    return visit.serializePrivate || FieldHasSerializeField(visit.klass, field, *visit.classes);
+    return true;
 }
 
 void ApplyGUIStyle(ScriptingObjectPtr instance, ScriptingClassPtr guiStyle)
@@ -1237,24 +1422,20 @@ void ApplyGUIStyle(ScriptingObjectPtr instance, ScriptingClassPtr guiStyle)
         LogScriptingException(reinterpret_cast<ScriptingExceptionPtr>(exception), 0, "");
 }
 
-// Walks one class level; false when it ended early at the depth limit.
-template <class TF> bool Walk(const ScriptFieldVisit& visit, TF& t)
+// Walks one class level by its plan; false when it ended early at the depth limit.
+template <class TF> bool WalkPlan(const ScriptFieldVisit& visit, const ClassFieldPlan& plan, TF& t)
 {
     const CommonScriptingClasses& c = *visit.classes;
-    ScriptingClassPtr parent = mono_class_get_parent(visit.klass);
-    if (parent != nullptr && parent != c.monoBehaviour && parent != c.scriptableObject)
+    if (plan.parent != nullptr)
     {
         ScriptFieldVisit base = visit;
-        base.klass = parent;
-        base.serializePrivate = ClassHasSerializePrivateVariables(parent, c);
-        Walk(base, t);
+        base.klass = plan.parent->klass;
+        base.serializePrivate = plan.parentSerializePrivate;
+        WalkPlan(base, *plan.parent, t);
     }
 
-    void* iterator = nullptr;
-    while (ScriptingFieldPtr field = mono_class_get_fields(visit.klass, &iterator))
+    for (const PlannedField& field : plan.fields)
     {
-        if (!IsFieldSelected(visit, field))
-            continue;
         if (!TransferField(visit, field, t))
             return false;
         if (HasFailed(t))
@@ -1266,24 +1447,35 @@ template <class TF> bool Walk(const ScriptFieldVisit& visit, TF& t)
         ApplyGUIStyle(visit.instance, c.guiStyle);
     return true;
 }
+
+template <class TF> bool Walk(const ScriptFieldVisit& visit, TF& t)
+{
+    return WalkPlan(visit, GetFieldPlan(visit.klass, visit.serializePrivate, *visit.classes), t);
+}
+
+template <class TF> void TransferRoot(const ScriptFieldVisit& visit, TF& t)
+{
+    FieldPlanTransferScope scope(visit);
+    Walk(visit, t);
+}
 } // namespace
 
 void TransferScriptInstance(const ScriptFieldVisit& visit, StreamWriteTransfer& transfer)
 {
-    Walk(visit, transfer);
+    TransferRoot(visit, transfer);
 }
 
 void TransferScriptInstance(const ScriptFieldVisit& visit, StreamReadTransfer& transfer)
 {
-    Walk(visit, transfer);
+    TransferRoot(visit, transfer);
 }
 
 void TransferScriptInstance(const ScriptFieldVisit& visit, RemapTransfer& transfer)
 {
-    Walk(visit, transfer);
+    TransferRoot(visit, transfer);
 }
 
 void TransferScriptInstance(const ScriptFieldVisit& visit, TypeTreeBuilder& transfer)
 {
-    Walk(visit, transfer);
+    TransferRoot(visit, transfer);
 }
