@@ -17,6 +17,7 @@
 #include <mono/metadata/attrdefs.h>
 #include <mono/metadata/reflection.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -711,7 +712,16 @@ struct ThreadFieldPlans
     CommonScriptingClasses classes;   // the content of the common classes the plans were worked out with
     const CommonScriptingClasses* classesAddress = nullptr;
     std::unordered_map<const void*, std::vector<std::unique_ptr<ClassFieldPlan>>> plans;
+    enum { kRecentPlans = 8 };
+    const ClassFieldPlan* recent[kRecentPlans] = {}; // the plans last looked up, by class address
     int transfers = 0;                // transfers under way on this thread
+
+    static size_t RecentSlot(ScriptingClassPtr klass) { return (reinterpret_cast<uintptr_t>(klass) >> 4) % kRecentPlans; }
+    void Clear()
+    {
+        plans.clear();
+        std::fill(std::begin(recent), std::end(recent), nullptr);
+    }
 };
 
 thread_local ThreadFieldPlans t_FieldPlans;
@@ -719,10 +729,18 @@ thread_local ThreadFieldPlans t_FieldPlans;
 const ClassFieldPlan& GetFieldPlan(ScriptingClassPtr klass, bool serializePrivate,
                                    const CommonScriptingClasses& classes)
 {
-    std::vector<std::unique_ptr<ClassFieldPlan>>& forClass = t_FieldPlans.plans[klass];
+    ThreadFieldPlans& plans = t_FieldPlans;
+    const ClassFieldPlan*& recent = plans.recent[ThreadFieldPlans::RecentSlot(klass)];
+    if (recent != nullptr && recent->klass == klass && recent->classes == &classes &&
+        recent->serializePrivate == serializePrivate)
+        return *recent;
+    std::vector<std::unique_ptr<ClassFieldPlan>>& forClass = plans.plans[klass];
     for (const std::unique_ptr<ClassFieldPlan>& plan : forClass)
         if (plan->classes == &classes && plan->serializePrivate == serializePrivate)
+        {
+            recent = plan.get();
             return *plan;
+        }
 
     std::unique_ptr<ClassFieldPlan> plan(new ClassFieldPlan());
     plan->klass = klass;
@@ -745,8 +763,9 @@ const ClassFieldPlan& GetFieldPlan(ScriptingClassPtr klass, bool serializePrivat
             plan->fields.push_back(planned);
     }
     // The parent's plan may have added classes to the map: look the vector up again.
-    std::vector<std::unique_ptr<ClassFieldPlan>>& list = t_FieldPlans.plans[klass];
+    std::vector<std::unique_ptr<ClassFieldPlan>>& list = plans.plans[klass];
     list.push_back(std::move(plan));
+    plans.recent[ThreadFieldPlans::RecentSlot(klass)] = list.back().get();
     return *list.back();
 }
 
@@ -763,7 +782,7 @@ struct FieldPlanTransferScope
         if (plans.generation != generation || !plans.haveClasses || plans.classesAddress != visit.classes ||
             std::memcmp(&plans.classes, visit.classes, sizeof(CommonScriptingClasses)) != 0)
         {
-            plans.plans.clear();
+            plans.Clear();
             plans.generation = generation;
             plans.classes = *visit.classes;
             plans.classesAddress = visit.classes;
@@ -873,6 +892,19 @@ bool TransferPlainArray(TF& t, const ScriptArrayField& a, const char* name, uint
     const int elementSize = int(sizeof(E));
     if (mono_class_array_element_size(a.elementClass) != elementSize)
         return false;
+    if constexpr (kIsWrite<TF> && !std::is_same<E, ScriptMatrix>::value)
+    {
+        // The stored form of these elements is their managed memory in order: the count, then the bytes.
+        ScriptingArrayPtr array = CurrentArray(a);
+        const size_t count = CurrentCount(a, array);
+        int32_t stored = int32_t(count);
+        t.Transfer(stored, "size");
+        if (count != 0)
+            t.StreamWriteBytes(GetScriptingArrayElementAddress(array, 0, elementSize), count * sizeof(E));
+        if (alignAfter)
+            t.Align();
+        return true;
+    }
     std::vector<E> values;
     if constexpr (kIsWrite<TF>)
     {

@@ -174,7 +174,11 @@ void MemoryCacheWriter::LockCacheBlock(size_t block, uint8_t** begin, uint8_t** 
     if (m_Data.capacity() < wanted)
         m_Data.reserve(std::max(wanted, m_Data.capacity() * 2));
     if (m_Data.size() < wanted)
-        m_Data.resize_initialized(wanted, 0);
+    {
+        const size_t size = m_Data.size();
+        m_Data.resize_uninitialized(wanted);
+        std::memset(m_Data.data() + size, 0, wanted - size);
+    }
     *begin = m_Data.data() + p;
     *end = *begin + kCacheSize;
     ++m_LockCount;
