@@ -943,6 +943,21 @@ template <class TF> bool TransferStringArray(TF& t, const ScriptArrayField& a, c
 {
     if constexpr (kIsRemap<TF>)
         return true;
+    if constexpr (kIsWrite<TF>)
+    {
+        // The count, then each element's text as it is converted.
+        ScriptingArrayPtr array = CurrentArray(a);
+        const size_t count = CurrentCount(a, array);
+        int32_t stored = int32_t(count);
+        t.Transfer(stored, "size");
+        std::string value;
+        for (size_t i = 0; i < count; ++i)
+        {
+            value = ScriptingStringToString(GetScriptingArrayElement<ScriptingStringPtr>(array, i));
+            t.Transfer(value, "data");
+        }
+        return true;
+    }
     std::vector<std::string> values;
     if constexpr (kIsWrite<TF>)
     {
