@@ -905,6 +905,32 @@ bool TransferPlainArray(TF& t, const ScriptArrayField& a, const char* name, uint
             t.Align();
         return true;
     }
+    if constexpr (kIsRead<TF> && !std::is_same<E, ScriptMatrix>::value)
+    {
+        // The bytes go straight into the new managed array; the count was checked against the remaining bytes.
+        const size_t count = t.ReadCount(SerializeTraits<E>::MinimumStoredSize());
+        if (t.HasFailed())
+            return false;
+        ScriptingArrayPtr array = NewArray(a.elementClass, count);
+        if (count != 0)
+        {
+            void* data = GetScriptingArrayElementAddress(array, 0, elementSize);
+            t.GetCachedReader().Read(data, count * sizeof(E));
+            if constexpr (std::is_same<E, uint8_t>::value)
+            {
+                // A managed boolean holds 0 or 1 whatever byte was stored.
+                if (booleans)
+                    for (size_t i = 0; i < count; ++i)
+                        static_cast<uint8_t*>(data)[i] = static_cast<uint8_t*>(data)[i] != 0;
+            }
+        }
+        if (alignAfter)
+            t.Align();
+        if (t.HasFailed())
+            return false;
+        StoreArray(a, array, count);
+        return true;
+    }
     std::vector<E> values;
     if constexpr (kIsWrite<TF>)
     {
