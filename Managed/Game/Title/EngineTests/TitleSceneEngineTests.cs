@@ -198,17 +198,17 @@ namespace GameEngineTests
             sceneObject.SetActive(true);
         }
 
-        void Frame()
+        void Frame(float seconds = kFrame)
         {
             Native.PumpDownloads(0.002f);
-            Native.RunFrame(kFrame);
+            Native.RunFrame(seconds);
         }
 
-        void RunUntil(Func<bool> done, string what, int maxFrames = 3000)
+        void RunUntil(Func<bool> done, string what, int maxFrames = 3000, float seconds = kFrame)
         {
             for (int i = 0; i < maxFrames && !done(); ++i)
             {
-                Frame();
+                Frame(seconds);
                 System.Threading.Thread.Sleep(1);
             }
             Assert.IsTrue(done(), what);
@@ -456,10 +456,11 @@ namespace GameEngineTests
                 RunUntil(() => scene.startSteps.current == c.Item3, "step " + c.Item3);
                 Post(TitleNames.BackKey);
                 RunUntil(() => scene.Reloads == 1, "the title reloads at step " + c.Item3);
-                // A held request ends when the client gives up; the next case starts with the connection free.
+                // A held request ends when the client gives up (up to 150 s of game time, run in half-second
+                // frames); the next case starts with the connection free.
                 if (c.Item2 == "hold")
                     RunUntil(() => scene.OpenParam != null || handler.Dialogs.Count > 0,
-                             "the held request has failed", 20000);
+                             "the held request has failed", 1000, 0.5f);
             }
         }
 
