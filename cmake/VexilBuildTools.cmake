@@ -6,12 +6,13 @@ include_guard(GLOBAL)
 # folder relative to the build folder (its base folder) and leaves the working folder out of the hash, so a clone in
 # another folder builds from what the last one cached. The settings travel with the build (not with a user's ccache
 # configuration), so a fresh machine gets them too. The test programs' precompiled header needs the sloppiness: ccache
-# then caches objects built with it (it hashes the header's contents instead of trusting its definitions and dates).
+# then caches objects built with it (it hashes the header's contents instead of trusting its definitions and dates),
+# or, where the clang tree writes one next to the header, the header's checksum file (see vexil_clang_test_pch_checksum).
 find_program(VEXIL_CCACHE ccache)
 find_program(VEXIL_ENV env)
 if(VEXIL_CCACHE AND VEXIL_ENV)
   set(launcher ${VEXIL_ENV} CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=true
-      CCACHE_SLOPPINESS=pch_defines,time_macros ${VEXIL_CCACHE})
+      CCACHE_SLOPPINESS=pch_defines,time_macros CCACHE_PCH_EXTSUM=true ${VEXIL_CCACHE})
   set(CMAKE_C_COMPILER_LAUNCHER ${launcher})
   set(CMAKE_CXX_COMPILER_LAUNCHER ${launcher})
 endif()
