@@ -16,18 +16,52 @@ add_compile_options(-Wall -Wextra -Wno-unused-parameter)
 
 include(VexilLayers)
 
+# clang writes the build folder's absolute path into a precompiled header, so the header's bytes differ in every clone
+# folder, and the compiler cache (which hashes the header an object is built with) could not share objects between
+# clones. It hashes "<header>.sum" instead when one exists (its pch_external_checksum setting, which the build's
+# launcher turns on): vexil_clang_pch_checksum writes there a hash of the header's preprocessed text, which is the same
+# in every folder and changes with every header it includes. The compile options need no place in it: they are in
+# every user's command line, which the cache hashes, and clang refuses a header built with other options.
+# vexil_clang_pch_checksum(<header target> <options of its text>...)
+set(VEXIL_CHECKSUM_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/VexilChecksum.cmake)
+function(vexil_clang_pch_checksum pch_target)
+  get_target_property(dir ${pch_target} BINARY_DIR)
+  set(header ${dir}/CMakeFiles/${pch_target}.dir/cmake_pch.hxx)
+  file(RELATIVE_PATH pch ${CMAKE_BINARY_DIR} ${header}.pch)
+  set_property(GLOBAL PROPERTY ${pch_target}_FILE ${pch})
+  # Without its build time in the header, a header rebuilt with the same text stays valid for cached objects.
+  target_compile_options(${pch_target} PRIVATE -Xclang -fno-pch-timestamp)
+  set(options ${ARGN})
+  if(VEXIL_SANITIZE OR VEXIL_FUZZ)
+    list(APPEND options -DVEXIL_SANITIZE=1 -fsanitize=address,undefined)
+  endif()
+  string(TOUPPER "${CMAKE_BUILD_TYPE}" type)
+  separate_arguments(type_flags UNIX_COMMAND "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${type}}")
+  add_custom_command(
+    OUTPUT ${header}.pch.sum
+    COMMAND ${CMAKE_CXX_COMPILER} ${type_flags} ${options} -std=c++17 -E -P -x c++ ${header} -o ${header}.pch.i
+    COMMAND ${CMAKE_COMMAND} -DIN=${header}.pch.i -DOUT=${header}.pch.sum -P ${VEXIL_CHECKSUM_SCRIPT}
+    DEPENDS ${header}.pch ${header}
+    COMMENT "Hashing the precompiled header of ${pch_target}"
+    VERBATIM)
+  add_custom_target(${pch_target}_checksum DEPENDS ${header}.pch.sum)
+  add_dependencies(${pch_target}_checksum ${pch_target})
+endfunction()
+
+# vexil_clang_use_pch(<target> <header target>): the target's C++ sources use the header, named by its path below the
+# build folder (CMake's reuse names it by its absolute path, which differs in every clone folder and so in every
+# command line the cache hashes).
+function(vexil_clang_use_pch target pch_target)
+  get_property(pch GLOBAL PROPERTY ${pch_target}_FILE)
+  target_compile_options(${target} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:-include-pch>"
+                                           "$<$<COMPILE_LANGUAGE:CXX>:${pch}>")
+  add_dependencies(${target} ${pch_target}_checksum)
+endfunction()
+
 # The engine libraries' C++ sources share one precompiled header of the standard headers most of them include: parsing
 # those again costs a third of the time of a typical engine source. Engine headers stay out of it, so that editing one
 # rebuilds only its includers, and a module still sees only the engine headers it includes itself.
-# That holds for g++. clang parses the same headers fast enough that its precompiled header buys nothing measurable
-# there, and its header files carry the build folder's absolute path, which would keep the compiler cache from sharing
-# every engine object between clone folders: the clang tree goes without.
-if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-  set(default_module_pch ON)
-else()
-  set(default_module_pch OFF)
-endif()
-option(VEXIL_MODULE_PCH "Engine libraries share one precompiled header of the standard library" ${default_module_pch})
+option(VEXIL_MODULE_PCH "Engine libraries share one precompiled header of the standard library" ON)
 function(vexil_module_use_pch target)
   if(NOT VEXIL_MODULE_PCH)
     return()
@@ -49,6 +83,8 @@ function(vexil_module_use_pch target)
                               <cstdio> <cstdlib> <cstdint> <cmath>)
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
       target_compile_options(vexil_module_pch PRIVATE -fpch-preprocess)
+    else()
+      vexil_clang_pch_checksum(vexil_module_pch -D_REENTRANT)
     endif()
   endif()
   # C sources (the LZMA SDK's) compile without it.
@@ -58,10 +94,12 @@ function(vexil_module_use_pch target)
       set_source_files_properties(${source} TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
     endif()
   endforeach()
-  target_precompile_headers(${target} REUSE_FROM vexil_module_pch)
   target_compile_definitions(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:_REENTRANT>)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_precompile_headers(${target} REUSE_FROM vexil_module_pch)
     target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-fpch-preprocess>)
+  else()
+    vexil_clang_use_pch(${target} vexil_module_pch)
   endif()
 endfunction()
 
@@ -228,7 +266,7 @@ function(vexil_test_use_pch name)
       # preprocessed text.
       target_compile_options(vexil_test_pch PRIVATE -fpch-preprocess)
     else()
-      vexil_clang_test_pch_checksum()
+      vexil_clang_pch_checksum(vexil_test_pch -D_REENTRANT -DGTEST_HAS_PTHREAD=1 ${VEXIL_TEST_COMPILE_OPTIONS})
     endif()
   endif()
   target_compile_definitions(${name} PRIVATE _REENTRANT)
@@ -236,45 +274,10 @@ function(vexil_test_use_pch name)
     target_precompile_headers(${name} REUSE_FROM vexil_test_pch)
     target_compile_options(${name} PRIVATE -fpch-preprocess)
   else()
-    # The header is named by its path below the build folder (CMake's reuse would name it by its absolute path, which
-    # differs in every clone folder and so in every hashed command line).
-    get_property(pch GLOBAL PROPERTY VEXIL_TEST_PCH_FILE)
-    target_compile_options(${name} PRIVATE "SHELL:-Xclang -include-pch -Xclang ${pch}")
-    add_dependencies(${name} vexil_test_pch_checksum)
+    vexil_clang_use_pch(${name} vexil_test_pch)
   endif()
 endfunction()
 
-# clang writes the build folder's absolute path into its precompiled header, so the header's bytes differ in every
-# clone folder, and the compiler cache (which hashes the header an object was built with) could not share the test
-# objects between clones. The cache hashes "<header>.sum" instead when one exists (its pch_external_checksum setting,
-# which the build's launcher turns on): that file holds a hash of the header's preprocessed text, which is the same in
-# every folder and changes with every header it includes. The compile options need no place in it: they are in every
-# user's command line, which the cache hashes, and clang refuses a header built with other options.
-set(VEXIL_CHECKSUM_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/VexilChecksum.cmake)
-function(vexil_clang_test_pch_checksum)
-  get_target_property(dir vexil_test_pch BINARY_DIR)
-  set(header ${dir}/CMakeFiles/vexil_test_pch.dir/cmake_pch.hxx)
-  file(RELATIVE_PATH pch ${CMAKE_BINARY_DIR} ${header}.pch)
-  set_property(GLOBAL PROPERTY VEXIL_TEST_PCH_FILE ${pch})
-  # Without its build time in the header, a header rebuilt with the same text stays valid for cached objects.
-  target_compile_options(vexil_test_pch PRIVATE -Xclang -fno-pch-timestamp)
-  set(defines -D_REENTRANT -DGTEST_HAS_PTHREAD=1)
-  if(VEXIL_SANITIZE OR VEXIL_FUZZ)
-    list(APPEND defines -DVEXIL_SANITIZE=1 -fsanitize=address,undefined)
-  endif()
-  string(TOUPPER "${CMAKE_BUILD_TYPE}" type)
-  separate_arguments(type_flags UNIX_COMMAND "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${type}}")
-  add_custom_command(
-    OUTPUT ${header}.pch.sum
-    COMMAND ${CMAKE_CXX_COMPILER} ${type_flags} ${VEXIL_TEST_COMPILE_OPTIONS} ${defines} -std=c++17 -E -P -x c++
-            ${header} -o ${header}.pch.i
-    COMMAND ${CMAKE_COMMAND} -DIN=${header}.pch.i -DOUT=${header}.pch.sum -P ${VEXIL_CHECKSUM_SCRIPT}
-    DEPENDS ${header}.pch ${header}
-    COMMENT "Hashing the test programs' precompiled header"
-    VERBATIM)
-  add_custom_target(vexil_test_pch_checksum DEPENDS ${header}.pch.sum)
-  add_dependencies(vexil_test_pch_checksum vexil_test_pch)
-endfunction()
 
 function(vexil_test name)
   if(NOT VEXIL_TESTS)

@@ -7,7 +7,7 @@ include_guard(GLOBAL)
 # another folder builds from what the last one cached. The settings travel with the build (not with a user's ccache
 # configuration), so a fresh machine gets them too. The test programs' precompiled header needs the sloppiness: ccache
 # then caches objects built with it (it hashes the header's contents instead of trusting its definitions and dates),
-# or, where the clang tree writes one next to the header, the header's checksum file (see vexil_clang_test_pch_checksum).
+# or, where the clang tree writes one next to the header, the header's checksum file (see vexil_clang_pch_checksum).
 find_program(VEXIL_CCACHE ccache)
 find_program(VEXIL_ENV env)
 if(VEXIL_CCACHE AND VEXIL_ENV)
