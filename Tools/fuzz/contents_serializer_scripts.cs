@@ -5,13 +5,13 @@ using ProtoBuf;
 namespace VexilFuzz
 {
     // Reads fuzzed bytes as each document kind the game reads from outside: a master-data table, figure data, figure
-    // settings, the stored master-data copy and a colour palette.
+    // settings, the stored master-data copy, a colour palette and a map's lighting values.
     public static class ContentsFuzz
     {
         static readonly Type[] s_Kinds =
         {
             typeof(ContentsTable), typeof(FigureData), typeof(FigureSettingBook), typeof(StoredMasterData),
-            typeof(ColorPalette),
+            typeof(ColorPalette), typeof(ValueSettings),
         };
 
         // 0 when each kind was read (then written, read and written again to the same bytes) or refused with one of
