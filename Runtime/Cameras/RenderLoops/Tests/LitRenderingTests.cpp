@@ -1640,9 +1640,11 @@ TEST_F(PrePassRendering, DirectionalAndPointCookiesShapeTheirLight)
     EXPECT_TRUE(Near(Pixel(40, 40), ambient, ambient, ambient, 2)) << PixelText(Pixel(40, 40));
 }
 
-// An object whose shader has no pre-pass passes, in front of a lit cube under a shadowed directional light: on a
-// device with depth-stencil textures its depth goes into the camera's depth (one more draw) before the lights, the
-// stencil keeps the lights off its pixels, and the picture equals the forward render.
+// An object whose shader has no pre-pass passes, in front of a lit cube under a shadowed directional light (stable
+// fit): on a device with depth-stencil textures its depth goes into the camera's depth (one more draw) before the
+// lights, the stencil keeps the lights off its pixels, and the picture equals the forward render. The light's bias
+// keeps the lit face clear of self-shadowing: with the default one, the stable fit's 64-texel map leaves receivers
+// on the front face within rounding of a texel edge or of the stored depth, where either path may fall either way.
 TEST_F(PrePassRendering, ForwardObjectsLeaveTheirDepthBeforeTheLights)
 {
     QualitySettings& quality = GetQualitySettings();
@@ -1650,7 +1652,7 @@ TEST_F(PrePassRendering, ForwardObjectsLeaveTheirDepthBeforeTheLights)
     const QualitySetting saved = level;
     level.shadowDistance = 50;
     level.shadows = 1;
-    level.shadowProjection = 0;
+    level.shadowProjection = 1;
     GraphicsCaps& caps = GetGraphicsCaps();
     const bool savedDepthStencil = caps.hasDepthStencilTexture;
     caps.hasDepthStencilTexture = true;
@@ -1667,6 +1669,7 @@ TEST_F(PrePassRendering, ForwardObjectsLeaveTheirDepthBeforeTheLights)
     ShadowSettings shadows = sun->GetShadows();
     shadows.m_Type = 1;
     shadows.m_Strength = 1;
+    shadows.m_Bias = 0.15f;
     sun->SetShadows(shadows);
     ExpectPrePassMatchesForward(Vector3f(0, 0, -5), Vector3f(0, 0, 0), "prepass-forward-depth.png", 20.0f);
     EXPECT_TRUE(Near(Pixel(40, 32), 255, 0, 0, 1)) << PixelText(Pixel(40, 32));
