@@ -158,6 +158,23 @@ RenderSurfaceHandle CameraDepthSurface(const Camera& camera, GfxDevice& device)
     return device.GetBackBufferDepthSurface();
 }
 
+// Where the device samples depth-stencil textures and the camera's depth surface is one (a render texture's depth
+// made as a texture), "_CameraDepthTexture" reads that surface itself, at the normals buffer's size. A depth surface
+// of renderbuffer storage cannot be read: the global is left as it is.
+void SetCameraDepthFromSurface(RenderSurfaceHandle depth, const RenderTexture& normals)
+{
+    if (!GetGraphicsCaps().hasDepthStencilTexture || depth == nullptr || depth->textureID == 0)
+        return;
+    TextureInfo info;
+    info.textureID = depth->textureID;
+    info.dimension = kTexDim2D;
+    info.width = normals.GetGLWidth();
+    info.height = normals.GetGLHeight();
+    info.texelSizeX = normals.GetTexelSizeX();
+    info.texelSizeY = normals.GetTexelSizeY();
+    GetGlobalPropertySheet().SetTexture(PropertyNameToId("_CameraDepthTexture"), &info);
+}
+
 void BindWithCameraDepth(RenderTexture* texture, RenderSurfaceHandle depth, GfxDevice& device)
 {
     RenderTexture::SetActive(texture);
@@ -711,6 +728,7 @@ RenderTexture* RenderPrePassQueue(RenderLoopContext& context, RenderQueue& queue
         paddedReceivers.m_Min -= Vector3f(0.01f, 0.01f, 0.01f);
         paddedReceivers.m_Max += Vector3f(0.01f, 0.01f, 0.01f);
     }
+    SetCameraDepthFromSurface(cameraDepth, *normals);
     SetGlobalShaderTexture("_CameraNormalsTexture", normals);
     RenderTexture* lightBuffer = nullptr;
     Material* lighting = InternalMaterial(s_LightingMaterial, "Hidden/Internal-PrePassLighting",

@@ -1685,3 +1685,71 @@ TEST_F(PrePassRendering, ForwardObjectsLeaveTheirDepthBeforeTheLights)
     caps.hasDepthStencilTexture = savedDepthStencil;
     level = saved;
 }
+
+// Through the pre-pass, "_CameraDepthTexture" is the camera's own depth surface (a depth-stencil texture of the
+// camera's target): a transparent screen quad that shows what it reads gives the cube's window depth where the cube
+// is and the cleared depth (1) around it. A device without depth-stencil textures leaves the global alone.
+TEST_F(PrePassRendering, CameraDepthTextureIsTheCamerasDepthSurface)
+{
+    GraphicsCaps& caps = GetGraphicsCaps();
+    const bool savedDepthStencil = caps.hasDepthStencilTexture;
+    caps.hasDepthStencilTexture = true;
+    Shader* shader = CreateObjectFromCode<Shader>();
+    shader->SetScript(R"(Shader "Test/ShowDepth" {
+SubShader {
+  Tags { "Queue"="Transparent" "RenderType"="Transparent" }
+  Pass {
+    Cull Off ZWrite Off ZTest Always
+    Program "vp" {
+SubProgram "gles " { "!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+void main() {
+  gl_Position = vec4(_glesVertex.x / 5.0, _glesVertex.z / 5.0, 0.0, 1.0);
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _CameraDepthTexture;
+void main() {
+  gl_FragColor = vec4(texture2D(_CameraDepthTexture, gl_FragCoord.xy / 64.0).rrr, 1.0);
+}
+#endif
+" }
+    }
+  }
+}
+})");
+    Material* show = CreateObjectFromCode<Material>();
+    show->SetShader(shader);
+    MakeMesh(3, Vector3f(0, 0, 0));
+    MakeMesh(4, Vector3f(0, 0, 0));
+    m_Objects[1]->QueryComponent<MeshRenderer>()->SetMaterial(show->GetInstanceID(), 0);
+    MakeLight(kLightDirectional, Vector3f(0, 0, 0), Vector3f(30, 20, 0), 0.5f);
+    Camera* camera = MakeFilterCamera(Vector3f(0, 0, -5));
+    camera->SetNear(2.0f);
+    camera->SetFar(10.0f);
+    camera->SetRenderingPath(2);
+    ASSERT_EQ(camera->CalculateRenderingPath(), 2);
+    const int depthID = PropertyNameToId("_CameraDepthTexture");
+    GetGlobalPropertySheet().SetTexture(depthID, nullptr);
+    RenderToTarget(camera);
+    Save("prepass-depth-texture.png");
+    // The cube's front face lies 4.5 in front of the camera.
+    const Vector4f clip = camera->GetProjectionMatrix().MultiplyVector4(Vector4f(0, 0, -4.5f, 1));
+    const float depth = (clip.z / clip.w * 0.5f + 0.5f) * 255.0f;
+    EXPECT_LT(depth, 200.0f);
+    EXPECT_TRUE(Near(Pixel(32, 32), depth, depth, depth, 2)) << PixelText(Pixel(32, 32));
+    EXPECT_TRUE(Near(Pixel(2, 2), 255, 255, 255, 1)) << PixelText(Pixel(2, 2));
+    const TexEnv* bound = GetGlobalPropertySheet().FindTexEnv(depthID);
+    ASSERT_NE(bound, nullptr);
+    EXPECT_NE(bound->assignedID, 0);
+
+    caps.hasDepthStencilTexture = false;
+    GetGlobalPropertySheet().SetTexture(depthID, nullptr);
+    RenderToTarget(camera);
+    EXPECT_EQ(GetGlobalPropertySheet().FindTexEnv(depthID)->assignedID, 0);
+    caps.hasDepthStencilTexture = savedDepthStencil;
+    m_Objects[1]->QueryComponent<MeshRenderer>()->SetMaterial(0, 0);
+    DestroyObjectImmediate(show);
+    DestroyObjectImmediate(shader);
+}
