@@ -36,6 +36,12 @@ namespace VexilEngine
             set;
         }
 
+        // The width and height of the main texture of the first slot's shared material, in one engine call (the game's
+        // UI parts read it on every rectangle change). False, with 0 by 0, when there is no material or it has no
+        // main texture.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern bool Internal_GetMainTextureSize(Renderer renderer, out int width, out int height);
+
         // The renderer's own copies of every slot's material.
         public extern Material[] materials
         {

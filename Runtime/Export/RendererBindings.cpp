@@ -2,12 +2,15 @@
 
 #include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/Graphics/Renderer.h"
+#include "Runtime/Graphics/Texture.h"
 #include "Runtime/Math/AABB.h"
 #include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Mono/ScriptingBinding.h"
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "Runtime/Mono/ScriptingUtility.h"
+#include "Runtime/Shaders/Asset/Material.h"
+#include "Runtime/Shaders/FastPropertyName.h"
 
 Renderer* ScriptingToRendererOrRaise(ScriptingObjectPtr const* slot)
 {
@@ -44,6 +47,28 @@ static ScriptingObjectPtr Renderer_Get_Custom_PropSharedMaterial(ScriptingObject
     if (renderer == nullptr || renderer->GetMaterialCount() == 0)
         return nullptr;
     return GetScriptingWrapperForInstanceID(renderer->GetMaterialID(0));
+}
+
+// The size of the main texture of the first slot's shared material, read in one call: what sharedMaterial, then the
+// material's mainTexture, then the texture's width and height answer. False (and 0 by 0) without a material or a
+// main texture.
+static ScriptingBool Renderer_CUSTOM_Internal_GetMainTextureSize(ScriptingObjectPtr self, int* width, int* height)
+{
+    *width = 0;
+    *height = 0;
+    Renderer* renderer = ScriptingToRendererOrRaise(&self);
+    if (renderer == nullptr || renderer->GetMaterialCount() == 0)
+        return false;
+    Material* material = dynamic_pptr_cast<Material>(ResolveObjectPPtr(renderer->GetMaterialID(0)));
+    if (material == nullptr)
+        return false;
+    static const FastPropertyName mainTextureId = PropertyNameToId("_MainTex");
+    Texture* texture = material->GetTexture(mainTextureId);
+    if (texture == nullptr)
+        return false;
+    *width = texture->GetDataWidth();
+    *height = texture->GetDataHeight();
+    return true;
 }
 
 static ScriptingArrayPtr Renderer_Get_Custom_PropMaterials(ScriptingObjectPtr self)
@@ -100,6 +125,12 @@ void Register_VexilEngine_Renderer_set_sharedMaterial()
 {
     ScriptingAddInternalCall("VexilEngine.Renderer::set_sharedMaterial",
                              (const void*)&Renderer_Set_Custom_PropMaterial);
+}
+
+void Register_VexilEngine_Renderer_Internal_GetMainTextureSize()
+{
+    ScriptingAddInternalCall("VexilEngine.Renderer::Internal_GetMainTextureSize",
+                             (const void*)&Renderer_CUSTOM_Internal_GetMainTextureSize);
 }
 
 void Register_VexilEngine_Renderer_get_materials()

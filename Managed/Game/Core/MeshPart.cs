@@ -98,13 +98,12 @@ public class MeshPart : UIPart
             if (r == null)
                 return;
         }
-        // A reference the engine has just handed out is either null or a live object.
-        Material material = r.sharedMaterial;
-        Texture texture = (object)material != null ? material.mainTexture : null;
-        if ((object)texture == null)
+        // The shared material's main texture, in one engine call; the last size stays when there is none.
+        int width, height;
+        if (!Renderer.Internal_GetMainTextureSize(r, out width, out height))
             return;
-        textureWidth = texture.width;
-        textureHeight = texture.height;
+        textureWidth = width;
+        textureHeight = height;
     }
 
     Renderer textureRenderer;

@@ -536,7 +536,12 @@ Texture* Material::GetTexture(FastPropertyName id)
     auto saved = m_SavedProperties.texEnvs.find(id);
     if (saved == m_SavedProperties.texEnvs.end())
         return nullptr;
-    return dynamic_cast<Texture*>(ResolveObjectPPtr(saved->second.texture));
+    Object* object = ResolveObjectPPtr(saved->second.texture);
+    // The class ID answers for every registered texture class; only wrappers made outside the registry need the
+    // language's cast.
+    if (Texture* texture = dynamic_pptr_cast<Texture>(object))
+        return texture;
+    return dynamic_cast<Texture*>(object);
 }
 
 void Material::GetTextureOffset(FastPropertyName id, float out[2])

@@ -212,6 +212,60 @@ namespace GameEngineTests
             }
         }
 
+        // The texture size is read from the renderer's material as it is at each rectangle change: a texture replaced
+        // on the material and a material replaced on the renderer are both seen; without a main texture the last size
+        // stays.
+        [Test]
+        public void PartsFollowTheTextureOfTheirCurrentMaterial()
+        {
+            var extra = new List<Object>();
+            try
+            {
+                MeshPart part = DrawnPart<MeshPart>("retextured", extra);
+                part.SetRect(0, 0, 32, 16);
+                Mesh mesh = part.GetComponent<MeshFilter>().sharedMesh;
+                Renderer renderer = part.GetComponent<Renderer>();
+                Assert.AreEqual(new Vector2(0.5f, 1f), mesh.uv[3]);
+
+                var wide = new Texture2D(128, 32);
+                extra.Add(wide);
+                renderer.sharedMaterial.mainTexture = wide;
+                part.SetRect(0, 0, 32, 16);
+                Assert.AreEqual(128, part.textureWidth, "texture replaced on the material");
+                Assert.AreEqual(32, part.textureHeight);
+                Assert.AreEqual(new Vector2(0f, 0.5f), mesh.uv[0]);
+                Assert.AreEqual(new Vector2(0.25f, 1f), mesh.uv[3]);
+
+                var small = new Texture2D(16, 8);
+                var other = new Material(renderer.sharedMaterial.shader);
+                extra.Add(small);
+                extra.Add(other);
+                other.mainTexture = small;
+                renderer.sharedMaterial = other;
+                part.SetRect(0, 0, 8, 4);
+                Assert.AreEqual(16, part.textureWidth, "material replaced on the renderer");
+                Assert.AreEqual(8, part.textureHeight);
+                Assert.AreEqual(new Vector2(0f, 0.5f), mesh.uv[0]);
+                Assert.AreEqual(new Vector2(0.5f, 1f), mesh.uv[3]);
+
+                other.mainTexture = null;
+                part.SetRect(0, 0, 4, 2);
+                Assert.AreEqual(16, part.textureWidth, "no main texture: the last size stays");
+                Assert.AreEqual(new Vector2(0f, 0.75f), mesh.uv[0]);
+                Assert.AreEqual(new Vector2(0.25f, 1f), mesh.uv[3]);
+                renderer.sharedMaterial = null;
+                part.SetRect(0, 0, 8, 8);
+                Assert.AreEqual(8, part.textureHeight, "no material: the last size stays");
+                Assert.AreEqual(new Vector2(0f, 0f), mesh.uv[0]);
+                Assert.AreEqual(new Vector2(0.5f, 1f), mesh.uv[3]);
+            }
+            finally
+            {
+                foreach (Object o in extra)
+                    Object.DestroyImmediate(o);
+            }
+        }
+
         FadeObject MakeFade()
         {
             var go = Make("fade");
