@@ -80,6 +80,72 @@ private:
     int m_Row = 0;
 };
 
+// Bullet's hinge whose limit stops bounce back with a restitution of their own. The limit row (after the three
+// linear and two angular rows) asks for the incoming speed about the axis times the restitution of the stop in
+// contact, reversed, when that is more than the stop's own correction. Against the world, Bullet takes the moving
+// body's turning out of the anchor rows while a stop holds, which keeps a resting stop stiff but would let the
+// anchor rows stop the body's centre dead while the limit row turns it back; in a bouncing step the anchor rows
+// get the turning back, so the whole body swings away from the stop.
+class BouncingHinge : public btHingeConstraint
+{
+public:
+    BouncingHinge(btRigidBody& a, btRigidBody& b, const btTransform& frameA, const btTransform& frameB)
+        : btHingeConstraint(a, b, frameA, frameB, false)
+    {
+    }
+    void getInfo2(btConstraintInfo2* info) override
+    {
+        btHingeConstraint::getInfo2(info);
+        if (!getSolveLimit() || !(getLowerLimit() < getUpperLimit()))
+            return;
+        const float bounce = getLimitSign() > 0.0f ? lowBounce : highBounce;
+        if (!(bounce > 0.0f))
+            return;
+        const int row = 5 * info->rowskip;
+        btVector3 j1, j2;
+        for (int k = 0; k < 3; ++k)
+        {
+            j1[k] = info->m_J1angularAxis[row + k];
+            j2[k] = info->m_J2angularAxis[row + k];
+        }
+        btRigidBody& a = getRigidBodyA();
+        btRigidBody& b = getRigidBodyB();
+        const btVector3 axis = a.getCenterOfMassTransform().getBasis() * getAFrame().getBasis().getColumn(2);
+        if (j1.length2() < 1e-12f || std::fabs(j1.dot(axis)) < 0.99f * j1.length())
+            return;
+        const float speed = j1.dot(a.getAngularVelocity()) + j2.dot(b.getAngularVelocity());
+        // The row pushes only one way: the speed against that way is the incoming one.
+        const float target = -bounce * speed;
+        float& error = info->m_constraintError[row];
+        if (info->m_lowerLimit[row] >= 0.0f && speed < 0.0f && target > error)
+            error = target;
+        else if (info->m_upperLimit[row] <= 0.0f && speed > 0.0f && target < error)
+            error = target;
+        else
+            return;
+        const bool staticA = !(a.getInvMass() > 0.0f);
+        const bool staticB = !(b.getInvMass() > 0.0f);
+        if (staticA == staticB)
+            return;
+        btRigidBody& moving = staticA ? b : a;
+        const btTransform& frame = staticA ? getBFrame() : getAFrame();
+        const btVector3 lever = moving.getCenterOfMassTransform().getBasis() * frame.getOrigin();
+        btScalar* angular = staticA ? info->m_J2angularAxis : info->m_J1angularAxis;
+        const btScalar* linear = staticA ? info->m_J2linearAxis : info->m_J1linearAxis;
+        for (int r = 0; r < 3; ++r)
+        {
+            const int at = r * info->rowskip;
+            const btVector3 direction(linear[at], linear[at + 1], linear[at + 2]);
+            const btVector3 arm = lever.cross(direction);
+            for (int k = 0; k < 3; ++k)
+                angular[at + k] = arm[k];
+        }
+    }
+
+    float lowBounce = 0.0f;
+    float highBounce = 0.0f;
+};
+
 // A frame whose x axis is the joint axis and whose y axis is the normal, at the anchor.
 btTransform Frame(const Vector3f& anchor, const Vector3f& axis, const Vector3f& normal)
 {
@@ -252,9 +318,12 @@ void Joint::Build()
         const btMatrix3x3 toZ(0, 0, 1, 1, 0, 0, 0, 1, 0);
         btTransform hingeA(frameA.getBasis() * toZ, frameA.getOrigin());
         btTransform hingeB(frameB.getBasis() * toZ, frameB.getOrigin());
-        btHingeConstraint* hinge = new btHingeConstraint(a, b, hingeA, hingeB, false);
+        BouncingHinge* hinge = new BouncingHinge(a, b, hingeA, hingeB);
+        // No bounce of Bullet's own at the stops: theirs comes from the limits' restitution.
         if ((d.revoluteFlags & kRevoluteLimitEnabled) && (d.low.value > -kPi || d.high.value < kPi))
-            hinge->setLimit(std::max(-kPi, d.low.value), std::min(kPi, d.high.value), 0.9f, 0.3f, 1.0f);
+            hinge->setLimit(std::max(-kPi, d.low.value), std::min(kPi, d.high.value), 0.9f, 0.3f, 0.0f);
+        hinge->lowBounce = std::max(0.0f, std::min(1.0f, d.low.restitution));
+        hinge->highBounce = std::max(0.0f, std::min(1.0f, d.high.restitution));
         if (d.revoluteFlags & kRevoluteMotorEnabled)
             hinge->enableAngularMotor(true, d.motorVelocity,
                                       std::max(0.0f, d.motorForce) * m_Scene->GetImpl()->lastStep);

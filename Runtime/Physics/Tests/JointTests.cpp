@@ -228,3 +228,59 @@ TEST_F(Joints, AJointWithoutItsOwnBodyMakesNoKitJoint)
     EXPECT_EQ(hinge.GetKitJoint(), nullptr);
     EXPECT_EQ(errors.Count("A joint needs a Rigidbody on its own game object"), 1u);
 }
+
+TEST_F(Joints, AHingeLimitReboundsWithItsBounciness)
+{
+    // A bar one unit long, hinged to the world at its left end, falls from level onto a stop: the lower one about
+    // +z, the upper one about -z. Only the stop it hits bounces, by its own restitution.
+    struct Case
+    {
+        float axisZ, minBounce, maxBounce;
+        float reboundMin, reboundMax;
+    };
+    const Case cases[] = {
+        {1, 0, 0, -1, 0.05f},    {1, 0.5f, 0, 0.3f, 0.6f},   {1, 1, 1, 0.8f, 1.05f},
+        {-1, 0.5f, 0, -1, 0.05f}, {-1, 0, 0.5f, 0.3f, 0.6f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "axis z " << c.axisZ << ", bounces " << c.minBounce << " " << c.maxBounce);
+        GameObject* bar = Body("Bar", Vector3f(0.5f, 0, 0), "HingeJoint");
+        bar->GetComponent<BoxCollider>().SetSize(Vector3f(1, 0.1f, 0.1f));
+        HingeJoint& hinge = bar->GetComponent<HingeJoint>();
+        hinge.SetAxis(Vector3f(0, 0, c.axisZ));
+        hinge.SetAnchor(Vector3f(-0.5f, 0, 0));
+        hinge.m_UseLimits = true;
+        hinge.m_Limits.min = -30;
+        hinge.m_Limits.max = 30;
+        hinge.m_Limits.minBounce = c.minBounce;
+        hinge.m_Limits.maxBounce = c.maxBounce;
+        Reload(hinge);
+        ASSERT_NE(hinge.GetKitJoint(), nullptr);
+        Rigidbody& body = bar->GetComponent<Rigidbody>();
+        // Turning speeds in the direction of the fall (clockwise about z): the largest before the stop, and the
+        // speed the other way one step after the step that met the stop (the bar still swings away then).
+        float incoming = 0, rebound = 0, deepest = 0, offCircle = 0;
+        int stop = -1;
+        for (int i = 0; i < 60; ++i)
+        {
+            Step();
+            const float w = -body.GetAngularVelocity().z;
+            deepest = std::max(deepest, std::fabs(AngleDegrees(hinge)));
+            offCircle = std::max(offCircle, std::fabs(Magnitude(bar->GetTransform().GetPosition()) - 0.5f));
+            if (stop < 0 && w > incoming)
+                incoming = w;
+            else if (stop < 0 && incoming > 0.5f)
+                stop = i;
+            if (stop >= 0 && i == stop + 1)
+                rebound = -w;
+        }
+        ASSERT_GE(stop, 0);
+        EXPECT_GT(rebound / incoming, c.reboundMin);
+        EXPECT_LT(rebound / incoming, c.reboundMax);
+        // The stop holds: the bar sinks past it by no more than one step's turn at the speed it came in with.
+        EXPECT_LE(deepest, 30.0f + incoming * 0.02f / kJointDegrees);
+        EXPECT_LT(offCircle, 0.01f);
+        DestroyObjectImmediate(bar);
+    }
+}
