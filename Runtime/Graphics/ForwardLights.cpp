@@ -8,6 +8,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Light.h"
 #include "Runtime/Graphics/LightManager.h"
+#include "Runtime/Graphics/LightProbes.h"
 #include "Runtime/Shaders/ColorSpaceConversion.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
 
@@ -119,8 +120,7 @@ void AddLightToSH(const LitObject& object, const ActiveLight& record, float sh[2
 size_t ComputeForwardLights(std::vector<uint8_t>& buffer, const int* indices, int count, const ActiveLights& lights,
                             const LitObject& object, const ForwardLightsOptions& options)
 {
-    // Light probes are not available yet: the probe term never applies.
-    const bool useProbes = false;
+    const bool useProbes = object.probeRenderer != nullptr;
     if (!options.vertexLitFallback)
     {
         int kept = 0;
@@ -219,6 +219,8 @@ size_t ComputeForwardLights(std::vector<uint8_t>& buffer, const int* indices, in
         }
         header.pixelLightCount = (int)pixel.size();
         header.vertexLightCount = (int)vertex.size();
+        if (useProbes)
+            AddLightProbeSH(*object.probeRenderer, object.worldAABB.m_Center, header.sh);
     }
 
     size_t offset = 0;

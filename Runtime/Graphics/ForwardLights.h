@@ -9,6 +9,7 @@
 
 struct ActiveLight;
 struct ActiveLights;
+class Renderer;
 
 // One object's lights for the forward loop: its spherical-harmonics ambient (9 coefficients x RGB), its main
 // directional light, then its per-pixel and per-vertex light references, which follow the block in the buffer.
@@ -42,6 +43,8 @@ struct LitObject
     AABB localAABB;
     float inverseScale = 1.0f;
     uint32_t layerMask = 1;
+    // The renderer when it takes light-probe lighting (GetLightProbeRenderer), else null.
+    Renderer* probeRenderer = nullptr;
 };
 
 struct LightImportance

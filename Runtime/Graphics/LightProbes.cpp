@@ -37,6 +37,28 @@ void SetLightProbes(const LightProbes* probes)
     s_SceneLightProbes = probes;
 }
 
+Renderer* GetLightProbeRenderer(BaseRenderer* renderer)
+{
+    const LightProbes* probes = s_SceneLightProbes;
+    if (!renderer || !probes || probes->tetrahedra.empty() || renderer->GetRendererKind() == kRendererIntermediate)
+        return nullptr;
+    Renderer* component = dynamic_cast<Renderer*>(renderer);
+    return component && component->GetUseLightProbes() ? component : nullptr;
+}
+
+void AddLightProbeSH(Renderer& renderer, const Vector3f& boundsCenter, float sh[27])
+{
+    const LightProbes* probes = s_SceneLightProbes;
+    if (!probes)
+        return;
+    float probeSH[27], weights[4], t = 0.0f;
+    int tetrahedron = -1;
+    probes->GetInterpolatedSH(renderer.GetLightProbePosition(boundsCenter), &renderer, probeSH, tetrahedron, weights,
+                              t);
+    for (int i = 0; i < 27; ++i)
+        sh[i] += probeSH[i];
+}
+
 void LightProbes::GetBarycentric(int tetrahedron, const Vector3f& p, float weights[4], float& t) const
 {
     const LightProbeTetrahedron& cell = tetrahedra[(size_t)tetrahedron];

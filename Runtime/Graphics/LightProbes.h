@@ -4,6 +4,7 @@
 
 #include "Runtime/Math/Vector3.h"
 
+class BaseRenderer;
 class Renderer;
 
 // One cell of the probes' tetrahedralisation: four probes (the fourth negative for an outer cell, whose first three
@@ -42,3 +43,9 @@ struct LightProbes
 // The light probes of the current scene: none in this player (no probe asset is loaded); tests install their own.
 const LightProbes* GetLightProbes();
 void SetLightProbes(const LightProbes* probes);
+
+// The renderer component that takes light-probe lighting: one that uses probes, in a scene whose probe set has
+// cells; null for any other (intermediate renderers never do).
+Renderer* GetLightProbeRenderer(BaseRenderer* renderer);
+// Adds the probes' SH at the renderer's probe position (its anchor, else the centre of its bounds) to sh.
+void AddLightProbeSH(Renderer& renderer, const Vector3f& boundsCenter, float sh[27]);

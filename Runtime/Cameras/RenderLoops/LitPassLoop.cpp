@@ -7,6 +7,7 @@
 #include "Runtime/Cameras/BaseRenderer.h"
 #include "Runtime/Cameras/Camera.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/LightProbes.h"
 #include "Runtime/Shaders/Asset/Material.h"
 #include "Runtime/Shaders/Asset/Shader.h"
 #include "Runtime/Shaders/Vitrel/RuntimeShader.h"
@@ -28,6 +29,7 @@ LitObject MakeLitObject(const RenderQueueEntry& entry)
     lit.localAABB = entry.node->localAABB;
     lit.inverseScale = entry.node->invScale;
     lit.layerMask = 1u << (entry.node->renderer->GetLayer() & 31);
+    lit.probeRenderer = GetLightProbeRenderer(entry.node->renderer);
     return lit;
 }
 

@@ -25,6 +25,7 @@
 #include "Runtime/Graphics/GraphicsHelper.h"
 #include "Runtime/Graphics/Light.h"
 #include "Runtime/Graphics/LightManager.h"
+#include "Runtime/Graphics/LightProbes.h"
 #include "Runtime/Graphics/LightmapSettings.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
@@ -685,7 +686,10 @@ RenderTexture* RenderPrePassQueue(RenderLoopContext& context, RenderQueue& queue
             runs.Next(entry, MakeRunKey(entry, subShader, false));
             const int layer = renderer->GetLayer() & 31;
             uint32_t code = kStencilPrePassGeometry;
-            if (entry.lightmapIndex >= 254)
+            // Objects lit by the probes (outside dual lightmaps) count as baked: the lights the bake took are
+            // gathered only where they are not.
+            const bool probeLit = !dualLightmaps && GetLightProbeRenderer(renderer) != nullptr;
+            if (entry.lightmapIndex >= 254 && !probeLit)
                 code |= kStencilNotLightmapped;
             if (!inShadowRange)
                 code |= kStencilBeyondShadows;
@@ -937,7 +941,15 @@ RenderTexture* RenderPrePassQueue(RenderLoopContext& context, RenderQueue& queue
                 {
                     batch.Flush();
                     SetupLightmaps(entry.lightmapIndex, key.lightmapST, false);
-                    SetSHConstants(sh);
+                    if (Renderer* probeRenderer = GetLightProbeRenderer(renderer))
+                    {
+                        float lit[27];
+                        std::memcpy(lit, sh, sizeof(lit));
+                        AddLightProbeSH(*probeRenderer, entry.node->worldAABB.m_Center, lit);
+                        SetSHConstants(lit);
+                    }
+                    else
+                        SetSHConstants(sh);
                     device.SetInverseScale(entry.node->invScale);
                     channels = SetPassWithCustomProperties(*renderer, *entry.material, p, entry.shader, subShader);
                     previousPass = p;

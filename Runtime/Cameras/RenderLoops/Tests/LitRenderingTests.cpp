@@ -34,6 +34,7 @@
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/Light.h"
 #include "Runtime/Graphics/LightManager.h"
+#include "Runtime/Graphics/LightProbes.h"
 #include "Runtime/Meshes/Asset/Mesh.h"
 #include "Runtime/Meshes/Renderers/MeshFilter.h"
 #include "Runtime/Meshes/Renderers/MeshRenderer.h"
@@ -1753,3 +1754,48 @@ void main() {
     DestroyObjectImmediate(show);
     DestroyObjectImmediate(shader);
 }
+
+// A probe set of one cell around the cube, every probe with red constant light and green light from above: the
+// probe-lit cube's final pass takes the interpolated SH with the ambient, as the forward base pass does, and the
+// front face gains the constant term's red (albedo 0.5 x 1 / (2 sqrt(pi)) = 36 of 255). A renderer that does not use
+// probes keeps the ambient alone. The renderer remembers the cell it was found in.
+TEST_F(PrePassRendering, LightProbesLightTheCubeAsOnTheForwardPath)
+{
+    LightProbes probes;
+    const Vector3f corner(-10, -10, -10);
+    probes.positions = {corner + Vector3f(40, 0, 0), corner + Vector3f(0, 40, 0), corner + Vector3f(0, 0, 40), corner};
+    probes.hullRays.assign(4, Vector3f(0, 0, 0));
+    probes.coefficients.assign(4 * 27, 0.0f);
+    for (int p = 0; p < 4; ++p)
+    {
+        probes.coefficients[(size_t)p * 27 + 0] = 1.0f;     // coefficient 0, red
+        probes.coefficients[(size_t)p * 27 + 3 + 1] = -1.0f; // coefficient 1 (-y), green: light from above
+    }
+    LightProbeTetrahedron cell;
+    cell.indices[0] = 0;
+    cell.indices[1] = 1;
+    cell.indices[2] = 2;
+    cell.indices[3] = 3;
+    cell.matrix[0] = cell.matrix[4] = cell.matrix[8] = 1.0f / 40.0f;
+    probes.tetrahedra.push_back(cell);
+    SetLightProbes(&probes);
+
+    MakeMesh(3, Vector3f(0, 0, 0));
+    MeshRenderer* cube = m_Objects[0]->QueryComponent<MeshRenderer>();
+    MakeLight(kLightDirectional, Vector3f(0, 0, 0), Vector3f(30, 20, 0), 0.5f);
+    ExpectPrePassMatchesForward(Vector3f(0, 1.5f, -5), Vector3f(15, 0, 0), "prepass-probes-off.png");
+    const std::vector<uint8_t> plain = Pixel(32, 30), plainTop = Pixel(32, 35);
+    cube->SetUseLightProbes(true);
+    ExpectPrePassMatchesForward(Vector3f(0, 1.5f, -5), Vector3f(15, 0, 0), "prepass-probes.png");
+    const std::vector<uint8_t> lit = Pixel(32, 30);
+    EXPECT_NEAR(lit[0] - plain[0], 0.5f * 255 / (2 * 1.7724539f), 3) << PixelText(plain) << " " << PixelText(lit);
+    EXPECT_EQ(lit[1], plain[1]);
+    EXPECT_EQ(lit[2], plain[2]);
+    // The top face, turned up, also takes the green light from above (0.5 x sqrt(3) / (3 sqrt(pi)) = 42 of 255).
+    const std::vector<uint8_t> top = Pixel(32, 35);
+    EXPECT_NEAR(top[1] - plainTop[1], 0.5f * 255 * 1.7320508f / (3 * 1.7724539f), 3)
+        << PixelText(plainTop) << " " << PixelText(top);
+    EXPECT_EQ(cube->GetLightProbeCache(), 0);
+    SetLightProbes(nullptr);
+}
+
