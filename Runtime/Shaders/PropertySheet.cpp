@@ -437,7 +437,12 @@ TexEnv PropertySheet::GetTexEnvValue(FastPropertyName id, int dimension, Propert
     {
         if (source)
             *source = kPropertySourceGlobal;
-        return *globalEnv;
+        TexEnv env = *globalEnv;
+        // The sheet's own entry, though it holds no texture, still says how its property is sampled: a mip bias
+        // set there goes with the texture the global sheet supplies.
+        if (own && own->bias != 0.0f)
+            env.bias = own->bias;
+        return env;
     }
     if (source)
         *source = kPropertySourceDefault;

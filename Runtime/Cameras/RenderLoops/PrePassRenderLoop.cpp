@@ -119,6 +119,22 @@ void SetGlobalVector(const char* name, const Vector4f& value)
     GetGlobalPropertySheet().SetVector(PropertyNameToId(name), value);
 }
 
+// The lighting material samples the light's cookie with a bias of -8: the sharpest mip wherever the light falls.
+// (The bias travels with the texture record; a device without texture LOD-bias state leaves it unapplied.)
+void SetLightTextureBias(Material& lighting)
+{
+    PropertySheet* sheet = lighting.GetProperties();
+    if (!sheet)
+        return;
+    const FastPropertyName id = PropertyNameToId("_LightTexture0");
+    const TexEnv& env = sheet->GetOrCreateTexEnv(id);
+    if (env.bias == -8.0f)
+        return;
+    TexEnv biased = env;
+    biased.bias = -8.0f;
+    sheet->SetTexEnv(id, biased);
+}
+
 // The light's matrix is one of the device's built-in values (the forward loop's lights set it there too).
 void SetLightMatrix(const Matrix4x4f& value)
 {
@@ -793,6 +809,7 @@ RenderTexture* RenderPrePassQueue(RenderLoopContext& context, RenderQueue& queue
                     cookie = dynamic_cast<Texture*>(FindLoadedObject(renderSettings->GetSpotCookie()));
             if (cookie)
                 SetGlobalShaderTexture("_LightTexture0", cookie);
+            SetLightTextureBias(*lighting);
             if (Texture2D* falloff = GetLightFalloffTexture())
                 SetGlobalShaderTexture("_LightTextureB0", falloff);
             Matrix4x4f lightMatrix;

@@ -127,3 +127,32 @@ TEST(PropertySheet, MissingTexturesUseTheDefaultOfTheirDimension)
     EXPECT_EQ(4, binding.Dimension());
     SetDefaultTextureIDFunction(nullptr);
 }
+
+// A texture the global sheet supplies is sampled with the bias of the sheet's own entry when that entry sets one
+// (the entry holds no texture of its own); without one the global entry's bias stays.
+TEST(PropertySheet, GlobalTextureTakesTheOwnEntrysBias)
+{
+    const FastPropertyName cookie = PropertyNameToId("_BiasedGlobalCookie");
+    TextureInfo info;
+    info.textureID = 77;
+    info.dimension = 2;
+    info.mipBias = 0.5f;
+    GetGlobalPropertySheet().SetTexture(cookie, &info);
+    PropertySheet sheet;
+    PropertySource source;
+    EXPECT_EQ(0.5f, sheet.GetTexEnvValue(cookie, 2, &source).bias);
+    sheet.GetOrCreateTexEnv(cookie);
+    EXPECT_EQ(0.5f, sheet.GetTexEnvValue(cookie, 2, &source).bias);
+    TexEnv biased = *sheet.FindTexEnv(cookie);
+    biased.bias = -8.0f;
+    sheet.SetTexEnv(cookie, biased);
+    const TexEnv env = sheet.GetTexEnvValue(cookie, 2, &source);
+    EXPECT_EQ(kPropertySourceGlobal, source);
+    uint8_t record[80];
+    env.FillDeviceRecord(record);
+    TextureBinding binding;
+    std::memcpy(&binding, record, sizeof(binding));
+    EXPECT_EQ(77, binding.textureID);
+    EXPECT_EQ(-8.0f, binding.bias);
+    GetGlobalPropertySheet().SetTexture(cookie, nullptr);
+}

@@ -1799,3 +1799,35 @@ TEST_F(PrePassRendering, LightProbesLightTheCubeAsOnTheForwardPath)
     SetLightProbes(nullptr);
 }
 
+// The lighting material samples the light's cookie (a global texture) with its own entry's bias of -8: the texture
+// record the device receives for "_LightTexture0" carries the spot light's cookie and that bias.
+TEST_F(PrePassRendering, LightingMaterialSamplesTheCookieWithItsBias)
+{
+    MakeMesh(4, Vector3f(0, 0, 0));
+    Light* spot = MakeLight(kLightSpot, Vector3f(0, 3, 0), Vector3f(90, 0, 0), 1.0f, 10.0f);
+    Texture2D* cookie = LitEnvironment::Load<Texture2D>(90);
+    spot->SetCookie(cookie->GetInstanceID());
+    Camera* camera = MakeFilterCamera(Vector3f(0, 5, 0));
+    camera->GetGameObject().GetTransform().SetLocalEulerAngles(Vector3f(90, 0, 0));
+    camera->SetRenderingPath(2);
+    RenderToTarget(camera);
+    EXPECT_GT(Pixel(32, 32)[0], 0.5f * 0.2f * 255 + 20) << PixelText(Pixel(32, 32));
+    Material* lighting = nullptr;
+    std::vector<Object*> materials;
+    Object::FindAllDerivedObjectPtrs(kClassMaterial, materials, false);
+    for (Object* object : materials)
+    {
+        Material* material = static_cast<Material*>(object);
+        if (material->GetShader() && std::string(material->GetShader()->GetName()) == "Hidden/Internal-PrePassLighting" &&
+            material->GetHideFlags() == 13)
+            lighting = material;
+    }
+    ASSERT_NE(lighting, nullptr);
+    const TexEnv env = lighting->GetProperties()->GetTexEnvValue(PropertyNameToId("_LightTexture0"), 2);
+    EXPECT_EQ(env.textureID, cookie->GetTextureID());
+    uint8_t record[80];
+    env.FillDeviceRecord(record);
+    TextureBinding binding;
+    std::memcpy(&binding, record, sizeof(binding));
+    EXPECT_EQ(-8.0f, binding.bias);
+}
