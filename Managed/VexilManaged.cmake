@@ -112,6 +112,6 @@ function(vexil_managed_engine_tests)
   vexil_build_paths(${host} VEXIL_MANAGED_TEST_ASSEMBLY "${dir}/${E_NAME}.dll")
   target_link_libraries(${host} PRIVATE VexilMonoTestSupport GTest::gtest Threads::Threads)
   add_dependencies(${host} managed_${E_NAME} managed_VexilEngine)
-  # One CTest test per test class: its methods share one start of the runtime.
+  # One CTest test per group of test classes: their methods share one start of the runtime.
   vexil_add_suite_tests(${host} PREFIX "managed-engine.${E_NAME}." LABELS managed DEPENDS ${dir}/${E_NAME}.dll)
 endfunction()

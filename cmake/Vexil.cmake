@@ -219,8 +219,8 @@ include(ModuleGraphExceptions)
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL vexil_layers_check ${CMAKE_SOURCE_DIR})
 
 # vexil_test(<name> SOURCES ... DEPS ... [LIBS ...] [LABELS ...] [LOCKS ...])
-# A GoogleTest program registered with CTest, one CTest test per test suite ("<name>.<Suite>"; the suite's cases share
-# one process).
+# A GoogleTest program registered with CTest, one CTest test per group of its test suites ("<name>.<Suite1>+<Suite2>..."
+# runs them in one process; see VexilTestSuites.cmake).
 # LOCKS names resources that a test needs alone ("display", a fixed port, "memory" for a very large allocation):
 # CTest runs tests holding the same lock one at a time and everything else in parallel.
 include(VexilTestSuites)
@@ -297,10 +297,10 @@ function(vexil_test name)
     # that a test derives from; the fixtures stay file-local all the same.
     target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
   endif()
-  # One CTest test per test suite: a suite's cases share one process. Starting a test process (the sanitizer runtime,
-  # the engine's start-up registrations, the GL driver, the managed runtime) costs more than most cases take, so one
-  # process per case spent most of a test run starting processes. A failing suite's output names its failing cases;
-  # run one case alone with the program's --gtest_filter.
+  # One CTest test per group of test suites: the group's cases share one process. Starting a test process (the
+  # sanitizer runtime, the engine's start-up registrations, the GL driver, the managed runtime) costs more than most
+  # cases take, so one process per case or per suite spent much of a test run starting processes. A failing group's
+  # output names its failing cases; run one case alone with the program's --gtest_filter.
   vexil_add_suite_tests(${name} PREFIX "${name}." LABELS unit ${T_LABELS} LOCKS ${T_LOCKS} LIST_WHEN_BUILT)
 endfunction()
 
