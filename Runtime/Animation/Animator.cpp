@@ -485,15 +485,61 @@ void Animator::PlaybackAt(float time)
         warn("Animator Recorder does not have recorded data at given time, Animator will update based on current "
              "AnimatorParameters");
     m_PlaybackTime = time;
-    // The frame's state goes back into the live records, which keep their addresses.
-    if (frame->snapshot == nullptr || m_Runtime.memory == nullptr ||
-        !RestoreAvatarMemory(*frame->snapshot, *m_Runtime.memory))
+    if (frame->snapshot == nullptr || !RestoreSnapshot(*frame->snapshot, frame->size))
     {
         warn("Can't playback from recorder, cannot allocate memory for recorded data.");
         m_PlaybackDeltaTime = m_PlaybackTime = 0.0f;
         return;
     }
     m_PlaybackDeltaTime = time - frame->time;
+}
+
+bool Animator::FlattenAvatarMemory()
+{
+    AnimatorRuntimeSet& set = m_Runtime;
+    if (set.flattenedSize != 0)
+        return true;
+    if (set.memory == nullptr)
+        return false;
+    const size_t size = MeasureAvatarMemory(*set.memory);
+    if (size == 0 || size > UINT32_MAX)
+        return false;
+    void* block = m_RuntimeAllocator.Allocate(size, alignof(AvatarMemory));
+    AvatarMemory* flat = block != nullptr ? WriteAvatarMemory(*set.memory, block, size) : nullptr;
+    if (flat == nullptr)
+        return false;
+    // The separate records stay in the runtime allocator until it is reset; the block is the live state from now.
+    set.memory = flat;
+    set.controllerMemory = flat->m_ControllerMemory.Get();
+    set.flattenedSize = uint32_t(size);
+    return true;
+}
+
+bool Animator::RestoreSnapshot(const AvatarMemory& snapshot, uint32_t size)
+{
+    AnimatorRuntimeSet& set = m_Runtime;
+    // The snapshot's offsets are checked before anything reads through them.
+    if (set.memory == nullptr || !RelocateAvatarMemory(snapshot, size) ||
+        !SameAvatarMemoryShape(snapshot, *set.memory) || !FlattenAvatarMemory())
+        return false;
+    if (size <= set.flattenedSize)
+    {
+        // In place: the avatar memory keeps its address.
+        AvatarMemory* restored = CopyAvatarMemoryBlock(snapshot, size, set.memory);
+        if (restored == nullptr)
+            return false;
+        set.flattenedSize = size;
+        set.controllerMemory = restored->m_ControllerMemory.Get();
+        return true;
+    }
+    void* block = m_RuntimeAllocator.Allocate(size, alignof(AvatarMemory));
+    AvatarMemory* restored = block != nullptr ? CopyAvatarMemoryBlock(snapshot, size, block) : nullptr;
+    if (restored == nullptr)
+        return false;
+    set.memory = restored;
+    set.controllerMemory = restored->m_ControllerMemory.Get();
+    set.flattenedSize = size;
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -1092,7 +1138,7 @@ void Animator::WriteBack(float deltaTime)
             if (m_Recorder.GetCapacity() == -1)
                 WarningString("Could not record Animator. Frame allocation has failed.");
             else
-                m_Recorder.RecordFrame(m_Speed * deltaTime, *set.memory);
+                m_Recorder.RecordFrame(m_Speed * deltaTime, *set.memory, set.flattenedSize);
         }
     }
     set.memory->m_FirstEval = set.memory->m_FirstEval && deltaTime == 0.0f;

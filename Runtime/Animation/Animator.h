@@ -110,6 +110,13 @@ public:
     int GetRecorderMode() const { return m_RecorderMode; }
     AnimatorRecorder& GetRecorder() { return m_Recorder; }
     void PlaybackAt(float time);
+    // Makes the avatar memory with everything it reaches one snapshot-shaped block (once; the runtime set's
+    // flattened size then holds the block's size). False when the block cannot be had.
+    bool FlattenAvatarMemory();
+    // Puts a snapshot block of size bytes (a recorded frame or a copy of one) in place of the avatar memory's state,
+    // in the same block when it fits. False, with the state untouched, when the snapshot is of another shape than
+    // the running memory or no block can be had.
+    bool RestoreSnapshot(const kinetra::AvatarMemory& snapshot, uint32_t size);
 
     // Target matching (humanoids): while layer 0 plays the state, from its normalized time start to target, the root
     // motion is corrected so that the body part (0 root, 1 body, 2-5 feet and hands) reaches the match. Nothing in

@@ -374,8 +374,8 @@ BlendTreeMemory* CreateBlendTreeMemory(const BlendTreeConstant& tree, memory::Al
 {
     BlendTreeMemory* memory = allocator.Construct<BlendTreeMemory>();
     memory->m_NodeCount = GetBlendTreeLeafCount(tree);
-    memory->m_NodeDurationArray = allocator.ConstructArray<float>(memory->m_NodeCount);
-    if (memory->m_NodeDurationArray == nullptr)
+    memory->m_NodeDurationArray.Set(allocator.ConstructArray<float>(memory->m_NodeCount));
+    if (memory->m_NodeDurationArray.IsNull())
         memory->m_NodeCount = 0;
     return memory;
 }
@@ -384,8 +384,8 @@ void DestroyBlendTreeMemory(BlendTreeMemory* memory, memory::Allocator& allocato
 {
     if (memory == nullptr)
         return;
-    if (memory->m_NodeDurationArray)
-        allocator.Deallocate(memory->m_NodeDurationArray);
+    if (!memory->m_NodeDurationArray.IsNull())
+        allocator.Deallocate(memory->m_NodeDurationArray.Get());
     allocator.Deallocate(memory);
 }
 

@@ -16,7 +16,7 @@ struct BlendTreeValues
 struct BlendTreeMemory
 {
     uint32_t m_NodeCount = 0;
-    float* m_NodeDurationArray = nullptr;
+    OffsetPtr<float> m_NodeDurationArray;
 };
 
 struct BlendTreeLeafOutput

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <unistd.h>
 
 #include "Runtime/Animation/Animation.h"
@@ -862,6 +863,174 @@ TEST_F(DataBuilderAnimatorTest, RecorderKeepsItsLatestFramesAndPlaysThemBack)
     scene.Step(0.1f);
     ASSERT_TRUE(animator.GetCurrentStateInfo(0, info));
     EXPECT_NEAR(info.normalizedTime, recorded[0], 1e-5f);
+    animator.StopPlayback();
+}
+
+TEST_F(DataBuilderAnimatorTest, RecorderSnapshotIsOneBlockThatPlaysFromAnyAddress)
+{
+    std::string error;
+    ASSERT_TRUE(Build("file \"snapshot.assets\"\n" + MoveClip(1, "move", 0, 1) + MoveClip(2, "still", 0, 0) +
+                          MoveClip(3, "walk", 1, 1) + MoveClip(4, "run", 3, 3) + kAnimatorController,
+                      error))
+        << error;
+    Restart();
+    AnimatorController* controller = Load<AnimatorController>("snapshot.assets", 10);
+    ASSERT_NE(controller, nullptr);
+    AnimatorScene scene(controller);
+    Animator& animator = *scene.animator;
+    ASSERT_TRUE(animator.EnsureRuntime());
+    SpeedParameter(animator, Animator::StringToHash("Speed"), 1.5f, true);
+
+    animator.StartRecording(0);
+    std::vector<float> recorded;
+    AnimatorStateInfo info{};
+    for (int frame = 0; frame < 4; ++frame)
+    {
+        scene.Step(0.1f);
+        ASSERT_TRUE(animator.GetCurrentStateInfo(0, info));
+        recorded.push_back(info.normalizedTime);
+    }
+    animator.StopRecording();
+    const std::vector<const AnimatorRecorder::Frame*> frames = animator.GetRecorder().GetFrames();
+    ASSERT_EQ(frames.size(), 4u);
+    const AnimatorRecorder::Frame& frame = *frames[1];
+    ASSERT_NE(frame.snapshot, nullptr);
+    const kinetra::AvatarMemory& snapshot = *frame.snapshot;
+    const uint8_t* begin = reinterpret_cast<const uint8_t*>(frame.snapshot);
+    auto inside = [&](const void* p) {
+        return static_cast<const uint8_t*>(p) >= begin && static_cast<const uint8_t*>(p) < begin + frame.size;
+    };
+
+    // One block: the avatar memory at its start, every record it reaches inside it, each offset pointer an 8-byte
+    // word relative to itself followed by its cache word; the records of no blending motion or pose stay null.
+    EXPECT_EQ(frame.size, MeasureAvatarMemory(*animator.GetRuntime().memory));
+    EXPECT_EQ(sizeof(kinetra::OffsetPtr<float>), 16u);
+    int64_t word = 0;
+    std::memcpy(&word, begin, sizeof(word));
+    EXPECT_EQ(word, snapshot.m_ControllerMemory.GetOffset());
+    const kinetra::ControllerMemory& controllerMemory = *snapshot.m_ControllerMemory;
+    EXPECT_EQ(reinterpret_cast<const uint8_t*>(&controllerMemory), begin + word);
+    ASSERT_EQ(controllerMemory.m_LayerCount, 1u);
+    ASSERT_EQ(controllerMemory.m_StateMachineCount, 1u);
+    const kinetra::StateMachineMemory& machine = *controllerMemory.m_StateMachineMemory[0];
+    EXPECT_TRUE(inside(&machine));
+    ASSERT_EQ(machine.m_StateMemoryCount, 3u);
+    const kinetra::StateMemory& blendState = *machine.m_StateMemoryArray[1];
+    ASSERT_EQ(blendState.m_BlendTreeCount, 1u);
+    EXPECT_TRUE(inside(&blendState.m_BlendTreeMemoryArray[0]->m_NodeDurationArray[0]));
+    EXPECT_TRUE(inside(controllerMemory.m_Values->m_FloatValues.Get()));
+    const kinetra::BlendingState& blending = controllerMemory.m_InteruptedTransitionsBlendingStateArray[0];
+    EXPECT_TRUE(inside(blending.m_DynamicValuesBlending.Get()));
+    EXPECT_TRUE(blending.m_MotionBlending.IsNull());
+    EXPECT_TRUE(blending.m_HumanPoseBlending.IsNull());
+    EXPECT_TRUE(RelocateAvatarMemory(snapshot, frame.size));
+
+    // The block's bytes copied elsewhere and the recorded block wiped: the copy restores the recorded moment, and the
+    // next update carries on from it.
+    std::vector<kinetra::float4> storage(frame.size / 16 + 2);
+    void* elsewhere = &storage[1];
+    std::memcpy(elsewhere, frame.snapshot, frame.size);
+    std::memset(static_cast<void*>(const_cast<kinetra::AvatarMemory*>(frame.snapshot)), 0xA5, frame.size);
+    const kinetra::AvatarMemory& copy = *static_cast<const kinetra::AvatarMemory*>(elsewhere);
+    EXPECT_NEAR(SpeedParameter(animator, Animator::StringToHash("Speed"), 0, false), 1.5f, 0);
+    SpeedParameter(animator, Animator::StringToHash("Speed"), 0.5f, true);
+    ASSERT_TRUE(animator.RestoreSnapshot(copy, frame.size));
+    EXPECT_NE(animator.GetRuntime().memory, &copy);
+    ASSERT_TRUE(animator.GetCurrentStateInfo(0, info));
+    EXPECT_NEAR(info.normalizedTime, recorded[1], 1e-6f);
+    EXPECT_EQ(SpeedParameter(animator, Animator::StringToHash("Speed"), 0, false), 1.5f);
+    scene.Step(0.1f);
+    ASSERT_TRUE(animator.GetCurrentStateInfo(0, info));
+    EXPECT_NEAR(info.normalizedTime, recorded[2], 1e-5f);
+    EXPECT_NEAR(scene.bone->GetLocalPosition().y, std::fmod(recorded[2], 1.0f), 1e-4f);
+
+    // A block whose offset leads outside it is refused before anything is read through it; the state stays.
+    std::vector<kinetra::float4> broken(storage);
+    const int64_t outside = int64_t(frame.size) * 4;
+    std::memcpy(static_cast<void*>(&broken[1]), &outside, sizeof(outside));
+    EXPECT_FALSE(RelocateAvatarMemory(*reinterpret_cast<const kinetra::AvatarMemory*>(&broken[1]), frame.size));
+    EXPECT_FALSE(animator.RestoreSnapshot(*reinterpret_cast<const kinetra::AvatarMemory*>(&broken[1]), frame.size));
+    // So is a snapshot cut short.
+    EXPECT_FALSE(animator.RestoreSnapshot(copy, frame.size - 16));
+    ASSERT_TRUE(animator.GetCurrentStateInfo(0, info));
+    EXPECT_NEAR(info.normalizedTime, recorded[2], 1e-5f);
+}
+
+TEST_F(DataBuilderAnimatorTest, RecorderPlaybackRestoresInPlaceAndRefusesAnotherControllersFrames)
+{
+    std::string error;
+    ASSERT_TRUE(Build("file \"inplace.assets\"\n" + MoveClip(1, "move", 0, 1) + MoveClip(2, "still", 0, 0) +
+                          MoveClip(3, "walk", 1, 1) + MoveClip(4, "run", 3, 3) + kAnimatorController +
+                          "object 11 \"AnimatorController\"\n"
+                          "  m_Name: \"single\"\n"
+                          "  controller: {layers: [{name: \"Base Layer\", machine: {default: \"Move\", states: [\n"
+                          "      {name: \"Move\", motion: ref(1), loop: true}]}}]}\n",
+                      error))
+        << error;
+    Restart();
+    AnimatorController* controller = Load<AnimatorController>("inplace.assets", 10);
+    AnimatorController* single = Load<AnimatorController>("inplace.assets", 11);
+    ASSERT_TRUE(controller && single);
+    AnimatorScene scene(controller);
+    Animator& animator = *scene.animator;
+    ASSERT_TRUE(animator.EnsureRuntime());
+    animator.StartRecording(3);
+    for (int frame = 0; frame < 5; ++frame)
+        scene.Step(0.1f);
+    animator.StopRecording();
+    const uint32_t recordedSize = animator.GetRecorder().GetFrames()[0]->size;
+
+    // The first playback makes the running memory one block; later ones copy into that same block.
+    EXPECT_EQ(animator.GetRuntime().flattenedSize, 0u);
+    animator.StartPlayback();
+    animator.SetPlaybackTime(0.2f);
+    AnimatorRuntimeSet& set = animator.GetRuntime();
+    const kinetra::AvatarMemory* block = set.memory;
+    EXPECT_EQ(set.flattenedSize, recordedSize);
+    const uint8_t* begin = reinterpret_cast<const uint8_t*>(block);
+    EXPECT_GE(reinterpret_cast<const uint8_t*>(set.controllerMemory), begin);
+    EXPECT_LT(reinterpret_cast<const uint8_t*>(set.controllerMemory), begin + set.flattenedSize);
+    AnimatorStateInfo info{};
+    ASSERT_TRUE(animator.GetCurrentStateInfo(0, info));
+    const float atFirstFrame = info.normalizedTime;
+    animator.SetPlaybackTime(0.4f);
+    EXPECT_EQ(set.memory, block);
+    EXPECT_EQ(set.flattenedSize, recordedSize);
+    ASSERT_TRUE(animator.GetCurrentStateInfo(0, info));
+    EXPECT_NEAR(info.normalizedTime, atFirstFrame + 0.2f, 1e-5f);
+    animator.StopPlayback();
+
+    // Recording from the block-shaped memory copies it as it lies: same size, and it plays back.
+    animator.StartRecording(0);
+    scene.Step(0.1f);
+    scene.Step(0.1f);
+    animator.StopRecording();
+    ASSERT_EQ(animator.GetRecorder().GetFrameCount(), 2);
+    EXPECT_EQ(animator.GetRecorder().GetFrames()[1]->size, recordedSize);
+    animator.StartPlayback();
+    animator.SetPlaybackTime(0.0f);
+    EXPECT_EQ(set.memory, block);
+    ASSERT_TRUE(animator.GetCurrentStateInfo(0, info));
+    EXPECT_NEAR(info.normalizedTime, atFirstFrame + 0.3f, 1e-5f);
+    animator.StopPlayback();
+
+    // Frames of another controller's records do not fit the new ones: playback warns and leaves the state.
+    animator.SetController(single);
+    ASSERT_TRUE(animator.EnsureRuntime());
+    scene.Step(0.1f);
+    ASSERT_TRUE(animator.GetCurrentStateInfo(0, info));
+    const float running = info.normalizedTime;
+    animator.StartPlayback();
+    {
+        LogCapture log;
+        animator.SetPlaybackTime(0.1f);
+        ASSERT_FALSE(log.texts().empty());
+        EXPECT_NE(log.texts().back().find("Can't playback from recorder, cannot allocate memory for recorded data."),
+                  std::string::npos);
+    }
+    ASSERT_TRUE(animator.GetCurrentStateInfo(0, info));
+    EXPECT_EQ(info.normalizedTime, running);
+    EXPECT_EQ(animator.GetRuntime().flattenedSize, 0u);
     animator.StopPlayback();
 }
 
