@@ -1161,6 +1161,78 @@ void ProbeAnimatorIK(Object*, int, MessageData& data)
 }
 } // namespace
 
+TEST_F(DataBuilderAnimatorTest, HumanoidRecorderSnapshotCarriesItsBlendingPoseAndMotion)
+{
+    // A humanoid walking 1 m/s on its root: the snapshot holds the layer's blending motion and human pose records.
+    const std::string curves = "[" + HumanValueCurve("RootT.x", 0, 0) + ", " + HumanValueCurve("RootT.y", 1, 1) +
+                               ", " + HumanValueCurve("RootT.z", 0, 1) + ", " + HumanValueCurve("RootQ.w", 1, 1) + "]";
+    std::string error;
+    ASSERT_TRUE(Build(HumanoidDescription(true) + "object 2 \"AnimationClip\"\n  m_Name: \"walk\"\n  m_FloatCurves: " +
+                          curves + "\n  muscleClip: \"streamed\"\n" +
+                          "object 3 \"AnimatorController\"\n  m_Name: \"walker\"\n"
+                          "  controller: {parameters: [], layers: [{name: \"Base Layer\", machine: {default: \"Walk\", "
+                          "states: [{name: \"Walk\", motion: ref(2)}]}}]}\n",
+                      error))
+        << error;
+    Restart();
+    Avatar* avatar = Load<Avatar>("avatar.assets", 1);
+    AnimatorController* controller = Load<AnimatorController>("avatar.assets", 3);
+    ASSERT_TRUE(avatar && controller);
+    HumanoidScene scene(kinetratest::TPoseHumanoid(true));
+    Animator& animator = *scene.animator;
+    animator.SetAvatar(avatar);
+    animator.SetController(controller);
+    ASSERT_TRUE(animator.EnsureRuntime());
+    const float dt = 1.0f / 30.0f;
+    animator.StartRecording(0);
+    std::vector<float> avatarZ;
+    std::vector<float> times;
+    AnimatorStateInfo info{};
+    for (int update = 0; update < 3; ++update)
+    {
+        scene.Step(dt);
+        avatarZ.push_back(animator.GetRuntime().memory->m_AvatarX.t.z);
+        ASSERT_TRUE(animator.GetCurrentStateInfo(0, info));
+        times.push_back(info.normalizedTime);
+    }
+    animator.StopRecording();
+    ASSERT_NE(avatarZ[0], avatarZ[2]);
+    const AnimatorRecorder::Frame& frame = *animator.GetRecorder().GetFrames()[0];
+    ASSERT_NE(frame.snapshot, nullptr);
+    const uint8_t* begin = reinterpret_cast<const uint8_t*>(frame.snapshot);
+    const kinetra::BlendingState& blending =
+        frame.snapshot->m_ControllerMemory->m_InteruptedTransitionsBlendingStateArray[0];
+    for (const void* record : {static_cast<const void*>(blending.m_MotionBlending.Get()),
+                               static_cast<const void*>(blending.m_HumanPoseBlending.Get())})
+    {
+        ASSERT_NE(record, nullptr);
+        EXPECT_GE(static_cast<const uint8_t*>(record), begin);
+        EXPECT_LT(static_cast<const uint8_t*>(record), begin + frame.size);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(record) % 16, 0u);
+    }
+
+    // Played from a copy at another address, the original wiped: the body and the state are back where the frame
+    // left them, and the next update goes on from there.
+    std::vector<kinetra::float4> storage(frame.size / 16 + 3);
+    std::memcpy(static_cast<void*>(&storage[2]), frame.snapshot, frame.size);
+    std::memset(static_cast<void*>(const_cast<kinetra::AvatarMemory*>(frame.snapshot)), 0x5A, frame.size);
+    ASSERT_TRUE(animator.RestoreSnapshot(*reinterpret_cast<const kinetra::AvatarMemory*>(&storage[2]), frame.size));
+    EXPECT_EQ(animator.GetRuntime().memory->m_AvatarX.t.z, avatarZ[0]);
+    const kinetra::BlendingState& restored =
+        animator.GetRuntime().controllerMemory->m_InteruptedTransitionsBlendingStateArray[0];
+    ASSERT_FALSE(restored.m_HumanPoseBlending.IsNull());
+    EXPECT_EQ(std::memcmp(static_cast<const void*>(restored.m_HumanPoseBlending.Get()),
+                          static_cast<const void*>(
+                              reinterpret_cast<const kinetra::AvatarMemory*>(&storage[2])
+                                  ->m_ControllerMemory->m_InteruptedTransitionsBlendingStateArray[0]
+                                  .m_HumanPoseBlending.Get()),
+                          sizeof(kinetra::HumanPose)),
+              0);
+    scene.Step(dt);
+    ASSERT_TRUE(animator.GetCurrentStateInfo(0, info));
+    EXPECT_NEAR(info.normalizedTime, times[1], 1e-5f);
+}
+
 TEST_F(DataBuilderAnimatorTest, HumanoidFeetIKAndIKLayerCallbacks)
 {
     // The humanoid standing with its body 1 m up and the foot goals drawn in and forward, which the straight legs
