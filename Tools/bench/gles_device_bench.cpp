@@ -2,7 +2,8 @@
 // 1. A repeated draw's state set-up (blend, depth, stencil, raster, the pass's GLSL program and its uniforms, the
 //    matrices) through the device's caches, against the same calls sent straight to GL every time. Counters: GL
 //    calls per repeated draw through the device (only the matrix upload is expected) and the ratio baseline time /
-//    device time (above 1: the device is faster).
+//    device time (above 1: the device is faster), called on the device's own class and through the GfxDevice
+//    interface.
 // 2. Immediate-mode quads against one glBufferData + glDrawElements of all the same vertices with the same attributes:
 //    quads per second of both and the ratio (above 1: immediate mode is faster).
 #include <benchmark/benchmark.h>
@@ -79,6 +80,21 @@ struct Scene
         const uint8_t* buffers[2] = {nullptr, values.data()};
         device->SetShadersThreadable(programs, params, buffers);
         device->PrepareDrawCall();
+    }
+
+    // The same calls through the interface the render loops hold (GetGfxDevice()): one virtual call each.
+    void InterfaceSetup()
+    {
+        GfxDevice& d = GetGfxDevice();
+        d.SetBlendState(blend, 0.0f);
+        d.SetDepthState(depth);
+        d.SetStencilState(stencil, 0);
+        d.SetRasterState(raster);
+        GpuProgram* programs[2] = {nullptr, program.get()};
+        GpuProgramParameters* params[2] = {nullptr, output.parameters};
+        const uint8_t* buffers[2] = {nullptr, values.data()};
+        d.SetShadersThreadable(programs, params, buffers);
+        d.PrepareDrawCall();
     }
 
     void DirectSetup()
@@ -159,13 +175,14 @@ void BM_RepeatedDrawStateSetup(benchmark::State& state)
     glFinish();
     scene.device->InvalidateState();
     scene.DeviceSetup();
-    double total = 0.0;
+    double total = 0.0, interfaceTotal = 0.0;
     int64_t draws = 0;
     // As many draws per clock reading as the baseline: a reading of the thread clock is a system call that costs
     // microseconds in a virtual machine.
     for (auto _ : state)
     {
         total += ThreadSecondsPer([&]() { scene.DeviceSetup(); }, 20000) * 20000;
+        interfaceTotal += ThreadSecondsPer([&]() { scene.InterfaceSetup(); }, 20000) * 20000;
         draws += 20000;
     }
     state.counters["gl_calls_per_draw"] = (double)calls;
@@ -174,6 +191,8 @@ void BM_RepeatedDrawStateSetup(benchmark::State& state)
     state.counters["matrix_upload_ns"] = matrixUpload * 1e9;
     state.counters["device_ns"] = draws ? total / (double)draws * 1e9 : 0.0;
     state.counters["ratio_vs_direct_gl"] = draws ? baseline / (total / (double)draws) : 0.0;
+    state.counters["interface_ns"] = draws ? interfaceTotal / (double)draws * 1e9 : 0.0;
+    state.counters["interface_ratio_vs_direct_gl"] = draws ? baseline / (interfaceTotal / (double)draws) : 0.0;
     state.SetItemsProcessed(draws);
 }
 

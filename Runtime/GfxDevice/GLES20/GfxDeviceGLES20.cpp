@@ -306,6 +306,7 @@ int GfxDeviceGLES20::GetDefaultFramebuffer()
 
 void GfxDeviceGLES20::ResetDeviceState()
 {
+    m_Repeat = RepeatDraw();
     DeviceStateGLES20& s = m_State;
     s.depthFunc = -1;
     s.depthWrite = -1;
@@ -437,11 +438,10 @@ DeviceRasterState* GfxDeviceGLES20::CreateRasterState(const GfxRasterState& stat
     return &it->second;
 }
 
-void GfxDeviceGLES20::SetBlendState(const DeviceBlendState* state, float alphaRef)
+void GfxDeviceGLES20::ApplyBlendState(const DeviceBlendState* state, float alphaRef)
 {
-    NoteStateChange();
-    if (state == m_CurrBlend && alphaRef == m_State.alphaValue)
-        return;
+    // The alpha-test reference is a built-in value of the next draw.
+    m_Repeat = RepeatDraw();
     m_CurrBlend = state;
     if (state == nullptr)
         return;
@@ -510,11 +510,8 @@ void GfxDeviceGLES20::SetBlendState(const DeviceBlendState* state, float alphaRe
     m_State.alphaValue = alphaRef;
 }
 
-void GfxDeviceGLES20::SetDepthState(const DeviceDepthState* state)
+void GfxDeviceGLES20::ApplyDepthState(const DeviceDepthState* state)
 {
-    NoteStateChange();
-    if (state == m_CurrDepth)
-        return;
     m_CurrDepth = state;
     if (state == nullptr)
         return;
@@ -542,11 +539,8 @@ void GfxDeviceGLES20::DisableDepthTest()
     gGles.glDisable(GL_DEPTH_TEST);
 }
 
-void GfxDeviceGLES20::SetStencilState(const DeviceStencilState* state, int stencilRef)
+void GfxDeviceGLES20::ApplyStencilState(const DeviceStencilState* state, int stencilRef)
 {
-    NoteStateChange();
-    if (state == m_CurrStencil && stencilRef == m_StencilRef)
-        return;
     m_CurrStencil = state;
     if (state == nullptr)
         return;
@@ -571,12 +565,8 @@ void GfxDeviceGLES20::SetStencilState(const DeviceStencilState* state, int stenc
     m_StencilRef = stencilRef;
 }
 
-void GfxDeviceGLES20::SetRasterState(const DeviceRasterState* state)
+void GfxDeviceGLES20::ApplyRasterState(const DeviceRasterState* state)
 {
-    NoteStateChange();
-    // The mirror only changes here and when the current state is forgotten, so the current state is applied.
-    if (state == m_CurrRaster)
-        return;
     m_CurrRaster = state;
     if (state == nullptr)
         return;
@@ -742,6 +732,7 @@ void GfxDeviceGLES20::GetScissorRect(int* rect) const
 void GfxDeviceGLES20::SetFFLighting(bool on, bool separateSpecular, int colorMaterial)
 {
     NoteStateChange();
+    m_Repeat = RepeatDraw();
     m_State.lighting = on;
     m_State.separateSpecular = separateSpecular;
     m_State.colorMaterial = colorMaterial;
@@ -751,6 +742,7 @@ void GfxDeviceGLES20::SetMaterial(const float ambient[4], const float diffuse[4]
                                   const float emissive[4], float shininess)
 {
     NoteStateChange();
+    m_Repeat = RepeatDraw();
     std::memcpy(m_State.matDiffuse, diffuse, sizeof(float) * 4);
     for (int i = 0; i < 3; ++i)
     {
@@ -1029,6 +1021,7 @@ void GfxDeviceGLES20::SetTextureCombinersThreadable(TextureCombinersHandle* comb
                                                     const Vector4f* colors)
 {
     NoteStateChange();
+    m_Repeat = RepeatDraw();
     const GraphicsCaps& caps = GetGraphicsCaps();
     const int count = std::min(combiners ? combiners->count : 0, caps.maxTexImageUnits);
     for (int i = 0; i < count; ++i)
@@ -1098,39 +1091,14 @@ GpuProgram* GfxDeviceGLES20::CreateGlslProgram(const std::string& source, GpuPro
     return VEXIL_NEW(GlslGpuProgramGLES20, kMemGfxDevice)(source, output);
 }
 
-void GfxDeviceGLES20::UseProgramCached(unsigned program)
+void GfxDeviceGLES20::UseProgram(unsigned program)
 {
-    if ((int)program == m_State.activeGLProgram)
-        return;
     gGles.glUseProgram(program);
     m_State.activeGLProgram = (int)program;
 }
 
-namespace
+void GfxDeviceGLES20::ApplyShaders(GpuProgram* programs[], GpuProgramParameters* params[], const uint8_t* values[])
 {
-// A pass's value buffer against the one applied last: usually a few dozen bytes, compared in place.
-inline bool SameValueBytes(const uint8_t* a, const uint8_t* b, size_t size)
-{
-    size_t i = 0;
-    for (; i + 8 <= size; i += 8)
-    {
-        uint64_t x, y;
-        std::memcpy(&x, a + i, 8);
-        std::memcpy(&y, b + i, 8);
-        if (x != y)
-            return false;
-    }
-    for (; i < size; ++i)
-        if (a[i] != b[i])
-            return false;
-    return true;
-}
-} // namespace
-
-void GfxDeviceGLES20::SetShadersThreadable(GpuProgram* programs[], GpuProgramParameters* params[],
-                                           const uint8_t* values[])
-{
-    NoteStateChange();
     // Only GLSL ES programs (kind 6) are made by this device.
     GpuProgramGL* gl = static_cast<GpuProgramGL*>(programs[1]);
     GlslGpuProgramGLES20* program = gl && gl->GetImplType() == 6 ? static_cast<GlslGpuProgramGLES20*>(gl) : nullptr;
@@ -1145,9 +1113,11 @@ void GfxDeviceGLES20::SetShadersThreadable(GpuProgram* programs[], GpuProgramPar
             m_State.activeParams = params[1];
             m_State.activeValues.assign(values[1], values[1] + size);
             m_State.activeValuesChanged = true;
+            m_Repeat = RepeatDraw();
         }
         return;
     }
+    m_Repeat = RepeatDraw();
     m_State.activeProgram = nullptr;
     m_State.activeParams = nullptr;
     m_State.activeValues.clear();
@@ -1301,8 +1271,46 @@ void GfxDeviceGLES20::SendBuiltinMatrices(const GpuProgramParameters::BuiltinInd
     }
 }
 
+void GfxDeviceGLES20::UpdateDrawMatrices()
+{
+    if (m_State.matrixDirty & 3)
+    {
+        MultiplyMatrices4x4f(m_BuiltinParams.GetMatrix(kMatView), m_State.worldMatrix, m_State.worldViewMatrix);
+        m_State.matrixDirty &= ~3;
+    }
+    if ((m_State.matrixDirty & 8) && m_Repeat.mvpLocation >= 0)
+    {
+        MultiplyMatrices4x4f(m_BuiltinParams.GetMatrix(kMatProjection), m_State.worldViewMatrix, m_State.mvpMatrix);
+        m_State.matrixDirty &= ~8;
+    }
+}
+
 void GfxDeviceGLES20::PrepareDrawCall()
 {
+    // The pass of the last draw again, nothing changed since but the matrices: its program is made current and the
+    // model-view-projection matrix sent, all else is in force.
+    const RepeatDraw& r = m_Repeat;
+    if (r.program && m_FogParams.mode <= 0 && m_PendingOverrides.IsEmpty() && r.cache->GetSerial() == r.serial &&
+        r.params->GetStatus() != GpuProgramParameters::kStatusDirty &&
+        r.params->GetBuiltinIndices().usedMatrices == r.usedMatrices && s_GLES20Device == this)
+    {
+        const unsigned glProgram = r.program->GetGLProgram(0);
+        if (glProgram != 0)
+        {
+            if (m_State.matrixDirty & 11)
+                UpdateDrawMatrices();
+            UseProgramCached(glProgram);
+            if (r.mvpLocation >= 0)
+                gGles.glUniformMatrix4fv(r.mvpLocation, 1, GL_FALSE, m_State.mvpMatrix.GetPtr());
+            return;
+        }
+    }
+    PrepareFullDrawCall();
+}
+
+void GfxDeviceGLES20::PrepareFullDrawCall()
+{
+    m_Repeat = RepeatDraw();
     if (m_State.matrixDirty & 3)
     {
         MultiplyMatrices4x4f(m_BuiltinParams.GetMatrix(kMatView), m_State.worldMatrix, m_State.worldViewMatrix);
@@ -1383,6 +1391,25 @@ void GfxDeviceGLES20::PrepareDrawCall()
         if (cache && ApplyPropertyOverrides(*m_State.activeParams, *cache))
             m_State.appliedValues.valid = false; // the next draw sends the pass's own values again
         m_PendingOverrides.Clear();
+    }
+    // Whether the next draw, with nothing changed, would only make the program current and send the model-view-
+    // projection matrix.
+    GlslGpuProgramGLES20* program = m_State.activeProgram;
+    const GlslAppliedValues& applied = m_State.appliedValues;
+    if (program && fogMode == 0 && m_FogParams.mode <= 0 && applied.valid && !applied.builtinValues &&
+        applied.program == program && applied.params == m_State.activeParams && applied.fogMode == 0 &&
+        applied.serial == program->GetUniformCache(0).GetSerial() && program->GetGLProgram(0) != 0 &&
+        m_State.activeParams->GetStatus() != GpuProgramParameters::kStatusDirty &&
+        m_State.activeParams->GetTextureParameters().empty() && s_GLES20Device == this &&
+        (indices->usedMatrices & ~(1u << kObjMatrixMVP)) == 0 && indices->scale.location < 0)
+    {
+        m_Repeat.program = program;
+        m_Repeat.params = m_State.activeParams;
+        m_Repeat.cache = &program->GetUniformCache(0);
+        m_Repeat.serial = applied.serial;
+        m_Repeat.usedMatrices = indices->usedMatrices;
+        m_Repeat.mvpLocation =
+            (indices->usedMatrices & (1u << kObjMatrixMVP)) != 0 ? indices->matrices[kObjMatrixMVP].location : -1;
     }
 }
 

@@ -124,7 +124,7 @@ private:
     GpuProgramParameters m_Params;
 };
 
-class GfxDeviceGLES20 : public GfxThreadableDevice
+class GfxDeviceGLES20 final : public GfxThreadableDevice
 {
 public:
     GfxDeviceGLES20();
@@ -136,10 +136,31 @@ public:
     DeviceDepthState* CreateDepthState(const GfxDepthState& state) override;
     DeviceStencilState* CreateStencilState(const GfxStencilState& state) override;
     DeviceRasterState* CreateRasterState(const GfxRasterState& state) override;
-    void SetBlendState(const DeviceBlendState* state, float alphaRef) override;
-    void SetRasterState(const DeviceRasterState* state) override;
-    void SetDepthState(const DeviceDepthState* state) override;
-    void SetStencilState(const DeviceStencilState* state, int stencilRef) override;
+    // The state objects are shared per descriptor: setting the current one again costs one comparison.
+    void SetBlendState(const DeviceBlendState* state, float alphaRef) override
+    {
+        NoteStateChange();
+        if (state != m_CurrBlend || alphaRef != m_State.alphaValue)
+            ApplyBlendState(state, alphaRef);
+    }
+    void SetRasterState(const DeviceRasterState* state) override
+    {
+        NoteStateChange();
+        if (state != m_CurrRaster)
+            ApplyRasterState(state);
+    }
+    void SetDepthState(const DeviceDepthState* state) override
+    {
+        NoteStateChange();
+        if (state != m_CurrDepth)
+            ApplyDepthState(state);
+    }
+    void SetStencilState(const DeviceStencilState* state, int stencilRef) override
+    {
+        NoteStateChange();
+        if (state != m_CurrStencil || stencilRef != m_StencilRef)
+            ApplyStencilState(state, stencilRef);
+    }
     void SetUserBackfaceMode(bool enable) override;
 
     void SetWorldMatrix(const float matrix[16]) override;
@@ -256,12 +277,32 @@ public:
     void SetTextureCombinersThreadable(TextureCombinersHandle* combiners, const TextureBinding* bindings,
                                        const Vector4f* colors) override;
     void SetShadersThreadable(GpuProgram* programs[], GpuProgramParameters* params[],
-                              const uint8_t* values[]) override;
+                              const uint8_t* values[]) override
+    {
+        NoteStateChange();
+        // The program applied last with the same block and the same values: everything is in force already.
+        const GlslGpuProgramGLES20* active = m_State.activeProgram;
+        if (active && programs[1] == static_cast<const GpuProgram*>(active) && params[1] == m_State.activeParams &&
+            (size_t)params[1]->GetValueBufferSize() == m_State.activeValues.size() &&
+            SameValueBytes(m_State.activeValues.data(), values[1], m_State.activeValues.size()))
+            return;
+        ApplyShaders(programs, params, values);
+    }
     int CreateShaderParameters(GpuProgram* program, int fogMode, GpuProgramParameters* perFogParams[4],
                                ShaderChannelBindings* channels) override;
 
     // Used by the vertex buffers and programs.
-    void UseProgramCached(unsigned program);
+    void UseProgramCached(unsigned program)
+    {
+        if ((int)program != m_State.activeGLProgram)
+            UseProgram(program);
+    }
+    // Called when a program object goes away: a draw no longer repeats its pass without applying it again.
+    void ForgetProgram(const GlslGpuProgramGLES20* program)
+    {
+        if (m_Repeat.program == program)
+            m_Repeat = RepeatDraw();
+    }
     void SetCurrentPrimitiveType(int type) { m_State.primitiveType = type; }
     void SetHasVertexColors(bool on) { m_State.vertexColorsOn = on; }
     // Disables every generic vertex attribute array the device may have enabled.
@@ -288,6 +329,32 @@ protected:
     GpuProgram* CreateGlslProgram(const std::string& source, GpuProgramCreationOutput& output) override;
 
 private:
+    // The slow halves of the setters above: the state differs from the one in force.
+    void ApplyBlendState(const DeviceBlendState* state, float alphaRef);
+    void ApplyRasterState(const DeviceRasterState* state);
+    void ApplyDepthState(const DeviceDepthState* state);
+    void ApplyStencilState(const DeviceStencilState* state, int stencilRef);
+    void ApplyShaders(GpuProgram* programs[], GpuProgramParameters* params[], const uint8_t* values[]);
+    void UseProgram(unsigned program);
+    void PrepareFullDrawCall();
+    void UpdateDrawMatrices();
+    // A pass's value buffer against the one applied last: usually a few dozen bytes, compared in place.
+    static bool SameValueBytes(const uint8_t* a, const uint8_t* b, size_t size)
+    {
+        size_t i = 0;
+        for (; i + 8 <= size; i += 8)
+        {
+            uint64_t x, y;
+            std::memcpy(&x, a + i, 8);
+            std::memcpy(&y, b + i, 8);
+            if (x != y)
+                return false;
+        }
+        for (; i < size; ++i)
+            if (a[i] != b[i])
+                return false;
+        return true;
+    }
     void ResetDeviceState();
     void ApplyFrontFace();
     void SetFixedFunctionBuiltins();
@@ -298,6 +365,20 @@ private:
     static void EmptyFixedFunctionCaches();
 
     DeviceStateGLES20 m_State;
+    // Set by a draw of a GLSL pass whose values all sit in its program's cache and that reads no built-in value
+    // but the model-view-projection matrix; cleared by every change that could make the next draw send more. While
+    // it is set, a draw makes the program current and sends that matrix, after checking what can change elsewhere
+    // (the fog, pending overrides, the program's cache and parameter block).
+    struct RepeatDraw
+    {
+        GlslGpuProgramGLES20* program = nullptr;
+        const GpuProgramParameters* params = nullptr;
+        const GlesUniformValueCache* cache = nullptr;
+        uint32_t serial = 0;
+        uint32_t usedMatrices = 0;
+        int mvpLocation = -1;
+    };
+    RepeatDraw m_Repeat;
     struct BytesLess
     {
         template <typename T> bool operator()(const T& a, const T& b) const

@@ -153,6 +153,8 @@ GlslGpuProgramGLES20::GlslGpuProgramGLES20(const std::string& source, GpuProgram
 
 GlslGpuProgramGLES20::~GlslGpuProgramGLES20()
 {
+    if (GfxDeviceGLES20* device = GetGLES20DevicePtr())
+        device->ForgetProgram(this);
     for (int i = 0; i < 4; ++i)
     {
         if (m_VertexShaders[i])

@@ -202,6 +202,37 @@ TEST_F(GLES20Programs, RepeatedDrawsSendWhatChangedSinceTheLast)
         EXPECT_EQ(PixelText(Pixel(32, 32)), step.pixel) << step.name;
     }
     setAmbient(0.0f);
+
+    // Between repeated draws the object moves, then the alpha-test reference changes: the draw after each sends the
+    // new matrix, or has the new built-in value, and nothing else.
+    bind(plain.get(), plainOutput.parameters, blue);
+    Quad(-1, -1, 1, 1);
+    Quad(-1, -1, 1, 1);
+    ClearTo(0, 0, 0, 1);
+    Matrix4x4f moved;
+    moved.SetTranslate(Vector3f(1, 0, 0));
+    m_Device->SetWorldMatrix(moved.GetPtr());
+    {
+        GlesCallRecorder recorder;
+        Quad(-1, -1, 1, 1);
+        EXPECT_EQ(recorder.Count("glUseProgram") + recorder.Count("glUniform4fv"), 0u) << recorder.Describe();
+        EXPECT_EQ(recorder.Count("glUniformMatrix4fv"), 1u);
+    }
+    EXPECT_EQ(PixelText(Pixel(16, 32)), "0,0,0,255");
+    EXPECT_EQ(PixelText(Pixel(48, 32)), "0,0,255,255");
+    m_Device->SetWorldMatrix(Matrix4x4f::Identity().GetPtr());
+    const DeviceBlendState* opaque = m_Device->CreateBlendState(GfxBlendState());
+    m_Device->SetBlendState(opaque, 0.25f);
+    Quad(-1, -1, 1, 1);
+    Quad(-1, -1, 1, 1);
+    m_Device->SetBlendState(opaque, 0.75f);
+    {
+        GlesCallRecorder recorder;
+        Quad(-1, -1, 1, 1);
+        EXPECT_EQ(recorder.Count("glUseProgram") + recorder.Count("glUniform4fv"), 0u) << recorder.Describe();
+    }
+    EXPECT_EQ(m_Device->GetBuiltinParamValues().GetVector(kVecAlphaTestReference).x, 0.75f);
+    EXPECT_EQ(PixelText(Pixel(16, 32)), "0,0,255,255");
     m_Device->SetTextureCombinersThreadable(nullptr, nullptr, nullptr);
 }
 
