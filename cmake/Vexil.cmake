@@ -229,16 +229,17 @@ include(VexilTestSuites)
 # header that every test program reuses: parsing it again costs about a second for each test file. A test program
 # with extra definitions of its own still reuses it (the compilers accept definitions the header never looks at).
 option(VEXIL_TEST_PCH "Test programs share one precompiled GoogleTest header" ON)
-# The test programs' own sources are compiled lighter than the engine they test: in the normal tree with -O1 and line
-# tables only (-g1: a failure's stack trace still names file and line; the engine libraries keep -O2 -g), in the
-# instrumented tree without optimisation (the sanitizers check test code at -O0 as well; the engine libraries keep
-# their -O1). Test sources are most of what a tree compiles, and their optimisation buys nothing.
+# The test programs' own sources are compiled lighter than the engine they test: without optimisation, in the normal
+# tree with line tables only (-g1: a failure's stack trace still names file and line; the engine libraries keep -O2
+# -g1), in the instrumented tree as the sanitizers check them (the engine libraries keep their -O1). Test sources are
+# about half of what a tree compiles, their optimisation buys nothing, and g++ compiles a test batch at -O0 in 13-33 %
+# less time than at -O1.
 if(VEXIL_SANITIZE OR VEXIL_FUZZ)
   set(default_test_options -O0)
 elseif(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-  set(default_test_options -O1 -g1)
+  set(default_test_options -O0 -g1)
 else()
-  set(default_test_options -O1 -gline-tables-only)
+  set(default_test_options -O0 -gline-tables-only)
 endif()
 set(VEXIL_TEST_COMPILE_OPTIONS "${default_test_options}" CACHE STRING
     "Compile options of the test programs' own sources (after the build type's)")
