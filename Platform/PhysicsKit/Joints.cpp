@@ -15,7 +15,10 @@ namespace
 const float kPi = 3.14159265f;
 
 // Keeps the distance between two anchors within [min, max]: one row along the line between them while the
-// distance is outside, pulling only when too long and pushing only when too short.
+// distance is outside, pulling only when too long and pushing only when too short. A sprung range pulls (or pushes)
+// towards the nearest end with spring × distance outside + damper × separation speed instead of holding it hard:
+// the row then carries that impulse exactly, implicit in the speed after the step, so stiff springs on light
+// bodies stay stable and the force shows in the joint's feedback like a hard limit's.
 class DistanceConstraint : public btTypedConstraint
 {
 public:
@@ -58,6 +61,14 @@ public:
             info->m_J2angularAxis[k] = a2[k];
         }
         const float target = m_Row > 0 ? maxDistance : minDistance;
+        if (sprung)
+        {
+            const float impulse = SpringImpulse(dir, ra, rb, d - target, info->fps);
+            info->m_constraintError[0] = 0.0f;
+            info->m_lowerLimit[0] = impulse;
+            info->m_upperLimit[0] = impulse;
+            return;
+        }
         info->m_constraintError[0] = -info->fps * info->erp * (d - target);
         info->m_lowerLimit[0] = m_Row > 0 ? -SIMD_INFINITY : 0.0f;
         info->m_upperLimit[0] = m_Row > 0 ? 0.0f : SIMD_INFINITY;
@@ -67,10 +78,44 @@ public:
 
     bool useMin = false;
     bool useMax = false;
+    bool sprung = false;
     float minDistance = 0.0f;
     float maxDistance = 0.0f;
+    float spring = 0.0f;
+    float damper = 0.0f;
 
 private:
+    // The impulse along the line (positive apart) for a spring stretched by `outside` past its end. With m the
+    // mass the line sees and v the separation speed this step would reach without the joint (forces included),
+    // the pull F = k (x + dt v') + c v' at the speed v' = v + impulse / m after the step gives
+    // impulse = -m (dt k x + g v) / (m + g), g = dt (dt k + c). It only pulls in from beyond the far end and only
+    // pushes out from inside the near one.
+    float SpringImpulse(const btVector3& dir, const btVector3& ra, const btVector3& rb, float outside, float fps) const
+    {
+        if (!(fps > 0.0f))
+            return 0.0f;
+        const float dt = 1.0f / fps;
+        const btVector3 armA = ra.cross(dir);
+        const btVector3 armB = rb.cross(dir);
+        const float inverseMass = m_rbA.getInvMass() + m_rbB.getInvMass() +
+                                  (m_rbA.getInvInertiaTensorWorld() * armA).dot(armA) +
+                                  (m_rbB.getInvInertiaTensorWorld() * armB).dot(armB);
+        if (!(inverseMass > 1e-12f))
+            return 0.0f;
+        const float mass = 1.0f / inverseMass;
+        const btVector3 velocityA = m_rbA.getLinearVelocity() + m_rbA.getTotalForce() * (m_rbA.getInvMass() * dt);
+        const btVector3 velocityB = m_rbB.getLinearVelocity() + m_rbB.getTotalForce() * (m_rbB.getInvMass() * dt);
+        const btVector3 spinA = m_rbA.getAngularVelocity() + m_rbA.getInvInertiaTensorWorld() * m_rbA.getTotalTorque() * dt;
+        const btVector3 spinB = m_rbB.getAngularVelocity() + m_rbB.getInvInertiaTensorWorld() * m_rbB.getTotalTorque() * dt;
+        const float speed = (velocityB + spinB.cross(rb) - velocityA - spinA.cross(ra)).dot(dir);
+        const float k = std::max(0.0f, spring);
+        const float c = std::max(0.0f, damper);
+        const float g = dt * (dt * k + c);
+        const float impulse = -mass * (dt * k * outside + g * speed) / (mass + g);
+        if (!std::isfinite(impulse))
+            return 0.0f;
+        return outside > 0.0f ? std::min(0.0f, impulse) : std::max(0.0f, impulse);
+    }
     float Distance() const
     {
         return ((m_rbB.getCenterOfMassTransform() * m_PivotB) - (m_rbA.getCenterOfMassTransform() * m_PivotA)).length();
@@ -310,6 +355,9 @@ void Joint::Build()
         distance->useMax = (d.distanceFlags & kDistanceMaxEnabled) != 0;
         distance->minDistance = std::max(0.0f, d.minDistance);
         distance->maxDistance = std::max(0.0f, d.maxDistance);
+        distance->sprung = (d.distanceFlags & kDistanceSpringEnabled) != 0;
+        distance->spring = d.spring;
+        distance->damper = d.damper;
         constraint = distance;
     }
     else if (d.type == kJointRevolute)

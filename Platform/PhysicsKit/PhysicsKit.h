@@ -666,7 +666,8 @@ enum
     kRevoluteSpringEnabled = 4,
 };
 
-// Distance flags.
+// Distance flags. The enabled ends hold hard; with the spring enabled they pull back by spring and damper
+// (the revolute fields) instead.
 enum
 {
     kDistanceMaxEnabled = 1,
@@ -742,7 +743,7 @@ struct JointDesc
     float damper = 0.0f;
     float springTarget = 0.0f;
 
-    // Distance.
+    // Distance (spring and damper above for a sprung range).
     uint32_t distanceFlags = 0;
     float minDistance = 0.0f;
     float maxDistance = 0.0f;

@@ -145,19 +145,58 @@ TEST_F(Joints, FixedJointsKeepTheirPoseToABodyOrTheWorld)
 
 TEST_F(Joints, SpringDistancesGiveTheRange)
 {
-    GameObject* weight = Body("Weight", Vector3f(0, 5, 0), "SpringJoint");
-    SpringJoint& spring = weight->GetComponent<SpringJoint>();
-    spring.m_MinDistance = 1;
-    spring.m_MaxDistance = 0.5f;
-    Reload(spring);
-    PhysicsKit::JointDesc desc;
-    spring.GetKitJoint()->SaveToDesc(desc);
-    EXPECT_EQ(desc.minDistance, 0.5f);
-    EXPECT_EQ(desc.maxDistance, 1.0f);
-    EXPECT_EQ(desc.distanceFlags, 7u);
-    // Hanging from the world at its start: it falls to the far end of the range and stays there.
-    Step(150);
-    EXPECT_NEAR(5.0f - weight->GetTransform().GetPosition().y, 1.0f, 0.02f);
+    // A body hung below a world anchor `start` above it; the fields (1, 0.5) give the range 0.5 to 1.
+    struct Case
+    {
+        const char* what;
+        bool sprung;
+        bool gravity;
+        float start, spring, damper, mass;
+        float expected, tolerance;
+    };
+    const float g = 9.81f;
+    const Case cases[] = {
+        {"inside the range it stays put", true, false, 0.75f, 50, 14, 1, 0.75f, 1e-4f},
+        {"a hanging body stretches the spring", true, true, 0.75f, 10, 5, 1, 1 + g / 10, 0.01f * g / 10},
+        {"a heavier body on a stiffer spring", true, true, 1.0f, 400, 50, 2, 1 + 2 * g / 400, 0.01f * 2 * g / 400},
+        {"without the spring the far end holds hard", false, true, 0.75f, 50, 14, 1, 1.0f, 0.02f},
+    };
+    float x = 0;
+    for (const Case& c : cases)
+    {
+        GameObject* weight = Body(c.what, Vector3f(x, 5, 0), "SpringJoint", c.gravity);
+        weight->GetComponent<Rigidbody>().SetMass(c.mass);
+        SpringJoint& spring = weight->GetComponent<SpringJoint>();
+        spring.m_MinDistance = 1;
+        spring.m_MaxDistance = 0.5f;
+        spring.m_Spring = c.spring;
+        spring.m_Damper = c.damper;
+        spring.SetAutoConfigureConnectedAnchor(false);
+        spring.SetConnectedAnchor(Vector3f(x, 5 + c.start, 0));
+        Reload(spring);
+        ASSERT_NE(spring.GetKitJoint(), nullptr) << c.what;
+        PhysicsKit::JointDesc desc;
+        spring.GetKitJoint()->SaveToDesc(desc);
+        EXPECT_EQ(desc.minDistance, 0.5f) << c.what;
+        EXPECT_EQ(desc.maxDistance, 1.0f) << c.what;
+        EXPECT_EQ(desc.distanceFlags, 7u) << c.what;
+        EXPECT_EQ(desc.spring, c.spring) << c.what;
+        EXPECT_EQ(desc.damper, c.damper) << c.what;
+        if (!c.sprung)
+        {
+            desc.distanceFlags &= ~PhysicsKit::kDistanceSpringEnabled;
+            spring.GetKitJoint()->LoadFromDesc(desc);
+        }
+        // Kept awake, so it settles all the way rather than where it fell asleep.
+        for (int i = 0; i < 200; ++i)
+        {
+            weight->GetComponent<Rigidbody>().WakeUp();
+            Step();
+        }
+        EXPECT_NEAR(5 + c.start - weight->GetTransform().GetPosition().y, c.expected, c.tolerance) << c.what;
+        EXPECT_NEAR(weight->GetComponent<Rigidbody>().GetVelocity().y, 0.0f, 0.01f) << c.what;
+        x += 10;
+    }
 }
 
 TEST_F(Joints, BaseFramesAnchorsAndRecreation)
@@ -212,6 +251,27 @@ TEST_F(Joints, BreakForceUnderAHangingBodyBreaksAndDestroysTheJoint)
     ASSERT_EQ(Count("OnJointBreak"), 1);
     EXPECT_GE(Log()[0].value, 10.0f);
     EXPECT_EQ(FindLoadedObject(id), nullptr);
+    EXPECT_EQ(GetMainPhysicsScene()->GetJointCount(), 0);
+
+    // A sprung range breaks by its spring's pull: not while the body falls freely inside the range (about 11
+    // steps to its far end), but once the stretched spring holds it.
+    GameObject* bouncing = Body("Bouncing", Vector3f(5, 3, 0), "SpringJoint");
+    ProduceAndAddComponent(*bouncing, kClassMonoBehaviour, nullptr, nullptr);
+    bouncing->GetComponent<Rigidbody>().SetMass(2);
+    SpringJoint& spring = bouncing->GetComponent<SpringJoint>();
+    spring.m_MinDistance = 0.5f;
+    spring.m_MaxDistance = 1;
+    spring.m_Spring = 400;
+    spring.m_Damper = 50;
+    spring.SetAutoConfigureConnectedAnchor(false);
+    spring.SetConnectedAnchor(Vector3f(5, 3.75f, 0));
+    spring.SetBreakForce(15);
+    Reload(spring);
+    const int start = CurrentStep();
+    Step(30);
+    ASSERT_EQ(Count("OnJointBreak"), 2);
+    EXPECT_GE(Log()[1].step - start, 11);
+    EXPECT_GE(Log()[1].value, 15.0f);
     EXPECT_EQ(GetMainPhysicsScene()->GetJointCount(), 0);
 }
 
