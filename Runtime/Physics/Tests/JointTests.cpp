@@ -145,10 +145,12 @@ TEST_F(Joints, FixedJointsKeepTheirPoseToABodyOrTheWorld)
 
 TEST_F(Joints, SpringDistancesGiveTheRange)
 {
-    // A body hung below a world anchor `start` above it; the fields (1, 0.5) give the range 0.5 to 1.
+    // A body hung below a world anchor `start` above it. The fields (1, 0.5) give the range 0.5 to 1; equal
+    // fields hold one distance, sprung towards it from both sides.
     struct Case
     {
         const char* what;
+        float minField, maxField;
         bool sprung;
         bool gravity;
         float start, spring, damper, mass;
@@ -156,10 +158,14 @@ TEST_F(Joints, SpringDistancesGiveTheRange)
     };
     const float g = 9.81f;
     const Case cases[] = {
-        {"inside the range it stays put", true, false, 0.75f, 50, 14, 1, 0.75f, 1e-4f},
-        {"a hanging body stretches the spring", true, true, 0.75f, 10, 5, 1, 1 + g / 10, 0.01f * g / 10},
-        {"a heavier body on a stiffer spring", true, true, 1.0f, 400, 50, 2, 1 + 2 * g / 400, 0.01f * 2 * g / 400},
-        {"without the spring the far end holds hard", false, true, 0.75f, 50, 14, 1, 1.0f, 0.02f},
+        {"inside the range it stays put", 1, 0.5f, true, false, 0.75f, 50, 14, 1, 0.75f, 1e-4f},
+        {"a hanging body stretches the spring", 1, 0.5f, true, true, 0.75f, 10, 5, 1, 1 + g / 10, 0.01f * g / 10},
+        {"a heavier body on a stiffer spring", 1, 0.5f, true, true, 1.0f, 400, 50, 2, 1 + 2 * g / 400,
+         0.01f * 2 * g / 400},
+        {"without the spring the far end holds hard", 1, 0.5f, false, true, 0.75f, 50, 14, 1, 1.0f, 0.02f},
+        {"equal distances push a close body out to them", 0.8f, 0.8f, true, false, 0.75f, 50, 14, 1, 0.8f, 1e-3f},
+        {"equal distances pull a hanging body towards them", 0.8f, 0.8f, true, true, 0.75f, 50, 14, 1, 0.8f + g / 50,
+         0.01f * g / 50},
     };
     float x = 0;
     for (const Case& c : cases)
@@ -167,8 +173,8 @@ TEST_F(Joints, SpringDistancesGiveTheRange)
         GameObject* weight = Body(c.what, Vector3f(x, 5, 0), "SpringJoint", c.gravity);
         weight->GetComponent<Rigidbody>().SetMass(c.mass);
         SpringJoint& spring = weight->GetComponent<SpringJoint>();
-        spring.m_MinDistance = 1;
-        spring.m_MaxDistance = 0.5f;
+        spring.m_MinDistance = c.minField;
+        spring.m_MaxDistance = c.maxField;
         spring.m_Spring = c.spring;
         spring.m_Damper = c.damper;
         spring.SetAutoConfigureConnectedAnchor(false);
@@ -177,8 +183,8 @@ TEST_F(Joints, SpringDistancesGiveTheRange)
         ASSERT_NE(spring.GetKitJoint(), nullptr) << c.what;
         PhysicsKit::JointDesc desc;
         spring.GetKitJoint()->SaveToDesc(desc);
-        EXPECT_EQ(desc.minDistance, 0.5f) << c.what;
-        EXPECT_EQ(desc.maxDistance, 1.0f) << c.what;
+        EXPECT_EQ(desc.minDistance, std::min(c.minField, c.maxField)) << c.what;
+        EXPECT_EQ(desc.maxDistance, std::max(c.minField, c.maxField)) << c.what;
         EXPECT_EQ(desc.distanceFlags, 7u) << c.what;
         EXPECT_EQ(desc.spring, c.spring) << c.what;
         EXPECT_EQ(desc.damper, c.damper) << c.what;
