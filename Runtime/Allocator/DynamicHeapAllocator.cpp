@@ -27,7 +27,7 @@ template<class LLAllocator>
 DynamicHeapAllocator<LLAllocator>::DynamicHeapAllocator(size_t poolSize, size_t smallRequestThreshold,
                                                         bool useLocking, const char* name)
     : BaseAllocator(name), m_PoolSize(poolSize), m_SmallRequestThreshold(smallRequestThreshold),
-      m_UseLocking(useLocking), m_Pools(), m_LargeAllocations(nullptr)
+      m_UseLocking(useLocking), m_Pools(), m_LargeAllocations(nullptr), m_SparePool(nullptr)
 {
 }
 
@@ -37,6 +37,11 @@ DynamicHeapAllocator<LLAllocator>::~DynamicHeapAllocator()
     for (PoolList& list : m_Pools)
         while (list.head != nullptr)
             ReleasePool(list, list.head);
+    if (m_SparePool != nullptr)
+    {
+        FreePoolMemory(m_SparePool);
+        m_SparePool = nullptr;
+    }
     while (m_LargeAllocations != nullptr)
     {
         LargeAllocation* record = m_LargeAllocations;
@@ -93,6 +98,15 @@ typename DynamicHeapAllocator<LLAllocator>::HeapPool* DynamicHeapAllocator<LLAll
     PoolList& list, size_t requestLength)
 {
     size_t candidate = m_PoolSize;
+    if (m_SparePool != nullptr && candidate > 2 * requestLength)
+    {
+        // The spare is a full-sized pool, emptied: it stands for the first pool the system would be asked for.
+        HeapPool* pool = m_SparePool;
+        m_SparePool = nullptr;
+        m_ReservedBytes += pool->size;
+        PushFront(list, pool);
+        return pool;
+    }
     void* memory = nullptr;
     while (candidate > 2 * requestLength)
     {
@@ -125,14 +139,35 @@ typename DynamicHeapAllocator<LLAllocator>::HeapPool* DynamicHeapAllocator<LLAll
 }
 
 template<class LLAllocator>
-void DynamicHeapAllocator<LLAllocator>::ReleasePool(PoolList& list, HeapPool* pool)
+void DynamicHeapAllocator<LLAllocator>::FreePoolMemory(HeapPool* pool)
 {
-    Unlink(list, pool);
     tlsf_destroy(pool->tlsf);
-    m_ReservedBytes -= pool->size;
     VEXIL_UNPOISON_MEMORY(pool->memory, pool->size);
     LLAllocator::Free(pool->memory);
     LLAllocator::Free(pool);
+}
+
+template<class LLAllocator>
+void DynamicHeapAllocator<LLAllocator>::ReleasePool(PoolList& list, HeapPool* pool)
+{
+    Unlink(list, pool);
+    m_ReservedBytes -= pool->size;
+    FreePoolMemory(pool);
+}
+
+template<class LLAllocator>
+void DynamicHeapAllocator<LLAllocator>::RetirePool(PoolList& list, HeapPool* pool)
+{
+    // Every block of the pool is free again, so its TLSF holds one free block over the whole pool (still poisoned
+    // in the sanitizer build): as a spare it is ready to serve as it is.
+    if (m_SparePool != nullptr || pool->size != m_PoolSize)
+    {
+        ReleasePool(list, pool);
+        return;
+    }
+    Unlink(list, pool);
+    m_ReservedBytes -= pool->size;
+    m_SparePool = pool;
 }
 
 template<class LLAllocator>
@@ -257,7 +292,7 @@ void DynamicHeapAllocator<LLAllocator>::DeallocateLocked(void* ptr)
                 for (HeapPool* p = list.head; p != nullptr; p = p->next)
                     if (p == pool)
                     {
-                        ReleasePool(list, pool);
+                        RetirePool(list, pool);
                         return;
                     }
         }

@@ -5,7 +5,9 @@
 
 // A heap of TLSF pools taken from the system on demand, with a list of large allocations for requests of a quarter
 // of the pool size or more. Requests below the small-request threshold use their own list of pools. A pool is given
-// back when its last block is freed.
+// up when its last block is freed; the last full-sized pool given up is kept aside, emptied, as the spare that the
+// next new pool reuses, so that a heap that empties and fills again does not return and re-fault its memory each time.
+// The spare is not one of the heap's pools: it counts in neither the pools nor the reserved bytes, and owns nothing.
 template<class LLAllocator>
 class DynamicHeapAllocator : public BaseAllocator
 {
@@ -64,6 +66,8 @@ private:
     HeapPool* FindPool(const void* blockStart) const;
     void* FinishPoolBlock(HeapPool* pool, void* block, size_t size, size_t alignment);
     void ReleasePool(PoolList& list, HeapPool* pool);
+    void RetirePool(PoolList& list, HeapPool* pool);
+    void FreePoolMemory(HeapPool* pool);
     void Unlink(PoolList& list, HeapPool* pool);
     void PushFront(PoolList& list, HeapPool* pool);
     void FillHistogram(uint32_t* counts, int bucketCount, bool used);
@@ -73,5 +77,6 @@ private:
     bool m_UseLocking;
     PoolList m_Pools[2];
     LargeAllocation* m_LargeAllocations;
+    HeapPool* m_SparePool;
     Mutex m_Mutex;
 };

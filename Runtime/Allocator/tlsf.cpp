@@ -236,7 +236,9 @@ namespace
     {
         BlockHeader* remaining = OffsetToBlock(BlockToPtr(block), ptrdiff_t(size - kBlockHeaderOverhead));
         size_t remainSize = BlockSize(block) - (size + kBlockHeaderOverhead);
-        BlockSetSize(remaining, remainSize);
+        // A new header: nothing at that address is kept, so it is written without being read first (the read is a
+        // cache miss in the middle of the former free block). Both callers set its previous-free flag.
+        remaining->size = remainSize;
         BlockSetSize(block, size);
         BlockMarkAsFree(remaining);
         return remaining;

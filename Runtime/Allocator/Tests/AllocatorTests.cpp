@@ -478,6 +478,39 @@ namespace
         EXPECT_EQ(0u, heap.GetUsedBytes());
     }
 
+    TEST(HeapAllocator, OneEmptiedPoolIsKeptAsTheSpareOfTheNextNewPool)
+    {
+        HeapAllocator heap(1 * MB, 0, true, "heap");
+        // Two pools' worth of blocks; then every block goes and both pools with them.
+        std::vector<void*> blocks;
+        while (heap.GetPoolCount() < 2)
+            blocks.push_back(heap.Allocate(200 * KB, 16));
+        const size_t count = blocks.size();
+        for (void* p : blocks)
+            heap.Deallocate(p);
+        EXPECT_EQ(0, heap.GetPoolCount());
+        EXPECT_EQ(0u, heap.GetReservedBytes());
+        EXPECT_FALSE(heap.Contains(blocks.back()));
+
+        // Filling up again: the first new pool is the spare, the second comes from the system.
+        SystemRefusal watch(SIZE_MAX);
+        blocks.clear();
+        blocks.push_back(heap.Allocate(200 * KB, 16));
+        EXPECT_TRUE(g_Requests.empty()) << "the spare pool served without asking the system";
+        EXPECT_EQ(1, heap.GetPoolCount());
+        EXPECT_EQ(1 * MB, heap.GetReservedBytes());
+        EXPECT_TRUE(heap.Contains(blocks.back()));
+        while (blocks.size() < count)
+            blocks.push_back(heap.Allocate(200 * KB, 16));
+        EXPECT_EQ(2, heap.GetPoolCount());
+        ASSERT_FALSE(g_Requests.empty());
+        EXPECT_EQ(1 * MB, g_Requests.front());
+        EXPECT_TRUE(heap.CheckIntegrity());
+        for (void* p : blocks)
+            heap.Deallocate(p);
+        EXPECT_EQ(0u, heap.GetReservedBytes());
+    }
+
     TEST(HeapAllocator, SmallRequestsUseTheirOwnPools)
     {
         HeapAllocator heap(256 * KB, 128, true, "heap");

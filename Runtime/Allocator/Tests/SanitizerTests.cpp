@@ -45,6 +45,13 @@ namespace
                  Touch(p, 0);
                  heap.Deallocate(keep);
              }},
+            {"block of a pool kept as the spare",
+             [] {
+                 DynamicHeapAllocator<LowLevelAllocator> heap(1024 * 1024, 0, true, "heap");
+                 void* p = heap.Allocate(24, 16);
+                 heap.Deallocate(p); // the pool's last block: the pool is kept aside, not given back
+                 Touch(p, 0);
+             }},
             {"default allocator slack",
              [] {
                  VexilDefaultAllocator<LowLevelAllocator> allocator("default");
