@@ -4,25 +4,25 @@
 
 struct PointerRegistry::Leaf
 {
-    uint32_t count;
+    uint32_t count; // addresses set
     uint32_t bits[(1 << kLeafBits) / 32];
 };
 
 struct PointerRegistry::Level3
 {
-    size_t count;
+    size_t count; // children in use
     Leaf* children[1 << kLevel3Bits];
 };
 
 struct PointerRegistry::Level2
 {
-    size_t count;
+    size_t count; // children in use
     Level3* children[1 << kLevel2Bits];
 };
 
 struct PointerRegistry::Level1
 {
-    size_t count;
+    size_t count; // children in use
     Level2* children[1 << kLevel1Bits];
 };
 
@@ -125,82 +125,95 @@ bool PointerRegistry::Register(const void* ptr)
     if (m_Root == nullptr && (m_Root = static_cast<Level1*>(NewNode(kLevel1, sizeof(Level1)))) == nullptr)
         return false;
     Level2*& l2 = m_Root->children[index.l1];
-    if (l2 == nullptr && (l2 = static_cast<Level2*>(NewNode(kLevel2, sizeof(Level2)))) == nullptr)
-        return false;
-    Level3*& l3 = l2->children[index.l2];
-    if (l3 == nullptr && (l3 = static_cast<Level3*>(NewNode(kLevel3, sizeof(Level3)))) == nullptr)
+    if (l2 == nullptr)
     {
-        if (l2->count == 0)
-        {
-            FreeNode(kLevel2, l2, sizeof(Level2));
-            l2 = nullptr;
-        }
-        return false;
+        if ((l2 = static_cast<Level2*>(NewNode(kLevel2, sizeof(Level2)))) == nullptr)
+            return false;
+        ++m_Root->count;
     }
-    Leaf*& leaf = l3->children[index.l3];
-    if (leaf == nullptr && (leaf = static_cast<Leaf*>(NewNode(kLevelLeaf, sizeof(Leaf)))) == nullptr)
+    Level3*& l3 = l2->children[index.l2];
+    if (l3 == nullptr)
     {
-        if (l3->count == 0)
+        if ((l3 = static_cast<Level3*>(NewNode(kLevel3, sizeof(Level3)))) == nullptr)
         {
-            FreeNode(kLevel3, l3, sizeof(Level3));
-            l3 = nullptr;
             if (l2->count == 0)
             {
                 FreeNode(kLevel2, l2, sizeof(Level2));
                 l2 = nullptr;
+                --m_Root->count;
             }
+            return false;
         }
-        return false;
+        ++l2->count;
+    }
+    Leaf*& leaf = l3->children[index.l3];
+    if (leaf == nullptr)
+    {
+        if ((leaf = static_cast<Leaf*>(NewNode(kLevelLeaf, sizeof(Leaf)))) == nullptr)
+        {
+            if (l3->count == 0)
+            {
+                FreeNode(kLevel3, l3, sizeof(Level3));
+                l3 = nullptr;
+                if (--l2->count == 0)
+                {
+                    FreeNode(kLevel2, l2, sizeof(Level2));
+                    l2 = nullptr;
+                    --m_Root->count;
+                }
+            }
+            return false;
+        }
+        ++l3->count;
     }
     uint32_t mask = 1u << index.bit;
     if ((leaf->bits[index.word] & mask) != 0)
         return true;
     leaf->bits[index.word] |= mask;
     ++leaf->count;
-    ++l3->count;
-    ++l2->count;
-    ++m_Root->count;
     return true;
 }
 
-void PointerRegistry::Unregister(const void* ptr)
+bool PointerRegistry::Unregister(const void* ptr)
 {
     Index index;
     if (m_Root == nullptr || !Decompose(ptr, index))
-        return;
+        return false;
     Level2*& l2 = m_Root->children[index.l1];
     if (l2 == nullptr)
-        return;
+        return false;
     Level3*& l3 = l2->children[index.l2];
     if (l3 == nullptr)
-        return;
+        return false;
     Leaf*& leaf = l3->children[index.l3];
     if (leaf == nullptr)
-        return;
+        return false;
     uint32_t mask = 1u << index.bit;
     if ((leaf->bits[index.word] & mask) == 0)
-        return;
+        return false;
     leaf->bits[index.word] &= ~mask;
+    // A node goes when its last address (a leaf) or its last child (a table) goes.
     if (--leaf->count == 0)
     {
         FreeNode(kLevelLeaf, leaf, sizeof(Leaf));
         leaf = nullptr;
+        if (--l3->count == 0)
+        {
+            FreeNode(kLevel3, l3, sizeof(Level3));
+            l3 = nullptr;
+            if (--l2->count == 0)
+            {
+                FreeNode(kLevel2, l2, sizeof(Level2));
+                l2 = nullptr;
+                if (--m_Root->count == 0)
+                {
+                    FreeNode(kLevel1, m_Root, sizeof(Level1));
+                    m_Root = nullptr;
+                }
+            }
+        }
     }
-    if (--l3->count == 0)
-    {
-        FreeNode(kLevel3, l3, sizeof(Level3));
-        l3 = nullptr;
-    }
-    if (--l2->count == 0)
-    {
-        FreeNode(kLevel2, l2, sizeof(Level2));
-        l2 = nullptr;
-    }
-    if (--m_Root->count == 0)
-    {
-        FreeNode(kLevel1, m_Root, sizeof(Level1));
-        m_Root = nullptr;
-    }
+    return true;
 }
 
 bool PointerRegistry::Contains(const void* ptr) const

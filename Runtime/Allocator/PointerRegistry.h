@@ -5,8 +5,10 @@
 
 // A set of 16-byte-aligned addresses as a four-level radix tree: three levels of tables over the significant bits of
 // a 48-bit address and leaves of 512 bits, one per 16-byte granule of an 8 KB range. A lookup is four table reads
-// and never touches the block itself. Each node counts the addresses beneath it and is released when the count
-// returns to zero (one emptied node per level is kept for reuse). Not thread-safe: the owner locks.
+// and never touches the block itself. A leaf counts its addresses and a table its children in use, so recording an
+// address in a leaf that exists writes that leaf only; a node is released when its count returns to zero, which is
+// when the last address beneath it goes (one emptied node per level is kept for reuse). Not thread-safe: the owner
+// locks.
 class PointerRegistry
 {
 public:
@@ -25,7 +27,8 @@ public:
 
     // False when the address cannot be recorded (not 16-byte aligned, beyond 48 bits, or no memory for a node).
     bool Register(const void* ptr);
-    void Unregister(const void* ptr);
+    // False (nothing changes) when the address was not recorded.
+    bool Unregister(const void* ptr);
     bool Contains(const void* ptr) const;
 
     // Bytes held by the nodes.

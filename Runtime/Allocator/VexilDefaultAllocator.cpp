@@ -43,7 +43,7 @@ void* VexilDefaultAllocator<LLAllocator>::Allocate(size_t size, size_t alignment
         return nullptr;
     void* ptr = AllocationHeader::Place(block, size, alignment);
     {
-        Mutex::AutoLock lock(m_Mutex);
+        std::lock_guard<std::mutex> lock(m_Mutex);
         if (!m_Registry.Register(ptr))
         {
             SyncRegistryOverhead();
@@ -72,12 +72,12 @@ bool VexilDefaultAllocator<LLAllocator>::TryDeallocate(void* ptr)
     size_t size;
     void* block;
     {
-        Mutex::AutoLock lock(m_Mutex);
-        if (!m_Registry.Contains(ptr))
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        // One walk of the registry both answers whether the block is ours and takes it out.
+        if (!m_Registry.Unregister(ptr))
             return false;
         size = AllocationHeader::GetSize(ptr);
         block = AllocationHeader::GetBlockStart(ptr);
-        m_Registry.Unregister(ptr);
         UncountAllocation(size, BlockOverhead());
         m_ReservedBytes -= size + BlockOverhead();
         SyncRegistryOverhead();
@@ -102,7 +102,7 @@ void* VexilDefaultAllocator<LLAllocator>::Reallocate(void* ptr, size_t size, siz
     if (size <= oldSize && size >= oldSize / 2 && aligned)
     {
         {
-            Mutex::AutoLock lock(m_Mutex);
+            std::lock_guard<std::mutex> lock(m_Mutex);
             AllocationHeader::SetSize(ptr, size);
             m_UsedBytes -= oldSize - size;
             m_ReservedBytes -= oldSize - size;
@@ -125,7 +125,7 @@ void* VexilDefaultAllocator<LLAllocator>::Reallocate(void* ptr, size_t size, siz
 template<class LLAllocator>
 bool VexilDefaultAllocator<LLAllocator>::Contains(const void* ptr)
 {
-    Mutex::AutoLock lock(m_Mutex);
+    std::lock_guard<std::mutex> lock(m_Mutex);
     return m_Registry.Contains(ptr);
 }
 

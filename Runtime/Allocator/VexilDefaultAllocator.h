@@ -2,11 +2,12 @@
 
 #include "Runtime/Allocator/BaseAllocator.h"
 #include "Runtime/Allocator/PointerRegistry.h"
-#include "Runtime/Threads/Mutex.h"
+
+#include <mutex>
 
 // A general allocator over the system heap: one system block per request, with an allocation header in front of the
 // block and the block's address in a pointer registry, so that Contains answers without touching memory.
-// Thread-safe.
+// Thread-safe: a plain mutex guards the registry and the counters (nothing done under it comes back here).
 template<class LLAllocator>
 class VexilDefaultAllocator : public BaseAllocator
 {
@@ -30,5 +31,5 @@ private:
 
     PointerRegistry m_Registry;
     size_t m_RegistryOverhead;
-    Mutex m_Mutex;
+    std::mutex m_Mutex;
 };
