@@ -88,6 +88,38 @@ namespace
         MemoryRouter* router = g_Router.load(std::memory_order_acquire);
         return router != nullptr ? router : CreateMemoryRouter();
     }
+
+    // The calling thread's stack allocator while the router is active (the router would send label TempAlloc
+    // there), else null. The entry points serve the common temporary requests (a block that fits the stack's
+    // buffer, the freeing of its top block) through it directly, with the results and counters the router's path
+    // gives; everything else takes that path.
+    inline StackAllocator* ActiveTempStack()
+    {
+        MemoryRouter* router = g_Router.load(std::memory_order_acquire);
+        if (router == nullptr || !router->IsActive())
+            return nullptr;
+        TempAllocator* temp = static_cast<TempAllocator*>(router->GetTempAllocator());
+        return temp != nullptr ? temp->GetCurrentAllocator() : nullptr;
+    }
+
+    inline void* TempAllocateInBuffer(size_t size, size_t alignment)
+    {
+        StackAllocator* stack = ActiveTempStack();
+        return stack != nullptr ? stack->AllocateInBuffer(size, RoundAllocationAlignment(alignment)) : nullptr;
+    }
+
+    // The router's general path, kept out of the entry points so that their direct temporary path saves and
+    // restores nothing.
+    __attribute__((noinline)) void* RouteAllocation(size_t size, size_t alignment, MemoryLabel label, int options,
+                                                    const char* file, int line)
+    {
+        return Router()->Allocate(size, alignment, label, options, file, line);
+    }
+
+    __attribute__((noinline)) void RouteFree(void* ptr, MemoryLabel label)
+    {
+        Router()->Free(ptr, label);
+    }
 }
 
 MemoryRouter* GetMemoryRouter()
@@ -375,12 +407,18 @@ size_t MemoryRouter::AppendMemoryOverview(char* text, size_t capacity, size_t le
 
 void* AllocForLabel(size_t size, MemoryLabel label, size_t alignment, const char* file, int line)
 {
-    return Router()->Allocate(size, alignment, label, kAllocateOptionNone, file, line);
+    if (label == kMemTempAlloc)
+        if (void* ptr = TempAllocateInBuffer(size, alignment))
+            return ptr;
+    return RouteAllocation(size, alignment, label, kAllocateOptionNone, file, line);
 }
 
 void* AllocForLabelEx(size_t size, size_t alignment, MemoryLabel label, int options, const char* file, int line)
 {
-    return Router()->Allocate(size, alignment, label, options, file, line);
+    if (label == kMemTempAlloc)
+        if (void* ptr = TempAllocateInBuffer(size, alignment))
+            return ptr;
+    return RouteAllocation(size, alignment, label, options, file, line);
 }
 
 void* ReallocForLabel(void* ptr, size_t size, size_t alignment, MemoryLabel label, int options, const char* file,
@@ -393,7 +431,11 @@ void FreeForLabel(void* ptr, MemoryLabel label)
 {
     if (ptr == nullptr)
         return;
-    Router()->Free(ptr, label);
+    if (label == kMemTempAlloc)
+        if (StackAllocator* stack = ActiveTempStack())
+            if (stack->DeallocateTopInBuffer(ptr))
+                return;
+    RouteFree(ptr, label);
 }
 
 void* GlobalNew(size_t size)

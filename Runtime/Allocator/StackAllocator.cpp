@@ -29,6 +29,8 @@ StackAllocator::~StackAllocator()
 
 void* StackAllocator::Allocate(size_t size, size_t alignment)
 {
+    if (void* ptr = AllocateInBuffer(size, alignment))
+        return ptr;
     char* topEnd = m_Top != nullptr ? m_Top + SizeOf(m_Top) : m_Buffer;
     size_t headerSpace = AlignUp(sizeof(Header), alignment);
     if (size > SIZE_MAX / 4)
@@ -55,24 +57,19 @@ void* StackAllocator::Allocate(size_t size, size_t alignment)
         ptr = start + headerSpace;
         VEXIL_UNPOISON_MEMORY(ptr - sizeof(Header), sizeof(Header) + size);
     }
-    Header* header = HeaderOf(ptr);
-    header->prevTop = m_Top;
-    header->sizeAndFreed = size << 1;
-    header->spaceStart = space;
-    m_Top = ptr;
-    CountAllocation(size, 0);
+    Push(ptr, space, size);
     return ptr;
 }
 
-void StackAllocator::PopTop()
+void StackAllocator::FreeOverflowSpace(void* space)
 {
-    Header* header = HeaderOf(m_Top);
-    char* below = header->prevTop;
-    if (!InBuffer(m_Top))
-        FreeForLabel(header->spaceStart, kMemTempOverflow);
-    else
-        VEXIL_POISON_MEMORY(header->spaceStart, m_Top + SizeOf(m_Top) - header->spaceStart);
-    m_Top = below;
+    FreeForLabel(space, kMemTempOverflow);
+}
+
+void StackAllocator::PopFreedBlocks()
+{
+    while (m_Top != nullptr && IsFreed(m_Top))
+        PopTop();
 }
 
 void StackAllocator::Deallocate(void* ptr)
@@ -88,8 +85,7 @@ void StackAllocator::Deallocate(void* ptr)
         return;
     }
     PopTop();
-    while (m_Top != nullptr && IsFreed(m_Top))
-        PopTop();
+    PopFreedBlocks();
 }
 
 void* StackAllocator::Reallocate(void* ptr, size_t size, size_t alignment)

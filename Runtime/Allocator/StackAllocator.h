@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Runtime/Allocator/AllocatorSanitizer.h"
 #include "Runtime/Allocator/BaseAllocator.h"
 
 // A bump allocator for short-lived memory of one thread. Blocks are freed in stack order in constant time; a block
@@ -26,6 +27,42 @@ public:
     }
     void* GetTopBlock() const { return m_Top; }
 
+    // The common cases of Allocate and Deallocate, small enough to inline into the router's entry points: a block
+    // that fits the buffer (null when it does not: Allocate then serves it outside), and freeing the top block when
+    // it lies in the buffer (false, nothing done, for any other block). Results and counters are those of Allocate
+    // and Deallocate.
+    void* AllocateInBuffer(size_t size, size_t alignment)
+    {
+        // Power-of-two alignments (nearly all); Allocate does the arithmetic for the others.
+        if ((alignment & (alignment - 1)) != 0 || size > SIZE_MAX / 4)
+            return nullptr;
+        const uintptr_t mask = alignment - 1;
+        char* topEnd = m_Top != nullptr ? m_Top + SizeOf(m_Top) : m_Buffer;
+        size_t headerSpace = (sizeof(Header) + mask) & ~mask;
+        size_t total = (size + headerSpace + mask) & ~mask;
+        char* start = reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(topEnd) + mask) & ~mask);
+        // (Without a buffer the size is 0 and nothing fits.)
+        if (start < m_Buffer || start >= m_Buffer + m_BufferSize || total >= size_t(m_Buffer + m_BufferSize - start))
+            return nullptr;
+        char* ptr = start + headerSpace;
+        VEXIL_UNPOISON_MEMORY(ptr - sizeof(Header), sizeof(Header) + size);
+        Push(ptr, topEnd, size);
+        return ptr;
+    }
+    bool DeallocateTopInBuffer(void* ptr)
+    {
+        if (ptr != m_Top || ptr == nullptr || !InBuffer(ptr))
+            return false;
+        if (!IsFreed(ptr))
+        {
+            UncountAllocation(SizeOf(ptr), 0);
+            PopTop();
+            if (m_Top != nullptr && IsFreed(m_Top))
+                PopFreedBlocks();
+        }
+        return true;
+    }
+
     struct Header
     {
         char* prevTop;       // the block below this one, null for the bottom block
@@ -40,7 +77,28 @@ private:
     }
     static size_t SizeOf(const void* ptr) { return HeaderOf(ptr)->sizeAndFreed >> 1; }
     static bool IsFreed(const void* ptr) { return (HeaderOf(ptr)->sizeAndFreed & 1) != 0; }
-    void PopTop();
+    void Push(char* ptr, char* space, size_t size)
+    {
+        Header* header = HeaderOf(ptr);
+        header->prevTop = m_Top;
+        header->sizeAndFreed = size << 1;
+        header->spaceStart = space;
+        m_Top = ptr;
+        CountAllocation(size, 0);
+    }
+    void PopTop()
+    {
+        Header* header = HeaderOf(m_Top);
+        char* below = header->prevTop;
+        if (!InBuffer(m_Top))
+            FreeOverflowSpace(header->spaceStart);
+        else
+            VEXIL_POISON_MEMORY(header->spaceStart, m_Top + SizeOf(m_Top) - header->spaceStart);
+        m_Top = below;
+    }
+    static void FreeOverflowSpace(void* space);
+    // Pops the blocks flagged as freed from the top down.
+    void PopFreedBlocks();
 
     char* m_Buffer;
     size_t m_BufferSize;

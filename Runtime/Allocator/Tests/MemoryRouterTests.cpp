@@ -292,6 +292,44 @@ namespace
         worker.join();
     }
 
+    TEST(MemoryRouter, TempLabelKeepsStackOrderAndCountsThroughTheEntryPoints)
+    {
+        // On a thread of its own, with a 4 KB stack: blocks in the buffer, an odd alignment, a block that overflows
+        // the buffer and one above it, out-of-order frees.
+        std::thread([] {
+            ThreadInitializeTempAllocator(4096);
+            BaseAllocator* temp = GetAllocatorForLabel(kMemTempAlloc);
+            BaseAllocator* overflow = GetAllocatorForLabel(kMemTempOverflow);
+            const uint32_t overflowBefore = overflow->GetLiveAllocations();
+            void* a = AllocForLabel(100, kMemTempAlloc, 16, "", __LINE__);
+            void* b = AllocForLabel(200, kMemTempAlloc, 20, "", __LINE__); // served at 32
+            void* c = AllocForLabelEx(300, 64, kMemTempAlloc, kAllocateOptionNone, "", __LINE__);
+            EXPECT_TRUE(IsRouterAligned(b, 32));
+            EXPECT_TRUE(IsRouterAligned(c, 64));
+            EXPECT_LT(static_cast<char*>(a), static_cast<char*>(b));
+            EXPECT_LT(static_cast<char*>(b), static_cast<char*>(c));
+            void* big = AllocForLabel(5000, kMemTempAlloc, 16, "", __LINE__); // does not fit: outside the buffer
+            void* above = AllocForLabel(10, kMemTempAlloc, 16, "", __LINE__); // above an outside block: outside too
+            EXPECT_EQ(overflowBefore + 2, overflow->GetLiveAllocations());
+            EXPECT_EQ(temp, GetAllocatorContainingPtr(above));
+            EXPECT_EQ(100u + 200 + 300 + 5000 + 10, temp->GetUsedBytes());
+
+            FreeForLabel(big, kMemTempAlloc); // not the top: only flagged
+            EXPECT_EQ(overflowBefore + 2, overflow->GetLiveAllocations());
+            FreeForLabel(above, kMemTempAlloc); // the top: both outside blocks go
+            EXPECT_EQ(overflowBefore, overflow->GetLiveAllocations());
+            FreeForLabel(b, kMemTempAlloc); // flagged
+            EXPECT_EQ(400u, temp->GetUsedBytes());
+            FreeForLabel(c, kMemTempAlloc); // the top: c and b go
+            void* again = AllocForLabel(8, kMemTempAlloc, 16, "", __LINE__);
+            EXPECT_LE(static_cast<char*>(again), static_cast<char*>(b)) << "b's space was given back";
+            FreeForLabel(again, kMemTempAlloc);
+            FreeForLabel(a, kMemTempAlloc);
+            EXPECT_EQ(0u, temp->GetUsedBytes());
+            ThreadCleanupTempAllocator();
+        }).join();
+    }
+
     TEST(MemoryRouter, TempMemoryOfAnotherThreadIsNotFreedThere)
     {
         void* mine = AllocForLabel(64, kMemTempAlloc, 16, "", __LINE__);
