@@ -202,9 +202,9 @@ bool PersistentManager::IsObjectAvailable(int32_t instanceID)
     if (IsLoadingOnThread(instanceID))
         return true;
     Mutex::AutoLock lock(m_Mutex);
-    if (!m_Remapper.IsKnown(instanceID))
+    GlobalObjectRef ref;
+    if (!m_Remapper.FindGlobalRef(instanceID, ref))
         return false;
-    GlobalObjectRef ref = m_Remapper.InstanceIDToGlobalRef(instanceID);
     SerializedFile* file = LoadStream(ref.serializedFileIndex);
     if (file == nullptr || !file->IsAvailable(ref.pathID))
         return false;
@@ -221,9 +221,9 @@ Object* PersistentManager::LoadObject(int32_t instanceID)
         if (m_PendingIndex.count(instanceID))
             return TakePendingObject(instanceID);
     }
-    if (!m_Remapper.IsKnown(instanceID))
+    GlobalObjectRef ref;
+    if (!m_Remapper.FindGlobalRef(instanceID, ref))
         return nullptr;
-    GlobalObjectRef ref = m_Remapper.InstanceIDToGlobalRef(instanceID);
     if (ref.serializedFileIndex == -1)
         return nullptr;
     SerializedFile* file = LoadStream(ref.serializedFileIndex);
@@ -244,12 +244,12 @@ bool PersistentManager::ReloadFromDisk(Object* object)
         return false;
     Mutex::AutoLock lock(m_Mutex);
     const int32_t instanceID = object->GetInstanceID();
-    if (!m_Remapper.IsKnown(instanceID))
+    GlobalObjectRef ref;
+    if (!m_Remapper.FindGlobalRef(instanceID, ref))
     {
         ErrorString("Trying to reload asset from disk that is not stored on disk");
         return false;
     }
-    GlobalObjectRef ref = m_Remapper.InstanceIDToGlobalRef(instanceID);
     SerializedFile* file = LoadStream(ref.serializedFileIndex);
     if (file == nullptr || !file->IsAvailable(ref.pathID))
     {

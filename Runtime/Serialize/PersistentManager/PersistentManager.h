@@ -46,6 +46,8 @@ public:
     // (-1, 0) when the ID is unknown.
     GlobalObjectRef InstanceIDToGlobalRef(int32_t instanceID) const;
     bool IsKnown(int32_t instanceID) const;
+    // IsKnown and InstanceIDToGlobalRef in one lookup: false (ref untouched) when the ID is unknown.
+    bool FindGlobalRef(int32_t instanceID, GlobalObjectRef& ref) const;
     void RemoveInstanceID(int32_t instanceID);
     // Removes every entry of a file; their instance IDs are returned in removed when given.
     void RemoveFile(int32_t fileIndex, std::vector<int32_t>* removed = nullptr);

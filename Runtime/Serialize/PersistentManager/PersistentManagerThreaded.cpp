@@ -71,9 +71,9 @@ Object* PersistentManager::LoadObjectThreaded(int32_t instanceID)
         if (it != m_Pending.end() && it->object)
             return it->object;
     }
-    if (!m_Remapper.IsKnown(instanceID))
+    GlobalObjectRef ref;
+    if (!m_Remapper.FindGlobalRef(instanceID, ref))
         return nullptr;
-    GlobalObjectRef ref = m_Remapper.InstanceIDToGlobalRef(instanceID);
     SerializedFile* file = LoadStream(ref.serializedFileIndex);
     if (file == nullptr)
         return nullptr;
@@ -95,11 +95,10 @@ void PersistentManager::LoadObjectsThreaded(const int32_t* idsIn, int count, Loa
     FilterLoadedOrPending(ids.data(), count);
     for (int32_t id : ids)
     {
-        bool skip = id == 0 || m_ObjectsBeingLoaded.count(id) || !m_Remapper.IsKnown(id);
         GlobalObjectRef ref;
+        bool skip = id == 0 || m_ObjectsBeingLoaded.count(id) || !m_Remapper.FindGlobalRef(id, ref);
         if (!skip)
         {
-            ref = m_Remapper.InstanceIDToGlobalRef(id);
             skip = LoadStream(ref.serializedFileIndex) == nullptr;
         }
         if (skip)

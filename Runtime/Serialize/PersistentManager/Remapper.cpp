@@ -20,15 +20,20 @@ int32_t Remapper::GlobalRefToInstanceID(const GlobalObjectRef& ref)
         return 0;
     if (m_ActiveFileIndex != -1 && ref.serializedFileIndex == m_ActiveFileIndex)
         return m_ActiveRangeStart + 2 * ref.pathID;
-    auto inserted = m_RefToInstanceID.emplace(ref, 0);
-    if (inserted.second)
-    {
-        int32_t id = m_HighestInstanceID + 2;
-        m_HighestInstanceID = id;
-        inserted.first->second = id;
+    // One search: a known pair answers without touching the pool, a new one is linked in where the search ended.
+    auto it = m_RefToInstanceID.lower_bound(ref);
+    if (it != m_RefToInstanceID.end() && it->first == ref)
+        return it->second;
+    const int32_t id = m_HighestInstanceID + 2;
+    m_HighestInstanceID = id;
+    m_RefToInstanceID.emplace_hint(it, ref, id);
+    // A new ID is normally above every stored one (the highest only grows) and goes straight to the end of the
+    // reverse map; after the highest was set lower, the ordinary insert still lands it right.
+    if (m_InstanceIDToRef.empty() || m_InstanceIDToRef.rbegin()->first < id)
+        m_InstanceIDToRef.emplace_hint(m_InstanceIDToRef.end(), id, ref);
+    else
         m_InstanceIDToRef[id] = ref;
-    }
-    return inserted.first->second;
+    return id;
 }
 
 GlobalObjectRef Remapper::InstanceIDToGlobalRef(int32_t instanceID) const
@@ -44,6 +49,21 @@ GlobalObjectRef Remapper::InstanceIDToGlobalRef(int32_t instanceID) const
     if (it != m_InstanceIDToRef.end())
         ref = it->second;
     return ref;
+}
+
+bool Remapper::FindGlobalRef(int32_t instanceID, GlobalObjectRef& ref) const
+{
+    if (IsInActiveRange(instanceID))
+    {
+        ref.serializedFileIndex = m_ActiveFileIndex;
+        ref.pathID = (instanceID - m_ActiveRangeStart) / 2;
+        return true;
+    }
+    auto it = m_InstanceIDToRef.find(instanceID);
+    if (it == m_InstanceIDToRef.end())
+        return false;
+    ref = it->second;
+    return true;
 }
 
 bool Remapper::IsKnown(int32_t instanceID) const
