@@ -29,7 +29,9 @@ public:
     // Bytes between the cursor and the end of its range (0 once failed).
     size_t GetBytesRemaining() const;
 
-    void Read(void* destination, size_t size)
+    // Always inlined: most reads are one field of a few bytes, and a call per field (with a copy of unknown size)
+    // costs several times the copy itself.
+    __attribute__((always_inline)) void Read(void* destination, size_t size)
     {
         if (m_ActivePointer <= m_CacheEnd && size <= size_t(m_CacheEnd - m_ActivePointer))
         {
@@ -39,7 +41,7 @@ public:
         else
             UpdateReadCache(destination, size);
     }
-    template <class T> void Read(T& value) { Read(&value, sizeof(T)); }
+    template <class T> __attribute__((always_inline)) void Read(T& value) { Read(&value, sizeof(T)); }
 
     void Skip(size_t size);
     // Pads to a multiple of 4 bytes from the start of the range being read: the writer aligns from the start of
