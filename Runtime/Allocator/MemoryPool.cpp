@@ -83,6 +83,9 @@ void* MemoryPoolAllocate(MemoryPool* pool, size_t size)
     void* block = pool->freeList;
     VEXIL_UNPOISON_MEMORY(block, pool->blockSize);
     pool->freeList = ReadLink(block);
+    // The next request reads the next block's link first: fetch it now, while the caller fills this block (a free
+    // list that has been reused for a while points all over its bubbles). A hint only; never faults.
+    __builtin_prefetch(pool->freeList, 1);
     return block;
 }
 
