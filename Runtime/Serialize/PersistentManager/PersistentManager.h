@@ -46,8 +46,9 @@ public:
     // (-1, 0) when the ID is unknown.
     GlobalObjectRef InstanceIDToGlobalRef(int32_t instanceID) const;
     bool IsKnown(int32_t instanceID) const;
-    // IsKnown and InstanceIDToGlobalRef in one lookup: false (ref untouched) when the ID is unknown.
-    bool FindGlobalRef(int32_t instanceID, GlobalObjectRef& ref) const;
+    // IsKnown and InstanceIDToGlobalRef in one lookup: false (ref untouched) when the ID is unknown. Remembers
+    // where it found the ID (callers hold the persistent manager's mutex).
+    bool FindGlobalRef(int32_t instanceID, GlobalObjectRef& ref);
     void RemoveInstanceID(int32_t instanceID);
     // Removes every entry of a file; their instance IDs are returned in removed when given.
     void RemoveFile(int32_t fileIndex, std::vector<int32_t>* removed = nullptr);
@@ -77,6 +78,8 @@ private:
     OwnedMemoryPool m_Pool;
     RefMap m_RefToInstanceID;
     InstanceIDMap m_InstanceIDToRef;
+    // The reverse entry FindGlobalRef found last (end when none); reset by every erase.
+    InstanceIDMap::iterator m_LastFound;
     int32_t m_HighestInstanceID;
     int32_t m_ActiveRangeStart;
     int32_t m_ActiveRangeEnd;

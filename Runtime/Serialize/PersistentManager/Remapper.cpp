@@ -10,7 +10,7 @@ Remapper::Remapper()
     : m_Pool("Remapper pool", kMapNodePoolBlockSize, kMemSerialization),
       m_RefToInstanceID(std::less<GlobalObjectRef>(), RefMap::allocator_type(m_Pool.Get())),
       m_InstanceIDToRef(std::less<int32_t>(), InstanceIDMap::allocator_type(m_Pool.Get())), m_HighestInstanceID(0),
-      m_ActiveRangeStart(0), m_ActiveRangeEnd(0), m_ActiveFileIndex(-1)
+      m_LastFound(m_InstanceIDToRef.end()), m_ActiveRangeStart(0), m_ActiveRangeEnd(0), m_ActiveFileIndex(-1)
 {
 }
 
@@ -20,10 +20,15 @@ int32_t Remapper::GlobalRefToInstanceID(const GlobalObjectRef& ref)
         return 0;
     if (m_ActiveFileIndex != -1 && ref.serializedFileIndex == m_ActiveFileIndex)
         return m_ActiveRangeStart + 2 * ref.pathID;
-    // One search: a known pair answers without touching the pool, a new one is linked in where the search ended.
-    auto it = m_RefToInstanceID.lower_bound(ref);
-    if (it != m_RefToInstanceID.end() && it->first == ref)
-        return it->second;
+    // A pair above every stored one (path IDs asked for in order in the newest file) goes to the end without a
+    // search; otherwise one search answers a known pair without touching the pool, or tells where a new one goes.
+    auto it = m_RefToInstanceID.end();
+    if (!m_RefToInstanceID.empty() && !(m_RefToInstanceID.rbegin()->first < ref))
+    {
+        it = m_RefToInstanceID.lower_bound(ref);
+        if (it != m_RefToInstanceID.end() && it->first == ref)
+            return it->second;
+    }
     const int32_t id = m_HighestInstanceID + 2;
     m_HighestInstanceID = id;
     m_RefToInstanceID.emplace_hint(it, ref, id);
@@ -51,7 +56,7 @@ GlobalObjectRef Remapper::InstanceIDToGlobalRef(int32_t instanceID) const
     return ref;
 }
 
-bool Remapper::FindGlobalRef(int32_t instanceID, GlobalObjectRef& ref) const
+bool Remapper::FindGlobalRef(int32_t instanceID, GlobalObjectRef& ref)
 {
     if (IsInActiveRange(instanceID))
     {
@@ -59,9 +64,27 @@ bool Remapper::FindGlobalRef(int32_t instanceID, GlobalObjectRef& ref) const
         ref.pathID = (instanceID - m_ActiveRangeStart) / 2;
         return true;
     }
-    auto it = m_InstanceIDToRef.find(instanceID);
+    // The objects of a file are mostly loaded in the order their IDs were handed out: try the entry after the last
+    // one found before searching the whole map.
+    auto it = m_InstanceIDToRef.end();
+    if (m_LastFound != m_InstanceIDToRef.end())
+    {
+        if (m_LastFound->first == instanceID)
+            it = m_LastFound;
+        else if (m_LastFound->first < instanceID)
+        {
+            auto next = std::next(m_LastFound);
+            if (next != m_InstanceIDToRef.end() && next->first == instanceID)
+                it = next;
+        }
+    }
     if (it == m_InstanceIDToRef.end())
-        return false;
+    {
+        it = m_InstanceIDToRef.find(instanceID);
+        if (it == m_InstanceIDToRef.end())
+            return false;
+    }
+    m_LastFound = it;
     ref = it->second;
     return true;
 }
@@ -76,6 +99,7 @@ void Remapper::RemoveInstanceID(int32_t instanceID)
     auto it = m_InstanceIDToRef.find(instanceID);
     if (it == m_InstanceIDToRef.end())
         return;
+    m_LastFound = m_InstanceIDToRef.end();
     m_RefToInstanceID.erase(it->second);
     m_InstanceIDToRef.erase(it);
 }
@@ -85,6 +109,7 @@ void Remapper::RemoveFile(int32_t fileIndex, std::vector<int32_t>* removed)
     GlobalObjectRef lowest;
     lowest.serializedFileIndex = fileIndex;
     lowest.pathID = INT32_MIN;
+    m_LastFound = m_InstanceIDToRef.end();
     auto begin = m_RefToInstanceID.lower_bound(lowest);
     auto end = begin;
     while (end != m_RefToInstanceID.end() && end->first.serializedFileIndex == fileIndex)

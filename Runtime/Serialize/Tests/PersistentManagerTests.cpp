@@ -163,6 +163,68 @@ TEST_F(PersistentManagerTest, PathTableAndRemapper)
     EXPECT_EQ(PM().GetInstanceIDFromPathAndPathID("never/inserted", 9), 10002);
 }
 
+TEST_F(PersistentManagerTest, RemapperAnswersInAnyOrderAndAfterRemovals)
+{
+    Remapper& remapper = PM().GetRemapper();
+    std::vector<std::pair<GlobalObjectRef, int32_t>> known;
+    auto ask = [&](int32_t file, int32_t pathID) {
+        GlobalObjectRef ref;
+        ref.serializedFileIndex = file;
+        ref.pathID = pathID;
+        const int32_t highest = remapper.GetHighestInstanceID();
+        const int32_t id = remapper.GlobalRefToInstanceID(ref);
+        for (const auto& entry : known)
+            if (entry.first == ref)
+            {
+                EXPECT_EQ(id, entry.second) << file << "/" << pathID;
+                return id;
+            }
+        EXPECT_EQ(id, highest + 2) << file << "/" << pathID;
+        known.emplace_back(ref, id);
+        return id;
+    };
+    auto expectFound = [&](const std::pair<GlobalObjectRef, int32_t>& entry) {
+        GlobalObjectRef found;
+        ASSERT_TRUE(remapper.FindGlobalRef(entry.second, found)) << entry.second;
+        EXPECT_TRUE(found == entry.first) << entry.second;
+        EXPECT_TRUE(remapper.InstanceIDToGlobalRef(entry.second) == entry.first) << entry.second;
+    };
+
+    // Path IDs in order, out of order, in an older file and asked again.
+    const int32_t asks[][2] = {{3, 10}, {3, 11}, {3, 12}, {2, 5}, {3, 4}, {2, 1}, {3, 13}, {3, 12}, {2, 5}, {3, 14}};
+    for (const auto& a : asks)
+        ask(a[0], a[1]);
+    ASSERT_EQ(known.size(), 8u);
+    for (size_t i = 0; i < known.size(); ++i)
+        expectFound(known[i]);
+    for (size_t i = known.size(); i-- > 0;)
+        expectFound(known[i]);
+    for (size_t i = 0; i < known.size(); i += 3)
+        expectFound(known[i]);
+
+    // After a removal the neighbours still answer and the removed ID does not.
+    GlobalObjectRef unused;
+    expectFound(known[0]);
+    remapper.RemoveInstanceID(known[1].second);
+    EXPECT_FALSE(remapper.FindGlobalRef(known[1].second, unused));
+    expectFound(known[2]);
+    std::vector<int32_t> removed;
+    remapper.RemoveFile(2, &removed);
+    EXPECT_EQ(removed, (std::vector<int32_t>{known[5].second, known[3].second}));
+    EXPECT_FALSE(remapper.FindGlobalRef(known[3].second, unused));
+    EXPECT_FALSE(remapper.FindGlobalRef(known[5].second, unused));
+    for (size_t i : {0, 2, 4, 6, 7})
+        expectFound(known[i]);
+
+    // With the highest ID set below the stored ones, new IDs still land in the right place.
+    remapper.SetHighestInstanceID(1);
+    const int32_t low = ask(4, 1);
+    EXPECT_EQ(low, 3);
+    expectFound(known.back());
+    for (size_t i : {0, 2, 4, 6, 7})
+        expectFound(known[i]);
+}
+
 TEST_F(PersistentManagerTest, PathRemapsAndResolution)
 {
     PM().SetPathRemap("Library/Thing", "/elsewhere/thing");
