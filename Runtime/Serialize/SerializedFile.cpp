@@ -313,10 +313,20 @@ bool SerializedFile::ReadMetadata(const uint8_t* data, size_t size, size_t dataO
 
 const SerializedObjectEntry* SerializedFile::FindEntry(int32_t pathID) const
 {
+    // Objects are mostly asked for in row order: the row after the last one found answers without a search when it
+    // is the first row of that path ID.
+    const size_t hint = m_NextRowHint.load(std::memory_order_relaxed);
+    if (hint < m_Objects.size() && m_Objects[hint].pathID == pathID &&
+        (hint == 0 || m_Objects[hint - 1].pathID < pathID))
+    {
+        m_NextRowHint.store(hint + 1, std::memory_order_relaxed);
+        return &m_Objects[hint];
+    }
     auto it = std::lower_bound(m_Objects.begin(), m_Objects.end(), pathID,
                                [](const SerializedObjectEntry& e, int32_t id) { return e.pathID < id; });
     if (it == m_Objects.end() || it->pathID != pathID)
         return nullptr;
+    m_NextRowHint.store(size_t(it - m_Objects.begin()) + 1, std::memory_order_relaxed);
     return &*it;
 }
 

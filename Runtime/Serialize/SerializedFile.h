@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -94,6 +95,8 @@ private:
 
     size_t m_BaseOffset;
     std::vector<SerializedObjectEntry> m_Objects;
+    // Where FindEntry looks first: the row after the last one it found (only a hint, checked before use).
+    mutable std::atomic<size_t> m_NextRowHint{0};
     uint8_t m_FileEndianess;
     bool m_IsDirty;
     bool m_MemoryStream;

@@ -275,6 +275,41 @@ TEST(SerializedFile, DestroyObject)
     EXPECT_EQ(file.GetHighestPathID(), 7);
 }
 
+TEST(SerializedFile, RowLookupsAnswerInAnyOrder)
+{
+    std::vector<SerializedFileWriteObject> objects(5);
+    const int32_t pathIDs[] = {1, 2, 3, 5, 8};
+    for (size_t i = 0; i < objects.size(); ++i)
+    {
+        objects[i].pathID = pathIDs[i];
+        objects[i].classID = 100 + pathIDs[i];
+        objects[i].data.assign(4, 1);
+    }
+    SerializedFile file;
+    ASSERT_TRUE(Open(SampleFile(SerializedFileWriteOptions(), objects), file));
+    // In order, backwards, repeated, with gaps and misses in between; then after a destroyed row was inserted.
+    const int32_t asks[] = {1, 2, 3, 5, 8, 8, 5, 3, 2, 1, 1, 3, 4, 5, 9, 0, 8, 2, 3};
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        for (int32_t pathID : asks)
+        {
+            const bool stored = pathID == 1 || pathID == 2 || pathID == 3 || pathID == 5 || pathID == 8;
+            EXPECT_EQ(file.GetClassID(pathID), stored ? 100 + pathID : (pass == 1 && pathID == 4) ? 0 : -1)
+                << "pass " << pass << ", path ID " << pathID;
+        }
+        EXPECT_EQ(file.DestroyObject(4), pass == 1);
+    }
+
+    // Two rows with one path ID: the first one answers, however the lookups before went.
+    std::vector<uint8_t> bytes = SampleFile();
+    PutWord32(bytes, kFirstRowAt + 20, 1);
+    SerializedFile duplicated;
+    ASSERT_TRUE(Open(bytes, duplicated));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(duplicated.GetClassID(1), 1011);
+    EXPECT_EQ(duplicated.GetClassID(2), -1);
+}
+
 TEST(SerializedFile, MissingFileFailsWithOpenMessage)
 {
     LogCapture log;
