@@ -37,10 +37,10 @@ namespace VexilEngine
         }
 
         // The width and height of the main texture of the first slot's shared material, in one engine call (the game's
-        // UI parts read it on every rectangle change). False, with 0 by 0, when there is no material or it has no
-        // main texture.
+        // UI parts read it on every rectangle change). 1 with the size; 0, with 0 by 0, when there is no material or
+        // it has no main texture; -1, with 0 by 0, when the renderer is null or destroyed (nothing is thrown).
         [MethodImpl(MethodImplOptions.InternalCall)]
-        internal static extern bool Internal_GetMainTextureSize(Renderer renderer, out int width, out int height);
+        internal static extern int Internal_GetMainTextureSize(Renderer renderer, out int width, out int height);
 
         // The renderer's own copies of every slot's material.
         public extern Material[] materials

@@ -50,25 +50,27 @@ static ScriptingObjectPtr Renderer_Get_Custom_PropSharedMaterial(ScriptingObject
 }
 
 // The size of the main texture of the first slot's shared material, read in one call: what sharedMaterial, then the
-// material's mainTexture, then the texture's width and height answer. False (and 0 by 0) without a material or a
-// main texture.
-static ScriptingBool Renderer_CUSTOM_Internal_GetMainTextureSize(ScriptingObjectPtr self, int* width, int* height)
+// material's mainTexture, then the texture's width and height answer. 1 with the size; 0 (and 0 by 0) without a
+// material or a main texture; -1 (and 0 by 0) when the renderer itself is gone, which raises nothing.
+static int Renderer_CUSTOM_Internal_GetMainTextureSize(ScriptingObjectPtr self, int* width, int* height)
 {
     *width = 0;
     *height = 0;
-    Renderer* renderer = ScriptingToRendererOrRaise(&self);
-    if (renderer == nullptr || renderer->GetMaterialCount() == 0)
-        return false;
+    Renderer* renderer = ScriptingToNative<Renderer>(&self);
+    if (renderer == nullptr)
+        return -1;
+    if (renderer->GetMaterialCount() == 0)
+        return 0;
     Material* material = dynamic_pptr_cast<Material>(ResolveObjectPPtr(renderer->GetMaterialID(0)));
     if (material == nullptr)
-        return false;
+        return 0;
     static const FastPropertyName mainTextureId = PropertyNameToId("_MainTex");
     Texture* texture = material->GetTexture(mainTextureId);
     if (texture == nullptr)
-        return false;
+        return 0;
     *width = texture->GetDataWidth();
     *height = texture->GetDataHeight();
-    return true;
+    return 1;
 }
 
 static ScriptingArrayPtr Renderer_Get_Custom_PropMaterials(ScriptingObjectPtr self)

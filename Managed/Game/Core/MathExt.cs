@@ -97,8 +97,17 @@ public static class MathExt
         }
         float uLeft = x / w, uRight = x2 / w;
         float vBottom = 1f - y2 / h, vTop = 1f - y / h;
-        return new[] { new Vector2(uLeft, vBottom), new Vector2(uRight, vBottom), new Vector2(uLeft, vTop),
-                       new Vector2(uRight, vTop) };
+        // Written field by field: the rectangle of every UI part goes through here.
+        var uv = new Vector2[4];
+        uv[0].x = uLeft;
+        uv[0].y = vBottom;
+        uv[1].x = uRight;
+        uv[1].y = vBottom;
+        uv[2].x = uLeft;
+        uv[2].y = vTop;
+        uv[3].x = uRight;
+        uv[3].y = vTop;
+        return uv;
     }
 
     // Gives a quad mesh the texture coordinates of a pixel rectangle of the main texture of the component's shared

@@ -90,17 +90,19 @@ public class MeshPart : UIPart
     // found last is gone.
     protected void ReadTextureSize()
     {
+        // The shared material's main texture, in one engine call; the last size stays when there is none.
+        int width = 0, height = 0;
         Renderer r = textureRenderer;
-        if (r == null)
+        int found = (object)r != null ? Renderer.Internal_GetMainTextureSize(r, out width, out height) : -1;
+        if (found < 0)
         {
             r = GetComponent<Renderer>();
             textureRenderer = r;
             if (r == null)
                 return;
+            found = Renderer.Internal_GetMainTextureSize(r, out width, out height);
         }
-        // The shared material's main texture, in one engine call; the last size stays when there is none.
-        int width, height;
-        if (!Renderer.Internal_GetMainTextureSize(r, out width, out height))
+        if (found <= 0)
             return;
         textureWidth = width;
         textureHeight = height;

@@ -213,8 +213,8 @@ namespace GameEngineTests
         }
 
         // The texture size is read from the renderer's material as it is at each rectangle change: a texture replaced
-        // on the material and a material replaced on the renderer are both seen; without a main texture the last size
-        // stays.
+        // on the material, a material replaced on the renderer and a renderer replaced on the object are all seen;
+        // without a main texture the last size stays.
         [Test]
         public void PartsFollowTheTextureOfTheirCurrentMaterial()
         {
@@ -257,6 +257,17 @@ namespace GameEngineTests
                 part.SetRect(0, 0, 8, 8);
                 Assert.AreEqual(8, part.textureHeight, "no material: the last size stays");
                 Assert.AreEqual(new Vector2(0f, 0f), mesh.uv[0]);
+                Assert.AreEqual(new Vector2(0.5f, 1f), mesh.uv[3]);
+
+                // A renderer destroyed and replaced: the part finds the new one.
+                Object.DestroyImmediate(renderer);
+                var square = new Texture2D(32, 32);
+                extra.Add(square);
+                other.mainTexture = square;
+                part.gameObject.AddComponent<MeshRenderer>().sharedMaterial = other;
+                part.SetRect(0, 0, 16, 8);
+                Assert.AreEqual(32, part.textureWidth, "renderer replaced");
+                Assert.AreEqual(new Vector2(0f, 0.75f), mesh.uv[0]);
                 Assert.AreEqual(new Vector2(0.5f, 1f), mesh.uv[3]);
             }
             finally
