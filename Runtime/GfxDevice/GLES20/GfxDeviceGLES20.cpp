@@ -1290,22 +1290,23 @@ void GfxDeviceGLES20::PrepareDrawCall()
     // The pass of the last draw again, nothing changed since but the matrices: its program is made current and the
     // model-view-projection matrix sent, all else is in force.
     const RepeatDraw& r = m_Repeat;
-    if (r.program && m_FogParams.mode <= 0 && m_PendingOverrides.IsEmpty() && r.cache->GetSerial() == r.serial &&
-        r.params->GetStatus() != GpuProgramParameters::kStatusDirty &&
-        r.params->GetBuiltinIndices().usedMatrices == r.usedMatrices && s_GLES20Device == this)
-    {
-        const unsigned glProgram = r.program->GetGLProgram(0);
-        if (glProgram != 0)
-        {
-            if (m_State.matrixDirty & 11)
-                UpdateDrawMatrices();
-            UseProgramCached(glProgram);
-            if (r.mvpLocation >= 0)
-                gGles.glUniformMatrix4fv(r.mvpLocation, 1, GL_FALSE, m_State.mvpMatrix.GetPtr());
-            return;
-        }
-    }
-    PrepareFullDrawCall();
+    if (!r.program || m_FogParams.mode > 0 || !m_PendingOverrides.IsEmpty() || r.cache->GetSerial() != r.serial ||
+        r.params->GetStatus() == GpuProgramParameters::kStatusDirty ||
+        r.params->GetBuiltinIndices().usedMatrices != r.usedMatrices || s_GLES20Device != this ||
+        r.program->GetGLProgram(0) == 0)
+        return PrepareFullDrawCall();
+    if ((m_State.matrixDirty & 11) != 0 || (int)r.program->GetGLProgram(0) != m_State.activeGLProgram ||
+        r.mvpLocation < 0)
+        return PrepareRepeatedDrawCall();
+    gGles.glUniformMatrix4fv(r.mvpLocation, 1, GL_FALSE, m_State.mvpMatrix.GetPtr());
+}
+
+void GfxDeviceGLES20::PrepareRepeatedDrawCall()
+{
+    UpdateDrawMatrices();
+    UseProgramCached(m_Repeat.program->GetGLProgram(0));
+    if (m_Repeat.mvpLocation >= 0)
+        gGles.glUniformMatrix4fv(m_Repeat.mvpLocation, 1, GL_FALSE, m_State.mvpMatrix.GetPtr());
 }
 
 void GfxDeviceGLES20::PrepareFullDrawCall()

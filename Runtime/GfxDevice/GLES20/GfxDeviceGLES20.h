@@ -337,6 +337,8 @@ private:
     void ApplyShaders(GpuProgram* programs[], GpuProgramParameters* params[], const uint8_t* values[]);
     void UseProgram(unsigned program);
     void PrepareFullDrawCall();
+    // A repeated draw after the matrices changed or another program was made current.
+    void PrepareRepeatedDrawCall();
     void UpdateDrawMatrices();
     // A pass's value buffer against the one applied last: usually a few dozen bytes, compared in place.
     static bool SameValueBytes(const uint8_t* a, const uint8_t* b, size_t size)
