@@ -105,7 +105,11 @@ namespace
     inline void* TempAllocateInBuffer(size_t size, size_t alignment)
     {
         StackAllocator* stack = ActiveTempStack();
-        return stack != nullptr ? stack->AllocateInBuffer(size, RoundAllocationAlignment(alignment)) : nullptr;
+        if (stack == nullptr)
+            return nullptr;
+        // Nearly every request asks for 16 or less: that case is compiled with the alignment as a constant.
+        return alignment <= 16 ? stack->AllocateInBuffer(size, 16)
+                               : stack->AllocateInBuffer(size, RoundAllocationAlignment(alignment));
     }
 
     // The router's general path, kept out of the entry points so that their direct temporary path saves and
