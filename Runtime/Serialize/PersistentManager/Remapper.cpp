@@ -3,6 +3,7 @@
 #include "Runtime/Serialize/PersistentManager/PersistentManager.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "Runtime/Utilities/LogAssert.h"
 
@@ -110,18 +111,29 @@ void Remapper::RemoveFile(int32_t fileIndex, std::vector<int32_t>* removed)
     lowest.serializedFileIndex = fileIndex;
     lowest.pathID = INT32_MIN;
     m_LastFound = m_InstanceIDToRef.end();
-    auto begin = m_RefToInstanceID.lower_bound(lowest);
-    auto end = begin;
+    auto end = m_RefToInstanceID.lower_bound(lowest);
+    size_t count = 0;
     while (end != m_RefToInstanceID.end() && end->first.serializedFileIndex == fileIndex)
     {
         if (end->first.serializedFileIndex != fileIndex)
             ErrorString("i->first.serializedFileIndex != serializedFileIndex");
-        m_InstanceIDToRef.erase(end->second);
-        if (removed)
-            removed->push_back(end->second);
+        ++count;
         ++end;
     }
-    m_RefToInstanceID.erase(begin, end);
+    // Erased from the last entry back, each pair's reverse node before its forward node: the pool's free list then
+    // hands the nodes out again in the order they were handed out before, so a file that is loaded again the same
+    // way walks its nodes through memory in order instead of all over the pool.
+    const size_t firstRemoved = removed ? removed->size() : 0;
+    for (; count > 0; --count)
+    {
+        auto entry = std::prev(end);
+        m_InstanceIDToRef.erase(entry->second);
+        if (removed)
+            removed->push_back(entry->second);
+        m_RefToInstanceID.erase(entry);
+    }
+    if (removed)
+        std::reverse(removed->begin() + std::ptrdiff_t(firstRemoved), removed->end());
 }
 
 void Remapper::CollectInstanceIDsOfFile(int32_t fileIndex, std::vector<int32_t>& out) const
