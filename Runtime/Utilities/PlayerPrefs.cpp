@@ -76,7 +76,10 @@ bool PrefsSetString(const std::string& key, const std::string& value)
 int PrefsGetInt(const std::string& key, int defaultValue)
 {
     int value;
-    if (GetPlayerPrefsStore().GetInt(PrefsKey(key), value))
+    // Most keys have nothing to replace: they are looked up as they are, without a copy.
+    const bool found = key.find('@') == std::string::npos ? GetPlayerPrefsStore().GetInt(key, value)
+                                                          : GetPlayerPrefsStore().GetInt(PrefsKey(key), value);
+    if (found)
         return value;
     return defaultValue;
 }
