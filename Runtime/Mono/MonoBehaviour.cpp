@@ -46,7 +46,11 @@ namespace
     bool GameObjectActive(const Component& component)
     {
         GameObject* go = component.GetGameObjectPtr();
-        return go != nullptr && IsGameObjectActive(*go);
+        if (go == nullptr)
+            return false;
+        // The cached answer without a call: this runs once per behaviour and frame.
+        const uint8_t cached = go->GetActiveCached();
+        return cached != 255 ? cached != 0 : IsGameObjectActive(*go);
     }
 
     void HandleNotifyMessage(Object* receiver, int messageID, MessageData& data);

@@ -98,21 +98,23 @@ private:
     void CallAwake();
     bool InstanceBound() const { return GetManagedWrapper() != nullptr; }
 
-    PPtr<MonoScript> m_Script;
-    std::string m_Name;
+    // What a frame's update call reads comes first, next to the object's own fields, so that the call touches
+    // two neighbouring cache lines of the behaviour.
     MonoScriptCache* m_Cache = nullptr;
-    AudioCustomFilter* m_AudioCustomFilter = nullptr;
-    CoroutineList m_Coroutines;
-    ManagerListLink m_UpdateNode;
-    ManagerListLink m_FixedUpdateNode;
-    ManagerListLink m_LateUpdateNode;
-    ManagerListLink m_GUINode;
-    ManagerListLink m_RenderObjectNode;
-    GUIIDList* m_GUIIDList = nullptr;
     uint8_t m_AwakeCalled = 0;
     uint8_t m_StartCalled = 0;
     uint8_t m_UseGUILayout = 1;
     uint8_t m_Destroying = 0;
+    ManagerListLink m_UpdateNode;
+    ManagerListLink m_FixedUpdateNode;
+    ManagerListLink m_LateUpdateNode;
+    PPtr<MonoScript> m_Script;
+    std::string m_Name;
+    AudioCustomFilter* m_AudioCustomFilter = nullptr;
+    CoroutineList m_Coroutines;
+    ManagerListLink m_GUINode;
+    ManagerListLink m_RenderObjectNode;
+    GUIIDList* m_GUIIDList = nullptr;
 };
 
 // The list of behaviours with OnRenderObject (called by the render manager). Behaviours with OnGUI join the GUI

@@ -6,22 +6,37 @@
 #include "Runtime/BaseClasses/GameObject.h"
 
 class Behaviour;
+class BehaviourGroup;
 
 // An intrusive list node a behaviour embeds, one per manager it may join. Unlinking needs neither the list nor
-// the manager.
+// the manager. A behaviour manager keeps its members in an array instead of a list: the node then knows its group
+// and its place there.
 class ManagerListLink
 {
 public:
-    explicit ManagerListLink(Behaviour* owner = nullptr) : m_Prev(nullptr), m_Next(nullptr), m_Owner(owner) {}
+    explicit ManagerListLink(Behaviour* owner = nullptr)
+        : m_Prev(nullptr), m_Next(nullptr), m_Owner(owner), m_Group(nullptr), m_Slot(0)
+    {
+    }
     ~ManagerListLink() { Unlink(); }
     ManagerListLink(const ManagerListLink&) = delete;
     ManagerListLink& operator=(const ManagerListLink&) = delete;
 
-    bool IsInList() const { return m_Next != nullptr; }
+    bool IsInList() const { return m_Next != nullptr || m_Group != nullptr; }
     Behaviour* GetOwner() const { return m_Owner; }
-    void SetOwner(Behaviour* owner) { m_Owner = owner; }
+    void SetOwner(Behaviour* owner)
+    {
+        m_Owner = owner;
+        if (m_Group != nullptr)
+            SyncGroupOwner();
+    }
     void Unlink()
     {
+        if (m_Group != nullptr)
+        {
+            LeaveGroup();
+            return;
+        }
         if (m_Next == nullptr)
             return;
         m_Prev->m_Next = m_Next;
@@ -31,9 +46,15 @@ public:
 
 private:
     friend class ManagerList;
+    friend class BehaviourGroup;
+    void LeaveGroup();
+    void SyncGroupOwner();
+
     ManagerListLink* m_Prev;
     ManagerListLink* m_Next;
     Behaviour* m_Owner;
+    BehaviourGroup* m_Group;
+    uint32_t m_Slot;
 };
 
 // A circular list with a sentinel node.
@@ -121,8 +142,44 @@ private:
     uint8_t m_AddedToManager;
 };
 
+// The behaviours of one execution order in a manager, in joining order: a compact array the pass walks without
+// chasing list links. A leaving behaviour leaves a hole, closed when no pass runs.
+class BehaviourGroup
+{
+public:
+    struct Entry
+    {
+        ManagerListLink* node;
+        Behaviour* owner;
+    };
+
+    BehaviourGroup() : m_Entries(kMemManager) {}
+    ~BehaviourGroup();
+    BehaviourGroup(const BehaviourGroup&) = delete;
+    BehaviourGroup& operator=(const BehaviourGroup&) = delete;
+
+    // Appends the node (leaving whatever it was in); mayCompact when no pass runs.
+    void Add(ManagerListLink& node, bool mayCompact);
+    void Remove(ManagerListLink& node);
+    void SyncOwner(ManagerListLink& node) { m_Entries[node.m_Slot].owner = node.m_Owner; }
+    // Closes the holes (never during a pass: the pass walks by index).
+    void Compact();
+    int Count() const { return (int)(m_Entries.size() - m_Holes); }
+    size_t Size() const { return m_Entries.size(); }
+    size_t Holes() const { return m_Holes; }
+    const Entry& At(size_t index) const { return m_Entries[index]; }
+
+    // The number of entries the running pass visits: those that joined before it began.
+    size_t passEnd = 0;
+
+private:
+    dynamic_array<Entry> m_Entries;
+    size_t m_Holes = 0;
+};
+
 // Keeps behaviours grouped by execution order and calls one operation of each per pass, lowest order first and,
-// within an order, in joining order. Behaviours that join during a pass wait for the next one.
+// within an order, in joining order. Behaviours that join during a pass wait for the next one; behaviours that leave
+// before their turn are not called.
 class BaseBehaviourManager
 {
 public:
@@ -139,12 +196,8 @@ protected:
     void RunPass(Call call);
 
 private:
-    struct Lists
-    {
-        ManagerList running;
-        ManagerList pending;
-    };
-    std::map<int, Lists*> m_GroupsByOrder;
+    std::map<int, BehaviourGroup*> m_GroupsByOrder;
+    int m_PassDepth = 0;
 };
 
 class BehaviourManager : public BaseBehaviourManager

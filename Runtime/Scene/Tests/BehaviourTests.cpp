@@ -117,3 +117,52 @@ TEST_F(UpdateFixture, EnabledStateFollowsTheGameObject)
     GetUpdateManager().Update();
     EXPECT_EQ(0, GetUpdateManager().Count());
 }
+
+TEST_F(UpdateFixture, DestroyingOrRejoiningLaterOnesDuringAPassAndClosingGaps)
+{
+    static StandInBehaviour* doomed;
+    static StandInBehaviour* rejoining;
+    StandInBehaviour* first = Make(0);
+    doomed = Make(0);
+    rejoining = Make(0);
+    StandInBehaviour* last = Make(0);
+    first->onUpdate = [](StandInBehaviour& self) {
+        gCalled.push_back(&self);
+        // The destroyed one's memory is gone before its turn; the one that leaves and joins again waits.
+        DestroyObjectImmediate(&doomed->GetGameObject());
+        rejoining->SetEnabled(false);
+        rejoining->SetEnabled(true);
+    };
+    GetBehaviourManager().Update();
+    EXPECT_EQ((std::vector<StandInBehaviour*>{first, last}), gCalled);
+    first->onUpdate = &RecordUpdate;
+    gCalled.clear();
+    GetBehaviourManager().Update();
+    EXPECT_EQ((std::vector<StandInBehaviour*>{first, last, rejoining}), gCalled);
+
+    // Many leave between passes, others join: the order and the count stay right once the gaps close.
+    const int before = GetBehaviourManager().Count();
+    std::vector<StandInBehaviour*> many;
+    for (int i = 0; i < 60; ++i)
+        many.push_back(Make(0));
+    for (int i = 0; i < 60; ++i)
+        if (i % 3 != 0)
+            many[i]->SetEnabled(false);
+    StandInBehaviour* joined = Make(0);
+    first->SetEnabled(false);
+    EXPECT_EQ(before + 20 + 1 - 1, GetBehaviourManager().Count());
+    std::vector<StandInBehaviour*> expected{last, rejoining};
+    for (int i = 0; i < 60; i += 3)
+        expected.push_back(many[i]);
+    expected.push_back(joined);
+    gCalled.clear();
+    GetBehaviourManager().Update();
+    EXPECT_EQ(expected, gCalled);
+    many[3]->SetEnabled(false);
+    first->SetEnabled(true);
+    expected.erase(expected.begin() + 3);
+    expected.push_back(first);
+    gCalled.clear();
+    GetBehaviourManager().Update();
+    EXPECT_EQ(expected, gCalled);
+}
