@@ -368,6 +368,26 @@ static ScriptingObjectPtr GetFieldObject(ScriptingObjectPtr owner, ScriptingFiel
     return value;
 }
 
+// A reference field of an instance read and written at its offset, as the runtime's field calls do for instance
+// fields, without the calls (the transfers know every field's offset from the class's plan). The write goes
+// through the collector's write barrier.
+static ScriptingObjectPtr GetReferenceFieldAt(ScriptingObjectPtr owner, uint32_t offset)
+{
+    return owner ? *reinterpret_cast<ScriptingObjectPtr*>(reinterpret_cast<char*>(owner) + offset) : nullptr;
+}
+
+static void SetReferenceFieldAt(ScriptingObjectPtr owner, uint32_t offset, void* value)
+{
+    if (owner != nullptr)
+        mono_gc_wbarrier_generic_store(reinterpret_cast<char*>(owner) + offset, static_cast<MonoObject*>(value));
+}
+
+// A string made from the text up to its first NUL, as one made from the C string would be.
+static ScriptingStringPtr StringFromStoredText(const std::string& text)
+{
+    return ScriptingStringFromChars(text.c_str(), std::strlen(text.c_str()));
+}
+
 static ScriptingObjectPtr NewConstructedObject(ScriptingClassPtr klass)
 {
     ScriptingObjectPtr object = mono_object_new(mono_domain_get(), klass);
@@ -385,6 +405,20 @@ ScriptingObjectPtr GetOrCreateFieldObject(ScriptingClassPtr klass, ScriptingFiel
     {
         value = NewConstructedObject(klass);
         mono_field_set_value(owner, field, value);
+    }
+    return value;
+}
+
+// GetOrCreateFieldObject for a field whose offset is known.
+static ScriptingObjectPtr GetOrCreateObjectAt(ScriptingClassPtr klass, uint32_t offset, ScriptingObjectPtr owner)
+{
+    if (owner == nullptr)
+        return nullptr;
+    ScriptingObjectPtr value = GetReferenceFieldAt(owner, offset);
+    if (value == nullptr)
+    {
+        value = NewConstructedObject(klass);
+        SetReferenceFieldAt(owner, offset, value);
     }
     return value;
 }
@@ -580,6 +614,7 @@ struct PlannedField
     bool nestedSerializePrivate = false;
     // Arrays and lists.
     ScriptingFieldPtr arrayField = nullptr; // the array field itself, or the list's items field
+    uint32_t arrayOffset = 0;               // its offset in the instance or in the list
     ScriptingClassPtr listClass = nullptr;  // null for plain arrays
     uint32_t listSizeOffset = 0;
     ScriptingClassPtr elementClass = nullptr;
@@ -617,6 +652,7 @@ bool PlanArrayField(PlannedField& p, int typeCode, ScriptingTypePtr type, const 
     if (typeCode == MONO_TYPE_SZARRAY)
     {
         p.arrayField = p.field;
+        p.arrayOffset = mono_field_get_offset(p.field);
         p.elementClass = mono_class_get_element_class(ClassOfType(type));
     }
     else
@@ -631,6 +667,7 @@ bool PlanArrayField(PlannedField& p, int typeCode, ScriptingTypePtr type, const 
         p.listClass = listClass;
         p.listSizeOffset = mono_field_get_offset(size);
         p.arrayField = items;
+        p.arrayOffset = mono_field_get_offset(items);
         p.elementClass = mono_class_get_element_class(ClassOfType(mono_field_get_type(items)));
     }
     if (p.elementClass == nullptr)
@@ -801,6 +838,7 @@ struct ScriptArrayField
 {
     ScriptingObjectPtr owner = nullptr;   // the instance holding the array field, or the list
     ScriptingFieldPtr arrayField = nullptr;
+    uint32_t arrayOffset = 0;
     ScriptingClassPtr elementClass = nullptr;
     int elementTypeCode = 0;
     int32_t* count = nullptr;             // the list's count word; null for plain arrays
@@ -816,6 +854,7 @@ bool ResolvePlannedArrayField(const PlannedField& p, ScriptingObjectPtr owner, S
 {
     out = ScriptArrayField();
     out.arrayField = p.arrayField;
+    out.arrayOffset = p.arrayOffset;
     out.elementClass = p.elementClass;
     out.elementTypeCode = p.elementTypeCode;
     out.planned = true;
@@ -828,7 +867,7 @@ bool ResolvePlannedArrayField(const PlannedField& p, ScriptingObjectPtr owner, S
     }
     if (owner != nullptr)
     {
-        ScriptingObjectPtr list = GetFieldObject(owner, p.field);
+        ScriptingObjectPtr list = GetReferenceFieldAt(owner, p.offset);
         if (list == nullptr)
             list = NewConstructedObject(p.listClass);
         if (list == nullptr)
@@ -842,7 +881,7 @@ bool ResolvePlannedArrayField(const PlannedField& p, ScriptingObjectPtr owner, S
 
 ScriptingArrayPtr CurrentArray(const ScriptArrayField& a)
 {
-    return reinterpret_cast<ScriptingArrayPtr>(GetFieldObject(a.owner, a.arrayField));
+    return reinterpret_cast<ScriptingArrayPtr>(GetReferenceFieldAt(a.owner, a.arrayOffset));
 }
 
 // The number of elements that belong to the field: the list's count, else the array's length (0 when null);
@@ -858,7 +897,7 @@ size_t CurrentCount(const ScriptArrayField& a, ScriptingArrayPtr array)
 
 void StoreArray(const ScriptArrayField& a, ScriptingArrayPtr array, size_t count)
 {
-    mono_field_set_value(a.owner, a.arrayField, array);
+    SetReferenceFieldAt(a.owner, a.arrayOffset, array);
     if (a.count != nullptr)
         *a.count = int32_t(count);
 }
@@ -1000,7 +1039,7 @@ template <class TF> bool TransferStringArray(TF& t, const ScriptArrayField& a, c
         ScriptingArrayPtr array = NewArray(a.elementClass, values.size());
         for (size_t i = 0; i < values.size(); ++i)
             SetScriptingArrayObjectElement(array, i,
-                                           reinterpret_cast<ScriptingObjectPtr>(ScriptingStringFromCString(values[i].c_str())));
+                                           reinterpret_cast<ScriptingObjectPtr>(StringFromStoredText(values[i])));
         StoreArray(a, array, values.size());
     }
     return true;
@@ -1297,33 +1336,32 @@ void TransferScriptArrayField(const PlannedField& p, const ScriptFieldVisit& hol
     if (!TransferArrayElements(t, a, p.name, metaFlags, holder, holder.klass))
         return;
     if (a.list != nullptr && instance != nullptr && !HasFailed(t))
-        mono_field_set_value(instance, p.field, a.list);
+        SetReferenceFieldAt(instance, p.offset, a.list);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
 // The walk
 
-template <class TF> void TransferStringField(TF& t, ScriptingObjectPtr instance, ScriptingFieldPtr field,
-                                             const char* name)
+template <class TF> void TransferStringField(TF& t, ScriptingObjectPtr instance, uint32_t offset, const char* name)
 {
     std::string text;
     if constexpr (kIsWrite<TF>)
-        text = ScriptingStringToString(reinterpret_cast<ScriptingStringPtr>(GetFieldObject(instance, field)));
+        text = ScriptingStringToString(reinterpret_cast<ScriptingStringPtr>(GetReferenceFieldAt(instance, offset)));
     t.Transfer(text, name, kScriptFieldMetaFlags);
     if constexpr (kIsRead<TF>)
     {
         if (!t.HasFailed() && instance != nullptr)
-            mono_field_set_value(instance, field, ScriptingStringFromCString(text.c_str()));
+            SetReferenceFieldAt(instance, offset, StringFromStoredText(text));
     }
 }
 
-template <class TF> void TransferEngineObjectField(TF& t, ScriptingObjectPtr instance, ScriptingFieldPtr field,
+template <class TF> void TransferEngineObjectField(TF& t, ScriptingObjectPtr instance, uint32_t offset,
                                                    ScriptingClassPtr fieldClass, const char* name)
 {
     char typeName[kScriptPPtrTypeNameSize];
     MakeScriptPPtrTypeName(typeName, fieldClass);
     const std::string typeString(typeName);
-    int32_t id = GetScriptingObjectInstanceId(GetFieldObject(instance, field));
+    int32_t id = GetScriptingObjectInstanceId(GetReferenceFieldAt(instance, offset));
     if constexpr (kIsFieldTypeTree<TF>)
     {
         t.BeginField(name, typeName, nullptr, kScriptFieldMetaFlags);
@@ -1344,17 +1382,17 @@ template <class TF> void TransferEngineObjectField(TF& t, ScriptingObjectPtr ins
         else
             t.TransferPPtr(id, typeString, kScriptFieldMetaFlags);
         if (instance != nullptr)
-            mono_field_set_value(instance, field, InstanceIDToScriptingObject(id, IsThreaded(t)));
+            SetReferenceFieldAt(instance, offset, InstanceIDToScriptingObject(id, IsThreaded(t)));
     }
 }
 
 // A GUIStyle or RectOffset field through its native record (made on demand with the field's object); a field
 // object without a record transfers a default one, so the stream keeps its form. A failed read changes nothing.
 template <class Native, class TF>
-void TransferRecordField(TF& t, ScriptingObjectPtr instance, ScriptingFieldPtr field, ScriptingClassPtr fieldClass,
+void TransferRecordField(TF& t, ScriptingObjectPtr instance, uint32_t offset, ScriptingClassPtr fieldClass,
                          const char* name, const char* typeName)
 {
-    Native* native = NativeRecordOf<Native>(GetOrCreateFieldObject(fieldClass, field, instance));
+    Native* native = NativeRecordOf<Native>(GetOrCreateObjectAt(fieldClass, offset, instance));
     Native value = native ? *native : Native();
     if constexpr (kIsFieldTypeTree<TF>)
     {
@@ -1384,11 +1422,11 @@ void TransferRecordField(TF& t, ScriptingObjectPtr instance, ScriptingFieldPtr f
 // An AnimationCurve or Gradient field through the native record of the field's object (made on demand); an
 // object without a record transfers a default one, so the stream keeps its form. The remap has nothing to do.
 template <class Native, class TF>
-void TransferCurveField(TF& t, ScriptingObjectPtr instance, ScriptingFieldPtr field, ScriptingClassPtr fieldClass,
+void TransferCurveField(TF& t, ScriptingObjectPtr instance, uint32_t offset, ScriptingClassPtr fieldClass,
                         const char* name)
 {
     Native* native = static_cast<Native*>(
-        GetScriptingHandleWrapperPtr(GetOrCreateFieldObject(fieldClass, field, instance)));
+        GetScriptingHandleWrapperPtr(GetOrCreateObjectAt(fieldClass, offset, instance)));
     if constexpr (kIsRemap<TF>)
         return;
     else
@@ -1416,7 +1454,6 @@ void TransferCurveField(TF& t, ScriptingObjectPtr instance, ScriptingFieldPtr fi
 template <class TF> bool TransferField(const ScriptFieldVisit& visit, const PlannedField& p, TF& t)
 {
     ScriptingObjectPtr instance = visit.instance;
-    ScriptingFieldPtr field = p.field;
     const char* name = p.name;
     char* address = instance ? reinterpret_cast<char*>(instance) + p.offset : TypeTreeScratch();
 
@@ -1435,7 +1472,7 @@ template <class TF> bool TransferField(const ScriptFieldVisit& visit, const Plan
         case kPlanInt: TransferMemoryValue<int32_t>(t, address, name, kScriptFieldMetaFlags); return true;
         case kPlanFloat: TransferMemoryValue<float>(t, address, name, kScriptFieldMetaFlags); return true;
         case kPlanDouble: TransferMemoryValue<double>(t, address, name, kScriptFieldMetaFlags); return true;
-        case kPlanString: TransferStringField(t, instance, field, name); return true;
+        case kPlanString: TransferStringField(t, instance, p.offset, name); return true;
         case kPlanArray: TransferScriptArrayField(p, visit, t, kScriptFieldMetaFlags); return true;
         case kPlanEnum:
             if (p.enumTypeCode == MONO_TYPE_U1)
@@ -1449,14 +1486,14 @@ template <class TF> bool TransferField(const ScriptFieldVisit& visit, const Plan
                 SupportedEnumTypeCode(p.fieldClass, visit.klass, name); // reports the field
             return true;
         case kPlanValue: TransferValueKind(t, p.valueKind, address, name, kScriptFieldMetaFlags); return true;
-        case kPlanEngineObject: TransferEngineObjectField(t, instance, field, p.fieldClass, name); return true;
-        case kPlanCurve: TransferCurveField<AnimationCurve>(t, instance, field, p.fieldClass, name); return true;
-        case kPlanGradient: TransferCurveField<Gradient>(t, instance, field, p.fieldClass, name); return true;
+        case kPlanEngineObject: TransferEngineObjectField(t, instance, p.offset, p.fieldClass, name); return true;
+        case kPlanCurve: TransferCurveField<AnimationCurve>(t, instance, p.offset, p.fieldClass, name); return true;
+        case kPlanGradient: TransferCurveField<Gradient>(t, instance, p.offset, p.fieldClass, name); return true;
         case kPlanRectOffset:
-            TransferRecordField<RectOffset>(t, instance, field, p.fieldClass, name, "RectOffset");
+            TransferRecordField<RectOffset>(t, instance, p.offset, p.fieldClass, name, "RectOffset");
             return true;
         case kPlanGUIStyle:
-            TransferRecordField<GUIStyle>(t, instance, field, p.fieldClass, name, "GUIStyle");
+            TransferRecordField<GUIStyle>(t, instance, p.offset, p.fieldClass, name, "GUIStyle");
             return true;
         case kPlanNested:
         {
@@ -1464,7 +1501,7 @@ template <class TF> bool TransferField(const ScriptFieldVisit& visit, const Plan
                 return false;
             ScriptingClassPtr fieldClass = p.fieldClass;
             ScriptFieldVisit nested;
-            nested.instance = instance ? GetOrCreateFieldObject(fieldClass, field, instance)
+            nested.instance = instance ? GetOrCreateObjectAt(fieldClass, p.offset, instance)
                                        : mono_object_new(mono_domain_get(), fieldClass);
             nested.klass = fieldClass;
             nested.serializePrivate = p.nestedSerializePrivate;

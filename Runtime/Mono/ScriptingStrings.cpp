@@ -82,6 +82,24 @@ ScriptingStringPtr ScriptingStringFromChars(const char* chars, size_t length)
     MonoDomain* domain = mono_domain_get();
     ScriptingStringPtr string = nullptr;
     if (chars != nullptr && length <= 0x7fffffffu)
-        string = mono_string_new_len(domain, chars, (unsigned)length);
+    {
+        // ASCII text widens unit by unit into a string of its length: what the UTF-8 conversion would give,
+        // without its scratch buffer and second copy.
+        size_t ascii = 0;
+        while (ascii < length && static_cast<unsigned char>(chars[ascii]) < 0x80)
+            ++ascii;
+        if (ascii == length)
+        {
+            string = mono_string_new_size(domain, (int32_t)length);
+            if (string != nullptr)
+            {
+                ScriptingChar16* units = mono_string_chars(string);
+                for (size_t i = 0; i < length; ++i)
+                    units[i] = static_cast<ScriptingChar16>(static_cast<unsigned char>(chars[i]));
+            }
+        }
+        else
+            string = mono_string_new_len(domain, chars, (unsigned)length);
+    }
     return string ? string : mono_string_empty(domain);
 }

@@ -602,3 +602,40 @@ TEST_F(ScriptFieldTest, GradientField)
     EXPECT_NE(0u, field.m_Children.back().m_MetaFlag & kAlignBytesFlag);
     SetScriptingHandleWrapperPtr(gradientObject, nullptr);
 }
+
+// Stored text reads as the string made from it up to its first NUL: ASCII, other UTF-8, bytes that are not UTF-8
+// (the empty string) and an embedded NUL, in a string field and in a string array.
+TEST_F(ScriptFieldTest, StoredTextReadsUpToItsFirstNul)
+{
+    struct TextCase
+    {
+        std::string stored;
+        std::string expected;
+    };
+    const TextCase cases[] = {{"", ""},
+                              {"plain", "plain"},
+                              {"caf\xC3\xA9", "caf\xC3\xA9"},
+                              {"\xC3", ""},
+                              {std::string("ab\0cd", 5), "ab"}};
+    for (const TextCase& c : cases)
+    {
+        Bytes text = Le32(int32_t(c.stored.size()));
+        text.insert(text.end(), c.stored.begin(), c.stored.end());
+        while (text.size() % 4 != 0)
+            text.push_back(0);
+
+        Script label("CountVisibleLabel");
+        ASSERT_TRUE(Read(label.Visit(), Cat({Le32(1), {0, 0, 0, 0}, text})));
+        MonoString* read = reinterpret_cast<MonoString*>(label.GetObject("label"));
+        ASSERT_NE(nullptr, read);
+        EXPECT_EQ(c.expected, ScriptingStringToString(read)) << c.stored.size() << " stored bytes";
+
+        Script collections("Collections");
+        ASSERT_TRUE(Read(collections.Visit(),
+                         Cat({Le32(0), Le32(1), text, Le32(0), Le32(0), Le32(0), Le32(0), Le32(0), Le32(0)})));
+        MonoArray* strings = reinterpret_cast<MonoArray*>(collections.GetObject("strings"));
+        ASSERT_EQ(1u, GetScriptingArrayLength(strings));
+        EXPECT_EQ(c.expected, ScriptingStringToString(GetScriptingArrayElement<MonoString*>(strings, 0)))
+            << c.stored.size() << " stored bytes";
+    }
+}
