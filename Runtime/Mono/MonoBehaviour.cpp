@@ -43,14 +43,19 @@ namespace
             behaviour->EnsureStarted();
     }
 
-    bool GameObjectActive(const Component& component)
+    __attribute__((noinline)) bool WorkOutGameObjectActive(GameObject& go)
+    {
+        return IsGameObjectActive(go);
+    }
+
+    inline bool GameObjectActive(const Component& component)
     {
         GameObject* go = component.GetGameObjectPtr();
         if (go == nullptr)
             return false;
         // The cached answer without a call: this runs once per behaviour and frame.
         const uint8_t cached = go->GetActiveCached();
-        return cached != 255 ? cached != 0 : IsGameObjectActive(*go);
+        return cached != 255 ? cached != 0 : WorkOutGameObjectActive(*go);
     }
 
     void HandleNotifyMessage(Object* receiver, int messageID, MessageData& data);
