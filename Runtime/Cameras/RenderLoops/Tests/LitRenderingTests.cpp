@@ -480,6 +480,13 @@ protected:
         quality.m_QualitySettings[(size_t)quality.GetCurrentIndex()].pixelLightCount = count;
     }
 
+    // Destroys an object made by Make before the test ends.
+    void DestroyMade(GameObject& go)
+    {
+        m_Objects.erase(std::remove(m_Objects.begin(), m_Objects.end(), &go), m_Objects.end());
+        DestroyObjectImmediate(&go);
+    }
+
     GameObject* Make(const char* name, std::initializer_list<const char*> components, const Vector3f& position,
                      const Vector3f& euler = Vector3f(0, 0, 0))
     {
@@ -586,9 +593,7 @@ TEST_F(LitRendering, PointLightOverAFourVertexQuadIsLitPerPixelOnly)
         }
         else
             EXPECT_EQ(forward, centre);
-        GameObject* eye = &camera->GetGameObject();
-        m_Objects.erase(std::remove(m_Objects.begin(), m_Objects.end(), eye), m_Objects.end());
-        DestroyObjectImmediate(eye);
+        DestroyMade(camera->GetGameObject());
     }
 }
 
@@ -817,9 +822,7 @@ TEST_F(LitRendering, RendererPropertyOverridesColourOnlyTheirRenderer)
         EXPECT_TRUE(Near(right, right[0], right[0], right[0], 1)) << "path " << path;
         const float doubled = std::min(255.0f, 2.0f * right[0]);
         EXPECT_TRUE(Near(Pixel(20, 32), doubled, 0, 0, 2)) << "path " << path;
-        GameObject* eye = &camera->GetGameObject();
-        m_Objects.erase(std::remove(m_Objects.begin(), m_Objects.end(), eye), m_Objects.end());
-        DestroyObjectImmediate(eye);
+        DestroyMade(camera->GetGameObject());
     }
     EXPECT_FLOAT_EQ(0.5f, LitEnvironment::Load<Material>(2)->GetColor(PropertyNameToId("_Color")).r);
 }
@@ -854,9 +857,7 @@ TEST_F(LitRendering, RendererPropertyOverridesReachFixedFunctionStateForOneRende
         Save(path == 1 ? "state-overrides-forward.png" : "state-overrides-vertex.png");
         EXPECT_TRUE(Near(Pixel(20, 32), 0, 255, 0, 1)) << "path " << path;
         EXPECT_TRUE(Near(Pixel(44, 32), 0, 0, 255, 1)) << "path " << path;
-        GameObject* eye = &camera->GetGameObject();
-        m_Objects.erase(std::remove(m_Objects.begin(), m_Objects.end(), eye), m_Objects.end());
-        DestroyObjectImmediate(eye);
+        DestroyMade(camera->GetGameObject());
     }
     const ColorRGBAf kept = material->GetColor(PropertyNameToId("_Tint"));
     EXPECT_EQ(0.0f, kept.g);
@@ -1226,9 +1227,7 @@ TEST_F(LitRendering, SpotAndPointLightsShadowTheFloorUnderACube)
         // Every map went back to the pool.
         EXPECT_EQ(0, GetTempBufferPool()->GetTakenCount());
 
-        GameObject* lamp = &light->GetGameObject();
-        m_Objects.erase(std::remove(m_Objects.begin(), m_Objects.end(), lamp), m_Objects.end());
-        DestroyObjectImmediate(lamp);
+        DestroyMade(light->GetGameObject());
     }
     level = saved;
 }
@@ -1562,9 +1561,7 @@ TEST_F(PrePassRendering, LightsShadowTheFloorUnderACubeAsOnTheForwardPath)
         EXPECT_TRUE(CurrentShaderKeywords.IsEnabled(ShaderKeywordIndex("SHADOWS_OFF")));
         EXPECT_FALSE(CurrentShaderKeywords.IsEnabled(ShaderKeywordIndex("SHADOWS_SCREEN")));
         EXPECT_EQ(0, GetTempBufferPool()->GetTakenCount());
-        GameObject* lamp = &light->GetGameObject();
-        m_Objects.erase(std::remove(m_Objects.begin(), m_Objects.end(), lamp), m_Objects.end());
-        DestroyObjectImmediate(lamp);
+        DestroyMade(light->GetGameObject());
     }
     level = saved;
 }
@@ -1626,9 +1623,7 @@ TEST_F(PrePassRendering, DirectionalAndPointCookiesShapeTheirLight)
         const std::vector<uint8_t> aside = Pixel(1, 32);
         EXPECT_LT(aside[0], ambient + 0.25f * (plain[0] - ambient)) << PixelText(aside);
         EXPECT_GT(Pixel(16, 32)[0], aside[0]);
-        GameObject* lamp = &sun->GetGameObject();
-        m_Objects.erase(std::remove(m_Objects.begin(), m_Objects.end(), lamp), m_Objects.end());
-        DestroyObjectImmediate(lamp);
+        DestroyMade(sun->GetGameObject());
     }
     Light* bulb = MakeLight(kLightPoint, Vector3f(0, 1, 0), Vector3f(0, 0, 0), 1.0f, 3.0f);
     RenderToTarget(camera);
