@@ -465,19 +465,22 @@ protected:
             DestroyObjectImmediate(go);
         RenderManager::UpdateAllRenderers();
         CurrentShaderKeywords.Reset();
-        QualitySettings& quality = GetQualitySettings();
-        quality.m_QualitySettings[(size_t)quality.GetCurrentIndex()].pixelLightCount = m_SavedPixelLights;
+        CurrentLevel() = m_SavedLevel;
     }
     void SetUp() override
     {
+        m_SavedLevel = CurrentLevel();
+        CurrentLevel().pixelLightCount = 4;
+    }
+    // The current quality level; a test changes it freely, the whole level comes back after the test.
+    static QualitySetting& CurrentLevel()
+    {
         QualitySettings& quality = GetQualitySettings();
-        m_SavedPixelLights = quality.GetCurrent().pixelLightCount;
-        quality.m_QualitySettings[(size_t)quality.GetCurrentIndex()].pixelLightCount = 4;
+        return quality.m_QualitySettings[(size_t)quality.GetCurrentIndex()];
     }
     void SetPixelLightCount(int count)
     {
-        QualitySettings& quality = GetQualitySettings();
-        quality.m_QualitySettings[(size_t)quality.GetCurrentIndex()].pixelLightCount = count;
+        CurrentLevel().pixelLightCount = count;
     }
 
     // Destroys an object made by Make before the test ends.
@@ -539,7 +542,7 @@ protected:
     }
 
     std::vector<GameObject*> m_Objects;
-    int m_SavedPixelLights = 0;
+    QualitySetting m_SavedLevel;
 };
 } // namespace
 
@@ -993,9 +996,7 @@ TEST_F(LitRendering, BlitWithAMaterialDrawsTheSourceThroughItsPass)
 // "SHADOWS_OFF" after the frame.
 TEST_F(LitRendering, DirectionalLightShadowsTheFloorUnderACube)
 {
-    QualitySettings& quality = GetQualitySettings();
-    QualitySetting& level = quality.m_QualitySettings[(size_t)quality.GetCurrentIndex()];
-    const QualitySetting saved = level;
+    QualitySetting& level = CurrentLevel();
     level.shadowDistance = 50;
     level.shadowProjection = 0;
     Camera* camera = MakeCamera(Vector3f(0, 5, -5), Vector3f(45, 0, 0), 1);
@@ -1029,7 +1030,6 @@ TEST_F(LitRendering, DirectionalLightShadowsTheFloorUnderACube)
         EXPECT_TRUE(CurrentShaderKeywords.IsEnabled(ShaderKeywordIndex("SHADOWS_OFF")));
         EXPECT_FALSE(CurrentShaderKeywords.IsEnabled(ShaderKeywordIndex("SHADOWS_DEPTH")));
     }
-    level = saved;
 }
 
 namespace
@@ -1181,9 +1181,7 @@ TEST_F(ImageFilterRendering, OpaqueFilterRunsBeforeTheTransparentQueue)
 // map is a depth texture, the point light's a distance cube of six faces.
 TEST_F(LitRendering, SpotAndPointLightsShadowTheFloorUnderACube)
 {
-    QualitySettings& quality = GetQualitySettings();
-    QualitySetting& level = quality.m_QualitySettings[(size_t)quality.GetCurrentIndex()];
-    const QualitySetting saved = level;
+    QualitySetting& level = CurrentLevel();
     level.shadowDistance = 50;
     level.shadowProjection = 1;
     Camera* camera = MakeCamera(Vector3f(0, 5, -5), Vector3f(45, 0, 0), 1);
@@ -1229,7 +1227,6 @@ TEST_F(LitRendering, SpotAndPointLightsShadowTheFloorUnderACube)
 
         DestroyMade(light->GetGameObject());
     }
-    level = saved;
 }
 
 // The screen-space shadow blur on a texture black on its left half, white on its right (window 64 x 64: scale 1,
@@ -1506,9 +1503,7 @@ TEST_F(PrePassRendering, StaticBatchRunsDrawOncePerPass)
 // rest at "SHADOWS_OFF" and every map is back in the pool.
 TEST_F(PrePassRendering, LightsShadowTheFloorUnderACubeAsOnTheForwardPath)
 {
-    QualitySettings& quality = GetQualitySettings();
-    QualitySetting& level = quality.m_QualitySettings[(size_t)quality.GetCurrentIndex()];
-    const QualitySetting saved = level;
+    QualitySetting& level = CurrentLevel();
     level.shadowDistance = 50;
     level.shadowProjection = 1;
     level.shadows = 1;
@@ -1563,7 +1558,6 @@ TEST_F(PrePassRendering, LightsShadowTheFloorUnderACubeAsOnTheForwardPath)
         EXPECT_EQ(0, GetTempBufferPool()->GetTakenCount());
         DestroyMade(light->GetGameObject());
     }
-    level = saved;
 }
 
 // An HDR camera: the light buffer holds the light itself in the device's floating-point format, added up from black
@@ -1643,9 +1637,7 @@ TEST_F(PrePassRendering, DirectionalAndPointCookiesShapeTheirLight)
 // on the front face within rounding of a texel edge or of the stored depth, where either path may fall either way.
 TEST_F(PrePassRendering, ForwardObjectsLeaveTheirDepthBeforeTheLights)
 {
-    QualitySettings& quality = GetQualitySettings();
-    QualitySetting& level = quality.m_QualitySettings[(size_t)quality.GetCurrentIndex()];
-    const QualitySetting saved = level;
+    QualitySetting& level = CurrentLevel();
     level.shadowDistance = 50;
     level.shadows = 1;
     level.shadowProjection = 1;
@@ -1679,7 +1671,6 @@ TEST_F(PrePassRendering, ForwardObjectsLeaveTheirDepthBeforeTheLights)
     DestroyObjectImmediate(red);
     DestroyObjectImmediate(shader);
     caps.hasDepthStencilTexture = savedDepthStencil;
-    level = saved;
 }
 
 // Through the pre-pass, "_CameraDepthTexture" is the camera's own depth surface (a depth-stencil texture of the
